@@ -1,0 +1,29 @@
+#include "runtime/core/Handler.h"
+
+namespace rt {
+
+Handler::Handler(Method m, Args bound) : method(std::move(m)), token_(std::make_shared<int>(0)) { setArgs(std::move(bound)); }
+
+void Handler::execute() const {
+  if (!method) return;
+  static const Args none;
+  method(args ? *args : none);
+}
+
+void Handler::executeWith(const Args* data) const {
+  if (!data) return execute();
+  if (!method) return;
+  if (!args) return method(*data);
+  Args all = *args;
+  all.insert(all.end(), data->begin(), data->end());
+  method(all);
+}
+
+bool Handler::sameAs(const Handler& o) const {
+  if (token_ || o.token_) return token_ == o.token_;
+  if (memberType_ || o.memberType_)
+    return object_ == o.object_ && memberType_ == o.memberType_ && member_ == o.member_;
+  return !method && !o.method;
+}
+
+}  // namespace rt

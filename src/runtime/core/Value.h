@@ -1,0 +1,174 @@
+#pragma once
+// Dynamic values as the wire and the stores carry them: AMF 3 kinds with reference semantics.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace rt {
+
+class ByteArray;
+class Array;
+class Object;
+
+/// Base of native objects that travel inside values (display objects, replies, controllers).
+class Native {
+public:
+  virtual ~Native() = default;
+};
+
+struct Undefined {
+  bool operator==(const Undefined&) const = default;
+};
+struct Null {
+  bool operator==(const Null&) const = default;
+};
+
+using ArrayPtr = std::shared_ptr<Array>;
+using ObjectPtr = std::shared_ptr<Object>;
+using BytesPtr = std::shared_ptr<ByteArray>;
+using NativePtr = std::shared_ptr<Native>;
+
+enum class Kind { Undefined, Null, Boolean, Integer, Number, String, Bytes, Array, Object, Native };
+
+/// A dynamic value. Arrays, objects, byte arrays and natives are shared: copies alias one record.
+/// Accessors never throw: a missing member or element reads as undefined.
+class Value {
+public:
+  Value() = default;
+  Value(std::nullptr_t) : v_(Null{}) {}
+  Value(bool b) : v_(b) {}
+  Value(int i) : v_(static_cast<int32_t>(i)) {}
+  Value(long i) : v_(fromWhole(static_cast<double>(i))) {}
+  Value(long long i) : v_(fromWhole(static_cast<double>(i))) {}
+  Value(unsigned i) : v_(fromWhole(static_cast<double>(i))) {}
+  Value(unsigned long i) : v_(fromWhole(static_cast<double>(i))) {}
+  Value(double d) : v_(d) {}
+  Value(const char* s) : v_(std::string(s)) {}
+  Value(std::string s) : v_(std::move(s)) {}
+  Value(std::string_view s) : v_(std::string(s)) {}
+  Value(ArrayPtr a);
+  Value(ObjectPtr o);
+  Value(BytesPtr b);
+  Value(NativePtr n);
+  template <class T, class = std::enable_if_t<std::is_base_of_v<Native, T>>>
+  Value(std::shared_ptr<T> n) : Value(NativePtr(std::move(n))) {}
+
+  static Value null() { return Value(nullptr); }
+  static Value undefined() { return Value(); }
+  /// A new empty array / dynamic anonymous object.
+  static Value array();
+  static Value object();
+  static Value array(std::vector<Value> items);
+  /// A new anonymous object with the members in the given order.
+  static Value object(std::initializer_list<std::pair<std::string, Value>> members);
+  /// Refers to a native that something else owns; the value does not keep it alive.
+  static Value ref(Native* n);
+
+  Kind kind() const { return static_cast<Kind>(v_.index()); }
+  bool isUndefined() const { return kind() == Kind::Undefined; }
+  bool isNull() const { return kind() == Kind::Null; }
+  /// Undefined or null.
+  bool isNullish() const { return isUndefined() || isNull(); }
+  bool isBool() const { return kind() == Kind::Boolean; }
+  bool isInt() const { return kind() == Kind::Integer; }
+  bool isDouble() const { return kind() == Kind::Number; }
+  bool isNumber() const { return isInt() || isDouble(); }
+  bool isString() const { return kind() == Kind::String; }
+  bool isBytes() const { return kind() == Kind::Bytes; }
+  bool isArray() const { return kind() == Kind::Array; }
+  bool isObject() const { return kind() == Kind::Object; }
+  bool isNative() const { return kind() == Kind::Native; }
+
+  // Conversions as the original runtime does them.
+  int32_t toInt32() const;
+  uint32_t toUint32() const;
+  double toNumber() const;
+  std::string toString() const;
+  bool toBoolean() const;
+
+  /// The string itself when this is a string, else empty.
+  const std::string& str() const;
+
+  ArrayPtr asArray() const;
+  ObjectPtr asObject() const;
+  BytesPtr asBytes() const;
+  NativePtr asNative() const;
+  template <class T>
+  std::shared_ptr<T> as() const {
+    return std::dynamic_pointer_cast<T>(asNative());
+  }
+
+  /// Member of an object, or named member of an array; undefined otherwise.
+  Value get(std::string_view key) const;
+  Value operator[](std::string_view key) const { return get(key); }
+  Value operator[](const char* key) const { return get(key); }
+  /// Dense element of an array; undefined when out of range or not an array.
+  Value at(size_t index) const;
+  Value operator[](size_t index) const { return at(index); }
+  Value operator[](int index) const { return index < 0 ? Value() : at(static_cast<size_t>(index)); }
+  bool has(std::string_view key) const;
+  /// Writes a member of an object or a named member of an array; ignored on other kinds.
+  void set(std::string_view key, Value v) const;
+  /// Writes a dense element, growing the array with undefined; ignored on other kinds.
+  void setAt(size_t index, Value v) const;
+  void push(Value v) const;
+  /// Dense length of an array, else 0.
+  size_t length() const;
+
+  /// Strict equality: same kind and value; numbers by value whatever their kind; shared kinds by identity.
+  bool operator==(const Value& o) const;
+  bool operator!=(const Value& o) const { return !(*this == o); }
+
+private:
+  static std::variant<Undefined, Null, bool, int32_t, double, std::string, BytesPtr, ArrayPtr, ObjectPtr, NativePtr>
+  fromWhole(double d);
+
+  std::variant<Undefined, Null, bool, int32_t, double, std::string, BytesPtr, ArrayPtr, ObjectPtr, NativePtr> v_;
+};
+
+using Member = std::pair<std::string, Value>;
+
+/// Ordered named members with lookup; used by objects and by the named part of arrays.
+class Members {
+public:
+  const Value* find(std::string_view key) const;
+  Value* find(std::string_view key);
+  void set(std::string_view key, Value v);
+  bool erase(std::string_view key);
+  const std::vector<Member>& items() const { return items_; }
+  size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+
+private:
+  std::vector<Member> items_;
+};
+
+/// An array: a dense part and a named part.
+class Array {
+public:
+  std::vector<Value> dense;
+  Members named;
+};
+
+/// An object: members in order (sealed first), its class name (empty: anonymous) and traits.
+class Object {
+public:
+  std::string className;
+  std::vector<std::string> sealed;
+  bool dynamic = true;
+  Members members;
+};
+
+// Conversions on plain doubles, shared with the rest of the runtime.
+int32_t toInt32(double d);
+uint32_t toUint32(double d);
+/// Closest whole number, a half going toward positive infinity.
+int32_t roundHalfUp(double d);
+std::string numberToString(double d);
+double stringToNumber(std::string_view s);
+
+}  // namespace rt
