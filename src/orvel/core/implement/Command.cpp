@@ -1,0 +1,45 @@
+#include "orvel/core/implement/Command.h"
+
+#include "orvel/exception/IllegalStateException.h"
+
+namespace orvel {
+
+void Command::call(int code, const rt::Handler& callback, const rt::Value& param, const rt::Value& callbackParam) {
+  if (callback) callbacks[code].push_back({callback, callbackParam});
+  commandHandler->sendCommand(code, param);
+}
+
+void Command::addObserver(int code, const rt::Handler& callback, const rt::Value& callbackParam) {
+  auto& list = observers[code];
+  for (const auto& p : list)
+    if (p.callback.sameAs(callback)) throw IllegalStateException("回调函数已存在");
+  list.push_back({callback, callbackParam});
+}
+
+void Command::removeObserver(int code, const rt::Handler& callback) {
+  auto it = observers.find(code);
+  if (it == observers.end()) return;
+  auto& list = it->second;
+  for (auto p = list.begin(); p != list.end(); ++p) {
+    if (p->callback.sameAs(callback)) {
+      list.erase(p);
+      break;
+    }
+  }
+  if (list.empty()) observers.erase(it);
+}
+
+void Command::handleData(int code, const rt::Value& param) {
+  if (auto it = observers.find(code); it != observers.end()) {
+    // A copy: an observer may add observers while the list is walked.
+    auto list = it->second;
+    for (const auto& p : list) p.callback.executeWith({param, p.callbackParam});
+  }
+  auto it = callbacks.find(code);
+  if (it == callbacks.end() || it->second.empty()) return;
+  CallbackPair top = std::move(it->second.back());
+  it->second.pop_back();
+  top.callback.executeWith({param, top.callbackParam});
+}
+
+}  // namespace orvel

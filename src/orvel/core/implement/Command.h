@@ -1,0 +1,36 @@
+#pragma once
+#include <unordered_map>
+#include <vector>
+
+#include "orvel/core/implement/CallbackPair.h"
+#include "orvel/core/interfaces/ICommand.h"
+#include "orvel/core/interfaces/ICommandHandler.h"
+#include "orvel/core/interfaces/IDataHandler.h"
+
+namespace orvel {
+
+/// The command channel. Replies are matched by code alone; the callback stacked last answers first.
+class Command : public ICommand, public IDataHandler {
+public:
+  explicit Command(ICommandHandler* commandHandler) : commandHandler(commandHandler) {}
+
+  void call(int code, const rt::Handler& callback = rt::Handler(), const rt::Value& param = rt::Value::null(),
+            const rt::Value& callbackParam = rt::Value::null()) override;
+  void addObserver(int code, const rt::Handler& callback, const rt::Value& callbackParam = rt::Value::null()) override;
+  void removeObserver(int code, const rt::Handler& callback) override;
+  void clearCallback() override { callbacks.clear(); }
+  void clearObserver() override { observers.clear(); }
+  /// param holds the reply's ResponseContent.
+  void handleData(int code, const rt::Value& param) override;
+
+  // Readable for tests and diagnostics.
+  const std::unordered_map<int, std::vector<CallbackPair>>& callbackTable() const { return callbacks; }
+  const std::unordered_map<int, std::vector<CallbackPair>>& observerTable() const { return observers; }
+
+private:
+  ICommandHandler* commandHandler;
+  std::unordered_map<int, std::vector<CallbackPair>> callbacks;  // stacks: back is the top
+  std::unordered_map<int, std::vector<CallbackPair>> observers;
+};
+
+}  // namespace orvel
