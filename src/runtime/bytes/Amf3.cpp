@@ -1,0 +1,536 @@
+#include "runtime/bytes/Amf3.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/core/Trace.h"
+
+namespace rt::amf3 {
+
+namespace {
+
+constexpr uint32_t kU29Max = (1u << 29) - 1;
+constexpr uint32_t kLengthMax = (1u << 28) - 1;  // a length shares the U29 with the inline flag
+// Data files start with the byte that switches an AMF 0 reader to AMF 3.
+constexpr uint8_t kSwitchToAmf3 = 0x11;
+
+// ---------------------------------------------------------------- encoding
+
+class Encoder {
+public:
+  explicit Encoder(ByteArray& out) : out_(out) {}
+
+  void value(const Value& v) {
+    switch (v.kind()) {
+      case Kind::Undefined: out_.writeByte(kUndefined); return;
+      case Kind::Null:
+      case Kind::Native: out_.writeByte(kNull); return;
+      case Kind::Boolean: out_.writeByte(v.toBoolean() ? kTrue : kFalse); return;
+      case Kind::Integer: number(v.toInt32()); return;
+      case Kind::Number: number(v.toNumber()); return;
+      case Kind::String:
+        out_.writeByte(kString);
+        string(v.str());
+        return;
+      case Kind::Bytes: bytes(v.asBytes()); return;
+      case Kind::Array: array(v.asArray()); return;
+      case Kind::Object: object(v.asObject()); return;
+    }
+  }
+
+private:
+  void u29(uint32_t v) {
+    uint8_t buf[4];
+    size_t n;
+    if (v < 0x80) {
+      buf[0] = static_cast<uint8_t>(v);
+      n = 1;
+    } else if (v < 0x4000) {
+      buf[0] = static_cast<uint8_t>((v >> 7) | 0x80);
+      buf[1] = static_cast<uint8_t>(v & 0x7F);
+      n = 2;
+    } else if (v < 0x200000) {
+      buf[0] = static_cast<uint8_t>((v >> 14) | 0x80);
+      buf[1] = static_cast<uint8_t>(((v >> 7) & 0x7F) | 0x80);
+      buf[2] = static_cast<uint8_t>(v & 0x7F);
+      n = 3;
+    } else {
+      buf[0] = static_cast<uint8_t>((v >> 22) | 0x80);
+      buf[1] = static_cast<uint8_t>(((v >> 15) & 0x7F) | 0x80);
+      buf[2] = static_cast<uint8_t>(((v >> 8) & 0x7F) | 0x80);
+      buf[3] = static_cast<uint8_t>(v & 0xFF);
+      n = 4;
+    }
+    out_.writeBytes(buf, n);
+  }
+
+  void length(size_t n) {
+    if (n > kLengthMax) throw std::length_error("value too long for AMF 3: " + std::to_string(n));
+    u29(static_cast<uint32_t>(n << 1) | 1);
+  }
+
+  // Whole numbers in the integer range go as integers, as the original runtime writes them.
+  void number(double d) {
+    if (d >= kIntMin && d <= kIntMax && std::trunc(d) == d && !(d == 0 && std::signbit(d))) {
+      out_.writeByte(kInteger);
+      u29(static_cast<uint32_t>(static_cast<int32_t>(d)) & kU29Max);
+    } else {
+      out_.writeByte(kDouble);
+      out_.writeDouble(d);
+    }
+  }
+
+  void string(std::string_view s) {
+    if (s.empty()) {
+      out_.writeByte(0x01);  // the empty string is never a reference
+      return;
+    }
+    auto it = strings_.find(s);
+    if (it != strings_.end()) {
+      u29(it->second << 1);
+      return;
+    }
+    length(s.size());
+    out_.writeUTFBytes(s);
+    strings_.emplace(s, static_cast<uint32_t>(strings_.size()));
+  }
+
+  // Writes a reference when p was written before; otherwise enters it in the table.
+  bool reference(const void* p) {
+    auto it = objects_.find(p);
+    if (it != objects_.end()) {
+      u29(it->second << 1);
+      return true;
+    }
+    objects_.emplace(p, static_cast<uint32_t>(objects_.size()));
+    return false;
+  }
+
+  void bytes(const BytesPtr& b) {
+    out_.writeByte(kByteArray);
+    if (reference(b.get())) return;
+    length(b->length());
+    out_.writeBytes(b->data(), b->length());
+  }
+
+  void array(const ArrayPtr& a) {
+    out_.writeByte(kArray);
+    if (reference(a.get())) return;
+    length(a->dense.size());
+    for (const auto& [name, v] : a->named.items()) {
+      if (name.empty()) continue;  // the empty name ends the named part
+      string(name);
+      value(v);
+    }
+    out_.writeByte(0x01);
+    for (const auto& v : a->dense) value(v);
+  }
+
+  void object(const ObjectPtr& o) {
+    out_.writeByte(kObject);
+    if (reference(o.get())) return;
+    const auto& members = o->members;
+    // Members beyond the sealed ones stay on the wire: such an object is written as dynamic.
+    bool dynamic = o->dynamic || members.size() > o->sealed.size();
+    if (!dynamic) {
+      for (const auto& [name, v] : members.items()) {
+        bool isSealed = false;
+        for (const auto& s : o->sealed) isSealed = isSealed || s == name;
+        if (!isSealed) dynamic = true;
+      }
+    }
+    std::string key = o->className;
+    key += dynamic ? "\x01" : "\x02";
+    for (const auto& s : o->sealed) {
+      key += s;
+      key += '\0';
+    }
+    auto it = traits_.find(key);
+    if (it != traits_.end()) {
+      u29((it->second << 2) | 0x01);
+    } else {
+      traits_.emplace(std::move(key), static_cast<uint32_t>(traits_.size()));
+      if (o->sealed.size() > (kU29Max >> 4)) throw std::length_error("too many sealed members for AMF 3");
+      u29(static_cast<uint32_t>(o->sealed.size() << 4) | (dynamic ? 0x08 : 0) | 0x03);
+      string(o->className);
+      for (const auto& s : o->sealed) string(s);
+    }
+    for (const auto& s : o->sealed) {
+      const Value* v = members.find(s);
+      value(v ? *v : Value());
+    }
+    if (!dynamic) return;
+    for (const auto& [name, v] : members.items()) {
+      if (name.empty()) continue;
+      bool isSealed = false;
+      for (const auto& s : o->sealed) isSealed = isSealed || s == name;
+      if (isSealed) continue;
+      string(name);
+      value(v);
+    }
+    out_.writeByte(0x01);
+  }
+
+  ByteArray& out_;
+  std::unordered_map<std::string_view, uint32_t> strings_;
+  std::unordered_map<const void*, uint32_t> objects_;
+  std::unordered_map<std::string, uint32_t> traits_;
+};
+
+// ---------------------------------------------------------------- decoding
+
+struct DecodeError {
+  std::string message;
+};
+
+struct Traits {
+  std::string className;
+  std::vector<std::string> sealed;
+  bool dynamic = false;
+};
+
+class Decoder {
+public:
+  Decoder(const uint8_t* data, size_t size, const Limits& limits)
+      : base_(data), p_(data), end_(data + size), limits_(limits) {}
+
+  Value value() {
+    size_t at = offset();
+    uint8_t marker = byte("marker");
+    switch (marker) {
+      case kUndefined: return Value();
+      case kNull: return Value::null();
+      case kFalse: return Value(false);
+      case kTrue: return Value(true);
+      case kInteger: {
+        uint32_t u = u29("integer");
+        int32_t i = (u & 0x10000000) ? static_cast<int32_t>(u) - (1 << 29) : static_cast<int32_t>(u);
+        return Value(i);
+      }
+      case kDouble: return Value(dbl("double"));
+      case kString: return Value(string("string"));
+      case kXmlDoc:
+      case kXml: return xml(marker == kXml ? "XML" : "XML document");
+      case kDate: return date();
+      case kArray: return array();
+      case kObject: return object();
+      case kByteArray: return bytes();
+      case kVectorInt:
+      case kVectorUint:
+      case kVectorDouble: return numberVector(marker);
+      case kVectorObject: return objectVector();
+      case kDictionary: return dictionary();
+      default: fail("unknown marker " + std::to_string(marker), at);
+    }
+  }
+
+  size_t offset() const { return static_cast<size_t>(p_ - base_); }
+
+private:
+  [[noreturn]] void fail(const std::string& what, size_t at) {
+    throw DecodeError{what + " at offset " + std::to_string(at)};
+  }
+
+  size_t remaining() const { return static_cast<size_t>(end_ - p_); }
+
+  uint8_t byte(const char* what) {
+    if (p_ >= end_) fail(std::string("truncated ") + what, offset());
+    return *p_++;
+  }
+
+  uint32_t u29(const char* what) {
+    uint32_t v = 0;
+    for (int i = 0; i < 3; ++i) {
+      uint8_t b = byte(what);
+      if (!(b & 0x80)) return (v << 7) | b;
+      v = (v << 7) | (b & 0x7F);
+    }
+    return (v << 8) | byte(what);
+  }
+
+  double dbl(const char* what) {
+    if (remaining() < 8) fail(std::string("truncated ") + what, offset());
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits = (bits << 8) | p_[i];
+    p_ += 8;
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return d;
+  }
+
+  // A count read from the wire: within the limit, and each item needs at least perItem bytes that are there.
+  void checkCount(size_t n, size_t perItem, const char* what, size_t at) {
+    if (n > limits_.maxLength)
+      fail(std::string(what) + " length " + std::to_string(n) + " over the limit " +
+               std::to_string(limits_.maxLength),
+           at);
+    if (perItem && n > remaining() / perItem)
+      fail(std::string(what) + " length " + std::to_string(n) + " runs past the end", at);
+  }
+
+  std::string string(const char* what) {
+    size_t at = offset();
+    uint32_t u = u29(what);
+    if (!(u & 1)) {
+      uint32_t index = u >> 1;
+      if (index >= strings_.size())
+        fail(std::string(what) + " reference " + std::to_string(index) + " out of range (" +
+                 std::to_string(strings_.size()) + " strings)",
+             at);
+      return strings_[index];
+    }
+    size_t n = u >> 1;
+    checkCount(n, 1, what, at);
+    std::string s(reinterpret_cast<const char*>(p_), n);
+    p_ += n;
+    if (n) strings_.push_back(s);
+    return s;
+  }
+
+  // Resolves an object reference, or says the value is inline (the rest of the U29 in *rest).
+  bool objectRef(const char* what, size_t at, uint32_t* rest, Value* out) {
+    uint32_t u = u29(what);
+    if (u & 1) {
+      *rest = u >> 1;
+      return false;
+    }
+    uint32_t index = u >> 1;
+    if (index >= objects_.size())
+      fail(std::string(what) + " reference " + std::to_string(index) + " out of range (" +
+               std::to_string(objects_.size()) + " objects)",
+           at);
+    *out = objects_[index];
+    return true;
+  }
+
+  struct Nest {
+    Decoder& d;
+    Nest(Decoder& decoder, size_t at) : d(decoder) {
+      if (++d.depth_ > d.limits_.maxDepth) d.fail("nesting deeper than " + std::to_string(d.limits_.maxDepth), at);
+    }
+    ~Nest() { --d.depth_; }
+  };
+
+  Value xml(const char* what) {
+    size_t at = offset();
+    uint32_t n;
+    Value ref;
+    if (objectRef(what, at, &n, &ref)) return ref;
+    checkCount(n, 1, what, at);
+    Value v(std::string(reinterpret_cast<const char*>(p_), n));
+    p_ += n;
+    objects_.push_back(v);
+    return v;
+  }
+
+  Value date() {
+    size_t at = offset();
+    uint32_t unused;
+    Value ref;
+    if (objectRef("date", at, &unused, &ref)) return ref;
+    Value v(dbl("date"));
+    objects_.push_back(v);
+    return v;
+  }
+
+  Value bytes() {
+    size_t at = offset();
+    uint32_t n;
+    Value ref;
+    if (objectRef("byte array", at, &n, &ref)) return ref;
+    checkCount(n, 1, "byte array", at);
+    auto b = std::make_shared<ByteArray>(p_, n);
+    p_ += n;
+    Value v(b);
+    objects_.push_back(v);
+    return v;
+  }
+
+  Value array() {
+    size_t at = offset();
+    uint32_t n;
+    Value ref;
+    if (objectRef("array", at, &n, &ref)) return ref;
+    checkCount(n, 1, "array", at);
+    Nest nest(*this, at);
+    auto a = std::make_shared<Array>();
+    Value v(a);
+    objects_.push_back(v);
+    for (;;) {
+      std::string name = string("array member name");
+      if (name.empty()) break;
+      a->named.set(name, value());
+    }
+    checkCount(n, 1, "array", at);  // the named part may have used the bytes the dense part needs
+    a->dense.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) a->dense.push_back(value());
+    return v;
+  }
+
+  Value object() {
+    size_t at = offset();
+    uint32_t u;
+    Value ref;
+    if (objectRef("object", at, &u, &ref)) return ref;
+    Nest nest(*this, at);
+    const Traits* t;
+    if (!(u & 1)) {
+      uint32_t index = u >> 1;
+      if (index >= traits_.size())
+        fail("traits reference " + std::to_string(index) + " out of range (" + std::to_string(traits_.size()) +
+                 " traits)",
+             at);
+      t = &traits_[index];
+    } else {
+      bool externalizable = u & 2;
+      bool dynamic = u & 4;
+      size_t sealedCount = u >> 3;
+      std::string className = string("class name");
+      if (externalizable) fail("externalizable object of class \"" + className + "\" is not supported", at);
+      checkCount(sealedCount, 2, "sealed member list", at);
+      Traits fresh;
+      fresh.className = std::move(className);
+      fresh.dynamic = dynamic;
+      fresh.sealed.reserve(sealedCount);
+      for (size_t i = 0; i < sealedCount; ++i) fresh.sealed.push_back(string("sealed member name"));
+      traits_.push_back(std::move(fresh));
+      t = &traits_.back();
+    }
+    auto o = std::make_shared<Object>();
+    o->className = t->className;
+    o->sealed = t->sealed;
+    o->dynamic = t->dynamic;
+    Value v(o);
+    objects_.push_back(v);
+    // traits_ may grow while members are read, so t is not used past this point.
+    for (const auto& name : o->sealed) o->members.set(name, value());
+    if (o->dynamic) {
+      for (;;) {
+        std::string name = string("member name");
+        if (name.empty()) break;
+        o->members.set(name, value());
+      }
+    }
+    return v;
+  }
+
+  Value numberVector(uint8_t marker) {
+    const char* what = marker == kVectorInt ? "int vector" : marker == kVectorUint ? "uint vector" : "double vector";
+    size_t at = offset();
+    uint32_t n;
+    Value ref;
+    if (objectRef(what, at, &n, &ref)) return ref;
+    byte(what);  // fixed-length flag
+    size_t width = marker == kVectorDouble ? 8 : 4;
+    checkCount(n, width, what, at);
+    auto a = std::make_shared<Array>();
+    a->dense.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) {
+      if (marker == kVectorDouble) {
+        a->dense.emplace_back(dbl(what));
+        continue;
+      }
+      uint32_t w = (uint32_t(p_[0]) << 24) | (uint32_t(p_[1]) << 16) | (uint32_t(p_[2]) << 8) | uint32_t(p_[3]);
+      p_ += 4;
+      if (marker == kVectorInt) a->dense.emplace_back(static_cast<int>(static_cast<int32_t>(w)));
+      else a->dense.emplace_back(static_cast<unsigned>(w));
+    }
+    Value v(a);
+    objects_.push_back(v);
+    return v;
+  }
+
+  Value objectVector() {
+    size_t at = offset();
+    uint32_t n;
+    Value ref;
+    if (objectRef("object vector", at, &n, &ref)) return ref;
+    byte("object vector");  // fixed-length flag
+    string("object vector type");
+    checkCount(n, 1, "object vector", at);
+    Nest nest(*this, at);
+    auto a = std::make_shared<Array>();
+    Value v(a);
+    objects_.push_back(v);
+    a->dense.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) a->dense.push_back(value());
+    return v;
+  }
+
+  Value dictionary() {
+    size_t at = offset();
+    uint32_t n;
+    Value ref;
+    if (objectRef("dictionary", at, &n, &ref)) return ref;
+    byte("dictionary");  // weak-keys flag
+    checkCount(n, 2, "dictionary", at);
+    Nest nest(*this, at);
+    auto o = std::make_shared<Object>();
+    Value v(o);
+    objects_.push_back(v);
+    for (uint32_t i = 0; i < n; ++i) {
+      Value key = value();
+      o->members.set(key.toString(), value());
+    }
+    return v;
+  }
+
+  const uint8_t* base_;
+  const uint8_t* p_;
+  const uint8_t* end_;
+  Limits limits_;
+  size_t depth_ = 0;
+  std::vector<std::string> strings_;
+  std::vector<Value> objects_;
+  std::vector<Traits> traits_;
+};
+
+}  // namespace
+
+DecodeResult decode(const uint8_t* data, size_t size, const Limits& limits) {
+  DecodeResult r;
+  Decoder d(data, size, limits);
+  try {
+    r.value = d.value();
+    r.consumed = d.offset();
+  } catch (const DecodeError& e) {
+    r.value = Value();
+    r.error = "AMF 3: " + e.message;
+  } catch (const std::bad_alloc&) {
+    r.value = Value();
+    r.error = "AMF 3: out of memory at offset " + std::to_string(d.offset());
+  }
+  return r;
+}
+
+void encode(ByteArray& out, const Value& v) { Encoder(out).value(v); }
+
+ByteArray encode(const Value& v) {
+  ByteArray out;
+  encode(out, v);
+  return out;
+}
+
+std::optional<Value> readMarked(const ByteArray& bytes) {
+  if (bytes.length() == 0 || bytes.data()[0] != kSwitchToAmf3) return std::nullopt;
+  DecodeResult r = decode(bytes.data() + 1, bytes.length() - 1);
+  if (!r.ok()) {
+    trace("AMF data: " + r.error);
+    return std::nullopt;
+  }
+  return r.value;
+}
+
+ByteArray writeMarked(const Value& v) {
+  ByteArray out;
+  out.writeByte(kSwitchToAmf3);
+  encode(out, v);
+  return out;
+}
+
+}  // namespace rt::amf3
