@@ -1,0 +1,15 @@
+#include "data/HandbookData.h"
+
+#include "core/GameCommand.h"
+
+namespace tarvek {
+
+void HandbookData::_handleData(orvel::ResponseContent& rc) {
+  switch (rc.code) {
+    case GameCommand::CARD_ALREADY_OWN_SET: cardDic = ModelManager::arrayToDictionary<int32_t>(rc.content); break;
+    case GameCommand::RUNE_ALREADY_OWN_SET: runeDic = ModelManager::arrayToDictionary<int32_t>(rc.content); break;
+    default: break;
+  }
+}
+
+}  // namespace tarvek
