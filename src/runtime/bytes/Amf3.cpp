@@ -304,8 +304,18 @@ private:
       fail(std::string(what) + " reference " + std::to_string(index) + " out of range (" +
                std::to_string(objects_.size()) + " objects)",
            at);
+    // Values are reference counted: a cycle would never be freed, so a body may not nest an object in itself.
+    if (open_[index])
+      fail(std::string(what) + " reference " + std::to_string(index) + " to an object that contains it", at);
     *out = objects_[index];
     return true;
+  }
+
+  // Enters a value in the object table; open ones are still being read.
+  size_t enter(const Value& v, bool open) {
+    objects_.push_back(v);
+    open_.push_back(open);
+    return objects_.size() - 1;
   }
 
   struct Nest {
@@ -324,7 +334,7 @@ private:
     checkCount(n, 1, what, at);
     Value v(std::string(reinterpret_cast<const char*>(p_), n));
     p_ += n;
-    objects_.push_back(v);
+    enter(v, false);
     return v;
   }
 
@@ -334,7 +344,7 @@ private:
     Value ref;
     if (objectRef("date", at, &unused, &ref)) return ref;
     Value v(dbl("date"));
-    objects_.push_back(v);
+    enter(v, false);
     return v;
   }
 
@@ -347,7 +357,7 @@ private:
     auto b = std::make_shared<ByteArray>(p_, n);
     p_ += n;
     Value v(b);
-    objects_.push_back(v);
+    enter(v, false);
     return v;
   }
 
@@ -360,7 +370,7 @@ private:
     Nest nest(*this, at);
     auto a = std::make_shared<Array>();
     Value v(a);
-    objects_.push_back(v);
+    size_t self = enter(v, true);
     for (;;) {
       std::string name = string("array member name");
       if (name.empty()) break;
@@ -369,6 +379,7 @@ private:
     checkCount(n, 1, "array", at);  // the named part may have used the bytes the dense part needs
     a->dense.reserve(n);
     for (uint32_t i = 0; i < n; ++i) a->dense.push_back(value());
+    open_[self] = false;
     return v;
   }
 
@@ -406,7 +417,7 @@ private:
     o->sealed = t->sealed;
     o->dynamic = t->dynamic;
     Value v(o);
-    objects_.push_back(v);
+    size_t self = enter(v, true);
     // traits_ may grow while members are read, so t is not used past this point.
     for (const auto& name : o->sealed) o->members.set(name, value());
     if (o->dynamic) {
@@ -416,6 +427,7 @@ private:
         o->members.set(name, value());
       }
     }
+    open_[self] = false;
     return v;
   }
 
@@ -441,7 +453,7 @@ private:
       else a->dense.emplace_back(static_cast<unsigned>(w));
     }
     Value v(a);
-    objects_.push_back(v);
+    enter(v, false);
     return v;
   }
 
@@ -456,9 +468,10 @@ private:
     Nest nest(*this, at);
     auto a = std::make_shared<Array>();
     Value v(a);
-    objects_.push_back(v);
+    size_t self = enter(v, true);
     a->dense.reserve(n);
     for (uint32_t i = 0; i < n; ++i) a->dense.push_back(value());
+    open_[self] = false;
     return v;
   }
 
@@ -472,11 +485,12 @@ private:
     Nest nest(*this, at);
     auto o = std::make_shared<Object>();
     Value v(o);
-    objects_.push_back(v);
+    size_t self = enter(v, true);
     for (uint32_t i = 0; i < n; ++i) {
       Value key = value();
       o->members.set(key.toString(), value());
     }
+    open_[self] = false;
     return v;
   }
 
@@ -487,6 +501,7 @@ private:
   size_t depth_ = 0;
   std::vector<std::string> strings_;
   std::vector<Value> objects_;
+  std::vector<bool> open_;
   std::vector<Traits> traits_;
 };
 

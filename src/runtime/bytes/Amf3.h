@@ -50,6 +50,7 @@ struct DecodeResult {
 
 /// Reads one value from the start of data; every call has fresh reference tables.
 /// Dates read as milliseconds, XML as text, vectors as arrays, dictionaries as objects keyed by the keys' text.
+/// A reference from inside an object back to that object (a cycle) is an error.
 DecodeResult decode(const uint8_t* data, size_t size, const Limits& limits = {});
 inline DecodeResult decode(const ByteArray& bytes, const Limits& limits = {}) {
   return decode(bytes.data(), bytes.length(), limits);

@@ -242,31 +242,50 @@ bool Value::operator==(const Value& o) const {
   return v_ == o.v_;
 }
 
+namespace {
+constexpr size_t kIndexFrom = 16;
+}
+
 const Value* Members::find(std::string_view key) const {
+  if (!index_.empty()) {
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &items_[it->second].second;
+  }
   for (const auto& m : items_)
     if (m.first == key) return &m.second;
   return nullptr;
 }
 
 Value* Members::find(std::string_view key) {
-  for (auto& m : items_)
-    if (m.first == key) return &m.second;
-  return nullptr;
+  return const_cast<Value*>(static_cast<const Members*>(this)->find(key));
 }
 
 void Members::set(std::string_view key, Value v) {
-  if (auto* existing = find(key)) *existing = std::move(v);
-  else items_.emplace_back(std::string(key), std::move(v));
+  if (auto* existing = find(key)) {
+    *existing = std::move(v);
+    return;
+  }
+  items_.emplace_back(std::string(key), std::move(v));
+  if (!index_.empty()) index_.emplace(items_.back().first, items_.size() - 1);
+  else if (items_.size() >= kIndexFrom) reindex();
 }
 
 bool Members::erase(std::string_view key) {
   for (auto it = items_.begin(); it != items_.end(); ++it) {
     if (it->first == key) {
       items_.erase(it);
+      reindex();
       return true;
     }
   }
   return false;
+}
+
+void Members::reindex() {
+  index_.clear();
+  if (items_.size() < kIndexFrom) return;
+  index_.reserve(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) index_.emplace(items_[i].first, i);
 }
 
 }  // namespace rt

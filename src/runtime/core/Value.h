@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -144,7 +145,15 @@ public:
   bool empty() const { return items_.empty(); }
 
 private:
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  void reindex();
+
   std::vector<Member> items_;
+  // Built once there are many members, so big keyed tables neither decode nor look up in quadratic time.
+  std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> index_;
 };
 
 /// An array: a dense part and a named part.

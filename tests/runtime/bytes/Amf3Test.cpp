@@ -210,15 +210,16 @@ TEST(Amf3, TwoReferencesDecodeToOneSharedObject) {
   list[0].set("id", 99);
   EXPECT_EQ(list[1]["id"].toInt32(), 99);
 
-  // An object that contains itself neither loops the encoder nor the decoder.
+  // An object that contains itself: the encoder writes a reference; the decoder refuses the cycle,
+  // which reference counting could never free.
   Value self = Value::object({{"n", 1}});
-  self.set("self", self);
+  self.set("self", Value::array({self}));
   Bytes b = encoded(self);
-  EXPECT_EQ(b, (Bytes{0x0A, 0x0B, 0x01, 0x03, 'n', 0x04, 0x01, 0x09, 's', 'e', 'l', 'f', 0x0A, 0x00, 0x01}));
+  EXPECT_EQ(b, (Bytes{0x0A, 0x0B, 0x01, 0x03, 'n', 0x04, 0x01, 0x09, 's', 'e', 'l', 'f', 0x09, 0x03, 0x01, 0x0A,
+                      0x00, 0x01}));
   auto back = decodeBytes(b);
-  ASSERT_TRUE(back.ok()) << back.error;
-  EXPECT_EQ(back.value["self"].asObject(), back.value.asObject());
-  back.value.asObject()->members.erase("self");  // break the cycles so nothing leaks
+  EXPECT_NE(back.error.find("object reference 0 to an object that contains it at offset 16"), std::string::npos)
+      << back.error;
   self.asObject()->members.erase("self");
 }
 
@@ -342,4 +343,25 @@ TEST(Amf3, MarkedFormStartsWith0x11) {
   rt::setTraceSink({});
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("truncated"), std::string::npos) << lines[0];
+}
+
+TEST(Amf3, LargeKeyedTableKeepsOrderAndEveryKey) {
+  // Replies key thousands of records by id; the member index must agree with the order kept.
+  Value table = Value::object();
+  for (int i = 0; i < 5000; ++i) table.set(std::to_string(i * 7), Value::object({{"id", i}}));
+  auto r = decodeBytes(encoded(table));
+  ASSERT_TRUE(r.ok()) << r.error;
+  auto o = r.value.asObject();
+  ASSERT_EQ(o->members.size(), 5000u);
+  for (int i = 0; i < 5000; i += 97) {
+    EXPECT_EQ(o->members.items()[i].first, std::to_string(i * 7));
+    EXPECT_EQ(r.value[std::to_string(i * 7)]["id"].toInt32(), i);
+  }
+  EXPECT_TRUE(r.value["8"].isUndefined());
+  EXPECT_TRUE(o->members.erase("0"));
+  EXPECT_EQ(r.value["7"]["id"].toInt32(), 1);
+  EXPECT_TRUE(r.value["0"].isUndefined());
+  r.value.set("0", 5);
+  EXPECT_EQ(o->members.items().back().first, "0");
+  EXPECT_EQ(r.value["0"].toInt32(), 5);
 }
