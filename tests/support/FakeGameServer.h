@@ -1,0 +1,97 @@
+#pragma once
+// An in-process game server on 127.0.0.1 for tests: the real wire format (length-prefixed frames, AMF 3
+// request bodies, zlib-compressed AMF 3 replies), polled by the test's loop through its io context.
+// Replies come from a table (fixed replies, fixture files or functions of the request); every request is
+// recorded; the bytes sent can be split, joined, delayed, dropped, and the connection closed.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/core/Loop.h"
+#include "runtime/core/Value.h"
+
+namespace testsupport {
+
+class FakeGameServer {
+public:
+  struct Request {
+    int code = 0;
+    rt::Value args;
+    size_t connection = 0;  // 1 for the first connection accepted, 2 for the next, ...
+  };
+
+  struct Reply {
+    rt::Value content = rt::Value::null();
+    int errorNo = 0;
+    bool withErrno = true;      // false: the reply has no errno member at all
+    std::optional<int> code;    // the reply's cmd; by default the request's code
+    double delayMs = 0;         // loop time before it is written
+    bool drop = false;          // recorded, never written
+  };
+
+  /// A function of the request; no value means no answer.
+  using Responder = std::function<std::optional<Reply>(const Request&)>;
+
+  explicit FakeGameServer(rt::Loop& loop = rt::Loop::current());
+  ~FakeGameServer();
+  FakeGameServer(const FakeGameServer&) = delete;
+  FakeGameServer& operator=(const FakeGameServer&) = delete;
+
+  uint16_t port() const;
+  static constexpr const char* host() { return "127.0.0.1"; }
+
+  // The reply table. A later entry for a code replaces the earlier one; a code without one gets no answer.
+  void answer(int code, rt::Value content, int errorNo = 0);
+  void answer(int code, Reply reply);
+  void answer(int code, Responder responder);
+  /// Answers for every code without an entry of its own.
+  void answerOthers(Responder responder);
+  /// Loads every "<code>.json" of a folder (default tests/support/fixtures) as the reply of its code.
+  /// A file holds the reply's content, or {"errno": n, "content": ...} for a whole reply. Returns the count.
+  size_t loadFixtures(const std::string& folder = "");
+
+  /// Every request received, in order.
+  const std::vector<Request>& requests() const;
+  std::vector<Request> requestsOf(int code) const;
+  void clearRequests();
+  size_t connections() const;
+  bool clientConnected() const;
+  /// Frames the client sent that were not a valid request.
+  size_t badRequests() const;
+
+  /// A server push (or any frame) to the latest connection.
+  void push(int code, rt::Value content, int errorNo = 0);
+  /// Raw bytes to the latest connection; cut at the offsets, each piece written after the client read
+  /// the previous one (see setPieceGate).
+  void sendRaw(std::vector<uint8_t> bytes, std::vector<size_t> splitAt = {});
+  /// The next reply or push is cut at these byte offsets (offset 0 is its length's first byte).
+  void splitNextFrame(std::vector<size_t> offsets);
+  /// The next n replies or pushes are written together in one write.
+  void joinNextFrames(size_t n);
+  /// Closes the latest connection once everything queued has been written.
+  void closeConnection();
+  /// Closes it now, dropping whatever is queued.
+  void closeConnectionNow();
+
+  /// When a later piece of a split may go: by default once the previous piece is written and the loop ran
+  /// a few more ticks. A test that counts the client's arrivals can make each piece wait for one.
+  void setPieceGate(std::function<bool()> gate);
+  /// Nothing queued or being written.
+  bool idle() const;
+
+  // The wire format, for tests that build frames by hand.
+  static std::vector<uint8_t> frame(const std::vector<uint8_t>& body);
+  static std::vector<uint8_t> replyBody(int code, const rt::Value& content, int errorNo, bool withErrno = true);
+  static std::vector<uint8_t> replyFrame(int code, const rt::Value& content, int errorNo = 0, bool withErrno = true);
+
+  struct Impl;
+
+private:
+  std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace testsupport
