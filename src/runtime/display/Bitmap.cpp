@@ -1,0 +1,45 @@
+#include "runtime/display/Bitmap.h"
+
+namespace rt {
+
+void Bitmap::setBitmapData(BitmapDataPtr d) {
+  if (d == data_) return;
+  data_ = std::move(d);
+  invalidateContent();
+}
+
+void Bitmap::setSmoothing(bool v) {
+  if (v == smoothing_) return;
+  smoothing_ = v;
+  invalidateContent();
+}
+
+Rect Bitmap::contentBounds() const {
+  if (!data_ || data_->disposed()) return {};
+  return data_->rect();
+}
+
+void Bitmap::drawContent(cairo_t* cr) { paint(cr, 1); }
+
+void Bitmap::paint(cairo_t* cr, double alpha) {
+  if (!data_ || data_->disposed()) return;
+  cairo_save(cr);
+  cairo_pattern_t* p = cairo_pattern_create_for_surface(data_->surface());
+  cairo_pattern_set_filter(p, smoothing_ ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  // Keeps the edges crisp: no bleeding of transparent surroundings into scaled edge pixels.
+  cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+  cairo_set_source(cr, p);
+  cairo_rectangle(cr, 0, 0, data_->width(), data_->height());
+  if (alpha >= 1) {
+    cairo_fill(cr);
+  } else {
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, alpha);
+  }
+  cairo_pattern_destroy(p);
+  cairo_restore(cr);
+}
+
+bool Bitmap::hitContent(double x, double y) const { return contentBounds().contains(x, y); }
+
+}  // namespace rt

@@ -1,0 +1,261 @@
+#include "runtime/display/BitmapData.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/core/Loop.h"
+#include "runtime/core/Trace.h"
+#include "runtime/display/RenderCache.h"
+
+namespace rt {
+
+namespace {
+
+uint64_t gChanges = 0;
+
+uint32_t premultiply(uint32_t argb) {
+  uint32_t a = argb >> 24;
+  if (a == 255) return argb;
+  if (a == 0) return 0;
+  auto ch = [a](uint32_t c) { return (c * a + 127) / 255; };
+  return (a << 24) | (ch((argb >> 16) & 255) << 16) | (ch((argb >> 8) & 255) << 8) | ch(argb & 255);
+}
+
+uint32_t unpremultiply(uint32_t p) {
+  uint32_t a = p >> 24;
+  if (a == 255) return p;
+  if (a == 0) return 0;
+  auto ch = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+  return (a << 24) | (ch((p >> 16) & 255) << 16) | (ch((p >> 8) & 255) << 8) | ch(p & 255);
+}
+
+void setSource(cairo_t* cr, uint32_t argb, bool transparent) {
+  double a = transparent ? (argb >> 24) / 255.0 : 1.0;
+  cairo_set_source_rgba(cr, ((argb >> 16) & 255) / 255.0, ((argb >> 8) & 255) / 255.0, (argb & 255) / 255.0, a);
+}
+
+/// Whole-pixel rectangle, as pixel operations take them.
+void pixelRect(cairo_t* cr, const Rect& r) {
+  double x = std::trunc(r.x), y = std::trunc(r.y);
+  cairo_rectangle(cr, x, y, std::trunc(r.width), std::trunc(r.height));
+}
+
+}  // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
+    : width_(std::max(1, width)), height_(std::max(1, height)), transparent_(transparent) {
+  surface_ = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width_, height_);
+  if (fillColor != 0 || !transparent) fillRect(rect(), fillColor);
+  ++gChanges;
+}
+
+BitmapData::BitmapData(cairo_surface_t* adopted) : surface_(adopted) {
+  width_ = cairo_image_surface_get_width(adopted);
+  height_ = cairo_image_surface_get_height(adopted);
+  transparent_ = cairo_image_surface_get_format(adopted) == CAIRO_FORMAT_ARGB32;
+  ++gChanges;
+}
+
+BitmapData::~BitmapData() {
+  if (surface_) cairo_surface_destroy(surface_);
+}
+
+void BitmapData::markChanged() {
+  if (surface_) cairo_surface_mark_dirty(surface_);
+  ++gChanges;
+}
+
+uint64_t BitmapData::changeCount() { return gChanges; }
+
+uint32_t BitmapData::getPixel32(int x, int y) const {
+  if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  cairo_surface_flush(surface_);
+  const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+  uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+  if (!transparent_) return p | 0xFF000000u;
+  return unpremultiply(p);
+}
+
+void BitmapData::setPixel32(int x, int y, uint32_t argb) {
+  if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  cairo_surface_flush(surface_);
+  unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+  reinterpret_cast<uint32_t*>(row)[x] = transparent_ ? premultiply(argb) : (argb | 0xFF000000u);
+  markChanged();
+}
+
+void BitmapData::fillRect(const Rect& r, uint32_t argb) {
+  if (!surface_) return;
+  cairo_t* cr = cairo_create(surface_);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  setSource(cr, argb, transparent_);
+  pixelRect(cr, r);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  markChanged();
+}
+
+void BitmapData::copyPixels(const BitmapData& src, const Rect& srcRect, Point dest, bool mergeAlpha) {
+  if (!surface_ || !src.surface_) return;
+  cairo_surface_t* from = src.surface_;
+  bool self = from == surface_;
+  if (self) {
+    // Copying within one canvas goes through a snapshot, so overlapping areas read the old pixels.
+    from = cairo_surface_create_similar_image(surface_, cairo_image_surface_get_format(surface_), width_, height_);
+    cairo_t* c = cairo_create(from);
+    cairo_set_source_surface(c, surface_, 0, 0);
+    cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(c);
+    cairo_destroy(c);
+  }
+  double sx = std::trunc(srcRect.x), sy = std::trunc(srcRect.y);
+  double dx = std::trunc(dest.x), dy = std::trunc(dest.y);
+  Rect within = Rect{sx, sy, std::trunc(srcRect.width), std::trunc(srcRect.height)}.intersection(src.rect());
+  if (!within.isEmpty()) {
+    cairo_t* cr = cairo_create(surface_);
+    cairo_set_operator(cr, mergeAlpha ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, from, dx - sx, dy - sy);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, dx + (within.x - sx), dy + (within.y - sy), within.width, within.height);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+  }
+  if (self) cairo_surface_destroy(from);
+  markChanged();
+}
+
+namespace {
+cairo_operator_t opOf(BlendMode b) {
+  return b == BlendMode::Add ? CAIRO_OPERATOR_ADD : b == BlendMode::Screen ? CAIRO_OPERATOR_SCREEN : CAIRO_OPERATOR_OVER;
+}
+cairo_t* drawContext(cairo_surface_t* s, const Matrix* m, const Rect* clip) {
+  cairo_t* cr = cairo_create(s);
+  if (clip) {
+    cairo_rectangle(cr, clip->x, clip->y, clip->width, clip->height);
+    cairo_clip(cr);
+  }
+  if (m) {
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m->a, m->b, m->c, m->d, m->tx, m->ty);
+    cairo_set_matrix(cr, &cm);
+  }
+  return cr;
+}
+}  // namespace
+
+void BitmapData::draw(const BitmapData& src, const Matrix* m, const Rect* clip, bool smoothing, BlendMode blend) {
+  if (!surface_ || !src.surface_ || src.surface_ == surface_) return;
+  cairo_t* cr = drawContext(surface_, m, clip);
+  cairo_set_operator(cr, opOf(blend));
+  cairo_pattern_t* p = cairo_pattern_create_for_surface(src.surface_);
+  cairo_pattern_set_filter(p, smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+  cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+  cairo_set_source(cr, p);
+  cairo_rectangle(cr, 0, 0, src.width_, src.height_);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  cairo_destroy(cr);
+  markChanged();
+}
+
+void BitmapData::draw(DisplayObject& src, const Matrix* m, const Rect* clip, bool smoothing, BlendMode blend) {
+  if (!surface_) return;
+  cairo_t* cr = drawContext(surface_, m, clip);
+  if (!smoothing) cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+  bool group = blend != BlendMode::Normal;
+  if (group) cairo_push_group(cr);
+  RenderPass::drawInner(cr, src);
+  if (group) {
+    cairo_pop_group_to_source(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, opOf(blend));
+    cairo_paint(cr);
+  }
+  cairo_destroy(cr);
+  markChanged();
+}
+
+void BitmapData::applyFilter(const BitmapData& src, const Rect& srcRect, Point dest, const Filter& filter) {
+  if (!surface_ || !src.surface_) return;
+  int w = int(std::trunc(srcRect.width)), h = int(std::trunc(srcRect.height));
+  if (w <= 0 || h <= 0) return;
+  cairo_surface_t* tmp = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* c = cairo_create(tmp);
+  cairo_set_source_surface(c, src.surface_, -std::trunc(srcRect.x), -std::trunc(srcRect.y));
+  cairo_set_operator(c, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(c);
+  cairo_destroy(c);
+  cairo_surface_flush(tmp);
+  filter.apply(tmp);
+  cairo_surface_mark_dirty(tmp);
+  cairo_t* cr = cairo_create(surface_);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, tmp, std::trunc(dest.x), std::trunc(dest.y));
+  cairo_rectangle(cr, std::trunc(dest.x), std::trunc(dest.y), w, h);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(tmp);
+  markChanged();
+}
+
+BitmapDataPtr BitmapData::clone() const {
+  if (!surface_) return std::make_shared<BitmapData>(1, 1, transparent_, 0);
+  auto out = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
+  out->copyPixels(*this, rect(), {0, 0});
+  return out;
+}
+
+void BitmapData::dispose() {
+  if (!surface_) return;
+  cairo_surface_destroy(surface_);
+  surface_ = nullptr;
+  width_ = height_ = 0;
+  ++gChanges;
+}
+
+BitmapDataPtr BitmapData::decodeNow(const uint8_t* data, size_t size) {
+  if (!data || size == 0) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (!rw) return nullptr;
+  SDL_Surface* img = IMG_Load_RW(rw, 1);
+  if (!img) {
+    trace(std::string("image decoding failed: ") + IMG_GetError());
+    return nullptr;
+  }
+  bool alpha = SDL_ISPIXELFORMAT_ALPHA(img->format->format) || img->format->palette ||
+               SDL_HasColorKey(img) == SDL_TRUE;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(img);
+  if (!argb) return nullptr;
+  cairo_surface_t* s = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, argb->w, argb->h);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    SDL_FreeSurface(argb);
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  cairo_surface_flush(s);
+  unsigned char* dst = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s);
+  SDL_LockSurface(argb);
+  for (int y = 0; y < argb->h; ++y) {
+    auto* in = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(argb->pixels) + y * argb->pitch);
+    auto* out = reinterpret_cast<uint32_t*>(dst + y * stride);
+    for (int x = 0; x < argb->w; ++x) out[x] = alpha ? premultiply(in[x]) : (in[x] | 0xFF000000u);
+  }
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  cairo_surface_mark_dirty(s);
+  return std::make_shared<BitmapData>(s);
+}
+
+void BitmapData::decode(std::vector<uint8_t> bytes, std::function<void(BitmapDataPtr)> done) {
+  Loop::current().post([bytes = std::move(bytes), done = std::move(done)] {
+    auto bmp = decodeNow(bytes.data(), bytes.size());
+    if (done) done(std::move(bmp));
+  });
+}
+
+}  // namespace rt

@@ -1,0 +1,124 @@
+#pragma once
+// Listener registry with capture, target and bubble phases; the broadcast events reach every listener.
+#include <array>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "runtime/core/Loop.h"
+#include "runtime/core/Value.h"
+#include "runtime/display/Event.h"
+
+namespace rt {
+
+/// Sends events to listeners by type. "enterFrame", "render", "activate" and "deactivate" are broadcast:
+/// every dispatcher listening for them gets them, whether it is on the stage or not.
+class EventDispatcher : public Native {
+public:
+  using Listener = std::function<void(Event&)>;
+
+  EventDispatcher();
+  ~EventDispatcher() override;
+  EventDispatcher(const EventDispatcher&) = delete;
+  EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+  /// A one-off listener; remove it by the returned id. Higher priorities run first, then order of adding.
+  ListenerId addEventListener(const std::string& type, Listener fn, bool useCapture = false, int priority = 0);
+  /// A member listener: the same object and member for the same type and phase is one listener
+  /// (adding it again keeps the first and returns its id).
+  template <class T, class C, class E>
+  ListenerId addEventListener(const std::string& type, T* obj, void (C::*fn)(E&), bool useCapture = false,
+                              int priority = 0) {
+    static_assert(std::is_base_of_v<Event, E> && std::is_base_of_v<C, T>);
+    C* o = obj;
+    return addListener(type, [o, fn](Event& e) { (o->*fn)(static_cast<E&>(e)); }, useCapture, priority,
+                       identityOf(o, fn));
+  }
+  template <class T, class C>
+  ListenerId addEventListener(const std::string& type, T* obj, void (C::*fn)(), bool useCapture = false,
+                              int priority = 0) {
+    static_assert(std::is_base_of_v<C, T>);
+    C* o = obj;
+    return addListener(type, [o, fn](Event&) { (o->*fn)(); }, useCapture, priority, identityOf(o, fn));
+  }
+
+  void removeEventListener(const std::string& type, ListenerId id);
+  template <class T, class C, class E>
+  void removeEventListener(const std::string& type, T* obj, void (C::*fn)(E&), bool useCapture = false) {
+    C* o = obj;
+    removeByIdentity(type, identityOf(o, fn), useCapture);
+  }
+  template <class T, class C>
+  void removeEventListener(const std::string& type, T* obj, void (C::*fn)(), bool useCapture = false) {
+    C* o = obj;
+    removeByIdentity(type, identityOf(o, fn), useCapture);
+  }
+  /// Every listener of every type goes.
+  void removeAllEventListeners();
+
+  bool hasEventListener(const std::string& type) const;
+  /// This dispatcher or one on its propagation path listens for the type.
+  bool willTrigger(const std::string& type) const;
+
+  /// Capture (root to parent), target, then bubble (parent to root) when the event bubbles.
+  /// Returns false when a listener cancelled the default action.
+  bool dispatchEvent(Event& e);
+  bool dispatchEvent(Event&& e) { return dispatchEvent(e); }
+
+  /// Sends a broadcast event ("render", "activate", "deactivate") to every dispatcher listening for it.
+  static void broadcast(const std::string& type);
+
+protected:
+  /// The dispatchers the event travels through, nearest first (display objects: the parent chain).
+  virtual void propagationPath(std::vector<EventDispatcher*>& out) const {}
+  /// Keeps the dispatcher alive while its own listeners run (display objects hold themselves).
+  virtual std::shared_ptr<void> keepAlive() { return nullptr; }
+
+private:
+  struct Identity {
+    const void* object = nullptr;
+    std::array<unsigned char, 2 * sizeof(void*)> member{};
+    const std::type_info* memberType = nullptr;
+    bool operator==(const Identity& o) const {
+      return object == o.object && member == o.member && memberType && o.memberType && *memberType == *o.memberType;
+    }
+  };
+  struct Entry {
+    ListenerId id;
+    Listener fn;
+    bool capture;
+    int priority;
+    std::optional<Identity> identity;
+    bool removed = false;
+  };
+  template <class C, class M>
+  static Identity identityOf(const C* obj, M fn) {
+    static_assert(sizeof(M) <= 2 * sizeof(void*));
+    Identity id;
+    id.object = obj;
+    std::memcpy(id.member.data(), &fn, sizeof(M));
+    id.memberType = &typeid(M);
+    return id;
+  }
+  ListenerId addListener(const std::string& type, Listener fn, bool capture, int priority, std::optional<Identity> id);
+  void removeByIdentity(const std::string& type, const Identity& id, bool capture);
+  void removeEntry(const std::string& type, size_t index);
+  void listenerAdded(const std::string& type);
+  void listenerRemoved(const std::string& type);
+  /// Runs the listeners of one phase; false when immediate propagation was stopped.
+  void invoke(Event& e, bool capturePhase);
+
+  std::map<std::string, std::vector<std::shared_ptr<Entry>>, std::less<>> listeners_;
+  ListenerId nextId_ = 1;
+  std::shared_ptr<int> alive_;  // watched by the loop's frame listener and the broadcast registry
+  Loop* frameLoop_ = nullptr;
+  ListenerId frameListener_ = 0;
+};
+
+}  // namespace rt

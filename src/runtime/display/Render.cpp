@@ -1,0 +1,179 @@
+#include <cmath>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Container.h"
+#include "runtime/display/RenderCache.h"
+
+namespace rt {
+
+namespace {
+
+cairo_matrix_t toCairo(const Matrix& m) {
+  cairo_matrix_t c;
+  cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.tx, m.ty);
+  return c;
+}
+
+Matrix fromCairo(const cairo_matrix_t& c) { return {c.xx, c.yx, c.xy, c.yy, c.x0, c.y0}; }
+
+cairo_operator_t operatorOf(BlendMode m) {
+  switch (m) {
+    case BlendMode::Add: return CAIRO_OPERATOR_ADD;
+    case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
+    default: return CAIRO_OPERATOR_OVER;
+  }
+}
+
+// Limits offscreen surfaces so a huge scaled object cannot exhaust memory.
+constexpr int kMaxCacheSide = 4096;
+
+}  // namespace
+
+void RenderPass::drawInner(cairo_t* cr, DisplayObject& obj) {
+  obj.drawContent(cr);
+  if (auto* c = dynamic_cast<Container*>(&obj)) {
+    auto kids = c->children();
+    for (auto& k : kids) draw(cr, *k);
+  }
+  obj.dirty_ = false;
+}
+
+void RenderPass::draw(cairo_t* cr, DisplayObject& obj) {
+  if (!obj.visible_ || obj.alpha_ <= 0) return;
+  cairo_save(cr);
+  cairo_matrix_t local = toCairo(obj.matrix());
+  cairo_transform(cr, &local);
+  if (obj.scrollRect_) {
+    const Rect& r = *obj.scrollRect_;
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_clip(cr);
+  }
+  cairo_operator_t op = operatorOf(obj.blend_);
+
+  if (!obj.filters_.empty()) {
+    cairo_matrix_t dm;
+    cairo_get_matrix(cr, &dm);
+    double ix = std::floor(dm.x0), iy = std::floor(dm.y0);
+    double fx = dm.x0 - ix, fy = dm.y0 - iy;
+    auto& cache = obj.cache_;
+    bool valid = cache && !obj.dirty_ && cache->a == dm.xx && cache->b == dm.yx && cache->c == dm.xy &&
+                 cache->d == dm.yy && cache->fx == fx && cache->fy == fy &&
+                 cache->bitmapChanges == BitmapData::changeCount();
+    if (!valid) {
+      cache = std::make_unique<DisplayObject::RenderCache>();
+      Matrix lin{dm.xx, dm.yx, dm.xy, dm.yy, fx, fy};
+      Rect b = obj.boundsThrough(lin);
+      for (auto& f : obj.filters_) b = f->extend(b);
+      int x0 = int(std::floor(b.x)), y0 = int(std::floor(b.y));
+      int w = std::min(kMaxCacheSide, int(std::ceil(b.right())) - x0);
+      int h = std::min(kMaxCacheSide, int(std::ceil(b.bottom())) - y0);
+      cache->a = dm.xx, cache->b = dm.yx, cache->c = dm.xy, cache->d = dm.yy, cache->fx = fx, cache->fy = fy;
+      cache->ox = x0, cache->oy = y0;
+      if (w > 0 && h > 0) {
+        cache->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* c2 = cairo_create(cache->surface);
+        cairo_matrix_t m2 = toCairo(lin.then(Matrix::translation(-x0, -y0)));
+        cairo_set_matrix(c2, &m2);
+        if (obj.scrollRect_) {
+          const Rect& r = *obj.scrollRect_;
+          cairo_rectangle(c2, r.x, r.y, r.width, r.height);
+          cairo_clip(c2);
+        }
+        drawInner(c2, obj);
+        cairo_destroy(c2);
+        cairo_surface_flush(cache->surface);
+        for (auto& f : obj.filters_) f->apply(cache->surface);
+        cairo_surface_mark_dirty(cache->surface);
+      }
+      cache->bitmapChanges = BitmapData::changeCount();
+      obj.dirty_ = false;
+    }
+    if (cache->surface) {
+      cairo_identity_matrix(cr);
+      cairo_set_source_surface(cr, cache->surface, ix + cache->ox, iy + cache->oy);
+      cairo_set_operator(cr, op);
+      cairo_paint_with_alpha(cr, obj.alpha_);
+    }
+    cairo_restore(cr);
+    return;
+  }
+
+  auto* container = dynamic_cast<Container*>(&obj);
+  bool hasKids = container && container->numChildren() > 0;
+  auto* bitmap = dynamic_cast<Bitmap*>(&obj);
+  if (!hasKids && bitmap && op == CAIRO_OPERATOR_OVER) {
+    // A lone bitmap composes straight with its alpha, no group needed.
+    bitmap->paint(cr, obj.alpha_);
+    obj.dirty_ = false;
+    cairo_restore(cr);
+    return;
+  }
+  bool group = obj.alpha_ < 1 || op != CAIRO_OPERATOR_OVER;
+  if (group) {
+    // The group only needs to cover the object, not the whole target.
+    cairo_matrix_t dm;
+    cairo_get_matrix(cr, &dm);
+    Rect b = obj.boundsThrough(fromCairo(dm));
+    if (b.isEmpty()) {
+      obj.dirty_ = false;
+      cairo_restore(cr);
+      return;
+    }
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, std::floor(b.x), std::floor(b.y), std::ceil(b.right()) - std::floor(b.x),
+                    std::ceil(b.bottom()) - std::floor(b.y));
+    cairo_restore(cr);
+    cairo_clip(cr);
+    cairo_push_group(cr);
+  }
+  drawInner(cr, obj);
+  if (group) {
+    cairo_pop_group_to_source(cr);
+    cairo_set_operator(cr, op);
+    cairo_paint_with_alpha(cr, obj.alpha_);
+  }
+  cairo_restore(cr);
+}
+
+InteractiveObject* HitPass::find(DisplayObject& obj, Point parentPoint) {
+  if (!obj.visible_) return nullptr;
+  Point local = obj.matrix().inverted().transformPoint(parentPoint);
+  if (obj.scrollRect_ && !obj.scrollRect_->contains(local.x, local.y)) return nullptr;
+  auto* io = dynamic_cast<InteractiveObject*>(&obj);
+  if (!io) return nullptr;  // plain content is answered for by its container
+  auto* c = dynamic_cast<Container*>(&obj);
+  if (c) {
+    if (!c->mouseChildren()) {
+      bool hit = obj.hitContent(local.x, local.y);
+      for (auto& k : c->children())
+        if (!hit && covers(*k, local)) hit = true;
+      return hit && c->mouseEnabled() ? c : nullptr;
+    }
+    auto kids = c->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+      DisplayObject& k = **it;
+      if (dynamic_cast<InteractiveObject*>(&k)) {
+        if (auto* r = find(k, local)) return r;
+      } else if (c->mouseEnabled() && covers(k, local)) {
+        return c;
+      }
+    }
+  }
+  if (io->mouseEnabled() && obj.hitContent(local.x, local.y)) return io;
+  return nullptr;
+}
+
+bool HitPass::covers(const DisplayObject& obj, Point parentPoint) {
+  if (!obj.visible_) return false;
+  Point local = obj.matrix().inverted().transformPoint(parentPoint);
+  if (obj.scrollRect_ && !obj.scrollRect_->contains(local.x, local.y)) return false;
+  if (obj.hitContent(local.x, local.y)) return true;
+  if (auto* c = dynamic_cast<const Container*>(&obj))
+    for (auto& k : c->children())
+      if (covers(*k, local)) return true;
+  return false;
+}
+
+}  // namespace rt

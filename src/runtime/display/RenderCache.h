@@ -1,0 +1,39 @@
+#pragma once
+// Internal: a display object's cached rendering (filtered content) in device pixels.
+#include <cairo.h>
+
+#include <cstdint>
+
+#include "runtime/display/InteractiveObject.h"
+#include "runtime/display/Geometry.h"
+
+namespace rt {
+
+struct DisplayObject::RenderCache {
+  cairo_surface_t* surface = nullptr;
+  // The device transform's linear part and sub-pixel offset it was drawn with; moves by whole pixels reuse it.
+  double a = 0, b = 0, c = 0, d = 0, fx = 0, fy = 0;
+  // Device-pixel origin of the surface relative to the object's whole-pixel origin.
+  int ox = 0, oy = 0;
+  uint64_t bitmapChanges = 0;
+  ~RenderCache() {
+    if (surface) cairo_surface_destroy(surface);
+  }
+};
+
+/// Draws a subtree; cr's current matrix maps the object's parent space to device pixels.
+struct RenderPass {
+  static void draw(cairo_t* cr, DisplayObject& obj);
+  /// The object's own appearance (alpha, blend, filters, transform) left out: draws content and children only.
+  static void drawInner(cairo_t* cr, DisplayObject& obj);
+};
+
+/// Finds pointer targets by geometry.
+struct HitPass {
+  /// The interactive target at the point given in obj's parent space, or null.
+  static InteractiveObject* find(DisplayObject& obj, Point parentPoint);
+  /// Whether any content of the subtree covers the point (mouse flags ignored).
+  static bool covers(const DisplayObject& obj, Point parentPoint);
+};
+
+}  // namespace rt
