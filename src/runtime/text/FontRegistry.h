@@ -1,0 +1,58 @@
+#pragma once
+// The faces text can draw with: fonts from loaded packages, in a private fontconfig configuration.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+typedef struct _PangoFontMap PangoFontMap;
+typedef struct _PangoContext PangoContext;
+
+namespace rt {
+
+/// Fonts registered under face names. Only registered faces draw; the system's fonts are never seen.
+class FontRegistry {
+public:
+  static FontRegistry& instance();
+
+  /// Registers the font in `bytes` (TrueType, OpenType, or a collection whose first face is used)
+  /// under `faceName`. False, with a trace, when the bytes hold no font.
+  bool registerFont(const std::string& faceName, const uint8_t* bytes, size_t size);
+  bool registerFont(const std::string& faceName, const std::vector<uint8_t>& bytes) {
+    return registerFont(faceName, bytes.data(), bytes.size());
+  }
+  bool registerFontFile(const std::string& faceName, const std::string& path);
+
+  /// Whether a face name (case-insensitive) was registered.
+  bool isRegistered(std::string_view faceName) const;
+  /// The first registered face of a comma list ("微软雅黑,Arial"), or empty.
+  std::string resolve(std::string_view faceList) const;
+  std::vector<std::string> faces() const;
+  /// Grows whenever a font is registered, so laid-out text can tell it must lay out again.
+  uint64_t generation() const { return generation_; }
+
+  PangoFontMap* fontMap() const { return fontMap_; }
+  /// The shared layout context (grey antialiasing, no hinting, unrounded positions).
+  PangoContext* context() const { return context_; }
+
+  FontRegistry(const FontRegistry&) = delete;
+  FontRegistry& operator=(const FontRegistry&) = delete;
+
+private:
+  FontRegistry();
+  ~FontRegistry();
+  bool addFile(const std::string& faceName, const std::string& path);
+
+  struct Face {
+    std::string name;
+    std::string family;
+  };
+  void* config_ = nullptr;  // FcConfig
+  PangoFontMap* fontMap_ = nullptr;
+  PangoContext* context_ = nullptr;
+  std::vector<Face> faces_;
+  std::vector<int> memoryFds_;
+  uint64_t generation_ = 0;
+};
+
+}  // namespace rt
