@@ -273,7 +273,8 @@ private:
       fail(std::string(what) + " length " + std::to_string(n) + " runs past the end", at);
   }
 
-  std::string string(const char* what) {
+  // Strings are views into the input, which outlives the decoder; values copy them once.
+  std::string_view string(const char* what) {
     size_t at = offset();
     uint32_t u = u29(what);
     if (!(u & 1)) {
@@ -286,10 +287,17 @@ private:
     }
     size_t n = u >> 1;
     checkCount(n, 1, what, at);
-    std::string s(reinterpret_cast<const char*>(p_), n);
+    std::string_view s(reinterpret_cast<const char*>(p_), n);
     p_ += n;
     if (n) strings_.push_back(s);
     return s;
+  }
+
+  // Moves the members read since start into m: one allocation, and later duplicates win as assignment would.
+  void takeMembers(Members& m, size_t start) {
+    m.reserve(pending_.size() - start);
+    for (size_t i = start; i < pending_.size(); ++i) m.set(pending_[i].first, std::move(pending_[i].second));
+    pending_.resize(start);
   }
 
   // Resolves an object reference, or says the value is inline (the rest of the U29 in *rest).
@@ -371,11 +379,14 @@ private:
     auto a = std::make_shared<Array>();
     Value v(a);
     size_t self = enter(v, true);
+    size_t start = pending_.size();
     for (;;) {
-      std::string name = string("array member name");
+      std::string_view name = string("array member name");
       if (name.empty()) break;
-      a->named.set(name, value());
+      Value member = value();
+      pending_.emplace_back(name, std::move(member));
     }
+    takeMembers(a->named, start);
     checkCount(n, 1, "array", at);  // the named part may have used the bytes the dense part needs
     a->dense.reserve(n);
     for (uint32_t i = 0; i < n; ++i) a->dense.push_back(value());
@@ -401,14 +412,14 @@ private:
       bool externalizable = u & 2;
       bool dynamic = u & 4;
       size_t sealedCount = u >> 3;
-      std::string className = string("class name");
+      std::string className(string("class name"));
       if (externalizable) fail("externalizable object of class \"" + className + "\" is not supported", at);
       checkCount(sealedCount, 2, "sealed member list", at);
       Traits fresh;
       fresh.className = std::move(className);
       fresh.dynamic = dynamic;
       fresh.sealed.reserve(sealedCount);
-      for (size_t i = 0; i < sealedCount; ++i) fresh.sealed.push_back(string("sealed member name"));
+      for (size_t i = 0; i < sealedCount; ++i) fresh.sealed.emplace_back(string("sealed member name"));
       traits_.push_back(std::move(fresh));
       t = &traits_.back();
     }
@@ -419,14 +430,20 @@ private:
     Value v(o);
     size_t self = enter(v, true);
     // traits_ may grow while members are read, so t is not used past this point.
-    for (const auto& name : o->sealed) o->members.set(name, value());
+    size_t start = pending_.size();
+    for (const auto& name : o->sealed) {
+      Value member = value();
+      pending_.emplace_back(name, std::move(member));
+    }
     if (o->dynamic) {
       for (;;) {
-        std::string name = string("member name");
+        std::string_view name = string("member name");
         if (name.empty()) break;
-        o->members.set(name, value());
+        Value member = value();
+        pending_.emplace_back(name, std::move(member));
       }
     }
+    takeMembers(o->members, start);
     open_[self] = false;
     return v;
   }
@@ -488,7 +505,8 @@ private:
     size_t self = enter(v, true);
     for (uint32_t i = 0; i < n; ++i) {
       Value key = value();
-      o->members.set(key.toString(), value());
+      Value member = value();
+      o->members.set(key.toString(), std::move(member));
     }
     open_[self] = false;
     return v;
@@ -499,7 +517,8 @@ private:
   const uint8_t* end_;
   Limits limits_;
   size_t depth_ = 0;
-  std::vector<std::string> strings_;
+  std::vector<std::string_view> strings_;
+  std::vector<std::pair<std::string_view, Value>> pending_;  // members of the objects being read
   std::vector<Value> objects_;
   std::vector<bool> open_;
   std::vector<Traits> traits_;

@@ -142,6 +142,7 @@ public:
   bool erase(std::string_view key);
   const std::vector<Member>& items() const { return items_; }
   size_t size() const { return items_.size(); }
+  void reserve(size_t n) { items_.reserve(n); }
   bool empty() const { return items_.empty(); }
 
 private:
