@@ -42,9 +42,8 @@ public:
   /// Closes the connection or stops a pending connect; raises no Closed event. Unread bytes are dropped.
   void close();
 
-  struct State;
-
 private:
+  struct State;
   std::shared_ptr<State> s_;
 };
 
