@@ -259,19 +259,26 @@ void FakeGameServer::answerOthers(Responder responder) { impl_->others = std::mo
 
 size_t FakeGameServer::loadFixtures(const std::string& folder) {
   namespace fs = std::filesystem;
+  struct Entry {
+    std::optional<Reply> plain;
+    std::map<std::string, Reply> byArgument;
+  };
+  std::map<int, Entry> found;
   fs::path dir = folder.empty() ? fs::path(fixturePath("")) : fs::path(folder);
   size_t count = 0;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-    std::string stem = entry.path().stem().string();
+  for (const auto& file : fs::directory_iterator(dir, ec)) {
+    if (!file.is_regular_file() || file.path().extension() != ".json") continue;
+    // "<code>.json", or "<code>-<argument>.json" for the reply to a request whose argument is that text.
+    std::string stem = file.path().stem().string();
     char* end = nullptr;
     long code = std::strtol(stem.c_str(), &end, 10);
-    if (stem.empty() || *end != '\0') continue;
-    std::ifstream in(entry.path());
+    if (end == stem.c_str() || (*end != '\0' && *end != '-')) continue;
+    std::string argument = *end == '-' ? std::string(end + 1) : std::string();
+    std::ifstream in(file.path());
     std::stringstream ss;
     ss << in.rdbuf();
-    auto value = rt::parseJson(ss.str(), entry.path().filename().string());
+    auto value = rt::parseJson(ss.str(), file.path().filename().string());
     if (!value) continue;
     Reply r;
     r.content = *value;
@@ -283,8 +290,17 @@ size_t FakeGameServer::loadFixtures(const std::string& folder) {
         r.errorNo = (*value)["errno"].toInt32();
       }
     }
-    answer(static_cast<int>(code), std::move(r));
+    Entry& e = found[static_cast<int>(code)];
+    if (argument.empty()) e.plain = std::move(r);
+    else e.byArgument[argument] = std::move(r);
     ++count;
+  }
+  for (auto& [code, entry] : found) {
+    answer(code, Responder([entry](const Request& req) -> std::optional<Reply> {
+      if (req.args.isString())
+        if (auto it = entry.byArgument.find(req.args.str()); it != entry.byArgument.end()) return it->second;
+      return entry.plain;
+    }));
   }
   return count;
 }

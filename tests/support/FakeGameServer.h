@@ -50,7 +50,8 @@ public:
   void answer(int code, Responder responder);
   /// Answers for every code without an entry of its own.
   void answerOthers(Responder responder);
-  /// Loads every "<code>.json" of a folder (default tests/support/fixtures) as the reply of its code.
+  /// Loads every "<code>.json" of a folder (default tests/support/fixtures) as the reply of its code, and
+  /// "<code>-<text>.json" as the reply to a request of that code whose argument is that text (800 "model").
   /// A file holds the reply's content, or {"errno": n, "content": ...} for a whole reply. Returns the count.
   size_t loadFixtures(const std::string& folder = "");
 
