@@ -90,8 +90,9 @@ InteractiveObject* Stage::hitTarget(double x, double y) {
 }
 
 InteractiveObject* Stage::hovered() const {
-  auto* raw = dynamic_cast<InteractiveObject*>(hover_.lock().get());
-  return raw;
+  if (hoverChain_.empty()) return nullptr;
+  auto& [raw, weak] = hoverChain_.front();
+  return live(weak, raw, const_cast<Stage*>(this));
 }
 
 void Stage::dispatchMouse(InteractiveObject* target, const char* type, double x, double y, int delta,
@@ -111,12 +112,13 @@ void Stage::dispatchMouse(InteractiveObject* target, const char* type, double x,
 
 void Stage::updateHover(InteractiveObject* target, double x, double y) {
   InteractiveObject* old = hovered();
-  if (hoverRaw_ == this && !old) old = this;
   if (old == target) return;
-  hover_ = target ? target->weak_from_this() : std::weak_ptr<DisplayObject>();
-  hoverRaw_ = target;
-  auto oldChain = old ? chainOf(old) : std::vector<InteractiveObject*>{};
+  std::vector<InteractiveObject*> oldChain;
+  for (auto& [raw, weak] : hoverChain_)
+    if (live(weak, raw, this)) oldChain.push_back(raw);
   auto newChain = target ? chainOf(target) : std::vector<InteractiveObject*>{};
+  hoverChain_.clear();
+  for (auto* o : newChain) hoverChain_.emplace_back(o, o->weak_from_this());
   auto in = [](const std::vector<InteractiveObject*>& v, InteractiveObject* o) {
     return std::find(v.begin(), v.end(), o) != v.end();
   };

@@ -106,8 +106,8 @@ private:
   StageAlign align_ = StageAlign::Center;
   int screenW_, screenH_;
   std::weak_ptr<DisplayObject> focus_;
-  std::weak_ptr<DisplayObject> hover_;
-  InteractiveObject* hoverRaw_ = nullptr;
+  // The hovered object and its ancestors as they were when it was entered (it may have moved since).
+  std::vector<std::pair<InteractiveObject*, std::weak_ptr<DisplayObject>>> hoverChain_;
   std::weak_ptr<DisplayObject> pressTarget_;
   InteractiveObject* pressRaw_ = nullptr;
   double pointerX_ = 0, pointerY_ = 0;
