@@ -1,0 +1,98 @@
+#include "ulvar/App.h"
+
+#include "runtime/display/Stage.h"
+#include "ulvar/MConfig.h"
+#include "ulvar/core/components/UItemRenderer.h"
+#include "ulvar/core/managers/DialogManager.h"
+#include "ulvar/core/managers/DragManager.h"
+#include "ulvar/core/managers/LangManager.h"
+#include "ulvar/core/managers/LogManager.h"
+#include "ulvar/core/managers/RenderManager.h"
+#include "ulvar/core/managers/TimerManager.h"
+#include "ulvar/core/managers/TipManager.h"
+#include "ulvar/editor/core/View.h"
+
+namespace ulvar {
+
+struct App::Kit {
+  // Made in this order when the kit is first used.
+  std::unique_ptr<TimerManager> timer = std::make_unique<TimerManager>();
+  std::unique_ptr<RenderManager> render = std::make_unique<RenderManager>();
+  std::shared_ptr<DialogManager> dialog = std::make_shared<DialogManager>();
+  std::shared_ptr<LogManager> log = std::make_shared<LogManager>();
+  std::shared_ptr<TipManager> tip = std::make_shared<TipManager>();
+  std::unique_ptr<DragManager> drag = std::make_unique<DragManager>();
+  std::unique_ptr<LangManager> lang = std::make_unique<LangManager>();
+  std::weak_ptr<rt::DisplayObject> stage;
+  rt::Stage* stageRaw = nullptr;
+
+  ~Kit() {
+    // The layers leave the stage before the managers go.
+    for (rt::DisplayObject* layer : {static_cast<rt::DisplayObject*>(dialog.get()), static_cast<rt::DisplayObject*>(tip.get()),
+                                     static_cast<rt::DisplayObject*>(log.get())})
+      if (layer->parent()) layer->parent()->removeChild(layer);
+  }
+};
+
+std::unique_ptr<App::Kit>& App::instance() {
+  static std::unique_ptr<Kit> kit;
+  return kit;
+}
+
+App::Kit& App::kit() {
+  auto& k = instance();
+  if (!k) k = std::make_unique<Kit>();
+  return *k;
+}
+
+TimerManager& App::timer() { return *kit().timer; }
+RenderManager& App::render() { return *kit().render; }
+DialogManager& App::dialog() { return *kit().dialog; }
+LogManager& App::log() { return *kit().log; }
+TipManager& App::tip() { return *kit().tip; }
+DragManager& App::drag() { return *kit().drag; }
+LangManager& App::lang() { return *kit().lang; }
+
+rt::Stage* App::stage() {
+  Kit& k = kit();
+  return k.stage.expired() ? nullptr : k.stageRaw;
+}
+
+void App::init(rt::Sprite& main, const std::map<std::string, std::string>& parameters) {
+  Kit& k = kit();
+  rt::Stage* s = main.stage();
+  k.stageRaw = s;
+  k.stage = s ? s->weak_from_this() : std::weak_ptr<rt::DisplayObject>();
+  k.render->setStage(s);
+  if (s) {
+    // No keyboard focus traversal or focus highlight anywhere.
+    s->setTabChildren(false);
+  }
+  for (const auto& [name, text] : parameters) MConfig::setFromText(name, text);
+  MConfig::MOVIE_INTERVAL = 41;
+  if (s) {
+    s->addChild(k.dialog);
+    s->addChild(k.tip);
+    s->addChild(k.log);
+  }
+  // A packed layout file (uiPath) is loaded by the load queue, whose completion fills View::xmlMap.
+  registerComponents();
+}
+
+std::string App::getResPath(const std::string& url) {
+  if (url.rfind("http://", 0) == 0) return url;
+  return MConfig::resPath + url;
+}
+
+void App::registerComponents() {
+  // The game's thirteen tags, in this order; those whose classes are not built yet stay unknown
+  // (the builder reports them and builds a Box in their place).
+  View::registerComponent<UItemRenderer>("UItemRenderer");
+}
+
+void App::reset() {
+  instance().reset();
+  MConfig::reset();
+}
+
+}  // namespace ulvar

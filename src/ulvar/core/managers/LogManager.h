@@ -1,0 +1,82 @@
+#pragma once
+// The kit's console: keeps warnings and errors, shows them in a panel toggled by Control+L.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/core/Value.h"
+#include "runtime/display/KeyboardEvent.h"
+#include "runtime/display/Sprite.h"
+
+namespace ulvar {
+
+class LogManager : public rt::Sprite {
+public:
+  /// The list is emptied first when a new message finds more than this many kept.
+  static constexpr size_t kMaxKept = 500;
+
+  LogManager();
+  ~LogManager() override;
+
+  template <class... T>
+  void info(T&&... values) {
+    print("info", {rt::Value(std::forward<T>(values))...});
+  }
+  template <class... T>
+  void echo(T&&... values) {
+    print("echo", {rt::Value(std::forward<T>(values))...});
+  }
+  template <class... T>
+  void debug(T&&... values) {
+    print("debug", {rt::Value(std::forward<T>(values))...});
+  }
+  template <class... T>
+  void error(T&&... values) {
+    print("error", {rt::Value(std::forward<T>(values))...});
+  }
+  template <class... T>
+  void warn(T&&... values) {
+    print("warn", {rt::Value(std::forward<T>(values))...});
+  }
+
+  void print(const std::string& level, const std::vector<rt::Value>& values);
+  /// Shows or hides the panel; showing rebuilds the area from every kept message that passes the filter.
+  void toggle();
+  void clear();
+  bool showing() const;
+
+  /// The formatted message of a level and values, as it is kept and shown.
+  static std::string format(const std::string& level, const std::vector<rt::Value>& values);
+  /// No filter words, or at least one of them anywhere in the message (markup included).
+  bool isFilter(const std::string& msg) const;
+  /// The filter words from a text split at "," (none when empty); rebuilds the area.
+  void setFilterText(const std::string& text);
+  /// "Pause" turns auto-scroll off, "Start" on again (and rebuilds the area).
+  void toggleScroll();
+
+  const std::vector<std::string>& messages() const { return msgs_; }
+  const std::vector<std::string>& filters() const { return filters_; }
+  bool canScroll() const { return canScroll_; }
+  /// The markup the message area holds.
+  const std::string& areaText() const { return area_; }
+  /// The first line the area shows (auto-scroll keeps it at the last line).
+  int areaScroll() const { return areaScroll_; }
+
+private:
+  void onAddedToStage();
+  void onKeyDown(rt::KeyboardEvent& e);
+  void refresh(bool rebuild);
+  void appendToArea(const std::string& msg);
+
+  std::shared_ptr<rt::Sprite> panel_;
+  std::vector<std::string> msgs_;
+  std::vector<std::string> filters_;
+  bool canScroll_ = true;
+  std::string area_;
+  int areaLines_ = 0;
+  int areaScroll_ = 0;
+  std::weak_ptr<rt::DisplayObject> listened_;  // the stage whose keys it watches
+};
+
+}  // namespace ulvar

@@ -1,0 +1,78 @@
+#include "ulvar/core/managers/RenderManager.h"
+
+#include <exception>
+#include <string>
+
+#include "runtime/core/Trace.h"
+#include "runtime/display/Stage.h"
+#include "ulvar/core/events/UIEvent.h"
+
+namespace ulvar {
+
+RenderManager::RenderManager() = default;
+RenderManager::~RenderManager() = default;
+
+rt::Stage* RenderManager::stage() const { return stage_ ? stage_ : rt::Stage::current(); }
+
+void RenderManager::callLater(const Handler& method, std::optional<Args> args, std::weak_ptr<void> owner) {
+  const bool owned = !owner.expired();
+  for (Pending& p : methods_) {
+    if (p.method == method) {
+      p.args = args ? std::move(*args) : Args{};
+      return;
+    }
+  }
+  methods_.push_back({method, args ? std::move(*args) : Args{}, std::move(owner), owned});
+  invalidate();
+}
+
+void RenderManager::exeCallLater(const Handler& method) {
+  for (auto it = methods_.begin(); it != methods_.end(); ++it) {
+    if (!(it->method == method)) continue;
+    Pending p = std::move(*it);
+    methods_.erase(it);
+    if (p.owned && p.owner.expired()) return;
+    try {
+      p.method.executeWith(p.args);
+    } catch (const std::exception& e) {
+      rt::trace(std::string("error in deferred call: ") + e.what());
+    }
+    return;
+  }
+}
+
+bool RenderManager::isPending(const Handler& method) const {
+  for (const Pending& p : methods_)
+    if (p.method == method) return true;
+  return false;
+}
+
+void RenderManager::renderAll() {
+  // Only what is pending now: a method queued again from inside its own call runs in the next pass.
+  std::vector<Handler> now;
+  now.reserve(methods_.size());
+  for (const Pending& p : methods_) now.push_back(p.method);
+  for (const Handler& m : now) exeCallLater(m);
+}
+
+void RenderManager::invalidate() {
+  if (!listening_) {
+    listening_ = true;
+    listener_.addEventListener(rt::Event::RENDER, this, &RenderManager::onValidate);
+    listener_.addEventListener(rt::Event::ENTER_FRAME, this, &RenderManager::onValidate);
+  }
+  if (rt::Stage* s = stage()) s->invalidate();
+}
+
+void RenderManager::onValidate() {
+  listening_ = false;
+  listener_.removeEventListener(rt::Event::RENDER, this, &RenderManager::onValidate);
+  listener_.removeEventListener(rt::Event::ENTER_FRAME, this, &RenderManager::onValidate);
+  renderAll();
+  if (rt::Stage* s = stage()) {
+    UIEvent done(UIEvent::RENDER_COMPLETED);
+    s->dispatchEvent(done);
+  }
+}
+
+}  // namespace ulvar

@@ -1,0 +1,143 @@
+#include "ulvar/core/managers/TimerManager.h"
+
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "runtime/core/Trace.h"
+
+namespace ulvar {
+
+TimerManager::TimerManager(rt::Loop& loop) : loop_(loop) {
+  currTimer_ = sampleClock();
+  frameListener_ = loop_.addFrameListener([this] { onEnterFrame(); });
+}
+
+TimerManager::~TimerManager() { loop_.removeFrameListener(frameListener_); }
+
+int64_t TimerManager::sampleClock() const { return static_cast<int64_t>(std::floor(loop_.now())); }
+
+TimerKey TimerManager::doOnce(double delay, const Handler& method, std::optional<Args> args, bool cover) {
+  return create(false, false, delay, method, std::move(args), cover);
+}
+
+TimerKey TimerManager::doLoop(double delay, const Handler& method, std::optional<Args> args, bool cover) {
+  return create(false, true, delay, method, std::move(args), cover);
+}
+
+TimerKey TimerManager::doFrameOnce(double delay, const Handler& method, std::optional<Args> args, bool cover) {
+  return create(true, false, delay, method, std::move(args), cover);
+}
+
+TimerKey TimerManager::doFrameLoop(double delay, const Handler& method, std::optional<Args> args, bool cover) {
+  return create(true, true, delay, method, std::move(args), cover);
+}
+
+TimerKey TimerManager::create(bool userFrame, bool repeat, double delay, const Handler& method,
+                              std::optional<Args> args, bool cover) {
+  TimerKey key;
+  if (cover) {
+    key = TimerKey(method);
+    clearTimer(key);
+  } else {
+    key = TimerKey(static_cast<int64_t>(index_++));
+  }
+  int whole = rt::toInt32(delay);
+  if (whole < 1) {
+    call(method, args);
+    return TimerKey(-1);
+  }
+  std::unique_ptr<TimerHandler> rec;
+  if (!pool_.empty()) {
+    rec = std::move(pool_.back());
+    pool_.pop_back();
+  } else {
+    rec = std::make_unique<TimerHandler>();
+  }
+  rec->delay = whole;
+  rec->repeat = repeat;
+  rec->userFrame = userFrame;
+  rec->method = method;
+  rec->args = std::move(args);
+  rec->exeTime = whole + (userFrame ? currFrame_ : currTimer_);
+  entries_.emplace(serial_++, Entry{key, std::move(rec)});
+  return key;
+}
+
+TimerManager::Entries::iterator TimerManager::findEntry(const TimerKey& key) {
+  for (auto it = entries_.begin(); it != entries_.end(); ++it)
+    if (it->second.key == key) return it;
+  return entries_.end();
+}
+
+const TimerHandler* TimerManager::find(const TimerKey& key) const {
+  for (auto& [serial, e] : entries_)
+    if (e.key == key) return e.record.get();
+  return nullptr;
+}
+
+void TimerManager::release(Entries::iterator it) {
+  it->second.record->clear();
+  pool_.push_back(std::move(it->second.record));
+  entries_.erase(it);
+}
+
+void TimerManager::clearTimer(const TimerKey& key) {
+  auto it = findEntry(key);
+  if (it != entries_.end()) release(it);
+}
+
+void TimerManager::call(const Handler& method, const std::optional<Args>& args) {
+  try {
+    method.executeWith(args ? &*args : nullptr);
+  } catch (const std::exception& e) {
+    rt::trace(std::string("error in kit timer: ") + e.what());
+  }
+}
+
+void TimerManager::onEnterFrame() {
+  ++currFrame_;
+  int64_t previous = currTimer_;
+  currTimer_ = sampleClock();
+  const bool resumed = currTimer_ - previous > kResumeGapMs;
+
+  std::vector<uint64_t> serials;
+  serials.reserve(entries_.size());
+  for (auto& [serial, e] : entries_) serials.push_back(serial);
+
+  for (uint64_t serial : serials) {
+    auto it = entries_.find(serial);
+    if (it == entries_.end()) continue;  // cleared earlier in this tick
+    TimerHandler* h = it->second.record.get();
+    const int64_t t = h->userFrame ? currFrame_ : currTimer_;
+    if (t < h->exeTime) continue;
+    if (!h->repeat) {
+      // Released before the call, so the method may start a new timer under the same key.
+      Handler m = h->method;
+      std::optional<Args> a = h->args;
+      release(it);
+      call(m, a);
+      continue;
+    }
+    if (resumed && !h->userFrame) {
+      h->exeTime = t + h->delay;
+      Handler m = h->method;
+      std::optional<Args> a = h->args;
+      call(m, a);
+      continue;
+    }
+    // Catch up on the timer's own grid; stop as soon as the timer is cleared or replaced.
+    for (;;) {
+      it = entries_.find(serial);
+      if (it == entries_.end()) break;
+      h = it->second.record.get();
+      if (t < h->exeTime) break;
+      h->exeTime += h->delay;
+      Handler m = h->method;
+      std::optional<Args> a = h->args;
+      call(m, a);
+    }
+  }
+}
+
+}  // namespace ulvar

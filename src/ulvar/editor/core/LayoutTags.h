@@ -1,0 +1,66 @@
+#pragma once
+// The classes layout tags name, for generated var fields and the builder's tag table.
+// A tag without a class here builds a Box (the builder reports it), so its fields are Boxes too.
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <string>
+#include <type_traits>
+
+#include "ulvar/core/components/Box.h"
+#include "ulvar/core/components/Component.h"
+#include "ulvar/core/components/Container.h"
+#include "ulvar/core/components/HBox.h"
+#include "ulvar/core/components/UItemRenderer.h"
+#include "ulvar/editor/core/View.h"
+
+namespace ulvar {
+
+template <size_t N>
+struct TagName {
+  char text[N];
+  constexpr TagName(const char (&s)[N]) { std::copy_n(s, N, text); }
+};
+
+template <TagName Tag>
+struct LayoutTag {
+  using type = Box;
+};
+
+template <>
+struct LayoutTag<"Box"> {
+  using type = Box;
+};
+template <>
+struct LayoutTag<"Component"> {
+  using type = Component;
+};
+template <>
+struct LayoutTag<"Container"> {
+  using type = Container;
+};
+template <>
+struct LayoutTag<"View"> {
+  using type = View;
+};
+template <>
+struct LayoutTag<"HBox"> {
+  using type = HBox;
+};
+template <>
+struct LayoutTag<"UItemRenderer"> {
+  using type = UItemRenderer;
+};
+
+/// The kit's own tags, in the builder's table from the start (the game's come from App::registerComponents).
+inline std::map<std::string, ComponentClass> kitTags() {
+  return {
+      {"Box", classOf<Box>("Box")},
+      {"Component", classOf<Component>("Component")},
+      {"Container", classOf<Container>("Container")},
+      {"View", classOf<View>("View")},
+      {"HBox", classOf<HBox>("HBox")},
+  };
+}
+
+}  // namespace ulvar
