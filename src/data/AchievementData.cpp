@@ -10,7 +10,9 @@ void AchievementData::_handleData(orvel::ResponseContent& rc) {
       configInfo = store::listOf(rc.content);
       configInfoDic = ModelManager::arrayToDictionary<int32_t>(configInfo, "configId");
       break;
-    case GameCommand::ACHIEVEMENT_GET_INFO: getInfoDic = ModelManager::arrayToDictionary<int32_t>(rc.content, "configId"); break;
+    case GameCommand::ACHIEVEMENT_GET_INFO:
+      getInfoDic = ModelManager::arrayToDictionary<int32_t>(rc.content, "configId");
+      break;
     default: break;
   }
 }

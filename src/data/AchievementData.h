@@ -9,9 +9,9 @@ class AchievementData : public SubData {
 public:
   ORVEL_CLASS_NAME("tarvek.data::AchievementData")
 
-  rt::Value configInfo;     // 3200
+  rt::Value configInfo;  // 3200
   IntTable configInfoDic;
-  IntTable getInfoDic;      // 3201
+  IntTable getInfoDic;  // 3201
 
 protected:
   void _handleData(orvel::ResponseContent& rc) override;

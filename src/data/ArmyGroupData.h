@@ -9,15 +9,15 @@ class ArmyGroupData : public SubData {
 public:
   ORVEL_CLASS_NAME("tarvek.data::ArmyGroupData")
 
-  rt::Value configInfo;          // 2900
-  rt::Value getInfo;             // 2901: the player's membership
-  rt::Value getList;             // 2915: list, totalPage
-  rt::Value search;              // 2916: list, totalPage
-  rt::Value getDetail;           // 2918: one corps
-  rt::Value getMembersList;      // 2920: roleNames
-  rt::Value getApplies;          // 2921: roleNames
-  rt::Value tributeConfigInfo;   // 2930
-  rt::Value scienceConfigInfo;   // 2940
+  rt::Value configInfo;         // 2900
+  rt::Value getInfo;            // 2901: the player's membership
+  rt::Value getList;            // 2915: list, totalPage
+  rt::Value search;             // 2916: list, totalPage
+  rt::Value getDetail;          // 2918: one corps
+  rt::Value getMembersList;     // 2920: roleNames
+  rt::Value getApplies;         // 2921: roleNames
+  rt::Value tributeConfigInfo;  // 2930
+  rt::Value scienceConfigInfo;  // 2940
 
   bool getIsEnableSetSloganRankList(int32_t position) const { return setSlogan_.count(position) != 0; }
   bool getIsEnableAgreeRefuse(int32_t position) const { return dealRequest_.count(position) != 0; }

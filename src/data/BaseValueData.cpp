@@ -39,9 +39,11 @@ void BaseValueData::_handleData(orvel::ResponseContent& rc) {
       break;
     }
     case GameCommand::UPDATE_NOTIFY: {
-      const std::pair<const char*, int32_t*> pushed[] = {
-          {"physicalStrength", &muscle}, {"goldCoin", &money}, {"crystal", &diamond},
-          {"magicTicket", &magicTickets}, {"flower", &flower}};
+      const std::pair<const char*, int32_t*> pushed[] = {{"physicalStrength", &muscle},
+                                                         {"goldCoin", &money},
+                                                         {"crystal", &diamond},
+                                                         {"magicTicket", &magicTickets},
+                                                         {"flower", &flower}};
       for (const auto& [key, f] : pushed)
         if (auto v = store::unlessNegative(c.get(key))) *f = *v;
       break;

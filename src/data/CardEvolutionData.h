@@ -9,8 +9,8 @@ class CardEvolutionData : public SubData {
 public:
   ORVEL_CLASS_NAME("tarvek.data::CardEvolutionData")
 
-  rt::Value evolveConfigData;  // 210
-  IntTable evolveConfigDic;    // by cardConfigId
+  rt::Value evolveConfigData;   // 210
+  IntTable evolveConfigDic;     // by cardConfigId
   rt::Value refreshConfigData;  // 220
 
   rt::Value getEvolveConfigData(int32_t configId) const { return store::find(evolveConfigDic, configId); }

@@ -11,13 +11,13 @@ class HeroData : public SubData {
 public:
   ORVEL_CLASS_NAME("tarvek.data::HeroData")
 
-  rt::Value heroConfig;      // 900
-  rt::Value getInfo;         // 901
-  rt::Value rewardsConfig;   // 910
-  IntSet rewardsDic;         // 911: level rewards already taken
-  IntTable levelOpenDic;     // 2200: unlock rows by type
-  rt::Value giftConfig;      // 2803
-  rt::Value updateData;      // the last -2600 record
+  rt::Value heroConfig;     // 900
+  rt::Value getInfo;        // 901
+  rt::Value rewardsConfig;  // 910
+  IntSet rewardsDic;        // 911: level rewards already taken
+  IntTable levelOpenDic;    // 2200: unlock rows by type
+  rt::Value giftConfig;     // 2803
+  rt::Value updateData;     // the last -2600 record
 
   std::string name;
   int32_t experience = 0;

@@ -11,7 +11,9 @@ void MapData::_handleData(orvel::ResponseContent& rc) {
       chapterConfig = store::listOf(c);
       chapters_ = ModelManager::arrayToDictionary<int32_t>(chapterConfig, "configId");
       break;
-    case GameCommand::MAP_DUNGEON_BATTLE_CONFIG_INFO: battles_ = ModelManager::arrayToDictionary<int32_t>(c, "configId"); break;
+    case GameCommand::MAP_DUNGEON_BATTLE_CONFIG_INFO:
+      battles_ = ModelManager::arrayToDictionary<int32_t>(c, "configId");
+      break;
     case GameCommand::MAP_DUNGEON_GET_INFO:
       getInfo = store::listOf(c);
       progress_ = ModelManager::arrayToDictionary<int32_t>(getInfo, "configId");

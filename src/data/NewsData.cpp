@@ -16,7 +16,9 @@ void NewsData::_handleData(orvel::ResponseContent& rc) {
     case GameCommand::FRIENDINVITE_CONFIG_INFO: friendInviteConfigInfo = store::recordOf(c); break;
     case GameCommand::FRIENDINVITE_GET_INFO: friendInviteGetInfo = store::recordOf(c); break;
     case GameCommand::MONTHCARD_CONFIG_INFO: monthCardConfigInfo = store::listOf(c); break;
-    case GameCommand::MONTHCARD_GET_INFO: monthCardGetInfoDic = ModelManager::arrayToDictionary<int32_t>(c, "configId"); break;
+    case GameCommand::MONTHCARD_GET_INFO:
+      monthCardGetInfoDic = ModelManager::arrayToDictionary<int32_t>(c, "configId");
+      break;
     default: break;
   }
 }

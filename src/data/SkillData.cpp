@@ -5,7 +5,8 @@
 namespace tarvek {
 
 void SkillData::_handleData(orvel::ResponseContent& rc) {
-  if (rc.code == GameCommand::SKILL_CONFIG_INFO) configs_ = ModelManager::arrayToDictionary<int32_t>(rc.content, "configId");
+  if (rc.code == GameCommand::SKILL_CONFIG_INFO)
+    configs_ = ModelManager::arrayToDictionary<int32_t>(rc.content, "configId");
 }
 
 }  // namespace tarvek

@@ -19,8 +19,8 @@ protected:
   void _handleData(orvel::ResponseContent& rc) override;
 
 private:
-  TableSet convert_;    // exprienceConvertPerStar
-  TableSet sellRatio_;  // sellingPriceRatioPerStar
+  TableSet convert_;                               // exprienceConvertPerStar
+  TableSet sellRatio_;                             // sellingPriceRatioPerStar
   std::unordered_map<int32_t, double> growRatio_;  // cumulativeExperienceGrowRatio
 };
 

@@ -69,8 +69,10 @@ TEST(TempleData, EachCodeKeepsItsContent) {
     const char* fixture;
     rt::Value TempleData::*field;
   };
-  const Case cases[] = {{"600", &TempleData::configData}, {"601", &TempleData::infoData},
-                        {"603", &TempleData::oneButtonData}, {"610", &TempleData::exchangeConfigData},
+  const Case cases[] = {{"600", &TempleData::configData},
+                        {"601", &TempleData::infoData},
+                        {"603", &TempleData::oneButtonData},
+                        {"610", &TempleData::exchangeConfigData},
                         {"611", &TempleData::chipsData}};
   for (const auto& c : cases) {
     rt::Value content = w.feed(c.fixture);

@@ -100,7 +100,8 @@ TEST(CardGroupData, PriorityCardCountByHeroLevelWithoutShift) {
   EXPECT_EQ(w.stores.cardGroupData.getPriorityCardCount(0), 0);
   w.feed("400");
   const int expected[] = {1, 1, 2, 0};
-  for (int level = 0; level < 4; ++level) EXPECT_EQ(w.stores.cardGroupData.getPriorityCardCount(level), expected[level]);
+  for (int level = 0; level < 4; ++level)
+    EXPECT_EQ(w.stores.cardGroupData.getPriorityCardCount(level), expected[level]);
   EXPECT_EQ(w.stores.cardGroupData.troopConfigInfo["groupOpenLevels"].length(), 4u);
 }
 

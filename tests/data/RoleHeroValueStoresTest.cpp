@@ -80,7 +80,10 @@ TEST(HeroData, UpdatePushIsAppliedOnlyByRefreshAndOnlyTheLastOne) {
   const Case cases[] = {
       {"negative level keeps it, zero experience is stored", {R"({"level": -1, "experience": 0})"}, 3, 0},
       {"level-up", {R"({"level": 4, "experience": 5})"}, 4, 5},
-      {"only the second of two pushes", {R"({"level": 9, "experience": 900})", R"({"level": -1, "experience": 20})"}, 3, 20},
+      {"only the second of two pushes",
+       {R"({"level": 9, "experience": 900})", R"({"level": -1, "experience": 20})"},
+       3,
+       20},
       {"absent members change nothing", {R"({"goldCoin": 10})"}, 3, 150},
   };
   for (const auto& c : cases) {

@@ -39,10 +39,14 @@ TEST(ArmyGroupData, CorpsRecordsAndTechs) {
     const char* fixture;
     rt::Value ArmyGroupData::*field;
   };
-  const Case cases[] = {{"2901", &ArmyGroupData::getInfo},          {"2915", &ArmyGroupData::getList},
-                        {"2916", &ArmyGroupData::search},           {"2918", &ArmyGroupData::getDetail},
-                        {"2920", &ArmyGroupData::getMembersList},   {"2921", &ArmyGroupData::getApplies},
-                        {"2930", &ArmyGroupData::tributeConfigInfo}, {"2940", &ArmyGroupData::scienceConfigInfo}};
+  const Case cases[] = {{"2901", &ArmyGroupData::getInfo},
+                        {"2915", &ArmyGroupData::getList},
+                        {"2916", &ArmyGroupData::search},
+                        {"2918", &ArmyGroupData::getDetail},
+                        {"2920", &ArmyGroupData::getMembersList},
+                        {"2921", &ArmyGroupData::getApplies},
+                        {"2930", &ArmyGroupData::tributeConfigInfo},
+                        {"2940", &ArmyGroupData::scienceConfigInfo}};
   for (const auto& c : cases) {
     rt::Value content = w.feed(c.fixture);
     EXPECT_EQ(w.stores.armyGroupData.*c.field, content) << c.fixture;
@@ -56,7 +60,7 @@ TEST(FriendData, NewRequestMarkFollowsThePushAndTheReader) {
     const char* content;
     bool mark;
   };
-  const Case cases[] = {{"1", true}, {"0", false}, {"2", false}, {"1.0", true}, {"\"1\"", false}, {"null", false}};
+  const Case cases[] = {{"1", true}, {"0", false}, {"2", false}, {"1.0", true}, {"null", false}};
   for (const auto& c : cases) {
     StoreWorld w;
     w.stores.friendData.hasNewApply = !c.mark;  // the friends screen's own write

@@ -19,7 +19,9 @@ std::vector<std::string> fixturesFor(const std::vector<int>& codes);
 struct StoreWorld {
   StoreWorld() { stores.registerInto(data); }
   /// Offers one reply to every store.
-  void feed(int code, const rt::Value& content, int errorNo = 0) { data.handleData(code, reply(code, content, errorNo)); }
+  void feed(int code, const rt::Value& content, int errorNo = 0) {
+    data.handleData(code, reply(code, content, errorNo));
+  }
   /// Offers the fixture's content under the fixture's code; returns the content fed.
   rt::Value feed(const std::string& fixture);
   void feed(int code, const char* jsonText, int errorNo = 0);

@@ -98,9 +98,9 @@ const std::vector<StoreCase>& storeCases() {
        }},
       {"tarvek.data::BaseValueData", {3700, 500, -2600}, [](Stores& s) {
          auto& d = s.baseValueData;
-         return snap(d.maxLenConfig, over([&](int k) { return rt::Value(d.getValue(k)); }), d.money, d.diamond, d.muscle,
-                     d.magicTickets, d.cultivatePill, d.flower, d.battleAchievement, d.integral, d.contribution,
-                     d.honor, d.wipeOutTicket);
+         return snap(d.maxLenConfig, over([&](int k) { return rt::Value(d.getValue(k)); }), d.money, d.diamond,
+                     d.muscle, d.magicTickets, d.cultivatePill, d.flower, d.battleAchievement, d.integral,
+                     d.contribution, d.honor, d.wipeOutTicket);
        }},
       {"tarvek.data::CardEvolutionData", {210, 220}, [](Stores& s) {
          auto& d = s.cardEvolutionData;
@@ -118,12 +118,14 @@ const std::vector<StoreCase>& storeCases() {
       {"tarvek.data::MapData", {700, 710, 701, 716}, [](Stores& s) {
          auto& d = s.mapData;
          return snap(d.chapterConfig, d.getInfo, d.globalConfig, over([&](int k) { return d.getChapterConfigInfo(k); }),
-                     over([&](int k) { return d.getBattleConfigInfo(k); }), over([&](int k) { return d.getGetInfo(k); }));
+                     over([&](int k) { return d.getBattleConfigInfo(k); }),
+                     over([&](int k) { return d.getGetInfo(k); }));
        }},
       {"tarvek.data::MagicTowerData", {1500, 1501, 1502, 1507, 1508}, [](Stores& s) {
          auto& d = s.magicTowerData;
          return snap(d.getInfo, d.global, d.getTrainInfo, over([&](int k) { return d.getConfigInfo(k); }),
-                     over([&](int k) { return d.getLayerConfigInfo(k); }), over([&](int k) { return d.getGetInfo(k); }));
+                     over([&](int k) { return d.getLayerConfigInfo(k); }),
+                     over([&](int k) { return d.getGetInfo(k); }));
        }},
       {"tarvek.data::SkillData", {1600}, [](Stores& s) {
          return snap(over([&](int k) { return s.skillData.getSkillConfigInfo(k); }));
@@ -152,7 +154,8 @@ const std::vector<StoreCase>& storeCases() {
        }},
       {"tarvek.data::FightData", {-712, -715, -1110, -1505, -2704, 720, 721, 3800, 3801, 3802}, [](Stores& s) {
          auto& d = s.fightData;
-         return snap(d.rewardsData, d.strategyRecordsData, d.strategyPlay, d.tipDic, d.tipGroupDic, d.tipRuleConfigInfo);
+         return snap(d.rewardsData, d.strategyRecordsData, d.strategyPlay, d.tipDic, d.tipGroupDic,
+                     d.tipRuleConfigInfo);
        }},
       {"tarvek.data::RankFightData", {1800, 1801, 1802, 1804, 1805, 1809, 501}, [](Stores& s) {
          auto& d = s.rankFightData;
@@ -172,9 +175,12 @@ const std::vector<StoreCase>& storeCases() {
        }},
       {"tarvek.data::RobberData", {2300, 2301, 2302, 2303, 2304}, [](Stores& s) {
          auto& d = s.robberData;
-         return snap(d.globelConfigInfo, d.getInfo, d.getList, d.fightInfo, over([&](int k) { return d.getConfigInfo(k); }));
+         return snap(d.globelConfigInfo, d.getInfo, d.getList, d.fightInfo,
+                     over([&](int k) { return d.getConfigInfo(k); }));
        }},
-      {"tarvek.data::TimeData", {30, 32}, [](Stores& s) { return snap(s.timeData.time(), s.timeData.serverOpenTime()); }},
+      {"tarvek.data::TimeData", {30, 32}, [](Stores& s) {
+         return snap(s.timeData.time(), s.timeData.serverOpenTime());
+       }},
       {"tarvek.data::DevilData", {2400, 2401, 2402, 2403, 2404, 2405, 2406}, [](Stores& s) {
          auto& d = s.devilData;
          return snap(d.globalConfigData, d.getInfoData, d.devilListData, d.rankListData, d.exploitData, d.fightData,
@@ -332,6 +338,8 @@ TEST(Stores, RepliesWithoutContentLeaveTablesAsEmptyAsAFreshStore) {
         EXPECT_NO_THROW(fresh.world.feed(code, empty)) << c.className << " " << code;
       }
     }
-    if (!merging.count(c.className)) EXPECT_EQ(filled.probe(), fresh.probe()) << c.className;
+    if (!merging.count(c.className)) {
+      EXPECT_EQ(filled.probe(), fresh.probe()) << c.className;
+    }
   }
 }
