@@ -24,7 +24,7 @@ struct Client {
 
   Client() {
     rt::setTraceSink([](const std::string&) {});
-    world.loginGame("zemra", "s1", "user", "code", FakeGameServer::host(), server.port());
+    world.loginGame("zemra", "s1", "fake-user-01", "fake-auth-code-01", FakeGameServer::host(), server.port());
     loop.runUntil([&] { return server.requests().size() == 1; });
   }
   ~Client() { rt::setTraceSink(nullptr); }
