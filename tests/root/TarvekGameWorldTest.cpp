@@ -323,7 +323,7 @@ TEST_F(Link, MalformedFrameLeavesTheClientRunning) {
     trace.lines.clear();
     size_t closedBefore = closes;
     server.sendRaw(c.bad + FakeGameServer::replyFrame(201, Value::object({{"after", c.name}})));
-    ASSERT_TRUE(waitFor([&] { return trace.has(c.logged); }));
+    ASSERT_TRUE(waitFor([&] { return trace.has(c.logged); })) << ::testing::PrintToString(trace.lines);
     if (c.breaksStream) {
       // The client dropped the connection; its next connection works.
       ASSERT_TRUE(waitFor([&] { return !server.clientConnected(); }));
