@@ -17,6 +17,7 @@ protected:
     ulvar::App::reset();
     stage->addChild(main);
     ulvar::App::init(*main);
+    frame();  // the layers' first size updates
   }
   ~KitFixture() override { ulvar::App::reset(); }
 
