@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <asio/ip/tcp.hpp>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -280,6 +282,21 @@ TEST_F(Link, WriteWhileClosedRaisesTheIoErrorAndSendsNothing) {
     EXPECT_EQ(world.command()->callbackTable().at(201).size(), 1u);
     world.command()->clearCallback();
   }
+}
+
+TEST_F(Link, RefusedConnectionIsOnlyTraced) {
+  uint16_t deadPort;
+  {
+    asio::ip::tcp::acceptor probe(loop.io(), {asio::ip::make_address("127.0.0.1"), 0});
+    deadPort = probe.local_endpoint().port();
+  }
+  world.allowReConnectToGameServer = true;
+  world.sendConnect(FakeGameServer::host(), deadPort);
+  ASSERT_TRUE(waitFor([&] { return trace.has("socket error"); }));
+  loop.runUntil([] { return false; }, 20);
+  EXPECT_FALSE(trace.has("io错误"));
+  EXPECT_FALSE(trace.has("连接成功"));
+  EXPECT_EQ(world.reconnections, 0);
 }
 
 TEST_F(Link, HalfFrameOfAClosedConnectionIsNotGluedToTheNext) {
