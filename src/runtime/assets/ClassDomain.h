@@ -1,0 +1,94 @@
+#pragma once
+// The program's named classes, brought in by asset packages; makes instances by name.
+//
+// A package ("*.pkg") is a zip archive holding manifest.json and the files it names. Packages are data only:
+// nothing in them runs. manifest.json:
+//   {"classes": {
+//     "png.public.ok":  {"kind": "bitmap", "file": "ok.png", "width": 80, "height": 40},
+//     "frame_star":     {"kind": "animation", "frameRate": 24, "registration": [16, 16], "labels": {"end": 8},
+//                        "sheet": "star.png", "columns": 4, "rows": 2, "count": 8},
+//     "frame_fx":       {"kind": "animation", "frames": [[{"file": "a.png", "x": 0, "y": 0}], [{"class": "png.x"}]]},
+//     "skin_panel":     {"kind": "display", "children": [{"class": "png.public.ok", "x": 4, "y": 4, "name": "bg"}]},
+//     "snd_click":      {"kind": "sound", "file": "click.mp3"},
+//     "EmbedFont":      {"kind": "font", "face": "MyFont", "file": "font.ttf"},
+//     "embed":          {"kind": "object", "fields": {"MyFont": "EmbedFont"}}}}
+// Bitmaps keep the size stored in the package (width/height are written by the packer). A sheet animation cuts
+// its picture into columns × rows equal cells, row by row, taking the first count; a timeline animation lists
+// its frames, each a list of parts (a file of the package or a bitmap class, at x, y). Frames are placed so the
+// registration point is at the clip's origin; labels give 1-based frames. Display classes are sprites of named
+// children made from classes. Sounds and fonts are raw bytes handed out as they are stored.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/core/Value.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/DisplayObject.h"
+
+namespace rt {
+
+enum class ClassKind { Bitmap, Animation, Display, Sound, Font, Object };
+
+/// What a package says of one class.
+struct ClassInfo {
+  std::string name;
+  ClassKind kind = ClassKind::Bitmap;
+  std::string package;  // where it came from
+  int width = 0, height = 0;  // bitmaps
+  int frames = 0;             // animations
+  double frameRate = 0;       // animations, as stored (playback follows the stage)
+  std::string face;           // fonts
+};
+
+/// Classes defined by loaded packages, by full name. The first definition of a name stays.
+class ClassDomain {
+public:
+  using Done = std::function<void(bool ok, const std::string& error)>;
+
+  ClassDomain();
+  ~ClassDomain();
+  ClassDomain(const ClassDomain&) = delete;
+  ClassDomain& operator=(const ClassDomain&) = delete;
+
+  /// The program's own domain.
+  static ClassDomain& program();
+
+  /// Defines the package's classes on a later tick of the current loop, then calls done.
+  /// A corrupt archive or manifest defines nothing, traces what was wrong, and reports it to done.
+  void load(std::vector<uint8_t> bytes, Done done, std::string origin = "package");
+  void loadFile(const std::string& path, Done done);
+  /// The same at once.
+  bool loadNow(const std::vector<uint8_t>& bytes, const std::string& origin, std::string* error = nullptr);
+
+  bool hasDefinition(std::string_view name) const;
+  /// Null when no package defines the name.
+  const ClassInfo* getDefinition(std::string_view name) const;
+  std::vector<std::string> definitionNames() const;
+
+  /// A new canvas holding a bitmap class's picture (each call a new one); null for other names.
+  BitmapDataPtr newBitmapData(std::string_view name);
+  /// A new display object: a Bitmap for a bitmap class, a TimelineClip for an animation, a Sprite for a
+  /// display class; null for other kinds and unknown names.
+  DisplayObjectPtr newInstance(std::string_view name);
+  /// A new object with the fields of an object class (the package's root object); undefined otherwise.
+  Value newObject(std::string_view name) const;
+  /// The stored bytes of a sound or font class; null otherwise.
+  std::shared_ptr<const std::vector<uint8_t>> bytesOf(std::string_view name) const;
+
+private:
+  struct Package;
+  struct Entry;
+  BitmapDataPtr picture(Package& p, const std::string& file, const std::string& forClass);
+  BitmapDataPtr masterOf(std::string_view bitmapClass);
+  DisplayObjectPtr make(std::string_view name, int depth);
+
+  std::vector<std::shared_ptr<Package>> packages_;
+  std::map<std::string, std::shared_ptr<Entry>, std::less<>> classes_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // pending loads check it
+};
+
+}  // namespace rt

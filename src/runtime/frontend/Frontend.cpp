@@ -1,0 +1,254 @@
+#include "runtime/frontend/Frontend.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/core/Trace.h"
+#include "runtime/display/KeyboardEvent.h"
+#include "runtime/display/Sprite.h"
+
+namespace rt {
+
+struct Frontend::Sdl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  SDL_Cursor* arrow = nullptr;
+  SDL_Cursor* hand = nullptr;
+  bool handShown = false;
+  bool videoInit = false;
+  SDL_FingerID finger = 0;
+  bool fingerDown = false;
+
+  ~Sdl() {
+    if (hand) SDL_FreeCursor(hand);
+    if (arrow) SDL_FreeCursor(arrow);
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+namespace {
+
+bool envSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v && std::strcmp(v, "0") != 0;
+}
+
+uint32_t keyCodeOf(SDL_Keycode k) {
+  if (k >= 'a' && k <= 'z') return uint32_t(k - 'a' + 'A');
+  if ((k >= '0' && k <= '9') || k == ' ') return uint32_t(k);
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Keyboard::BACK;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Keyboard::ENTER;
+    case SDLK_BACKSPACE: return Keyboard::BACKSPACE;
+    case SDLK_TAB: return Keyboard::TAB;
+    case SDLK_DELETE: return Keyboard::DELETE;
+    case SDLK_LEFT: return Keyboard::LEFT;
+    case SDLK_RIGHT: return Keyboard::RIGHT;
+    case SDLK_UP: return Keyboard::UP;
+    case SDLK_DOWN: return Keyboard::DOWN;
+    case SDLK_HOME: return Keyboard::HOME;
+    case SDLK_END: return Keyboard::END;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return Keyboard::SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return Keyboard::CONTROL;
+    case SDLK_MENU: return Keyboard::MENU;
+    default: return 0;
+  }
+}
+
+bool wantsHand(InteractiveObject* o) {
+  for (DisplayObject* n = o; n; n = n->parent())
+    if (auto* s = dynamic_cast<Sprite*>(n); s && s->buttonMode()) return true;
+  return false;
+}
+
+}  // namespace
+
+Frontend::Frontend(Stage& stage, Loop& loop, FrontendOptions options)
+    : stage_(stage), loop_(loop), options_(std::move(options)),
+      headless_(options_.headless || headlessRequested()) {
+  winW_ = stage_.stageWidth();
+  winH_ = stage_.stageHeight();
+  onQuit = [this] { loop_.quit(); };
+  inputHook_ = loop_.addPhaseHook(Phase::Input, [this](bool) { pumpEvents(); });
+  drawHook_ = loop_.addPhaseHook(Phase::Draw, [this](bool frame) {
+    if (frame) present();
+  });
+}
+
+Frontend::~Frontend() {
+  loop_.removePhaseHook(inputHook_);
+  loop_.removePhaseHook(drawHook_);
+}
+
+bool Frontend::headlessRequested() {
+  if (envSet("TARVEK_HEADLESS")) return true;
+#ifdef __linux__
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return true;
+#endif
+  return false;
+}
+
+bool Frontend::open() {
+  if (headless_) {
+    stage_.setScreenSize(winW_, winH_);
+    return true;
+  }
+  auto sdl = std::make_unique<Sdl>();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    trace(std::string("window: video start failed, staying headless: ") + SDL_GetError());
+    headless_ = true;
+    return false;
+  }
+  sdl->videoInit = true;
+  // Touches arrive as finger events; the synthesized mouse events would double them.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  int w = options_.width, h = options_.height;
+  if (w <= 0 || h <= 0) {
+    SDL_Rect usable{0, 0, stage_.stageWidth(), stage_.stageHeight()};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    double s = std::min(1.0, std::min(usable.w * 0.9 / stage_.stageWidth(), usable.h * 0.9 / stage_.stageHeight()));
+    w = int(stage_.stageWidth() * s), h = int(stage_.stageHeight() * s);
+  }
+  sdl->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (sdl->window) sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
+  if (sdl->renderer)
+    sdl->texture = SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     stage_.stageWidth(), stage_.stageHeight());
+  if (!sdl->texture) {
+    trace(std::string("window: could not be opened, staying headless: ") + SDL_GetError());
+    headless_ = true;
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetTextureScaleMode(sdl->texture, SDL_ScaleModeLinear);
+  sdl->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  sdl->hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  SDL_GetWindowSize(sdl->window, &winW_, &winH_);
+  sdl_ = std::move(sdl);
+  stage_.setScreenSize(winW_, winH_);
+  return true;
+}
+
+Point Frontend::toStage(double wx, double wy) const { return stage_.viewportFor(winW_, winH_).toStage(wx, wy); }
+
+void Frontend::quit() {
+  if (onQuit) onQuit();
+}
+
+void Frontend::pumpEvents() {
+  if (!sdl_) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(&e);
+}
+
+void Frontend::handle(const void* raw) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+  switch (e.type) {
+    case SDL_QUIT: quit(); break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) stage_.setActive(true);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stage_.setActive(false);
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        winW_ = e.window.data1, winH_ = e.window.data2;
+        stage_.setScreenSize(winW_, winH_);
+      }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND: stage_.setActive(false); break;
+    case SDL_APP_DIDENTERFOREGROUND: stage_.setActive(true); break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) {
+        Point p = toStage(e.motion.x, e.motion.y);
+        stage_.pointerMove(p.x, p.y);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        Point p = toStage(e.button.x, e.button.y);
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+          stage_.pointerDown(p.x, p.y);
+        else
+          stage_.pointerUp(p.x, p.y);
+      }
+      break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+        int dy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        stage_.wheel(stage_.pointerX(), stage_.pointerY(), dy * 3);
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      // One pointer: the first finger down drives it until it lifts.
+      if (e.type == SDL_FINGERDOWN && sdl_->fingerDown) break;
+      if (e.type != SDL_FINGERDOWN && (!sdl_->fingerDown || e.tfinger.fingerId != sdl_->finger)) break;
+      Point p = toStage(e.tfinger.x * winW_, e.tfinger.y * winH_);
+      if (e.type == SDL_FINGERDOWN) {
+        sdl_->fingerDown = true;
+        sdl_->finger = e.tfinger.fingerId;
+        stage_.pointerMove(p.x, p.y);
+        stage_.pointerDown(p.x, p.y);
+      } else if (e.type == SDL_FINGERUP) {
+        sdl_->fingerDown = false;
+        stage_.pointerUp(p.x, p.y);
+      } else {
+        stage_.pointerMove(p.x, p.y);
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      uint32_t code = keyCodeOf(e.key.keysym.sym);
+      if (!code) break;
+      uint32_t chr = (e.key.keysym.sym >= 32 && e.key.keysym.sym < 127) ? uint32_t(e.key.keysym.sym) : 0;
+      bool ctrl = e.key.keysym.mod & KMOD_CTRL, shift = e.key.keysym.mod & KMOD_SHIFT, alt = e.key.keysym.mod & KMOD_ALT;
+      if (e.type == SDL_KEYDOWN) {
+        bool proceed = stage_.keyDown(code, chr, ctrl, shift, alt);
+        // The back key leaves the app unless a listener cancelled it.
+        if (code == Keyboard::BACK && proceed && !e.key.repeat) quit();
+      } else {
+        stage_.keyUp(code, chr, ctrl, shift, alt);
+      }
+      break;
+    }
+    case SDL_TEXTINPUT: stage_.textInput(e.text.text); break;
+    default: break;
+  }
+}
+
+void Frontend::present() {
+  stage_.draw();
+  if (!sdl_) return;
+  cairo_surface_t* s = stage_.surface();
+  cairo_surface_flush(s);
+  SDL_UpdateTexture(sdl_->texture, nullptr, cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s));
+  int ow = winW_, oh = winH_;
+  SDL_GetRendererOutputSize(sdl_->renderer, &ow, &oh);
+  Viewport v = stage_.viewportFor(ow, oh);
+  SDL_Rect dst{int(std::lround(v.offsetX)), int(std::lround(v.offsetY)), int(std::lround(stage_.stageWidth() * v.scale)),
+               int(std::lround(stage_.stageHeight() * v.scale))};
+  SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_->renderer);
+  SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, &dst);
+  SDL_RenderPresent(sdl_->renderer);
+  bool hand = wantsHand(stage_.hovered());
+  if (hand != sdl_->handShown) {
+    SDL_SetCursor(hand ? sdl_->hand : sdl_->arrow);
+    sdl_->handShown = hand;
+  }
+}
+
+}  // namespace rt

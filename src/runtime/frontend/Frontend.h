@@ -1,0 +1,65 @@
+#pragma once
+// Shows the stage in a desktop window (SDL2), or keeps it headless; feeds window input to the stage.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "runtime/core/Loop.h"
+#include "runtime/display/Stage.h"
+
+namespace rt {
+
+struct FrontendOptions {
+  std::string title = "tarvek";
+  /// Window size in screen pixels; 0 fits the design size to the desktop.
+  int width = 0;
+  int height = 0;
+  /// No window: the stage surface is kept and can be written as PNG. TARVEK_HEADLESS=1 forces it.
+  bool headless = false;
+};
+
+/// The window and its input. Registers the loop's Input phase (window events to the stage) and
+/// Draw phase (compose and present, once per frame).
+class Frontend {
+public:
+  Frontend(Stage& stage, Loop& loop, FrontendOptions options = {});
+  ~Frontend();
+  Frontend(const Frontend&) = delete;
+  Frontend& operator=(const Frontend&) = delete;
+
+  /// TARVEK_HEADLESS=1 is set, or there is no display to open a window on.
+  static bool headlessRequested();
+
+  /// Opens the window (headless: nothing to open). False, with a trace line, when no window could be made;
+  /// the front end then stays headless.
+  bool open();
+  bool headless() const { return headless_; }
+  int windowWidth() const { return winW_; }
+  int windowHeight() const { return winH_; }
+  /// A window point in stage coordinates.
+  Point toStage(double wx, double wy) const;
+
+  /// Reads pending window events into the stage.
+  void pumpEvents();
+  /// Composes the stage and shows it.
+  void present();
+  bool writeScreenshot(const std::string& path) { return stage_.writePng(path); }
+
+  /// Runs when the window is closed or the back key was not cancelled; by default it quits the loop.
+  std::function<void()> onQuit;
+
+private:
+  struct Sdl;
+  void handle(const void* sdlEvent);
+  void quit();
+
+  Stage& stage_;
+  Loop& loop_;
+  FrontendOptions options_;
+  bool headless_;
+  int winW_ = 0, winH_ = 0;
+  std::unique_ptr<Sdl> sdl_;
+  ListenerId inputHook_ = 0, drawHook_ = 0;
+};
+
+}  // namespace rt
