@@ -3,12 +3,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "runtime/core/Value.h"
+#include "runtime/display/DisplayObject.h"
 
 namespace rt {
-
-class DisplayObject;
 
 class TweenTarget {
 public:
@@ -27,6 +27,10 @@ using TweenTargetPtr = std::shared_ptr<TweenTarget>;
 TweenTargetPtr tweenTarget(const Value& record);
 /// x, y, scaleX, scaleY, rotation, alpha, width and height of a display object, held weakly.
 TweenTargetPtr tweenTarget(const std::shared_ptr<DisplayObject>& object);
+template <class T, class = std::enable_if_t<std::is_base_of_v<DisplayObject, T> && !std::is_same_v<T, DisplayObject>>>
+TweenTargetPtr tweenTarget(const std::shared_ptr<T>& object) {
+  return tweenTarget(std::static_pointer_cast<DisplayObject>(object));
+}
 /// One property, "value", read and written through functions (a setter may cut the value, as its owner wants).
 TweenTargetPtr tweenTarget(std::function<double()> get, std::function<void(double)> set, const void* identity);
 
