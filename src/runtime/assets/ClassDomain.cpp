@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 
 #include "runtime/assets/ZipArchive.h"
 #include "runtime/core/Json.h"
@@ -159,6 +160,8 @@ bool ClassDomain::loadNow(const std::vector<uint8_t>& bytes, const std::string& 
   auto manifestIt = pkg->files.find("manifest.json");
   if (manifestIt == pkg->files.end()) return fail("no manifest.json");
   std::string text(manifestIt->second->begin(), manifestIt->second->end());
+  // Checked first so the one trace line is ours.
+  if (!nlohmann::json::accept(text)) return fail("manifest.json is not valid JSON");
   auto manifest = parseJson(text, "manifest of " + origin);
   if (!manifest) return fail("manifest.json is not valid JSON");
   Value classes = manifest->get("classes");

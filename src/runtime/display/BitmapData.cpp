@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "runtime/core/Loop.h"
-#include "runtime/core/Trace.h"
 #include "runtime/display/RenderCache.h"
 
 namespace rt {
@@ -221,10 +220,7 @@ BitmapDataPtr BitmapData::decodeNow(const uint8_t* data, size_t size) {
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!rw) return nullptr;
   SDL_Surface* img = IMG_Load_RW(rw, 1);
-  if (!img) {
-    trace(std::string("image decoding failed: ") + IMG_GetError());
-    return nullptr;
-  }
+  if (!img) return nullptr;  // callers report it with what they were loading
   bool alpha = SDL_ISPIXELFORMAT_ALPHA(img->format->format) || img->format->palette ||
                SDL_HasColorKey(img) == SDL_TRUE;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "AssetTestSupport.h"
+#include "runtime/assets/ClassDomain.h"
+#include "runtime/assets/ZipArchive.h"
+#include "runtime/core/Loop.h"
+#include "runtime/core/Trace.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/TimelineClip.h"
+
+using namespace rt;
+using namespace assettest;
+
+namespace {
+
+const char* kManifest = R"({"classes": {
+  "png.public.ok": {"kind": "bitmap", "file": "ok.png"},
+  "IMG_logo": {"kind": "bitmap", "file": "pics/logo.png"},
+  "frame_star": {"kind": "animation", "sheet": "star.png", "columns": 2, "rows": 2, "count": 3,
+                 "registration": [5, 5], "labels": {"shine": 2, "end": 3}, "frameRate": 24},
+  "frame_walk": {"kind": "animation", "frames": [[{"file": "ok.png", "x": 1, "y": 2}],
+                                                 {"class": "IMG_logo"}, []]},
+  "skin_panel": {"kind": "display", "children": [{"class": "png.public.ok", "x": 4, "y": 6, "name": "bg"},
+                                                 {"class": "frame_star", "name": "fx", "scaleX": -1}]},
+  "snd_click": {"kind": "sound", "file": "click.mp3"},
+  "EmbedFont": {"kind": "font", "face": "MyFont", "file": "font.ttf"},
+  "embed": {"kind": "object", "fields": {"MyFont": "EmbedFont"}}
+}})";
+
+// Writes the sources into a folder and builds the package the way the packer does.
+std::vector<uint8_t> buildPackage(const std::string& tag, const std::string& manifest = kManifest) {
+  auto dir = tempDir(tag);
+  std::filesystem::create_directories(dir / "pics");
+  writeFile(dir / "ok.png", twoTonePng(20, 10, 0xFFFF0000, 0xFF0000FF));
+  writeFile(dir / "pics/logo.png", twoTonePng(8, 4, 0xFF00FF00, 0x8000FF00));
+  writeFile(dir / "star.png", twoTonePng(16, 16, 0xFFFFFF00, 0xFF00FFFF));
+  writeFile(dir / "click.mp3", std::string("ID3-not-really-mp3"));
+  writeFile(dir / "font.ttf", std::string("font-bytes"));
+  writeFile(dir / "manifest.json", manifest);
+  std::string error;
+  EXPECT_TRUE(PackageBuilder::buildFromManifest((dir / "manifest.json").string(), (dir / "out.pkg").string(), &error))
+      << error;
+  auto bytes = readFile(dir / "out.pkg");
+  std::filesystem::remove_all(dir);
+  return bytes;
+}
+
+struct TraceCapture {
+  std::vector<std::string> lines;
+  TraceCapture() {
+    setTraceSink([this](const std::string& l) { lines.push_back(l); });
+  }
+  ~TraceCapture() { setTraceSink({}); }
+};
+
+}  // namespace
+
+TEST(ClassDomain, PackageBuiltByThePackerLoadsOnALaterTickAndDefinesItsClasses) {
+  Loop loop;
+  ClassDomain domain;
+  auto bytes = buildPackage("load");
+  bool done = false, ok = false;
+  domain.load(bytes, [&](bool success, const std::string&) { done = true, ok = success; }, "test.pkg");
+  EXPECT_FALSE(done);
+  EXPECT_FALSE(domain.hasDefinition("png.public.ok"));
+  loop.tick();
+  ASSERT_TRUE(done);
+  ASSERT_TRUE(ok);
+
+  struct Case {
+    const char* name;
+    ClassKind kind;
+  };
+  for (auto c : std::vector<Case>{{"png.public.ok", ClassKind::Bitmap}, {"IMG_logo", ClassKind::Bitmap},
+                                  {"frame_star", ClassKind::Animation}, {"frame_walk", ClassKind::Animation},
+                                  {"skin_panel", ClassKind::Display}, {"snd_click", ClassKind::Sound},
+                                  {"EmbedFont", ClassKind::Font}, {"embed", ClassKind::Object}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(domain.hasDefinition(c.name));
+    ASSERT_NE(domain.getDefinition(c.name), nullptr);
+    EXPECT_EQ(domain.getDefinition(c.name)->kind, c.kind);
+  }
+  EXPECT_FALSE(domain.hasDefinition("png.public.missing"));
+  EXPECT_EQ(domain.getDefinition("png.public.missing"), nullptr);
+  EXPECT_EQ(domain.newInstance("png.public.missing"), nullptr);
+  EXPECT_EQ(domain.newBitmapData("frame_star"), nullptr);  // not a bitmap class
+  EXPECT_EQ(domain.getDefinition("png.public.ok")->width, 20);  // the size stored by the packer
+  EXPECT_EQ(domain.getDefinition("png.public.ok")->height, 10);
+}
+
+TEST(ClassDomain, InstancesOfEveryKind) {
+  Loop loop;
+  ClassDomain domain;
+  ASSERT_TRUE(domain.loadNow(buildPackage("kinds"), "kinds.pkg"));
+
+  auto a = domain.newBitmapData("png.public.ok");
+  auto b = domain.newBitmapData("png.public.ok");
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a, b);  // a new canvas each time: disposing one leaves the class intact
+  EXPECT_EQ(a->getPixel32(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(a->getPixel32(19, 9), 0xFF0000FFu);
+  a->dispose();
+  EXPECT_EQ(domain.newBitmapData("png.public.ok")->getPixel32(0, 0), 0xFFFF0000u);
+  auto logo = domain.newBitmapData("IMG_logo");
+  EXPECT_TRUE(logo->transparent());
+  EXPECT_NEAR(int(logo->getPixel32(7, 0) >> 24), 0x80, 1);
+
+  auto bmp = std::dynamic_pointer_cast<Bitmap>(domain.newInstance("png.public.ok"));
+  ASSERT_TRUE(bmp);
+  EXPECT_DOUBLE_EQ(bmp->width(), 20);
+
+  auto star = std::dynamic_pointer_cast<TimelineClip>(domain.newInstance("frame_star"));
+  ASSERT_TRUE(star);
+  EXPECT_EQ(star->totalFrames(), 3);
+  EXPECT_EQ(star->currentFrame(), 1);
+  star->gotoAndStop("end");
+  EXPECT_EQ(star->currentFrame(), 3);
+  EXPECT_EQ(star->currentLabel(), "end");
+  Rect r = star->getBounds(star.get());
+  EXPECT_EQ(r, (Rect{-5, -5, 8, 8}));  // one cell of the 2 × 2 sheet, registration point at the origin
+  EXPECT_EQ(domain.getDefinition("frame_star")->frameRate, 24);
+
+  auto walk = std::dynamic_pointer_cast<TimelineClip>(domain.newInstance("frame_walk"));
+  ASSERT_TRUE(walk);
+  EXPECT_EQ(walk->totalFrames(), 3);
+  EXPECT_EQ(walk->getBounds(walk.get()), (Rect{1, 2, 20, 10}));
+  walk->gotoAndStop(3);
+  EXPECT_EQ(walk->numChildren(), 0);
+
+  auto panel = std::dynamic_pointer_cast<Sprite>(domain.newInstance("skin_panel"));
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(panel->getChildByName("bg"));
+  EXPECT_DOUBLE_EQ(panel->getChildByName("bg")->x(), 4);
+  EXPECT_DOUBLE_EQ(panel->getChildByName("fx")->scaleX(), -1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<TimelineClip>(panel->getChildByName("fx")));
+
+  auto sound = domain.bytesOf("snd_click");
+  ASSERT_TRUE(sound);
+  EXPECT_EQ(std::string(sound->begin(), sound->end()), "ID3-not-really-mp3");
+  EXPECT_EQ(domain.getDefinition("EmbedFont")->face, "MyFont");
+  EXPECT_EQ(std::string(domain.bytesOf("EmbedFont")->begin(), domain.bytesOf("EmbedFont")->end()), "font-bytes");
+  Value root = domain.newObject("embed");
+  EXPECT_EQ(root["MyFont"].toString(), "EmbedFont");
+  EXPECT_TRUE(domain.newObject("png.public.ok").isUndefined());
+  EXPECT_EQ(domain.bytesOf("png.public.ok"), nullptr);
+}
+
+TEST(ClassDomain, CorruptArchivesAndManifestsAreClearErrorsAndDefineNothing) {
+  auto good = buildPackage("corrupt");
+  auto zipOf = [](std::map<std::string, std::vector<uint8_t>> files) {
+    std::vector<uint8_t> out;
+    std::string error;
+    EXPECT_TRUE(zip::write(files, out, error)) << error;
+    return out;
+  };
+  auto withManifest = [&](const std::string& manifest) {
+    return zipOf({{"manifest.json", std::vector<uint8_t>(manifest.begin(), manifest.end())},
+                  {"ok.png", twoTonePng(4, 4, 0xFFFFFFFF, 0xFFFFFFFF)}});
+  };
+  auto truncated = std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() / 2));
+  auto damaged = good;
+  // The first entry's data follows its 30-byte local header, name and extra field; a flipped byte fails its CRC.
+  size_t dataAt = 30 + (damaged[26] | damaged[27] << 8) + (damaged[28] | damaged[29] << 8);
+  damaged[dataAt + 2] ^= 0x5A;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* reason;  // part of the error
+  };
+  const std::vector<Case> cases = {
+      {"empty", {}, "empty archive"},
+      {"not a zip", std::vector<uint8_t>(200, 0x42), "not a zip archive"},
+      {"truncated", truncated, "not a zip archive"},
+      {"damaged entry", damaged, "damaged entry"},
+      {"no manifest", zipOf({{"ok.png", {1, 2, 3}}}), "no manifest.json"},
+      {"manifest not JSON", withManifest("{\"classes\": {"), "not valid JSON"},
+      {"no classes", withManifest("{\"things\": {}}"), "no \"classes\""},
+      {"missing file", withManifest(R"({"classes": {"a": {"kind": "bitmap", "file": "ok.png"},
+                                                    "b": {"kind": "bitmap", "file": "gone.png"}}})"),
+       "missing file \"gone.png\""},
+      {"unknown kind", withManifest(R"({"classes": {"a": {"kind": "script", "file": "ok.png"}}})"), "unknown kind"},
+      {"label outside the frames",
+       withManifest(R"({"classes": {"a": {"kind": "animation", "sheet": "ok.png", "columns": 2, "rows": 1,
+                                          "labels": {"x": 3}}}})"),
+       "label \"x\""},
+      {"sheet without cells", withManifest(R"({"classes": {"a": {"kind": "animation", "sheet": "ok.png",
+                                                                  "columns": 0, "rows": 1}}})"),
+       "bad columns"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loop loop;
+    ClassDomain domain;
+    TraceCapture traces;
+    bool done = false, ok = true;
+    std::string error;
+    domain.load(c.bytes, [&](bool success, const std::string& e) { done = true, ok = success, error = e; }, c.name);
+    loop.tick();
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_TRUE(domain.definitionNames().empty());
+    ASSERT_EQ(traces.lines.size(), 1u);
+    EXPECT_NE(traces.lines[0].find(std::string("package ") + c.name), std::string::npos) << traces.lines[0];
+    EXPECT_NE(traces.lines[0].find("nothing defined"), std::string::npos);
+  }
+}
+
+TEST(ClassDomain, FirstDefinitionStaysAndABadPictureIsReportedAtUse) {
+  Loop loop;
+  ClassDomain domain;
+  std::map<std::string, std::vector<uint8_t>> files;
+  std::string m = R"({"classes": {"png.public.ok": {"kind": "bitmap", "file": "x.png"},
+                                  "frame_bad": {"kind": "animation", "frames": [{"file": "x.png"}]}}})";
+  files["manifest.json"] = std::vector<uint8_t>(m.begin(), m.end());
+  files["x.png"] = {0x89, 'P', 'N', 'G', 0, 0, 0};
+  std::vector<uint8_t> bad;
+  std::string error;
+  ASSERT_TRUE(zip::write(files, bad, error));
+  ASSERT_TRUE(domain.loadNow(buildPackage("first"), "first.pkg"));
+  ASSERT_TRUE(domain.loadNow(bad, "second.pkg"));
+  EXPECT_EQ(domain.getDefinition("png.public.ok")->package, "first.pkg");
+  EXPECT_EQ(domain.newBitmapData("png.public.ok")->getPixel32(0, 0), 0xFFFF0000u);
+  TraceCapture traces;
+  auto clip = std::dynamic_pointer_cast<TimelineClip>(domain.newInstance("frame_bad"));
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->numChildren(), 0);
+  ASSERT_EQ(traces.lines.size(), 1u);
+  EXPECT_NE(traces.lines[0].find("not a readable picture"), std::string::npos);
+}
+
+TEST(ClassDomain, MissingFileAndBadPictureStopThePacker) {
+  auto dir = tempDir("packer");
+  writeFile(dir / "manifest.json", std::string(R"({"classes": {"a": {"kind": "bitmap", "file": "a.png"}}})"));
+  std::string error;
+  EXPECT_FALSE(PackageBuilder::buildFromManifest((dir / "manifest.json").string(), (dir / "a.pkg").string(), &error));
+  EXPECT_NE(error.find("a.png"), std::string::npos);
+  writeFile(dir / "a.png", std::string("not a picture"));
+  EXPECT_FALSE(PackageBuilder::buildFromManifest((dir / "manifest.json").string(), (dir / "a.pkg").string(), &error));
+  EXPECT_NE(error.find("not a readable picture"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "a.pkg"));
+  std::filesystem::remove_all(dir);
+}
