@@ -79,6 +79,8 @@ void Component::exeCallLater(const Handler& method) { App::render().exeCallLater
 
 void Component::invalidateSize() { callLater(Handler(this, &Component::changeSize)); }
 
+void Component::commitSize() { exeCallLater(Handler(this, &Component::changeSize)); }
+
 void Component::sendEvent(const std::string& type, const rt::Value& data) {
   if (!hasEventListener(type)) return;
   UIEvent e(type, data);

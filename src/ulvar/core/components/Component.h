@@ -112,6 +112,8 @@ protected:
   void storeDataSource(const rt::Value& v) { dataSource_ = v; }
   /// Queues changeSize (once per frame).
   void invalidateSize();
+  /// Runs a pending changeSize at once.
+  void commitSize();
   /// A token that lives as long as the component; deferred calls of a destroyed component are dropped.
   std::weak_ptr<void> lifeToken() const { return alive_; }
 

@@ -11,6 +11,7 @@
 #include "ulvar/core/components/Component.h"
 #include "ulvar/core/components/Container.h"
 #include "ulvar/core/components/HBox.h"
+#include "ulvar/core/components/Label.h"
 #include "ulvar/core/components/UItemRenderer.h"
 #include "ulvar/editor/core/View.h"
 
@@ -48,6 +49,10 @@ struct LayoutTag<"HBox"> {
   using type = HBox;
 };
 template <>
+struct LayoutTag<"Label"> {
+  using type = Label;
+};
+template <>
 struct LayoutTag<"UItemRenderer"> {
   using type = UItemRenderer;
 };
@@ -60,6 +65,7 @@ inline std::map<std::string, ComponentClass> kitTags() {
       {"Container", classOf<Container>("Container")},
       {"View", classOf<View>("View")},
       {"HBox", classOf<HBox>("HBox")},
+      {"Label", classOf<Label>("Label")},
   };
 }
 

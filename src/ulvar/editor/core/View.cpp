@@ -88,15 +88,15 @@ ComponentClass View::classFor(LayoutNode element, bool report) {
     auto it = viewClassMap().find(runtime);
     if (it != viewClassMap().end()) return it->second;
     if (report)
-      App::log().error("layout " + layoutName(element) + ": <" + element.name() + "> names the runtime class \"" +
+      App::log().error("layout " + layoutName(element) + ": element " + element.name() + " names the runtime class \"" +
                        runtime + "\" that no view registered; a Box is built in its place");
     return {};
   }
   auto it = uiClassMap().find(element.name());
   if (it != uiClassMap().end()) return it->second;
   if (report)
-    App::log().error("layout " + layoutName(element) + ": unknown tag <" + element.name() +
-                     ">; a Box is built in its place");
+    App::log().error("layout " + layoutName(element) + ": unknown tag " + element.name() +
+                     "; a Box is built in its place");
   return {};
 }
 
@@ -144,8 +144,8 @@ void View::applyAttributes(LayoutNode element, Component& comp, View* view) {
       for (const VarDef& v : *vars) {
         if (std::strcmp(v.name, attr.value()) != 0) continue;
         if (!v.bind(*view, &comp))
-          App::log().error("layout " + layoutName(element) + ": var " + v.name + " does not fit the <" +
-                           element.name() + "> built for it");
+          App::log().error("layout " + layoutName(element) + ": var " + v.name + " does not fit the " +
+                           element.name() + " built for it");
         break;
       }
       continue;
