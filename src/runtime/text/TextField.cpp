@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "runtime/display/FocusEvent.h"
 #include "runtime/display/KeyboardEvent.h"
@@ -20,9 +21,20 @@ constexpr int kDefaultActionPriority = INT_MIN / 2;
 // Fields larger than this are drawn straight every time rather than kept as pixels.
 constexpr double kMaxCachedArea = 1 << 20;
 
-std::function<void(TextField*)>& focusObserver() {
-  static std::function<void(TextField*)> fn;
-  return fn;
+struct FocusObservers {
+  uint64_t next = 1;
+  std::vector<std::pair<uint64_t, std::function<void(TextField*)>>> list;
+};
+
+FocusObservers& focusObservers() {
+  static FocusObservers o;
+  return o;
+}
+
+void notifyFocus(TextField* f) {
+  auto list = focusObservers().list;  // an observer may remove itself
+  for (auto& [id, fn] : list)
+    if (fn) fn(f);
 }
 
 void setSourceRgb(cairo_t* cr, uint32_t c, double alpha = 1) {
@@ -67,7 +79,15 @@ TextField::TextField() : default_(TextFormat::fieldDefault()) {
 
 TextField::~TextField() = default;
 
-void TextField::setFocusObserver(std::function<void(TextField*)> fn) { focusObserver() = std::move(fn); }
+uint64_t TextField::addFocusObserver(std::function<void(TextField*)> fn) {
+  auto& o = focusObservers();
+  o.list.emplace_back(o.next, std::move(fn));
+  return o.next++;
+}
+
+void TextField::removeFocusObserver(uint64_t id) {
+  std::erase_if(focusObservers().list, [id](const auto& e) { return e.first == id; });
+}
 
 TextField* TextField::focusedInput() {
   Stage* s = Stage::current();
@@ -470,6 +490,11 @@ void TextField::deleteUserText(bool forward) {
   userChanged();
 }
 
+void TextField::deleteSelection() {
+  if (type_ != TextFieldType::Input || selBegin_ == selEnd_) return;
+  deleteUserText(false);
+}
+
 void TextField::userChanged() { dispatchEvent(Event(Event::CHANGE, true)); }
 
 void TextField::setComposition(std::string_view utf8) {
@@ -579,7 +604,7 @@ void TextField::onWheel(MouseEvent& e) {
 void TextField::onFocusIn(Event& e) {
   if (e.target() != this) return;
   dropCache();
-  if (type_ == TextFieldType::Input && focusObserver()) focusObserver()(this);
+  if (type_ == TextFieldType::Input) notifyFocus(this);
 }
 
 void TextField::onFocusOut(Event& e) {
@@ -587,7 +612,7 @@ void TextField::onFocusOut(Event& e) {
   composition_.clear();
   dragging_ = false;
   dropCache();
-  if (type_ == TextFieldType::Input && focusObserver()) focusObserver()(nullptr);
+  if (type_ == TextFieldType::Input) notifyFocus(nullptr);
 }
 
 // ---- drawing ----

@@ -120,6 +120,8 @@ public:
   /// Typed or pasted text: "textInput" first (a listener may cancel), then restrict and maxChars, then
   /// "change". False when nothing went in.
   bool typeText(std::string_view utf8);
+  /// Removes the selected text as the user does (a cut): "change" follows.
+  void deleteSelection();
   /// IME text still being composed, shown at the caret and not yet part of the text; empty ends it.
   void setComposition(std::string_view utf8);
   const std::string& composition() const { return composition_; }
@@ -133,8 +135,9 @@ public:
   bool takesFocusOnPress() const override { return type_ == TextFieldType::Input || selectable_; }
 
   /// Runs when any input field gains (the field) or loses (null) the focus; the front end starts and
-  /// stops text entry with it.
-  static void setFocusObserver(std::function<void(TextField*)> fn);
+  /// stops text entry with it, a scripted soft keyboard opens and closes with it.
+  static uint64_t addFocusObserver(std::function<void(TextField*)> fn);
+  static void removeFocusObserver(uint64_t id);
   /// The input field that has the focus on the current stage, or null.
   static TextField* focusedInput();
 

@@ -36,7 +36,6 @@ protected:
     stage->addChild(field);
     stage->setFocus(field.get());
   }
-  void TearDown() override { TextField::setFocusObserver(nullptr); }
 
   /// Types one character at a time, as a keyboard does; returns how many went in.
   int typeEach(const std::vector<std::string>& chars) {
@@ -171,7 +170,8 @@ TEST_F(TextFieldInput, FocusMovesBetweenFieldsWithEventsAndTheObserver) {
   other->setY(100);
   stage->addChild(other);
   std::vector<std::string> log;
-  TextField::setFocusObserver([&](TextField* f) { log.push_back(f == other.get() ? "other" : f ? "field" : "none"); });
+  auto observer =
+      TextField::addFocusObserver([&](TextField* f) { log.push_back(f == other.get() ? "other" : f ? "field" : "none"); });
   field->addEventListener(rt::FocusEvent::FOCUS_OUT, [&](Event&) { log.push_back("field out"); });
   other->addEventListener(rt::FocusEvent::FOCUS_IN, [&](Event&) { log.push_back("other in"); });
   EXPECT_EQ(TextField::focusedInput(), field.get());
@@ -180,6 +180,7 @@ TEST_F(TextFieldInput, FocusMovesBetweenFieldsWithEventsAndTheObserver) {
   EXPECT_EQ(TextField::focusedInput(), other.get());
   stage->setFocus(nullptr);
   EXPECT_EQ(TextField::focusedInput(), nullptr);
+  TextField::removeFocusObserver(observer);
   EXPECT_EQ(log, (std::vector<std::string>{"field out", "none", "other in", "other", "none"}));
 }
 
