@@ -1,0 +1,115 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "runtime/core/Loop.h"
+#include "runtime/display/KeyboardEvent.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/frontend/Frontend.h"
+
+using namespace rt;
+
+namespace {
+
+bool inChild() {
+  const char* v = std::getenv("TARVEK_DESKTOP_CHILD");
+  return v && std::string(v) == "1";
+}
+
+void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+SDL_Event mouseButton(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.which = 0;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event key(SDL_Keycode k) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = k;
+  return e;
+}
+
+// The window part: runs in a child under xvfb-run.
+void desktopRun() {
+  Loop loop;
+  auto stage = Stage::create();
+  stage->setColor(0x000000);
+  auto button = std::make_shared<Sprite>();
+  button->graphics().beginFill(0xFF0000);
+  button->graphics().drawRect(0, 0, 200, 100);
+  button->setX(100);
+  button->setY(100);
+  stage->addChild(button);
+  int clicks = 0, deactivations = 0, quits = 0;
+  button->addEventListener(MouseEvent::CLICK, [&](Event&) { ++clicks; });
+  button->addEventListener(Event::DEACTIVATE, [&](Event&) { ++deactivations; });
+
+  Frontend frontend(*stage, loop, {.title = "smoke", .width = 320, .height = 480});
+  frontend.onQuit = [&] { ++quits; };
+  ASSERT_TRUE(frontend.open());
+  ASSERT_FALSE(frontend.headless());
+  EXPECT_GT(frontend.windowWidth(), 0);
+  loop.advance(40);  // one frame drawn and presented
+  EXPECT_EQ(stage->pixelAt(150, 150), 0xFFFF0000u);
+
+  // A press and release inside the button, in window coordinates.
+  Viewport v = stage->viewportFor(frontend.windowWidth(), frontend.windowHeight());
+  int wx = int(v.offsetX + 150 * v.scale), wy = int(v.offsetY + 150 * v.scale);
+  push(mouseButton(SDL_MOUSEBUTTONDOWN, wx, wy));
+  push(mouseButton(SDL_MOUSEBUTTONUP, wx, wy));
+  loop.advance(40);
+  EXPECT_EQ(clicks, 1);
+
+  // Escape is the back key: not cancelled it quits, cancelled it does not.
+  push(key(SDLK_ESCAPE));
+  loop.advance(40);
+  EXPECT_EQ(quits, 1);
+  stage->addEventListener(KeyboardEvent::KEY_DOWN, [](Event& e) {
+    if (static_cast<KeyboardEvent&>(e).keyCode == Keyboard::BACK) e.preventDefault();
+  });
+  push(key(SDLK_ESCAPE));
+  loop.advance(40);
+  EXPECT_EQ(quits, 1);
+
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  push(focus);
+  loop.advance(40);
+  EXPECT_EQ(deactivations, 1);
+}
+
+}  // namespace
+
+TEST(Desktop, WindowOpensDrawsOneFrameAndQuits) {
+  if (inChild()) {
+    desktopRun();
+    return;
+  }
+  if (!std::filesystem::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: no X server to open a window on";
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string cmd = "xvfb-run -a -s '-screen 0 800x1000x24' env -u TARVEK_HEADLESS TARVEK_DESKTOP_CHILD=1 '" + self +
+                    "' --gtest_filter=Desktop.WindowOpensDrawsOneFrameAndQuits 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_TRUE(p);
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int status = pclose(p);
+  if (out.find("[ RUN      ]") == std::string::npos)
+    GTEST_SKIP() << "no X server could be started (xvfb-run said: " << out.substr(0, 300) << ")";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+}
