@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TextTestFont.h"
+#include "runtime/core/Loop.h"
+#include "runtime/display/Stage.h"
+#include "runtime/text/TextField.h"
+
+using rt::TextField;
+using rt::TextFormat;
+
+TEST(EmbedPackage, DeclaresTheFaceAndTheFontBytesTheTextDrawsWith) {
+  auto bytes = texttest::readFile(texttest::packagePath());
+  ASSERT_FALSE(bytes.empty()) << texttest::packagePath() << " is built with the package_embed target";
+  rt::ClassDomain domain;
+  ASSERT_TRUE(domain.loadNow(bytes, "embed.pkg"));
+  rt::Value root = domain.newObject("embed");
+  std::string fontClass = root.get("MyFont").toString();
+  const rt::ClassInfo* info = domain.getDefinition(fontClass);
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->kind, rt::ClassKind::Font);
+  EXPECT_EQ(info->face, "Microsoft YaHei");
+  EXPECT_GT(domain.bytesOf(fontClass)->size(), 1000000u);
+
+  texttest::registerFace();
+  auto& fonts = rt::FontRegistry::instance();
+  EXPECT_TRUE(fonts.isRegistered("microsoft yahei")) << "face names match without regard to case";
+  EXPECT_EQ(fonts.resolve("微软雅黑,Microsoft YaHei"), "Microsoft YaHei");
+  // The system has DejaVu installed; our fonts never see it.
+  EXPECT_EQ(fonts.resolve("DejaVu Sans"), "");
+  EXPECT_FALSE(fonts.registerFont("Broken", std::vector<uint8_t>(64, 7)));
+  EXPECT_FALSE(fonts.isRegistered("Broken"));
+}
+
+TEST(TextScreenshot, ChineseTextInThePackagedFaceDrawsHeadless) {
+  texttest::registerFace();
+  rt::Loop loop;
+  auto stage = rt::Stage::create();
+  stage->setColor(0xFFFFFF);
+  TextFormat f;
+  f.font = texttest::kFace;
+  f.size = 23.4;  // a layout size of 26 after the kit's nine tenths
+  f.color = 0x32556B;
+  f.bold = true;
+
+  auto title = TextField::create();
+  title->setDefaultTextFormat(f);
+  title->setAutoSize(rt::TextFieldAutoSize::Left);
+  title->setText("三国志·群雄争霸");
+  title->setX(20);
+  title->setY(20);
+  stage->addChild(title);
+
+  auto body = TextField::create();
+  f.bold = false;
+  f.size = 18;
+  f.color = 0x000000;
+  f.leading = 4;
+  body->setDefaultTextFormat(f);
+  body->setWordWrap(true);
+  body->setMultiline(true);
+  body->setAutoSize(rt::TextFieldAutoSize::Left);
+  body->setWidth(300);
+  body->setHtmlText("<font color='#FF4646'><b>[error]</b></font> 天下大势，分久必合，合久必分。"
+                    "<font color='#00C400'>周末七国分争</font>，并入于秦。<u>及秦灭之后</u>，楚、汉分争，又并入于汉。");
+  body->setX(20);
+  body->setY(80);
+  stage->addChild(body);
+
+  auto input = TextField::create();
+  input->setDefaultTextFormat(f);
+  input->setType(rt::TextFieldType::Input);
+  input->setBorder(true);
+  input->setBorderColor(0xBFBFBF);
+  input->setWidth(200);
+  input->setHeight(30);
+  input->setText("输入角色名");
+  input->setX(20);
+  input->setY(80 + body->height() + 20);
+  stage->addChild(input);
+
+  stage->draw();
+  std::string png = std::string(build::binaryDir) + "/text_screenshot.png";
+  ASSERT_TRUE(stage->writePng(png));
+  std::cout << "screenshot: " << png << "\n";
+
+  auto inkIn = [&](const rt::DisplayObject& o, auto test) {
+    rt::Rect r = o.getBounds(stage.get());
+    int n = 0;
+    for (int y = int(r.y); y < int(r.bottom()); ++y)
+      for (int x = int(r.x); x < int(r.right()); ++x) n += test(stage->pixelAt(x, y));
+    return n;
+  };
+  auto dark = [](uint32_t p) { return ((p >> 16) & 255) < 160 && ((p >> 8) & 255) < 160; };
+  auto red = [](uint32_t p) { return ((p >> 16) & 255) > 200 && ((p >> 8) & 255) < 140; };
+  EXPECT_GT(inkIn(*title, dark), 500);
+  EXPECT_GE(body->numLines(), 3);
+  EXPECT_GT(inkIn(*body, dark), 2000);
+  EXPECT_GT(inkIn(*body, red), 50);
+  EXPECT_GT(inkIn(*input, dark), 300);
+}
