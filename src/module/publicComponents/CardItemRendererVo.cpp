@@ -1,9 +1,12 @@
 #include "module/publicComponents/CardItemRendererVo.h"
 
 #include "data/StoreTables.h"
+#include "module/publicComponents/CardItemVo.h"
 #include "util/ModelManager.h"
 
 namespace tarvek {
+
+void CardItemRendererVo::setParentArray(const CardItemVoList& list) { parentArray_.set(list, this); }
 
 std::string CardItemRendererVo::icon() const {
   rt::Value model = ModelManager::getModel(modelId);

@@ -48,7 +48,7 @@ public:
   /// The list a detail window pages through; null when none. Keep the list while its items page through it:
   /// an item that is itself in the list does not keep it alive (see PageListRef).
   CardItemVoList parentArray() const { return parentArray_.get(); }
-  void setParentArray(const CardItemVoList& list) { parentArray_.set(list, this); }
+  void setParentArray(const CardItemVoList& list);
 
   /// The model's small icon; "" while the model has no record, whatever was written.
   std::string icon() const;
