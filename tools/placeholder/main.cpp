@@ -38,7 +38,8 @@ bool parseSpec(const std::string& text, Spec& s) {
 
 void colourOf(const std::string& name, double& r, double& g, double& b) {
   size_t h = std::hash<std::string>{}(name);
-  r = 0.25 + 0.5 * ((h & 255) / 255.0), g = 0.25 + 0.5 * (((h >> 8) & 255) / 255.0), b = 0.25 + 0.5 * (((h >> 16) & 255) / 255.0);
+  r = 0.25 + 0.5 * ((h & 255) / 255.0), g = 0.25 + 0.5 * (((h >> 8) & 255) / 255.0),
+  b = 0.25 + 0.5 * (((h >> 16) & 255) / 255.0);
 }
 
 // A label that fits the box: the size shrinks until the text is narrow enough.
@@ -135,15 +136,17 @@ int main(int argc, char** argv) {
     cairo_t* cr = cairo_create(surf);
     for (int f = 0; f < frames; ++f) {
       box(cr, anim ? s.name + "#" + std::to_string(f % 2) : s.name, f * s.width, 0, s.width, s.height);
-      label(cr, anim ? std::to_string(f + 1) : shortName(s.name), f * s.width, 0, s.width, anim ? s.height * 0.7 : s.height);
+      label(cr, anim ? std::to_string(f + 1) : shortName(s.name), f * s.width, 0, s.width,
+            anim ? s.height * 0.7 : s.height);
       if (anim) label(cr, shortName(s.name), f * s.width, s.height * 0.7, s.width, s.height * 0.3);
     }
     cairo_destroy(cr);
     builder.addFile(file, png(surf));
     cairo_surface_destroy(surf);
     if (anim) {
-      classes.set(s.name, rt::Value::object({{"kind", "animation"}, {"sheet", file}, {"columns", frames}, {"rows", 1},
-                                             {"frameRate", 24}}));
+      classes.set(s.name,
+                  rt::Value::object(
+                      {{"kind", "animation"}, {"sheet", file}, {"columns", frames}, {"rows", 1}, {"frameRate", 24}}));
     } else {
       classes.set(s.name, rt::Value::object({{"kind", "bitmap"}, {"file", file}}));
     }

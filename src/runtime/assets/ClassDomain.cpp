@@ -29,7 +29,7 @@ struct ClassDomain::Entry {
 
 namespace {
 
-constexpr int kMaxDepth = 16;        // display classes nest at most this deep (a cycle stops here)
+constexpr int kMaxDepth = 16;  // display classes nest at most this deep (a cycle stops here)
 constexpr int kMaxFrames = 10000;
 constexpr int kMaxCells = 4096;
 
@@ -47,7 +47,9 @@ bool isWhole(const Value& v, int lo, int hi) {
   return d == std::floor(d) && d >= lo && d <= hi;
 }
 
-bool optionalNumber(const Value& spec, const char* key) { return spec.get(key).isUndefined() || spec.get(key).isNumber(); }
+bool optionalNumber(const Value& spec, const char* key) {
+  return spec.get(key).isUndefined() || spec.get(key).isNumber();
+}
 
 bool fileNamed(const Value& v, const zip::Files& files) { return v.isString() && files.count(v.str()) != 0; }
 
@@ -58,7 +60,8 @@ bool checkPart(const std::string& cls, const Value& part, const zip::Files& file
   if (hasFile && !fileNamed(part.get("file"), files))
     return c.fail("class \"" + cls + "\": missing file \"" + part.get("file").toString() + "\"");
   if (hasClass && !part.get("class").isString()) return c.fail("class \"" + cls + "\": part class is not a text");
-  if (!optionalNumber(part, "x") || !optionalNumber(part, "y")) return c.fail("class \"" + cls + "\": bad part position");
+  if (!optionalNumber(part, "x") || !optionalNumber(part, "y"))
+    return c.fail("class \"" + cls + "\": bad part position");
   return true;
 }
 
@@ -265,7 +268,8 @@ DisplayObjectPtr ClassDomain::make(std::string_view name, int depth) {
           int fw = std::max(1, sheet->width() / cols), fh = std::max(1, sheet->height() / rows);
           for (int i = 0; i < e.info.frames; ++i) {
             auto cell = BitmapData::create(fw, fh, true, 0);
-            cell->copyPixels(*sheet, {double((i % cols) * fw), double((i / cols) * fh), double(fw), double(fh)}, {0, 0});
+            cell->copyPixels(*sheet, {double((i % cols) * fw), double((i / cols) * fh), double(fw), double(fh)},
+                             {0, 0});
             e.cells.push_back(cell);
           }
         }
@@ -331,7 +335,8 @@ DisplayObjectPtr ClassDomain::make(std::string_view name, int depth) {
       }
       return s;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 

@@ -37,7 +37,7 @@ enum class ClassKind { Bitmap, Animation, Display, Sound, Font, Object };
 struct ClassInfo {
   std::string name;
   ClassKind kind = ClassKind::Bitmap;
-  std::string package;  // where it came from
+  std::string package;        // where it came from
   int width = 0, height = 0;  // bitmaps
   int frames = 0;             // animations
   double frameRate = 0;       // animations, as stored (playback follows the stage)

@@ -80,7 +80,8 @@ bool PackageBuilder::write(const std::string& path, std::string* error) {
   return true;
 }
 
-bool PackageBuilder::buildFromManifest(const std::string& manifestPath, const std::string& outPath, std::string* error) {
+bool PackageBuilder::buildFromManifest(const std::string& manifestPath, const std::string& outPath,
+                                       std::string* error) {
   std::ifstream in(manifestPath, std::ios::binary);
   if (!in) return fail(error, "cannot read " + manifestPath);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

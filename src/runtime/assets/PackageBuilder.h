@@ -20,7 +20,8 @@ public:
   bool toBytes(std::vector<uint8_t>& out, std::string* error = nullptr);
 
   /// Reads manifest.json and the files it names, relative to the manifest's folder, and writes the package.
-  static bool buildFromManifest(const std::string& manifestPath, const std::string& outPath, std::string* error = nullptr);
+  static bool buildFromManifest(const std::string& manifestPath, const std::string& outPath,
+                                std::string* error = nullptr);
 
 private:
   bool complete(std::string* error);

@@ -41,7 +41,8 @@ bool read(const std::vector<uint8_t>& archive, Files& out, std::string& error) {
   for (zip_int64_t i = 0; ok && i < n; ++i) {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE)) {
+    if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+        !(st.valid & ZIP_STAT_SIZE)) {
       error = "unreadable entry " + std::to_string(i);
       ok = false;
       break;

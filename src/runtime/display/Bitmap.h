@@ -7,7 +7,8 @@ namespace rt {
 
 class Bitmap : public DisplayObject {
 public:
-  explicit Bitmap(BitmapDataPtr data = nullptr, bool smoothing = false) : data_(std::move(data)), smoothing_(smoothing) {}
+  explicit Bitmap(BitmapDataPtr data = nullptr, bool smoothing = false)
+      : data_(std::move(data)), smoothing_(smoothing) {}
 
   const BitmapDataPtr& bitmapData() const { return data_; }
   virtual void setBitmapData(BitmapDataPtr d);

@@ -128,7 +128,9 @@ void BitmapData::copyPixels(const BitmapData& src, const Rect& srcRect, Point de
 
 namespace {
 cairo_operator_t opOf(BlendMode b) {
-  return b == BlendMode::Add ? CAIRO_OPERATOR_ADD : b == BlendMode::Screen ? CAIRO_OPERATOR_SCREEN : CAIRO_OPERATOR_OVER;
+  return b == BlendMode::Add      ? CAIRO_OPERATOR_ADD
+         : b == BlendMode::Screen ? CAIRO_OPERATOR_SCREEN
+                                  : CAIRO_OPERATOR_OVER;
 }
 cairo_t* drawContext(cairo_surface_t* s, const Matrix* m, const Rect* clip) {
   cairo_t* cr = cairo_create(s);
@@ -163,7 +165,6 @@ void BitmapData::draw(const BitmapData& src, const Matrix* m, const Rect* clip, 
 void BitmapData::draw(DisplayObject& src, const Matrix* m, const Rect* clip, bool smoothing, BlendMode blend) {
   if (!surface_) return;
   cairo_t* cr = drawContext(surface_, m, clip);
-  if (!smoothing) cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
   bool group = blend != BlendMode::Normal;
   if (group) cairo_push_group(cr);
   RenderPass::drawInner(cr, src);
@@ -221,8 +222,7 @@ BitmapDataPtr BitmapData::decodeNow(const uint8_t* data, size_t size) {
   if (!rw) return nullptr;
   SDL_Surface* img = IMG_Load_RW(rw, 1);
   if (!img) return nullptr;  // callers report it with what they were loading
-  bool alpha = SDL_ISPIXELFORMAT_ALPHA(img->format->format) || img->format->palette ||
-               SDL_HasColorKey(img) == SDL_TRUE;
+  bool alpha = SDL_ISPIXELFORMAT_ALPHA(img->format->format) || img->format->palette || SDL_HasColorKey(img) == SDL_TRUE;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(img);
   if (!argb) return nullptr;

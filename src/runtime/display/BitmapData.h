@@ -49,7 +49,8 @@ public:
   /// Draws src through m, clipped to clip (in this canvas's space), with the blend and smoothing given.
   void draw(const BitmapData& src, const Matrix* m = nullptr, const Rect* clip = nullptr, bool smoothing = false,
             BlendMode blend = BlendMode::Normal);
-  /// Draws a display object and its children as if it stood untransformed at the origin, then through m.
+  /// Draws a display object and its children as if it stood untransformed at the origin, then through m;
+  /// its bitmaps keep their own smoothing.
   void draw(DisplayObject& src, const Matrix* m = nullptr, const Rect* clip = nullptr, bool smoothing = false,
             BlendMode blend = BlendMode::Normal);
   /// Filters the rectangle of src and writes the result at dest.

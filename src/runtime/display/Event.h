@@ -74,7 +74,8 @@ private:
 class ProgressEvent : public Event {
 public:
   static constexpr const char* PROGRESS = "progress";
-  ProgressEvent(std::string type, double loaded, double total) : Event(std::move(type)), bytesLoaded(loaded), bytesTotal(total) {}
+  ProgressEvent(std::string type, double loaded, double total)
+      : Event(std::move(type)), bytesLoaded(loaded), bytesTotal(total) {}
   double bytesLoaded;
   double bytesTotal;
   std::unique_ptr<Event> clone() const override { return std::make_unique<ProgressEvent>(*this); }

@@ -29,7 +29,8 @@ std::map<std::string, std::vector<BroadcastEntry>, std::less<>>& broadcastRegist
 EventDispatcher::EventDispatcher() : alive_(std::make_shared<int>(0)) {}
 
 EventDispatcher::~EventDispatcher() {
-  if (frameListener_ && Loop::hasCurrent() && &Loop::current() == frameLoop_) frameLoop_->removeFrameListener(frameListener_);
+  if (frameListener_ && Loop::hasCurrent() && &Loop::current() == frameLoop_)
+    frameLoop_->removeFrameListener(frameListener_);
   alive_.reset();
   for (auto& [type, entries] : broadcastRegistry())
     std::erase_if(entries, [this](const BroadcastEntry& b) { return b.target == this; });
@@ -117,7 +118,8 @@ void EventDispatcher::listenerAdded(const std::string& type) {
 
 void EventDispatcher::listenerRemoved(const std::string& type) {
   if (isFrameType(type)) {
-    if (frameListener_ && Loop::hasCurrent() && &Loop::current() == frameLoop_) frameLoop_->removeFrameListener(frameListener_);
+    if (frameListener_ && Loop::hasCurrent() && &Loop::current() == frameLoop_)
+      frameLoop_->removeFrameListener(frameListener_);
     frameListener_ = 0;
     frameLoop_ = nullptr;
   } else if (isBroadcastType(type)) {

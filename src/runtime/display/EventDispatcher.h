@@ -37,15 +37,16 @@ public:
                               int priority = 0) {
     static_assert(std::is_base_of_v<Event, E> && std::is_base_of_v<C, T>);
     C* o = obj;
-    return addListener(type, [o, fn](Event& e) { (o->*fn)(static_cast<E&>(e)); }, useCapture, priority,
-                       identityOf(o, fn));
+    return addListener(
+        type, [o, fn](Event& e) { (o->*fn)(static_cast<E&>(e)); }, useCapture, priority, identityOf(o, fn));
   }
   template <class T, class C>
   ListenerId addEventListener(const std::string& type, T* obj, void (C::*fn)(), bool useCapture = false,
                               int priority = 0) {
     static_assert(std::is_base_of_v<C, T>);
     C* o = obj;
-    return addListener(type, [o, fn](Event&) { (o->*fn)(); }, useCapture, priority, identityOf(o, fn));
+    return addListener(
+        type, [o, fn](Event&) { (o->*fn)(); }, useCapture, priority, identityOf(o, fn));
   }
 
   void removeEventListener(const std::string& type, ListenerId id);

@@ -60,8 +60,8 @@ struct Matrix {
   Rect transformRect(const Rect& r) const;
   /// This transform followed by m.
   Matrix then(const Matrix& m) const {
-    return {a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c, c * m.b + d * m.d, tx * m.a + ty * m.c + m.tx,
-            tx * m.b + ty * m.d + m.ty};
+    return {a * m.a + b * m.c, a * m.b + b * m.d,          c * m.a + d * m.c,
+            c * m.b + d * m.d, tx * m.a + ty * m.c + m.tx, tx * m.b + ty * m.d + m.ty};
   }
   /// Appends m, as the original platform's concat does.
   void concat(const Matrix& m) { *this = then(m); }

@@ -63,14 +63,12 @@ void GlowFilter::apply(cairo_surface_t* image) const {
   blur(a, w, h, boxSize(blurX), boxSize(blurY), passes(quality));
 
   double cr = ((color >> 16) & 255), cg = ((color >> 8) & 255), cb = (color & 255);
-  double k = std::clamp(strength, 0.0, 255.0) * std::clamp(alpha, 0.0, 1.0);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       uint32_t s = px(x, y);
       double sa = (s >> 24) / 255.0;
       double ga = std::min(1.0, a[size_t(y) * w + x] / 255.0 * std::clamp(strength, 0.0, 255.0));
-      ga = std::min(1.0, ga) * std::clamp(alpha, 0.0, 1.0);
-      (void)k;
+      ga *= std::clamp(alpha, 0.0, 1.0);
       double sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255, sA = (s >> 24);
       double oa, orr, og, ob;
       if (!inner) {

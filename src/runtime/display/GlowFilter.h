@@ -11,12 +11,18 @@ class GlowFilter : public Filter {
 public:
   explicit GlowFilter(uint32_t color = 0xFF0000, double alpha = 1, double blurX = 6, double blurY = 6,
                       double strength = 2, int quality = 1, bool inner = false, bool knockout = false)
-      : color(color), alpha(alpha), blurX(blurX), blurY(blurY), strength(strength), quality(quality), inner(inner),
+      : color(color),
+        alpha(alpha),
+        blurX(blurX),
+        blurY(blurY),
+        strength(strength),
+        quality(quality),
+        inner(inner),
         knockout(knockout) {}
 
-  uint32_t color;   // 0xRRGGBB
-  double alpha;     // 0..1
-  double blurX;     // box size in pixels
+  uint32_t color;  // 0xRRGGBB
+  double alpha;    // 0..1
+  double blurX;    // box size in pixels
   double blurY;
   double strength;  // multiplies the blurred alpha, 0..255
   int quality;      // box blur passes, 1..15

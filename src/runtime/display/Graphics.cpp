@@ -83,9 +83,11 @@ void Graphics::beginBitmapFill(std::shared_ptr<BitmapData> bitmap, std::optional
   push(std::move(c));
 }
 
-void Graphics::endFill() { Cmd c;
+void Graphics::endFill() {
+  Cmd c;
   c.op = Op::EndFill;
-  push(std::move(c)); }
+  push(std::move(c));
+}
 
 void Graphics::lineStyle(double thickness, uint32_t color, double alpha) {
   Cmd c;
@@ -149,7 +151,9 @@ void Graphics::replay(cairo_t* cr, F&& fill, S&& stroke) const {
   auto addPath = [&](cairo_t* c, const Shape& s, bool continuing) {
     const double* v = s.cmd->v;
     switch (s.cmd->op) {
-      case Op::Move: cairo_move_to(c, v[0], v[1]); break;
+      case Op::Move:
+        cairo_move_to(c, v[0], v[1]);
+        break;
       case Op::LineTo:
         if (!continuing) cairo_move_to(c, s.pen.x, s.pen.y);
         cairo_line_to(c, v[0], v[1]);
@@ -162,10 +166,17 @@ void Graphics::replay(cairo_t* cr, F&& fill, S&& stroke) const {
                        v[3] + 2.0 / 3 * (v[1] - v[3]), v[2], v[3]);
         break;
       }
-      case Op::Rect: cairo_rectangle(c, v[0], v[1], v[2], v[3]); break;
-      case Op::RoundRect: roundRectPath(c, v[0], v[1], v[2], v[3], v[4] / 2, v[5] / 2); break;
-      case Op::Ellipse: ellipsePath(c, v[0] + v[2] / 2, v[1] + v[3] / 2, v[2] / 2, v[3] / 2); break;
-      default: break;
+      case Op::Rect:
+        cairo_rectangle(c, v[0], v[1], v[2], v[3]);
+        break;
+      case Op::RoundRect:
+        roundRectPath(c, v[0], v[1], v[2], v[3], v[4] / 2, v[5] / 2);
+        break;
+      case Op::Ellipse:
+        ellipsePath(c, v[0] + v[2] / 2, v[1] + v[3] / 2, v[2] / 2, v[3] / 2);
+        break;
+      default:
+        break;
     }
   };
   auto flush = [&] {

@@ -19,7 +19,8 @@ public:
   static constexpr const char* ROLL_OUT = "rollOut";
   static constexpr const char* MOUSE_WHEEL = "mouseWheel";
 
-  explicit MouseEvent(std::string type, bool bubbles = true, bool cancelable = false) : Event(std::move(type), bubbles, cancelable) {}
+  explicit MouseEvent(std::string type, bool bubbles = true, bool cancelable = false)
+      : Event(std::move(type), bubbles, cancelable) {}
 
   double stageX = 0, stageY = 0;
   /// The point in the target's own space.

@@ -19,9 +19,12 @@ Matrix fromCairo(const cairo_matrix_t& c) { return {c.xx, c.yx, c.xy, c.yy, c.x0
 
 cairo_operator_t operatorOf(BlendMode m) {
   switch (m) {
-    case BlendMode::Add: return CAIRO_OPERATOR_ADD;
-    case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
-    default: return CAIRO_OPERATOR_OVER;
+    case BlendMode::Add:
+      return CAIRO_OPERATOR_ADD;
+    case BlendMode::Screen:
+      return CAIRO_OPERATOR_SCREEN;
+    default:
+      return CAIRO_OPERATOR_OVER;
   }
 }
 

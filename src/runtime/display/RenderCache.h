@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "runtime/display/InteractiveObject.h"
 #include "runtime/display/Geometry.h"
+#include "runtime/display/InteractiveObject.h"
 
 namespace rt {
 

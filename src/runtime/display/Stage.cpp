@@ -175,7 +175,8 @@ void Stage::wheel(double x, double y, int delta) {
 }
 
 namespace {
-bool sendKey(InteractiveObject* target, const char* type, uint32_t code, uint32_t chr, bool ctrl, bool shift, bool alt) {
+bool sendKey(InteractiveObject* target, const char* type, uint32_t code, uint32_t chr, bool ctrl, bool shift,
+             bool alt) {
   KeyboardEvent e(type, code, chr);
   e.ctrlKey = ctrl, e.shiftKey = shift, e.altKey = alt;
   return target->dispatchEvent(e);

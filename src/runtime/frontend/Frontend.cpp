@@ -44,24 +44,39 @@ uint32_t keyCodeOf(SDL_Keycode k) {
   if ((k >= '0' && k <= '9') || k == ' ') return uint32_t(k);
   switch (k) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return Keyboard::BACK;
+    case SDLK_AC_BACK:
+      return Keyboard::BACK;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Keyboard::ENTER;
-    case SDLK_BACKSPACE: return Keyboard::BACKSPACE;
-    case SDLK_TAB: return Keyboard::TAB;
-    case SDLK_DELETE: return Keyboard::DELETE;
-    case SDLK_LEFT: return Keyboard::LEFT;
-    case SDLK_RIGHT: return Keyboard::RIGHT;
-    case SDLK_UP: return Keyboard::UP;
-    case SDLK_DOWN: return Keyboard::DOWN;
-    case SDLK_HOME: return Keyboard::HOME;
-    case SDLK_END: return Keyboard::END;
+    case SDLK_KP_ENTER:
+      return Keyboard::ENTER;
+    case SDLK_BACKSPACE:
+      return Keyboard::BACKSPACE;
+    case SDLK_TAB:
+      return Keyboard::TAB;
+    case SDLK_DELETE:
+      return Keyboard::DELETE;
+    case SDLK_LEFT:
+      return Keyboard::LEFT;
+    case SDLK_RIGHT:
+      return Keyboard::RIGHT;
+    case SDLK_UP:
+      return Keyboard::UP;
+    case SDLK_DOWN:
+      return Keyboard::DOWN;
+    case SDLK_HOME:
+      return Keyboard::HOME;
+    case SDLK_END:
+      return Keyboard::END;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return Keyboard::SHIFT;
+    case SDLK_RSHIFT:
+      return Keyboard::SHIFT;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return Keyboard::CONTROL;
-    case SDLK_MENU: return Keyboard::MENU;
-    default: return 0;
+    case SDLK_RCTRL:
+      return Keyboard::CONTROL;
+    case SDLK_MENU:
+      return Keyboard::MENU;
+    default:
+      return 0;
   }
 }
 
@@ -74,8 +89,7 @@ bool wantsHand(InteractiveObject* o) {
 }  // namespace
 
 Frontend::Frontend(Stage& stage, Loop& loop, FrontendOptions options)
-    : stage_(stage), loop_(loop), options_(std::move(options)),
-      headless_(options_.headless || headlessRequested()) {
+    : stage_(stage), loop_(loop), options_(std::move(options)), headless_(options_.headless || headlessRequested()) {
   winW_ = stage_.stageWidth();
   winH_ = stage_.stageHeight();
   onQuit = [this] { loop_.quit(); };
@@ -156,7 +170,9 @@ void Frontend::pumpEvents() {
 void Frontend::handle(const void* raw) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
   switch (e.type) {
-    case SDL_QUIT: quit(); break;
+    case SDL_QUIT:
+      quit();
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) stage_.setActive(true);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stage_.setActive(false);
@@ -165,8 +181,12 @@ void Frontend::handle(const void* raw) {
         stage_.setScreenSize(winW_, winH_);
       }
       break;
-    case SDL_APP_WILLENTERBACKGROUND: stage_.setActive(false); break;
-    case SDL_APP_DIDENTERFOREGROUND: stage_.setActive(true); break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      stage_.setActive(false);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      stage_.setActive(true);
+      break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID) {
         Point p = toStage(e.motion.x, e.motion.y);
@@ -214,7 +234,8 @@ void Frontend::handle(const void* raw) {
       uint32_t code = keyCodeOf(e.key.keysym.sym);
       if (!code) break;
       uint32_t chr = (e.key.keysym.sym >= 32 && e.key.keysym.sym < 127) ? uint32_t(e.key.keysym.sym) : 0;
-      bool ctrl = e.key.keysym.mod & KMOD_CTRL, shift = e.key.keysym.mod & KMOD_SHIFT, alt = e.key.keysym.mod & KMOD_ALT;
+      bool ctrl = e.key.keysym.mod & KMOD_CTRL, shift = e.key.keysym.mod & KMOD_SHIFT,
+           alt = e.key.keysym.mod & KMOD_ALT;
       if (e.type == SDL_KEYDOWN) {
         bool proceed = stage_.keyDown(code, chr, ctrl, shift, alt);
         // The back key leaves the app unless a listener cancelled it.
@@ -224,8 +245,11 @@ void Frontend::handle(const void* raw) {
       }
       break;
     }
-    case SDL_TEXTINPUT: stage_.textInput(e.text.text); break;
-    default: break;
+    case SDL_TEXTINPUT:
+      stage_.textInput(e.text.text);
+      break;
+    default:
+      break;
   }
 }
 
@@ -238,8 +262,8 @@ void Frontend::present() {
   int ow = winW_, oh = winH_;
   SDL_GetRendererOutputSize(sdl_->renderer, &ow, &oh);
   Viewport v = stage_.viewportFor(ow, oh);
-  SDL_Rect dst{int(std::lround(v.offsetX)), int(std::lround(v.offsetY)), int(std::lround(stage_.stageWidth() * v.scale)),
-               int(std::lround(stage_.stageHeight() * v.scale))};
+  SDL_Rect dst{int(std::lround(v.offsetX)), int(std::lround(v.offsetY)),
+               int(std::lround(stage_.stageWidth() * v.scale)), int(std::lround(stage_.stageHeight() * v.scale))};
   SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);
   SDL_RenderClear(sdl_->renderer);
   SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, &dst);

@@ -17,7 +17,8 @@ inline std::vector<uint8_t> twoTonePng(int w, int h, uint32_t a, uint32_t b) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(s);
   auto fill = [&](uint32_t c, double x, double width) {
-    cairo_set_source_rgba(cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0, (c >> 24) / 255.0);
+    cairo_set_source_rgba(cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0,
+                          (c >> 24) / 255.0);
     cairo_rectangle(cr, x, 0, width, h);
     cairo_fill(cr);
   };

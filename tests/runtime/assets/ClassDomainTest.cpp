@@ -61,7 +61,8 @@ TEST(ClassDomain, PackageBuiltByThePackerLoadsOnALaterTickAndDefinesItsClasses) 
   ClassDomain domain;
   auto bytes = buildPackage("load");
   bool done = false, ok = false;
-  domain.load(bytes, [&](bool success, const std::string&) { done = true, ok = success; }, "test.pkg");
+  domain.load(
+      bytes, [&](bool success, const std::string&) { done = true, ok = success; }, "test.pkg");
   EXPECT_FALSE(done);
   EXPECT_FALSE(domain.hasDefinition("png.public.ok"));
   loop.tick();
@@ -72,10 +73,14 @@ TEST(ClassDomain, PackageBuiltByThePackerLoadsOnALaterTickAndDefinesItsClasses) 
     const char* name;
     ClassKind kind;
   };
-  for (auto c : std::vector<Case>{{"png.public.ok", ClassKind::Bitmap}, {"IMG_logo", ClassKind::Bitmap},
-                                  {"frame_star", ClassKind::Animation}, {"frame_walk", ClassKind::Animation},
-                                  {"skin_panel", ClassKind::Display}, {"snd_click", ClassKind::Sound},
-                                  {"EmbedFont", ClassKind::Font}, {"embed", ClassKind::Object}}) {
+  for (auto c : std::vector<Case>{{"png.public.ok", ClassKind::Bitmap},
+                                  {"IMG_logo", ClassKind::Bitmap},
+                                  {"frame_star", ClassKind::Animation},
+                                  {"frame_walk", ClassKind::Animation},
+                                  {"skin_panel", ClassKind::Display},
+                                  {"snd_click", ClassKind::Sound},
+                                  {"EmbedFont", ClassKind::Font},
+                                  {"embed", ClassKind::Object}}) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(domain.hasDefinition(c.name));
     ASSERT_NE(domain.getDefinition(c.name), nullptr);
@@ -84,7 +89,7 @@ TEST(ClassDomain, PackageBuiltByThePackerLoadsOnALaterTickAndDefinesItsClasses) 
   EXPECT_FALSE(domain.hasDefinition("png.public.missing"));
   EXPECT_EQ(domain.getDefinition("png.public.missing"), nullptr);
   EXPECT_EQ(domain.newInstance("png.public.missing"), nullptr);
-  EXPECT_EQ(domain.newBitmapData("frame_star"), nullptr);  // not a bitmap class
+  EXPECT_EQ(domain.newBitmapData("frame_star"), nullptr);       // not a bitmap class
   EXPECT_EQ(domain.getDefinition("png.public.ok")->width, 20);  // the size stored by the packer
   EXPECT_EQ(domain.getDefinition("png.public.ok")->height, 10);
 }
@@ -195,7 +200,8 @@ TEST(ClassDomain, CorruptArchivesAndManifestsAreClearErrorsAndDefineNothing) {
     TraceCapture traces;
     bool done = false, ok = true;
     std::string error;
-    domain.load(c.bytes, [&](bool success, const std::string& e) { done = true, ok = success, error = e; }, c.name);
+    domain.load(
+        c.bytes, [&](bool success, const std::string& e) { done = true, ok = success, error = e; }, c.name);
     loop.tick();
     ASSERT_TRUE(done);
     EXPECT_FALSE(ok);

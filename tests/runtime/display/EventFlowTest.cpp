@@ -58,17 +58,32 @@ TEST(EventFlow, PhasesAndStopsFollowTheTable) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {"capture, target, bubble", true, "", false,
+      {"capture, target, bubble",
+       true,
+       "",
+       false,
        {"stage:capture:x", "root:capture:x", "mid:capture:x", "leaf:target:x", "leaf:target:x2", "mid:bubble:x",
         "root:bubble:x", "stage:bubble:x"}},
-      {"no bubbling", false, "", false,
+      {"no bubbling",
+       false,
+       "",
+       false,
        {"stage:capture:x", "root:capture:x", "mid:capture:x", "leaf:target:x", "leaf:target:x2"}},
       {"stopped in capture", true, "root:capture", false, {"stage:capture:x", "root:capture:x"}},
-      {"stopped at target keeps its other listeners", true, "leaf:target", false,
+      {"stopped at target keeps its other listeners",
+       true,
+       "leaf:target",
+       false,
        {"stage:capture:x", "root:capture:x", "mid:capture:x", "leaf:target:x", "leaf:target:x2"}},
-      {"immediate stop at target", true, "leaf:target", true,
+      {"immediate stop at target",
+       true,
+       "leaf:target",
+       true,
        {"stage:capture:x", "root:capture:x", "mid:capture:x", "leaf:target:x"}},
-      {"stopped while bubbling", true, "mid:bubble", false,
+      {"stopped while bubbling",
+       true,
+       "mid:bubble",
+       false,
        {"stage:capture:x", "root:capture:x", "mid:capture:x", "leaf:target:x", "leaf:target:x2", "mid:bubble:x"}},
   };
   for (const auto& c : cases) {
@@ -76,15 +91,19 @@ TEST(EventFlow, PhasesAndStopsFollowTheTable) {
     Tree t;
     std::string stopAt = c.stopAt;
     bool immediate = c.immediate;
-    for (DisplayObject* d : std::initializer_list<DisplayObject*>{t.stage.get(), t.root.get(), t.mid.get(), t.leaf.get()}) {
+    for (DisplayObject* d :
+         std::initializer_list<DisplayObject*>{t.stage.get(), t.root.get(), t.mid.get(), t.leaf.get()}) {
       std::string name = d->name().empty() ? "stage" : d->name();
       for (bool capture : {true, false}) {
-        d->addEventListener("x", [&t, name, capture, stopAt, immediate](Event& e) {
-          const char* ph[] = {"none", "capture", "target", "bubble"};
-          std::string here = name + ":" + ph[int(e.eventPhase())];
-          t.log.push_back(here + ":x");
-          if (here == stopAt) immediate ? e.stopImmediatePropagation() : e.stopPropagation();
-        }, capture);
+        d->addEventListener(
+            "x",
+            [&t, name, capture, stopAt, immediate](Event& e) {
+              const char* ph[] = {"none", "capture", "target", "bubble"};
+              std::string here = name + ":" + ph[int(e.eventPhase())];
+              t.log.push_back(here + ":x");
+              if (here == stopAt) immediate ? e.stopImmediatePropagation() : e.stopPropagation();
+            },
+            capture);
       }
     }
     t.leaf->addEventListener("x", [&t](Event& e) { t.log.push_back("leaf:target:x2"); });
@@ -98,8 +117,15 @@ TEST(EventFlow, PriorityOrdersListenersAndPreventDefaultNeedsCancelable) {
   Tree t;
   std::vector<int> order;
   t.leaf->addEventListener("y", [&](Event&) { order.push_back(0); });
-  t.leaf->addEventListener("y", [&](Event& e) { order.push_back(5); e.preventDefault(); }, false, 5);
-  t.leaf->addEventListener("y", [&](Event&) { order.push_back(1); }, false, 1);
+  t.leaf->addEventListener(
+      "y",
+      [&](Event& e) {
+        order.push_back(5);
+        e.preventDefault();
+      },
+      false, 5);
+  t.leaf->addEventListener(
+      "y", [&](Event&) { order.push_back(1); }, false, 1);
   EXPECT_FALSE(t.leaf->dispatchEvent(Event("y", false, true)));
   EXPECT_EQ(order, (std::vector<int>{5, 1, 0}));
   EXPECT_TRUE(t.leaf->dispatchEvent(Event("y", false, false)));
@@ -147,15 +173,17 @@ TEST(EventFlow, AddedAndStageEventsReachTheWholeSubtree) {
   inner->setName("inner");
   box->addChild(inner);
   for (auto* d : {box.get(), inner.get()})
-    for (auto type : {Event::ADDED, Event::ADDED_TO_STAGE, Event::REMOVED, Event::REMOVED_FROM_STAGE}) t.listen(*d, type, false);
+    for (auto type : {Event::ADDED, Event::ADDED_TO_STAGE, Event::REMOVED, Event::REMOVED_FROM_STAGE})
+      t.listen(*d, type, false);
   t.root->addChild(box);
-  EXPECT_EQ(t.log, (std::vector<std::string>{"box:target:added", "box:target:addedToStage", "inner:target:addedToStage"}));
+  EXPECT_EQ(t.log,
+            (std::vector<std::string>{"box:target:added", "box:target:addedToStage", "inner:target:addedToStage"}));
   t.log.clear();
   t.root->addChild(t.mid);  // re-adding puts it on top
   EXPECT_EQ(t.root->getChildIndex(t.mid.get()), 1);
   t.root->removeChild(box);
-  EXPECT_EQ(t.log,
-            (std::vector<std::string>{"box:target:removed", "box:target:removedFromStage", "inner:target:removedFromStage"}));
+  EXPECT_EQ(t.log, (std::vector<std::string>{"box:target:removed", "box:target:removedFromStage",
+                                             "inner:target:removedFromStage"}));
   EXPECT_EQ(box->stage(), nullptr);
   EXPECT_EQ(inner->stage(), nullptr);
   EXPECT_EQ(t.leaf->stage(), t.stage.get());

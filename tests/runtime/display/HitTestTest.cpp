@@ -38,7 +38,8 @@ TEST(HitTest, TargetsFollowTheTable) {
   };
   const std::vector<Case> cases = {
       {"fill at alpha 0 still hits", [](Stage& s) { s.addChild(box("ghost", 0, 0, 50, 50, 0)); }, 10, 10, "ghost"},
-      {"nothing under the point gives the stage", [](Stage& s) { s.addChild(box("a", 0, 0, 50, 50)); }, 60, 60, "stage"},
+      {"nothing under the point gives the stage", [](Stage& s) { s.addChild(box("a", 0, 0, 50, 50)); }, 60, 60,
+       "stage"},
       {"topmost wins",
        [](Stage& s) {
          s.addChild(box("low", 0, 0, 50, 50));

@@ -72,7 +72,9 @@ TEST(BitmapData, DrawThroughMatrixScalesMirrorsAndClips) {
     std::vector<std::tuple<int, int, int, int>> expect;
   };
   const std::vector<Case> cases = {
-      {"scaled 2× without smoothing", Matrix::scaling(2, 2), std::nullopt,
+      {"scaled 2× without smoothing",
+       Matrix::scaling(2, 2),
+       std::nullopt,
        {{0, 0, 0, 0}, {1, 1, 0, 0}, {2, 0, 1, 0}, {7, 3, 3, 1}}},
       {"mirrored left to right", Matrix{-1, 0, 0, 1, 4, 0}, std::nullopt, {{0, 0, 3, 0}, {3, 0, 0, 0}, {1, 1, 2, 1}}},
       {"mirrored top to bottom", Matrix{1, 0, 0, -1, 0, 2}, std::nullopt, {{0, 0, 0, 1}, {2, 1, 2, 0}}},
@@ -128,8 +130,8 @@ TEST(Filters, GlowSurroundsASquareAndKnockoutLeavesOnlyTheGlow) {
   struct Case {
     const char* name;
     bool inner, knockout;
-    uint32_t centre;      // expected pixel in the middle of the square
-    bool glowOutside;     // a pixel just outside the square is tinted
+    uint32_t centre;   // expected pixel in the middle of the square
+    bool glowOutside;  // a pixel just outside the square is tinted
   };
   const std::vector<Case> cases = {
       {"outer glow", false, false, 0xFF0000FF, true},

@@ -98,7 +98,8 @@ TEST(Desktop, WindowOpensDrawsOneFrameAndQuits) {
     desktopRun();
     return;
   }
-  if (!std::filesystem::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: no X server to open a window on";
+  if (!std::filesystem::exists("/usr/bin/xvfb-run"))
+    GTEST_SKIP() << "xvfb-run is not installed: no X server to open a window on";
   std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   std::string cmd = "xvfb-run -a -s '-screen 0 800x1000x24' env -u TARVEK_HEADLESS TARVEK_DESKTOP_CHILD=1 '" + self +
                     "' --gtest_filter=Desktop.WindowOpensDrawsOneFrameAndQuits 2>&1";

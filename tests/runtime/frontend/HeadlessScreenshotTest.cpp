@@ -37,7 +37,8 @@ TEST(Headless, SmallSceneIsDrawnEachFrameAndWrittenAsPng) {
   // A package built at test time supplies the bitmap.
   auto dir = assettest::tempDir("shot");
   assettest::writeFile(dir / "card.png", assettest::twoTonePng(120, 80, 0xFFE04020, 0xFF20A0E0));
-  assettest::writeFile(dir / "manifest.json", std::string(R"({"classes": {"png.test.card": {"kind": "bitmap", "file": "card.png"}}})"));
+  assettest::writeFile(dir / "manifest.json",
+                       std::string(R"({"classes": {"png.test.card": {"kind": "bitmap", "file": "card.png"}}})"));
   std::string error;
   ASSERT_TRUE(PackageBuilder::buildFromManifest((dir / "manifest.json").string(), (dir / "scene.pkg").string(), &error))
       << error;
@@ -92,8 +93,8 @@ TEST(Headless, SmallSceneIsDrawnEachFrameAndWrittenAsPng) {
   EXPECT_EQ(rgb(stage->pixelAt(320, 700)), 0xFFFFFFu);
   uint32_t glow = stage->pixelAt(265, 700);  // just left of the white square
   EXPECT_GT((glow >> 16) & 255, 0x60u);
-  EXPECT_GT(glow & 255, 0x60u);            // magenta: red and blue up
-  EXPECT_LT(((glow >> 8) & 255), 0x20u);   // the background's green is covered
+  EXPECT_GT(glow & 255, 0x60u);           // magenta: red and blue up
+  EXPECT_LT(((glow >> 8) & 255), 0x20u);  // the background's green is covered
   EXPECT_EQ(rgb(stage->pixelAt(5, 950)), 0x202040u);
 
   auto dirOut = screenshotDir();
