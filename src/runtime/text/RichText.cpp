@@ -163,20 +163,19 @@ RichText RichText::html(std::string_view markup, const TextFormat& base) {
   TextFormat current = base;
   bool pendingBreak = false;  // a closed paragraph ends its line once more text follows
 
-  auto emit = [&](std::string_view s) {
-    if (s.empty()) return;
-    if (pendingBreak) {
-      pendingBreak = false;
-      if (!r.text.empty() && r.text.back() != '\n') {
-        size_t b = r.text.size();
-        r.text += '\n';
-        r.runs.push_back({b, r.text.size(), current});
-      }
-    }
+  auto append = [&](std::string_view s) {
     size_t b = r.text.size();
     r.text += s;
     if (!r.runs.empty() && r.runs.back().end == b && r.runs.back().format == current) r.runs.back().end = r.text.size();
     else r.runs.push_back({b, r.text.size(), current});
+  };
+  auto emit = [&](std::string_view s) {
+    if (s.empty()) return;
+    if (pendingBreak) {
+      pendingBreak = false;
+      if (!r.text.empty() && r.text.back() != '\n') append("\n");
+    }
+    append(s);
   };
   auto recompute = [&] {
     current = stack.empty() ? base : stack.back().format;
@@ -231,8 +230,8 @@ RichText RichText::html(std::string_view markup, const TextFormat& base) {
       if (auto* h = tag.attr("href")) f.url = *h;
       if (auto* t = tag.attr("target")) f.target = *t;
     } else if (tag.name == "p") {
-      if (!r.text.empty() && r.text.back() != '\n') emit("\n");
       pendingBreak = false;
+      if (!r.text.empty() && r.text.back() != '\n') append("\n");
       if (auto* a = tag.attr("align")) f.align = parseTextAlign(lower(*a));
     } else {
       known = false;

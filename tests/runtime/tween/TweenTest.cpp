@@ -176,24 +176,36 @@ TEST_F(TweenTest, BezierAndPolylinePositionsAtChosenTimes) {
   EXPECT_EQ(shake->y(), 0);
 }
 
-TEST_F(TweenTest, ScalingAboutAPointKeepsThatPointInPlace) {
-  auto holder = std::make_shared<rt::Sprite>();
-  auto d = std::make_shared<rt::Sprite>();
-  holder->addChild(d);
-  d->setX(50);
-  d->setY(20);
-  TweenVars v = to({{"scaleX", 0.1}, {"scaleY", 0.1}});
-  v.pivot = Point{256, 272};
-  Tween::to(rt::tweenTarget(d), 0.5, v);
-  for (int i = 0; i < 3; ++i) {
-    loop.advance(200);
-    Point local = {256 - 50, 272 - 20};  // the pivot in d's space at the start
-    Point now = d->matrix().transformPoint(local);
-    EXPECT_NEAR(now.x, 256, 1e-9);
-    EXPECT_NEAR(now.y, 272, 1e-9);
+TEST_F(TweenTest, ScalingAndRotationAboutAPointKeepThatPointInPlace) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, double>> to;
+  };
+  const std::vector<Case> cases = {
+      {"shrink to a tenth", {{"scaleX", 0.1}, {"scaleY", 0.1}}},
+      {"quarter turn", {{"rotation", 90}}},
+      {"grow while turning", {{"scaleX", 2}, {"scaleY", 2}, {"rotation", 45}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto holder = std::make_shared<rt::Sprite>();
+    auto d = std::make_shared<rt::Sprite>();
+    holder->addChild(d);
+    d->setX(50);
+    d->setY(20);
+    TweenVars v;
+    v.to = c.to;
+    v.pivot = Point{256, 272};  // in the holder's space
+    Tween::to(rt::tweenTarget(d), 0.5, v);
+    const Point local = {256 - 50, 272 - 20};  // the pivot in d's own space at the start
+    for (int i = 0; i < 3; ++i) {
+      loop.advance(200);
+      Point now = d->matrix().transformPoint(local);
+      EXPECT_NEAR(now.x, 256, 1e-9);
+      EXPECT_NEAR(now.y, 272, 1e-9);
+    }
+    for (auto& [name, value] : c.to) EXPECT_EQ(rt::tweenTarget(d)->get(name), value) << name;
   }
-  EXPECT_EQ(d->scaleX(), 0.1);
-  EXPECT_NEAR(d->x(), 256 - 0.1 * 206, 1e-9);
 }
 
 TEST_F(TweenTest, GroupStopLeavesOtherTweensRunning) {
