@@ -48,6 +48,8 @@ struct ClassInfo {
 class ClassDomain {
 public:
   using Done = std::function<void(bool ok, const std::string& error)>;
+  /// The file extension of packages.
+  static constexpr const char* kExtension = "pkg";
 
   ClassDomain();
   ~ClassDomain();

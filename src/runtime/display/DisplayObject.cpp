@@ -150,11 +150,11 @@ Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().
 Point DisplayObject::globalToLocal(Point p) const { return concatenatedMatrix().inverted().transformPoint(p); }
 
 double DisplayObject::mouseX() const {
-  Stage* s = Stage::current();
+  Stage* s = stage() ? stage() : Stage::current();
   return globalToLocal({s ? s->pointerX() : 0, s ? s->pointerY() : 0}).x;
 }
 double DisplayObject::mouseY() const {
-  Stage* s = Stage::current();
+  Stage* s = stage() ? stage() : Stage::current();
   return globalToLocal({s ? s->pointerX() : 0, s ? s->pointerY() : 0}).y;
 }
 
