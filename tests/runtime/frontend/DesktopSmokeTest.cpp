@@ -41,27 +41,36 @@ SDL_Event key(SDL_Keycode k) {
   return e;
 }
 
-// The window part: runs in a child under xvfb-run.
+// The window part: runs in a child under xvfb-run, on the real clock like the app.
 void desktopRun() {
-  Loop loop;
+  Loop loop(Loop::ClockKind::Real);
   auto stage = Stage::create();
-  stage->setColor(0x000000);
   auto button = std::make_shared<Sprite>();
   button->graphics().beginFill(0xFF0000);
   button->graphics().drawRect(0, 0, 200, 100);
   button->setX(100);
   button->setY(100);
   stage->addChild(button);
-  int clicks = 0, deactivations = 0, quits = 0;
+  int clicks = 0, deactivations = 0, backs = 0, quits = 0;
+  bool cancelBack = true;
   button->addEventListener(MouseEvent::CLICK, [&](Event&) { ++clicks; });
   button->addEventListener(Event::DEACTIVATE, [&](Event&) { ++deactivations; });
+  stage->addEventListener(KeyboardEvent::KEY_DOWN, [&](Event& e) {
+    if (static_cast<KeyboardEvent&>(e).keyCode != Keyboard::BACK) return;
+    ++backs;
+    if (cancelBack) e.preventDefault();
+  });
 
   Frontend frontend(*stage, loop, {.title = "smoke", .width = 320, .height = 480});
-  frontend.onQuit = [&] { ++quits; };
+  frontend.onQuit = [&] {
+    ++quits;
+    loop.quit();
+  };
   ASSERT_TRUE(frontend.open());
   ASSERT_FALSE(frontend.headless());
-  EXPECT_GT(frontend.windowWidth(), 0);
-  loop.advance(40);  // one frame drawn and presented
+  ASSERT_GT(frontend.windowWidth(), 0);
+  uint64_t start = loop.frameCount();
+  ASSERT_TRUE(loop.runUntil([&] { return loop.frameCount() > start; }, 3000));  // one frame drawn and shown
   EXPECT_EQ(stage->pixelAt(150, 150), 0xFFFF0000u);
 
   // A press and release inside the button, in window coordinates.
@@ -69,26 +78,24 @@ void desktopRun() {
   int wx = int(v.offsetX + 150 * v.scale), wy = int(v.offsetY + 150 * v.scale);
   push(mouseButton(SDL_MOUSEBUTTONDOWN, wx, wy));
   push(mouseButton(SDL_MOUSEBUTTONUP, wx, wy));
-  loop.advance(40);
-  EXPECT_EQ(clicks, 1);
-
-  // Escape is the back key: not cancelled it quits, cancelled it does not.
-  push(key(SDLK_ESCAPE));
-  loop.advance(40);
-  EXPECT_EQ(quits, 1);
-  stage->addEventListener(KeyboardEvent::KEY_DOWN, [](Event& e) {
-    if (static_cast<KeyboardEvent&>(e).keyCode == Keyboard::BACK) e.preventDefault();
-  });
-  push(key(SDLK_ESCAPE));
-  loop.advance(40);
-  EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(loop.runUntil([&] { return clicks == 1; }, 3000));
 
   SDL_Event focus{};
   focus.type = SDL_WINDOWEVENT;
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   push(focus);
-  loop.advance(40);
-  EXPECT_EQ(deactivations, 1);
+  EXPECT_TRUE(loop.runUntil([&] { return deactivations == 1; }, 3000));
+
+  // Escape is the back key: cancelled it keeps the app, not cancelled it quits.
+  push(key(SDLK_ESCAPE));
+  EXPECT_TRUE(loop.runUntil([&] { return backs == 1; }, 3000));
+  EXPECT_EQ(quits, 0);
+  cancelBack = false;
+  push(key(SDLK_ESCAPE));
+  loop.setTimeout(3000, [&] { loop.quit(); });  // a safety net, should the quit not come
+  loop.run();
+  EXPECT_EQ(backs, 2);
+  EXPECT_EQ(quits, 1);
 }
 
 }  // namespace
