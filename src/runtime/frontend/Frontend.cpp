@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "runtime/core/Trace.h"
+#include "runtime/device/SdlTextInput.h"
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/Sprite.h"
 
@@ -21,8 +22,10 @@ struct Frontend::Sdl {
   bool videoInit = false;
   SDL_FingerID finger = 0;
   bool fingerDown = false;
+  bool textInput = false;
 
   ~Sdl() {
+    if (textInput) SdlTextInput::uninstall();
     if (hand) SDL_FreeCursor(hand);
     if (arrow) SDL_FreeCursor(arrow);
     if (texture) SDL_DestroyTexture(texture);
@@ -150,6 +153,8 @@ bool Frontend::open() {
   sdl->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   sdl->hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   SDL_GetWindowSize(sdl->window, &winW_, &winH_);
+  SdlTextInput::install(sdl->window);
+  sdl->textInput = true;
   sdl_ = std::move(sdl);
   stage_.setScreenSize(winW_, winH_);
   return true;
@@ -169,6 +174,8 @@ void Frontend::pumpEvents() {
 
 void Frontend::handle(const void* raw) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+  // Typing, composition and clipboard keys of a focused input field go to the field itself.
+  if (SdlTextInput::handle(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       quit();
