@@ -7,13 +7,23 @@
 #include "runtime/core/Loop.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "runtime/text/FontRegistry.h"
 #include "ulvar/App.h"
+#include "ulvar/embed.h"
 
 namespace kittest {
+
+/// The font the layouts name, registered once per test program as the application does at start-up.
+inline void registerLayoutFont() {
+  static const bool done = rt::FontRegistry::instance().registerFontFile(
+      ulvar::embed::kFace, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+  (void)done;
+}
 
 class KitFixture : public ::testing::Test {
 protected:
   KitFixture() {
+    registerLayoutFont();
     ulvar::App::reset();
     stage->addChild(main);
     ulvar::App::init(*main);

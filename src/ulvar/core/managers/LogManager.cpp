@@ -3,7 +3,12 @@
 #include <cstdio>
 
 #include "runtime/core/Trace.h"
+#include "runtime/device/Device.h"
+#include "runtime/display/FocusEvent.h"
+#include "runtime/display/GlowFilter.h"
+#include "runtime/display/MouseEvent.h"
 #include "runtime/display/Stage.h"
+#include "runtime/text/TextField.h"
 #include "ulvar/core/utils/StringUtils.h"
 
 namespace ulvar {
@@ -28,13 +33,60 @@ std::string joined(const std::vector<rt::Value>& values) {
   return out;
 }
 
+std::shared_ptr<rt::TextField> link(const char* text, double x) {
+  auto f = rt::TextField::create();
+  rt::TextFormat fmt;
+  fmt.color = 0x0080C0;
+  f->setDefaultTextFormat(fmt);
+  f->setAutoSize(rt::TextFieldAutoSize::Left);
+  f->setSelectable(false);
+  f->setText(text);
+  f->setX(x);
+  f->setFilters({std::make_shared<rt::GlowFilter>(0xFFFFFF, 0.8, 2, 2, 10)});
+  return f;
+}
+
 }  // namespace
 
-LogManager::LogManager() : panel_(std::make_shared<rt::Sprite>()) {
+LogManager::LogManager()
+    : panel_(std::make_shared<rt::Sprite>()),
+      filter_(rt::TextField::create()),
+      clear_(link("Clear", 280)),
+      pause_(link("Pause", 315)),
+      copy_(link("Copy", 350)),
+      areaField_(rt::TextField::create()) {
   panel_->setVisible(false);
   panel_->graphics().beginFill(0x333333, 0.9);
   panel_->graphics().drawRect(0, 0, 400, 300);
   panel_->graphics().endFill();
+
+  rt::TextFormat filterFormat;
+  filterFormat.font = "Arial";
+  filterFormat.size = 12;
+  filterFormat.color = 0xFFFFFF;
+  filter_->setDefaultTextFormat(filterFormat);
+  filter_->setType(rt::TextFieldType::Input);
+  filter_->setBorder(true);
+  filter_->setBorderColor(0xBFBFBF);
+  filter_->setWidth(270);
+  filter_->setHeight(20);
+  filter_->addEventListener(rt::KeyboardEvent::KEY_DOWN, this, &LogManager::onFilterKey);
+  filter_->addEventListener(rt::FocusEvent::FOCUS_OUT, this, &LogManager::onFilterFocusOut);
+
+  clear_->addEventListener(rt::MouseEvent::CLICK, this, &LogManager::onClear);
+  pause_->addEventListener(rt::MouseEvent::CLICK, this, &LogManager::onPause);
+  copy_->addEventListener(rt::MouseEvent::CLICK, this, &LogManager::onCopy);
+
+  rt::TextFormat areaFormat;
+  areaFormat.font = "微软雅黑,Arial";
+  areaField_->setDefaultTextFormat(areaFormat);
+  areaField_->setMultiline(true);
+  areaField_->setWordWrap(true);
+  areaField_->setWidth(400);
+  areaField_->setHeight(280);
+  areaField_->setY(20);
+
+  for (auto& child : std::vector<rt::DisplayObjectPtr>{filter_, clear_, pause_, copy_, areaField_}) panel_->addChild(child);
   addChild(panel_);
   addEventListener(rt::Event::ADDED_TO_STAGE, this, &LogManager::onAddedToStage);
 }
@@ -68,7 +120,7 @@ void LogManager::print(const std::string& level, const std::vector<rt::Value>& v
   if (msgs_.size() > kMaxKept) msgs_.clear();
   msgs_.push_back(msg);
   if (showing() && isFilter(msg)) {
-    appendToArea(msg);
+    area_ += msg;
     refresh(false);
   }
 }
@@ -83,8 +135,7 @@ void LogManager::toggle() {
 void LogManager::clear() {
   msgs_.clear();
   area_.clear();
-  areaLines_ = 0;
-  areaScroll_ = 0;
+  areaField_->setHtmlText("");
 }
 
 bool LogManager::isFilter(const std::string& msg) const {
@@ -101,22 +152,33 @@ void LogManager::setFilterText(const std::string& text) {
 
 void LogManager::toggleScroll() {
   canScroll_ = !canScroll_;
+  pause_->setText(canScroll_ ? "Pause" : "Start");
   if (canScroll_) refresh(true);
-}
-
-void LogManager::appendToArea(const std::string& msg) {
-  area_ += msg;
-  ++areaLines_;
 }
 
 void LogManager::refresh(bool rebuild) {
   if (rebuild) {
     area_.clear();
-    areaLines_ = 0;
     for (const std::string& m : msgs_)
-      if (isFilter(m)) appendToArea(m);
+      if (isFilter(m)) area_ += m;
   }
-  if (canScroll_) areaScroll_ = areaLines_ > 0 ? areaLines_ - 1 : 0;
+  const int kept = areaField_->scrollV();
+  areaField_->setHtmlText(area_);
+  areaField_->numLines();  // lays the new text out before its last line is asked for
+  areaField_->setScrollV(canScroll_ ? areaField_->maxScrollV() : kept);
 }
+
+void LogManager::onClear(rt::MouseEvent&) { clear(); }
+
+void LogManager::onPause(rt::MouseEvent&) { toggleScroll(); }
+
+void LogManager::onCopy(rt::MouseEvent&) { rt::Clipboard::setText(areaField_->text()); }
+
+void LogManager::onFilterKey(rt::KeyboardEvent& e) {
+  if (e.keyCode != 13) return;
+  if (rt::Stage* s = stage()) s->setFocus(panel_.get());
+}
+
+void LogManager::onFilterFocusOut(rt::FocusEvent&) { setFilterText(filter_->text()); }
 
 }  // namespace ulvar

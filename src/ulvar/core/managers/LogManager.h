@@ -9,6 +9,12 @@
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/Sprite.h"
 
+namespace rt {
+class TextField;
+class MouseEvent;
+class FocusEvent;
+}  // namespace rt
+
 namespace ulvar {
 
 class LogManager : public rt::Sprite {
@@ -58,24 +64,33 @@ public:
   const std::vector<std::string>& messages() const { return msgs_; }
   const std::vector<std::string>& filters() const { return filters_; }
   bool canScroll() const { return canScroll_; }
-  /// The markup the message area holds.
+  /// The markup the message area was given.
   const std::string& areaText() const { return area_; }
-  /// The first line the area shows (auto-scroll keeps it at the last line).
-  int areaScroll() const { return areaScroll_; }
+  rt::TextField& area() const { return *areaField_; }
+  rt::TextField& filterField() const { return *filter_; }
+  rt::TextField& pauseLink() const { return *pause_; }
+  rt::Sprite& panel() const { return *panel_; }
 
 private:
   void onAddedToStage();
   void onKeyDown(rt::KeyboardEvent& e);
   void refresh(bool rebuild);
-  void appendToArea(const std::string& msg);
+  void onClear(rt::MouseEvent& e);
+  void onPause(rt::MouseEvent& e);
+  void onCopy(rt::MouseEvent& e);
+  void onFilterKey(rt::KeyboardEvent& e);
+  void onFilterFocusOut(rt::FocusEvent& e);
 
   std::shared_ptr<rt::Sprite> panel_;
+  std::shared_ptr<rt::TextField> filter_;
+  std::shared_ptr<rt::TextField> clear_;
+  std::shared_ptr<rt::TextField> pause_;
+  std::shared_ptr<rt::TextField> copy_;
+  std::shared_ptr<rt::TextField> areaField_;
   std::vector<std::string> msgs_;
   std::vector<std::string> filters_;
   bool canScroll_ = true;
   std::string area_;
-  int areaLines_ = 0;
-  int areaScroll_ = 0;
   std::weak_ptr<rt::DisplayObject> listened_;  // the stage whose keys it watches
 };
 

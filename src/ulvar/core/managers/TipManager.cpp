@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/display/Stage.h"
+#include "runtime/text/TextField.h"
 #include "ulvar/App.h"
 #include "ulvar/MConfig.h"
 #include "ulvar/Styles.h"
@@ -11,7 +12,13 @@
 
 namespace ulvar {
 
-TipManager::TipManager() : tipBox_(std::make_shared<rt::Sprite>()) {
+TipManager::TipManager() : tipBox_(std::make_shared<rt::Sprite>()), tipText_(rt::TextField::create()) {
+  tipText_->setX(5);
+  tipText_->setY(5);
+  tipText_->setAutoSize(rt::TextFieldAutoSize::Left);
+  tipText_->setMultiline(true);
+  tipText_->setTextColor(Styles::tipTextColor);
+  tipBox_->addChild(tipText_);
   setMouseEnabled(false);
   setMouseChildren(false);
   defaultTipHandler = Handler(this, &TipManager::showDefaultTip);
@@ -94,8 +101,8 @@ void TipManager::closeAll() {
 }
 
 void TipManager::showDefaultTip(const std::string& text) {
-  // Sized from the text until the text field is in: the tip box is a rounded rectangle with a border.
-  const double tw = 6.0 * static_cast<double>(text.size()), th = 14;
+  tipText_->setHtmlText(text);
+  const double tw = tipText_->width(), th = tipText_->height();
   auto& g = tipBox_->graphics();
   g.clear();
   g.lineStyle(1, Styles::tipBorderColor);

@@ -60,6 +60,17 @@ std::shared_ptr<rt::Bitmap> ObjectUtils::createBitmap(double width, double heigh
 
 std::optional<rt::Value> ObjectUtils::readAMF(const rt::ByteArray& bytes) { return rt::amf3::readMarked(bytes); }
 
+rt::TextField& ObjectUtils::getTextField(const rt::TextFormat& format, const std::string& text) {
+  static const std::shared_ptr<rt::TextField> field = [] {
+    auto f = rt::TextField::create();
+    f->setAutoSize(rt::TextFieldAutoSize::Left);
+    return f;
+  }();
+  field->setDefaultTextFormat(format);
+  field->setText(text);
+  return *field;
+}
+
 rt::ByteArray ObjectUtils::writeAMF(const rt::Value& value) { return rt::amf3::writeMarked(value); }
 
 }  // namespace ulvar

@@ -11,6 +11,8 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/ColorMatrixFilter.h"
 #include "runtime/display/DisplayObject.h"
+#include "runtime/text/TextField.h"
+#include "runtime/text/TextFormat.h"
 
 namespace ulvar {
 
@@ -42,6 +44,10 @@ public:
   /// The AMF 3 value after the 0x11 marker; none for empty bytes, another first byte, or a bad value.
   static std::optional<rt::Value> readAMF(const rt::ByteArray& bytes);
   static rt::ByteArray writeAMF(const rt::Value& value);
+
+  /// One shared self-sizing text field given the format and the text, for measuring line and label heights;
+  /// every call reconfigures the same field.
+  static rt::TextField& getTextField(const rt::TextFormat& format, const std::string& text = "Test");
 };
 
 }  // namespace ulvar
