@@ -10,6 +10,7 @@
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextEvent.h"
+#include "runtime/text/FontRegistry.h"
 #include "runtime/text/Utf16.h"
 
 namespace rt {
@@ -265,8 +266,13 @@ void TextField::setRestrict(std::optional<std::string> pattern) {
 // ---- layout and metrics ----
 
 void TextField::refresh() const {
-  if (!layoutDirty_) return;
+  uint64_t fonts = FontRegistry::instance().generation();
+  if (!layoutDirty_ && fonts == fontGeneration_) return;
+  auto* self = const_cast<TextField*>(this);
+  // A font registered since the last layout changes what the text measures and shows.
+  if (fonts != fontGeneration_) self->cache_.reset();
   layoutDirty_ = false;
+  fontGeneration_ = fonts;
   const TextFormat& paragraph = content_.text.empty() || content_.runs.empty() ? default_ : content_.runs.front().format;
   layout_.setContent(content_, paragraph.over(default_));
   layout_.setPassword(password_);
@@ -274,7 +280,6 @@ void TextField::refresh() const {
   bool sizesWidth = autoSize_ != TextFieldAutoSize::None && !wordWrap_;
   layout_.setWrapWidth(wordWrap_ ? inner : -1);
   layout_.setAlignWidth(sizesWidth ? -1 : inner);
-  auto* self = const_cast<TextField*>(this);
   if (autoSize_ != TextFieldAutoSize::None) {
     double h = (content_.text.empty() ? layout_.firstLineHeight() : layout_.textHeight()) + 2 * kGutter;
     double w = sizesWidth ? layout_.textWidth() + 2 * kGutter : boxW_;
@@ -285,6 +290,8 @@ void TextField::refresh() const {
     if (sizesWidth && autoSize_ == TextFieldAutoSize::Right) self->setX(x() + oldW - w);
   }
   self->scrollV_ = std::clamp(scrollV_, 1, maxScrollV());
+  inner = std::max(0.0, boxW_ - 2 * kGutter);
+  self->scrollH_ = wordWrap_ ? 0 : std::clamp(scrollH_, 0.0, std::max(0.0, layout_.textWidth() + 1 - inner));
 }
 
 double TextField::boxWidth() const {
@@ -355,7 +362,7 @@ void TextField::setScrollV(int line) {
 
 Point TextField::toText(double x, double y) const {
   refresh();
-  return {x - kGutter, y - kGutter + layout_.lineTop(static_cast<size_t>(scrollV_ - 1))};
+  return {x - kGutter + scrollH_, y - kGutter + layout_.lineTop(static_cast<size_t>(scrollV_ - 1))};
 }
 
 std::optional<Rect> TextField::getCharBoundaries(size_t index) const {
@@ -363,7 +370,7 @@ std::optional<Rect> TextField::getCharBoundaries(size_t index) const {
   auto b = layout_.charBox(index);
   if (!b) return std::nullopt;
   double top = layout_.lineTop(static_cast<size_t>(scrollV_ - 1));
-  return Rect{b->x + kGutter, b->y + kGutter - top, b->width, b->height};
+  return Rect{b->x + kGutter - scrollH_, b->y + kGutter - top, b->width, b->height};
 }
 
 long TextField::getCharIndexAtPoint(double x, double y) const {
@@ -421,6 +428,31 @@ void TextField::keepCaretVisible() {
   int line = static_cast<int>(layout_.lineOfChar(caret_)) + 1;
   if (line < scrollV_) setScrollV(line);
   else if (line > bottomScrollV()) setScrollV(scrollV_ + line - bottomScrollV());
+  // A line wider than the box slides sideways so the caret stays in view.
+  double inner = std::max(0.0, boxW_ - 2 * kGutter);
+  double x = layout_.caretBox(caret_).x;
+  double h = scrollH_;
+  if (x - h > inner) h = x - inner + 1;
+  if (x < h) h = x;
+  h = std::clamp(h, 0.0, maxScrollH());
+  if (h != scrollH_) {
+    scrollH_ = h;
+    dropCache();
+  }
+}
+
+double TextField::maxScrollH() const {
+  refresh();
+  if (wordWrap_) return 0;
+  return std::max(0.0, layout_.textWidth() + 1 - std::max(0.0, boxW_ - 2 * kGutter));
+}
+
+void TextField::setScrollH(double px) {
+  double h = std::clamp(px, 0.0, maxScrollH());
+  if (h == scrollH_) return;
+  scrollH_ = h;
+  dropCache();
+  dispatchEvent(Event(Event::SCROLL));
 }
 
 // ---- user input ----
@@ -506,8 +538,8 @@ Rect TextField::caretRectOnStage() const {
   refresh();
   TextBox c = layout_.caretBox(caret_);
   double top = layout_.lineTop(static_cast<size_t>(scrollV_ - 1));
-  Point a = localToGlobal({c.x + kGutter, c.y + kGutter - top});
-  Point b = localToGlobal({c.x + kGutter + 1, c.y + kGutter - top + c.height});
+  Point a = localToGlobal({c.x + kGutter - scrollH_, c.y + kGutter - top});
+  Point b = localToGlobal({c.x + kGutter - scrollH_ + 1, c.y + kGutter - top + c.height});
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
@@ -648,13 +680,14 @@ void TextField::drawContent(cairo_t* cr) {
     if (focused && selBegin_ < selEnd_) {
       setSourceRgb(c, 0x3399FF, 0.35);
       for (size_t i = selBegin_; i < selEnd_; ++i)
-        if (auto b = layout_.charBox(i)) cairo_rectangle(c, b->x + kGutter, b->y + kGutter - top, b->width, b->height);
+        if (auto b = layout_.charBox(i))
+          cairo_rectangle(c, b->x + kGutter - scrollH_, b->y + kGutter - top, b->width, b->height);
       cairo_fill(c);
     }
-    layout_.draw(c, kGutter, kGutter, first, boxH_ - kGutter);
+    layout_.draw(c, kGutter - scrollH_, kGutter, first, boxH_ - kGutter);
     if (focused && type_ == TextFieldType::Input) {
       TextBox caret = layout_.caretBox(caret_);
-      double cx = caret.x + kGutter, cy = caret.y + kGutter - top;
+      double cx = caret.x + kGutter - scrollH_, cy = caret.y + kGutter - top;
       if (!composition_.empty()) {
         TextLayout pre;
         TextFormat f = default_;

@@ -99,6 +99,10 @@ public:
   int maxScrollV() const;
   /// Last line wholly visible.
   int bottomScrollV() const;
+  /// Pixels a line wider than the box is moved left (fields without word wrap).
+  double scrollH() const { return scrollH_; }
+  void setScrollH(double px);
+  double maxScrollH() const;
   /// Box of a character in the field's space; none out of range or for a line break.
   std::optional<Rect> getCharBoundaries(size_t index) const;
   /// Index of the character under a point of the field's space, or −1.
@@ -182,6 +186,7 @@ private:
   std::optional<RestrictPattern> restrict_;
   bool needsSoftKeyboard_ = false;
   int scrollV_ = 1;
+  double scrollH_ = 0;
   size_t selBegin_ = 0, selEnd_ = 0, caret_ = 0, anchor_ = 0;
   bool dragging_ = false;
   bool typing_ = false;  // our own textInput dispatch is under way
@@ -189,6 +194,7 @@ private:
 
   mutable TextLayout layout_;
   mutable bool layoutDirty_ = true;
+  mutable uint64_t fontGeneration_ = 0;
 
   struct Cache;
   std::unique_ptr<Cache> cache_;

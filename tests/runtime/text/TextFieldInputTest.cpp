@@ -204,6 +204,18 @@ TEST_F(TextFieldInput, ClickOnAnEventLinkSendsItsText) {
   EXPECT_EQ(links, (std::vector<std::string>{"player:7"}));
 }
 
+TEST_F(TextFieldInput, ALongLineSlidesSidewaysToKeepTheCaretInView) {
+  field->setWidth(104);
+  field->typeText("一二三四五六七八");  // 160 pixels in a 100-pixel line
+  EXPECT_GT(field->scrollH(), 55);
+  auto last = field->getCharBoundaries(7);
+  ASSERT_TRUE(last);
+  EXPECT_LE(last->x + last->width, 104);
+  stage->keyDown(rt::Keyboard::HOME);
+  EXPECT_EQ(field->scrollH(), 0);
+  EXPECT_DOUBLE_EQ(field->getCharBoundaries(0)->x, 2);
+}
+
 TEST(GbByteCount, ChineseCountsTwoAndLatinOne) {
   struct Case {
     const char* text;

@@ -33,6 +33,33 @@ TEST(EmbedPackage, DeclaresTheFaceAndTheFontBytesTheTextDrawsWith) {
   EXPECT_FALSE(fonts.isRegistered("Broken"));
 }
 
+TEST(FontRegistry, TextLaidOutBeforeItsFaceRegistersDrawsOnceItDoes) {
+  texttest::registerFace();
+  rt::Loop loop;
+  auto stage = rt::Stage::create();
+  stage->setColor(0xFFFFFF);
+  auto tf = TextField::create();
+  TextFormat f;
+  f.font = "Late Face";
+  f.size = 30;
+  tf->setDefaultTextFormat(f);
+  tf->setAutoSize(rt::TextFieldAutoSize::Left);
+  tf->setText("迟到");
+  stage->addChild(tf);
+  auto ink = [&] {
+    stage->draw();
+    int n = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 70; ++x) n += (stage->pixelAt(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return n;
+  };
+  EXPECT_EQ(ink(), 0);
+  ASSERT_TRUE(rt::FontRegistry::instance().registerFont("Late Face", texttest::readFile("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")));
+  tf->setX(1);  // something moves, so the stage draws again
+  EXPECT_GT(ink(), 100);
+  EXPECT_NEAR(tf->width(), 64, 0.5) << "two 30-pixel ideographs and the gutters";
+}
+
 TEST(TextScreenshot, ChineseTextInThePackagedFaceDrawsHeadless) {
   texttest::registerFace();
   rt::Loop loop;
