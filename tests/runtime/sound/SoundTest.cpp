@@ -18,7 +18,9 @@ namespace {
 std::vector<uint8_t> wav(int ms) {
   uint32_t data = 8 * ms;
   std::vector<uint8_t> b;
-  auto str = [&](const char* s) { b.insert(b.end(), s, s + 4); };
+  auto str = [&](const char* s) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(s[i]));
+  };
   auto u32 = [&](uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 255);
   };

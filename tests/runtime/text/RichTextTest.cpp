@@ -64,7 +64,9 @@ TEST(RichText, HtmlSubsetGivesTextAndFormattedRuns) {
     SCOPED_TRACE(c.markup);
     RichText r = RichText::html(c.markup, base());
     EXPECT_EQ(r.text, c.text);
-    if (c.runs) EXPECT_EQ(describe(r), c.runs);
+    if (c.runs) {
+      EXPECT_EQ(describe(r), c.runs);
+    }
   }
 }
 
