@@ -6,7 +6,7 @@ namespace tarvek {
 
 void ModelData::_handleData(orvel::ResponseContent& rc) {
   if (rc.code != GameCommand::CLIENT_CONFIG_INFO) return;
-  const std::string& type = rc.content.get("type").str();
+  std::string type = rc.content.get("type").str();
   rt::Value content = rc.content.get("content");
   if (type == TYPE_MODEL) {
     for (auto& [id, row] : ModelManager::arrayToDictionary<int32_t>(content, "ID")) models_.insert_or_assign(id, row);

@@ -165,7 +165,7 @@ bool Value::toBoolean() const {
   }
 }
 
-const std::string& Value::str() const {
+const std::string& Value::str() const& {
   static const std::string empty;
   if (auto* s = std::get_if<std::string>(&v_)) return *s;
   return empty;

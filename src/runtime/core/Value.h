@@ -91,8 +91,9 @@ public:
   std::string toString() const;
   bool toBoolean() const;
 
-  /// The string itself when this is a string, else empty.
-  const std::string& str() const;
+  /// The string itself when this is a string, else empty. On a temporary it is a copy, so it can't dangle.
+  const std::string& str() const&;
+  std::string str() const&& { return static_cast<const Value&>(*this).str(); }
 
   ArrayPtr asArray() const;
   ObjectPtr asObject() const;
