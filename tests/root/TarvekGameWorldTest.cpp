@@ -357,7 +357,7 @@ TEST_F(Link, MalformedFrameLeavesTheClientRunning) {
 // The codec without a socket.
 class Codec : public ::testing::Test {
 protected:
-  Codec() : world(make()) {
+  Codec() : world(nullptr, make()) {
     link->connect("127.0.0.1", 1);
     link->written.clear();
   }

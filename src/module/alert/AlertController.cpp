@@ -2,14 +2,38 @@
 
 #include <string>
 
+#include "runtime/core/Loop.h"
 #include "runtime/core/Trace.h"
 
 namespace tarvek {
 
 void AlertController::showWindow(int errorNo) {
   if (errorNo == 0) return;
-  // The error-text table and the alert windows are not here yet: the code is traced instead.
+  // The error-text table and the alert windows come with the application shell: the code is traced.
   rt::trace("alert: error " + std::to_string(errorNo));
+}
+
+void AlertController::showAlert(const std::string& text, const rt::Handler& confirmHandler,
+                                const rt::Handler& cancelHandler) {
+  queue_.push_back({text, confirmHandler, cancelHandler, static_cast<bool>(cancelHandler)});
+}
+
+void AlertController::showExit() { queue_.push_back({kExitText, rt::Handler(this, &AlertController::exitGame), {}, true}); }
+
+void AlertController::exitGame() { rt::Loop::current().quit(); }
+
+void AlertController::confirm() {
+  if (queue_.empty()) return;
+  AlertRecord front = std::move(queue_.front());
+  queue_.pop_front();
+  front.confirm.execute();
+}
+
+void AlertController::cancel() {
+  if (queue_.empty()) return;
+  AlertRecord front = std::move(queue_.front());
+  queue_.pop_front();
+  front.cancel.execute();
 }
 
 }  // namespace tarvek

@@ -1,0 +1,30 @@
+#pragma once
+// The live territory battlefield.
+#include "orvel/core/interfaces/IData.h"
+#include "orvel/game/Controller.h"
+#include "runtime/core/Value.h"
+
+namespace tarvek {
+
+class ControllerContainer;
+
+class ArmyBattleFightController : public orvel::Controller {
+public:
+  ArmyBattleFightController(orvel::ICommand* command, orvel::IData* data, ControllerContainer* controllerContainer)
+      : orvel::Controller(command), data(data), controllerContainer(controllerContainer) {}
+
+  /// Observer of the camp push: a member joins or leaves a camp of the battle joined or watched.
+  void onCampFighterChange(const rt::Value& message, const rt::Value& param);
+  /// Observer of the duel push: the duel waits until the pre-battle countdown has ended.
+  void fightDataHandler(const rt::Value& message, const rt::Value& param);
+
+  /// The duel that waits for its playback.
+  const rt::Value& pendingDuel() const { return pendingDuel_; }
+
+private:
+  orvel::IData* data;
+  ControllerContainer* controllerContainer;
+  rt::Value pendingDuel_;
+};
+
+}  // namespace tarvek

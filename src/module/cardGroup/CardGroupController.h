@@ -1,0 +1,12 @@
+#pragma once
+#include "container/ModuleController.h"
+
+namespace tarvek {
+
+/// The deck overview.
+class CardGroupController : public ModuleController {
+public:
+  using ModuleController::ModuleController;
+};
+
+}  // namespace tarvek

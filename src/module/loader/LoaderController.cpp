@@ -1,0 +1,149 @@
+#include "module/loader/LoaderController.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "container/ControllerContainer.h"
+#include "module/alert/AlertController.h"
+#include "module/main/MainController.h"
+#include "module/util/UrlManager.h"
+#include "runtime/bytes/ByteArray.h"
+#include "runtime/core/Trace.h"
+
+namespace tarvek {
+
+LoaderController::LoaderController(orvel::ICommand* command, orvel::IData* data, WindowContainer* windowContainer,
+                                   ResourceContainer* resourceContainer, ControllerContainer* controllerContainer)
+    : ModuleController(command, data, windowContainer, resourceContainer, controllerContainer) {}
+
+LoaderController::~LoaderController() {
+  if (overlayTimer_ && rt::Loop::hasCurrent()) rt::Loop::current().clearTimer(overlayTimer_);
+}
+
+void LoaderController::show() {
+  if (showing_) return;
+  showing_ = true;
+  if (auto* main = controllerContainer ? controllerContainer->mainController : nullptr) main->setMouseEnable(false);
+  std::weak_ptr<int> alive = alive_;
+  overlayTimer_ = rt::Loop::current().setTimeout(kOverlayLimitMs, [this, alive] {
+    if (alive.lock()) overlayTimedOut();
+  });
+}
+
+void LoaderController::hide() {
+  if (!showing_) return;
+  closeOverlay();
+}
+
+void LoaderController::closeOverlay() {
+  showing_ = false;
+  if (overlayTimer_) rt::Loop::current().clearTimer(overlayTimer_);
+  overlayTimer_ = 0;
+  if (auto* main = controllerContainer ? controllerContainer->mainController : nullptr) main->setMouseEnable(true);
+}
+
+void LoaderController::overlayTimedOut() {
+  overlayTimer_ = 0;
+  closeOverlay();
+  // The request itself goes on; only the player is told.
+  if (auto* alert = controllerContainer ? controllerContainer->alertController : nullptr) alert->showAlert(kNetworkAlert);
+}
+
+void LoaderController::readLater(const std::string& location,
+                                 void (LoaderController::*then)(const std::string&, const rt::Value&)) {
+  std::weak_ptr<int> alive = alive_;
+  rt::Loop::current().post([this, alive, location, then] {
+    if (!alive.lock()) return;
+    rt::Value content;
+    std::ifstream in(location, std::ios::binary);
+    if (!location.empty() && in) {
+      std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (!in.bad()) content = rt::Value(std::make_shared<rt::ByteArray>(std::move(bytes)));
+    }
+    (this->*then)(location, content);
+  });
+}
+
+void LoaderController::loadUrl(const std::string& path, const rt::Handler& done, const rt::Handler& progress,
+                               bool cache) {
+  std::string location = UrlManager::getUrl(path);
+  if (auto it = cacheMap_.find(location); !location.empty() && it != cacheMap_.end()) {
+    done.executeWith({it->second});
+    return;
+  }
+  if (location.empty()) {
+    rt::trace("loader: \"" + path + "\" is in none of the asset folders");
+    return;
+  }
+  auto [it, fresh] = singleLoads_.try_emplace(location);
+  if (fresh) {
+    it->second.cache = cache;
+    readLater(location, &LoaderController::singleFileDone);
+  }
+  it->second.done.push_back(done);
+  it->second.progress.push_back(progress);
+}
+
+void LoaderController::singleFileDone(const std::string& location, const rt::Value& content) {
+  auto it = singleLoads_.find(location);
+  if (it == singleLoads_.end()) return;
+  SingleLoad load = std::move(it->second);
+  singleLoads_.erase(it);
+  if (content.isUndefined()) {
+    rt::trace("loader: \"" + location + "\" could not be read");
+    return;
+  }
+  for (const auto& p : load.progress) p.executeWith({1.0});
+  if (load.cache) cacheMap_[location] = content;
+  for (const auto& d : load.done) d.executeWith({content});
+}
+
+void LoaderController::loadUrlList(std::vector<std::string>& paths, const rt::Handler& done,
+                                   const rt::Handler& progress) {
+  for (auto& p : paths) p = UrlManager::getUrl(p);
+  pendingDone_ = done;
+  pendingProgress_ = progress;
+  bool running = isLoading();
+  size_t added = 0;
+  for (const auto& location : paths) {
+    if (location.empty() || cacheMap_.count(location)) continue;
+    cacheMap_[location] = true;
+    queue_.push_back(location);
+    ++added;
+  }
+  if (!running && added == 0) {
+    pendingProgress_.executeWith({1.0});
+    pendingDone_.executeWith({rt::Value::array()});
+    return;
+  }
+  if (!running) {
+    queueTotal_ = 0;
+    queueDone_ = 0;
+    queueContents_ = rt::Value::array();
+  }
+  queueTotal_ += added;
+  pumpQueue();
+}
+
+void LoaderController::pumpQueue() {
+  while (inFlight_ < kParallelLoads && !queue_.empty()) {
+    std::string location = queue_.front();
+    queue_.pop_front();
+    ++inFlight_;
+    readLater(location, &LoaderController::queuedFileDone);
+  }
+}
+
+void LoaderController::queuedFileDone(const std::string& location, const rt::Value& content) {
+  --inFlight_;
+  ++queueDone_;
+  if (content.isUndefined()) rt::trace("loader: \"" + location + "\" could not be read");
+  queueContents_.push(content);
+  pendingProgress_.executeWith({queueTotal_ ? double(queueDone_) / double(queueTotal_) : 1.0});
+  pumpQueue();
+  if (isLoading()) return;
+  rt::Handler done = pendingDone_;
+  done.executeWith({queueContents_});
+}
+
+}  // namespace tarvek

@@ -1,0 +1,69 @@
+#pragma once
+// The resource loader with the busy overlay.
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "container/ModuleController.h"
+#include "runtime/core/Handler.h"
+#include "runtime/core/Loop.h"
+
+namespace tarvek {
+
+class LoaderController : public ModuleController {
+public:
+  /// How long the overlay may stay before it gives up with the network alert.
+  static constexpr double kOverlayLimitMs = 7000;
+  static constexpr size_t kParallelLoads = 6;
+  static constexpr const char* kNetworkAlert = "您的网络不给力啊!";
+
+  LoaderController(orvel::ICommand* command, orvel::IData* data, WindowContainer* windowContainer,
+                   ResourceContainer* resourceContainer, ControllerContainer* controllerContainer);
+  ~LoaderController() override;
+
+  /// A flag, not a count: a show while shown does nothing, one hide closes it.
+  void show();
+  void hide();
+  bool isShowing() const { return showing_; }
+
+  /// Loads one file outside the queue; done gets its content. Callers of one path share the load;
+  /// a cached path answers at once. A failed load is logged and done is never called.
+  void loadUrl(const std::string& path, const rt::Handler& done, const rt::Handler& progress = {}, bool cache = true);
+  /// Resolves the paths in place, queues those neither loaded nor queued before and calls done when the
+  /// queue has finished (at once when nothing new was queued). A later call replaces the pending handlers.
+  void loadUrlList(std::vector<std::string>& paths, const rt::Handler& done = {}, const rt::Handler& progress = {});
+  bool isLoading() const { return !queue_.empty() || inFlight_ > 0; }
+
+private:
+  struct SingleLoad {
+    bool cache = true;
+    std::vector<rt::Handler> done;
+    std::vector<rt::Handler> progress;
+  };
+
+  void closeOverlay();
+  void overlayTimedOut();
+  void pumpQueue();
+  void queuedFileDone(const std::string& location, const rt::Value& content);
+  void singleFileDone(const std::string& location, const rt::Value& content);
+  /// Reads the file in a later tick; an unreadable file gives undefined.
+  void readLater(const std::string& location, void (LoaderController::*then)(const std::string&, const rt::Value&));
+
+  bool showing_ = false;
+  rt::TimerId overlayTimer_ = 0;
+  std::map<std::string, rt::Value> cacheMap_;
+  std::map<std::string, SingleLoad> singleLoads_;
+  std::deque<std::string> queue_;
+  size_t inFlight_ = 0;
+  size_t queueTotal_ = 0;
+  size_t queueDone_ = 0;
+  rt::Value queueContents_;
+  rt::Handler pendingDone_;
+  rt::Handler pendingProgress_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace tarvek

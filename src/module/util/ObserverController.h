@@ -1,0 +1,26 @@
+#pragma once
+// Registers the ten standing observers of server pushes, once, for the life of the app.
+#include "orvel/game/Controller.h"
+#include "runtime/core/Handler.h"
+
+namespace tarvek {
+
+class ControllerContainer;
+
+class ObserverController : public orvel::Controller {
+public:
+  ObserverController(orvel::ICommand* command, ControllerContainer* controllerContainer)
+      : orvel::Controller(command), controllerContainer(controllerContainer) {}
+
+  /// A second call does nothing, so the channel never sees a handler twice.
+  void registerObservers();
+  bool hasRegisted() const { return _hasRegisted; }
+
+private:
+  void registerObserver(int code, const rt::Handler& handler) { command->addObserver(code, handler); }
+
+  ControllerContainer* controllerContainer;
+  bool _hasRegisted = false;
+};
+
+}  // namespace tarvek
