@@ -8,14 +8,6 @@ namespace tarvek {
 
 namespace {
 
-template <class Keep>
-CardItemVoList kept(const CardItemVoList& list, Keep keep) {
-  auto out = std::make_shared<CardItemVoArray>();
-  for (const auto& vo : *list)
-    if (keep(*vo)) out->push_back(vo);
-  return out;
-}
-
 struct Order {
   const char* name;
   int32_t CardItemVo::*field;
@@ -43,21 +35,7 @@ CardUtils& CardUtils::instance() {
   return one;
 }
 
-CardUtils::CardUtils()
-    : sortArr{CardConstant::CARD_SHOW_NOQUEUE, CardConstant::CARD_SHOW_ALL, CardConstant::CARD_TOTAL_NAME,
-              CardConstant::CARD_ALL_STAR, CardConstant::CARD_SORT_TIME},
-      sortArr2{CardConstant::CARD_SHOW_NOQUEUE, CardConstant::CARD_SHOW_ALL, CardConstant::CARD_TOTAL_NAME,
-               CardConstant::CARD_ALL_STAR, CardConstant::CARD_SORT_TIME} {}
-
-void CardUtils::setSortState(size_t index, const std::string& value) {
-  if (index < sortArr.size()) sortArr[index] = value;
-}
-
-void CardUtils::setSortState2(size_t index, const std::string& value) {
-  if (index < sortArr2.size()) sortArr2[index] = value;
-}
-
-void CardUtils::setConfigedDic(ValueSet<int32_t> ids) { configedDic_ = std::move(ids); }
+CardUtils::CardUtils() : ItemSortState(CardConstant::CARD_TOTAL_NAME, &CardUtils::getCountryTypeByName, false) {}
 
 bool CardUtils::sortByOrder(CardItemVoArray& items, const std::string& order, bool runeOrdersOnly) {
   for (const auto& o : kOrders) {
@@ -72,36 +50,14 @@ bool CardUtils::sortByOrder(CardItemVoArray& items, const std::string& order, bo
   return false;
 }
 
-CardItemVoList CardUtils::countryStarOrder(CardItemVoList list, const std::vector<std::string>& slots) {
-  const std::string& country = slots[2];
-  if (!country.empty() && country != CardConstant::CARD_TOTAL_NAME) {
-    int type = getCountryTypeByName(country);
-    list = kept(list, [type](const CardItemVo& vo) { return vo.cardType == type; });
-  }
-  const std::string& stars = slots[3];
-  if (!stars.empty() && stars != CardConstant::CARD_ALL_STAR) {
-    int count = getStarNumByName(stars);
-    list = kept(list, [count](const CardItemVo& vo) { return vo.stars == count; });
-  }
-  sortByOrder(*list, slots[4], false);
-  return list;
-}
-
 CardItemVoList CardUtils::getItemsBySortAndSelect(const CardItemVoList& input) {
   if (!input) return input;
-  CardItemVoList list = input;
-  if (sortArr[0] == CardConstant::CARD_SHOW_INQUEUE && configedDic_) {
-    const auto& placed = *configedDic_;
-    list = kept(list, [&placed](const CardItemVo& vo) { return placed.count(vo.sId) != 0; });
-  }
-  if (sortArr[1] == CardConstant::CARD_SHOW_NOSTRENGTH)
-    list = kept(list, [](const CardItemVo& vo) { return vo.level <= 0 && vo.experience <= 0; });
-  return countryStarOrder(list, sortArr);
+  return typeStarOrder(deckAndStrengthSteps(input), sortArr);
 }
 
 CardItemVoList CardUtils::getItemsBySortAndSelect2(const CardItemVoList& input) {
   if (!input) return input;
-  return countryStarOrder(input, sortArr2);
+  return typeStarOrder(input, sortArr2);
 }
 
 std::string CardUtils::getCountryNameByType(int type) {

@@ -6,38 +6,14 @@
 
 #include "module/publicComponents/CardItemVo.h"
 #include "module/publicComponents/ChooseAlertVo.h"
+#include "util/ItemSortState.h"
 #include "util/ModelManager.h"
 
 namespace tarvek {
 
-/// Two state sets kept for the whole run: set 1 for the picker, set 2 for the deck editor.
-class CardUtils {
+class CardUtils : public ItemSortState {
 public:
   static CardUtils& instance();
-
-  /// Slots: in-deck filter, unstrengthened filter, country, stars, order.
-  std::vector<std::string> sortArr;
-  /// Set 2 reads only slots 2 to 4.
-  std::vector<std::string> sortArr2;
-
-  // Memo fields of the sort buttons; the pipeline never reads them.
-  int countryIndex = 1;
-  int starIndex = 1;
-  int sortIndex = 1;
-  std::string countrySkin;
-  std::string starSkin;
-  std::string sortSkin;
-  int countryIndex2 = 1;
-  int starIndex2 = 1;
-  int sortIndex2 = 1;
-  std::string countrySkin2;
-  std::string starSkin2;
-  std::string sortSkin2;
-
-  void setSortState(size_t index, const std::string& value);
-  void setSortState2(size_t index, const std::string& value);
-  /// The ids placed in any deck, for the in-deck filter.
-  void setConfigedDic(ValueSet<int32_t> ids);
 
   /// Set 1 over the list. A filter step that applies builds a new list; one that does not hands on the list it
   /// got, so without any filter the caller's own list comes back, sorted in place.
@@ -65,9 +41,6 @@ public:
 
 private:
   CardUtils();
-  CardItemVoList countryStarOrder(CardItemVoList list, const std::vector<std::string>& slots);
-
-  std::optional<ValueSet<int32_t>> configedDic_;
 };
 
 }  // namespace tarvek

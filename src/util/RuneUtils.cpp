@@ -8,14 +8,6 @@ namespace tarvek {
 
 namespace {
 
-template <class Keep>
-CardItemVoList kept(const CardItemVoList& list, Keep keep) {
-  auto out = std::make_shared<CardItemVoArray>();
-  for (const auto& vo : *list)
-    if (keep(*vo)) out->push_back(vo);
-  return out;
-}
-
 struct RuneType {
   int type;
   const char* name;
@@ -43,48 +35,13 @@ RuneUtils& RuneUtils::instance() {
   return one;
 }
 
-RuneUtils::RuneUtils()
-    : sortArr{CardConstant::CARD_SHOW_NOQUEUE, CardConstant::CARD_SHOW_ALL, RuneConstant::RUNE_TOTAL_TYPE,
-              CardConstant::CARD_ALL_STAR, CardConstant::CARD_SORT_TIME},
-      sortArr2{CardConstant::CARD_SHOW_NOQUEUE, CardConstant::CARD_SHOW_ALL, RuneConstant::RUNE_TOTAL_TYPE,
-               CardConstant::CARD_ALL_STAR, CardConstant::CARD_SORT_TIME} {}
-
-void RuneUtils::setSortState(size_t index, const std::string& value) {
-  if (index < sortArr.size()) sortArr[index] = value;
-}
-
-void RuneUtils::setSortState2(size_t index, const std::string& value) {
-  if (index < sortArr2.size()) sortArr2[index] = value;
-}
-
-void RuneUtils::setConfigedDic(ValueSet<int32_t> ids) { configedDic_ = std::move(ids); }
-
-CardItemVoList RuneUtils::typeStarOrder(CardItemVoList list, const std::vector<std::string>& slots) {
-  const std::string& type = slots[2];
-  if (!type.empty() && type != RuneConstant::RUNE_TOTAL_TYPE) {
-    int bit = getRuneTypeByName(type);
-    list = kept(list, [bit](const CardItemVo& vo) { return vo.cardType == bit; });
-  }
-  const std::string& stars = slots[3];
-  if (!stars.empty() && stars != CardConstant::CARD_ALL_STAR) {
-    int count = CardUtils::getStarNumByName(stars);
-    list = kept(list, [count](const CardItemVo& vo) { return vo.stars == count; });
-  }
-  CardUtils::sortByOrder(*list, slots[4], true);
-  return list;
-}
+RuneUtils::RuneUtils() : ItemSortState(RuneConstant::RUNE_TOTAL_TYPE, &RuneUtils::getRuneTypeByName, true) {}
 
 CardItemVoList RuneUtils::getItemsBySortAndSelect(const CardItemVoList& input, bool maxLevelFlag) {
   if (!input) return input;
   CardItemVoList list = input;
-  if (maxLevelFlag) list = kept(list, [](const CardItemVo& vo) { return vo.level != vo.maxLevel; });
-  if (sortArr[0] == CardConstant::CARD_SHOW_INQUEUE && configedDic_) {
-    const auto& placed = *configedDic_;
-    list = kept(list, [&placed](const CardItemVo& vo) { return placed.count(vo.sId) != 0; });
-  }
-  if (sortArr[1] == CardConstant::CARD_SHOW_NOSTRENGTH)
-    list = kept(list, [](const CardItemVo& vo) { return vo.level <= 0 && vo.experience <= 0; });
-  return typeStarOrder(list, sortArr);
+  if (maxLevelFlag) list = keptItems(list, [](const CardItemVo& vo) { return vo.level != vo.maxLevel; });
+  return typeStarOrder(deckAndStrengthSteps(list), sortArr);
 }
 
 CardItemVoList RuneUtils::getItemsBySortAndSelect2(const CardItemVoList& input) {
