@@ -90,6 +90,21 @@ void App::registerComponents() {
   View::registerComponent<UItemRenderer>("UItemRenderer");
 }
 
+void App::onUIloadComplete(const rt::Value& layouts) {
+  auto map = layouts.asObject();
+  if (!map) {
+    log().error("packed layouts: the file holds no map of layouts");
+    return;
+  }
+  for (const auto& [path, text] : map->members.items()) {
+    if (!text.isString()) {
+      log().error("packed layouts: the layout", path, "is not text");
+      continue;
+    }
+    View::xmlMap()[path] = View::parseLayout(path, text.str());
+  }
+}
+
 void App::reset() {
   instance().reset();
   MConfig::reset();

@@ -7,6 +7,7 @@
 namespace rt {
 class Sprite;
 class Stage;
+class Value;
 }  // namespace rt
 
 namespace ulvar {
@@ -38,6 +39,9 @@ public:
   static std::string getResPath(const std::string& url);
   /// The game's own layout tags, registered with the layout builder.
   static void registerComponents();
+  /// The decoded packed layout file (layout path → layout text) becomes the layout builder's xmlMap;
+  /// the load queue calls it when the file named by uiPath arrived.
+  static void onUIloadComplete(const rt::Value& layouts);
 
   /// Drops the managers and the stage so that the next use makes a fresh kit on the current loop (tests).
   static void reset();

@@ -13,7 +13,10 @@ TimerManager::TimerManager(rt::Loop& loop) : loop_(loop) {
   frameListener_ = loop_.addFrameListener([this] { onEnterFrame(); });
 }
 
-TimerManager::~TimerManager() { loop_.removeFrameListener(frameListener_); }
+TimerManager::~TimerManager() {
+  // The loop may already be gone when the kit outlives it (a static kit at exit).
+  if (rt::Loop::hasCurrent() && &rt::Loop::current() == &loop_) loop_.removeFrameListener(frameListener_);
+}
 
 int64_t TimerManager::sampleClock() const { return static_cast<int64_t>(std::floor(loop_.now())); }
 

@@ -9,6 +9,7 @@
 
 #include "../../KitFixture.h"
 #include "layouts/ulvar/tests/BuilderUI.h"
+#include "layouts/ulvar/tests/PlainUI.h"
 #include "layouts/ulvar/tests/RowItemUI.h"
 #include "ulvar/core/components/IComponent.h"
 #include "ulvar/core/components/Label.h"
@@ -244,4 +245,19 @@ TEST_F(ViewTest, ReCreateOfTheWholeViewBindsEveryField) {
   EXPECT_NE(v->box_second, old);
   EXPECT_EQ(v->box_second->parent(), v.get());
   EXPECT_EQ(v->numChildren(), 11);
+}
+
+TEST_F(ViewTest, LoadUiBuildsFromThePackedLayoutsOnlyWhenThePathIsThere) {
+  ulvar::App::onUIloadComplete(rt::Value::object({{"ui/Packed", R"(<View width="77"><Box name="inside"/></View>)"},
+                                                  {"ui/Broken", 5}}));
+  EXPECT_TRUE(logged({"[error]", "ui/Broken"}));
+  auto plain = ulvar::make<ulvar::tests::PlainUI>();  // a layout without var fields
+  EXPECT_EQ(plain->numChildren(), 1);
+  EXPECT_TRUE(plain->varTable()->empty());
+  plain->loadUI("ui/Missing");
+  EXPECT_EQ(plain->numChildren(), 1);
+  plain->loadUI("ui/Packed");
+  EXPECT_EQ(plain->width(), 77);
+  EXPECT_NE(plain->getChildByName("inside"), nullptr);
+  View::xmlMap().clear();
 }
