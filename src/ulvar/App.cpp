@@ -85,8 +85,10 @@ std::string App::getResPath(const std::string& url) {
 }
 
 void App::registerComponents() {
-  // The game's thirteen tags, in this order; those whose classes are not built yet stay unknown
-  // (the builder reports them and builds a Box in their place).
+  // The game's thirteen tags, in this order: UMenuButton, UTouchScrollList, UProgressBar, UList,
+  // UScaleScrollList, UItemRenderer, UScrollTextArea, UTouchScrollBox, USelfRepeatList, UCheckBox,
+  // URadioButton, URepeatScaleScrollList, URepeatTouchScrollList. Those whose classes are not built yet
+  // stay unknown (the builder reports them and builds a Box in their place).
   View::registerComponent<UItemRenderer>("UItemRenderer");
 }
 

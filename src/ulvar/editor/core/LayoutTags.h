@@ -1,6 +1,8 @@
 #pragma once
 // The classes layout tags name, for generated var fields and the builder's tag table.
 // A tag without a class here builds a Box (the builder reports it), so its fields are Boxes too.
+// When a tag's class is built, give it a LayoutTag specialization here and register it: kit tags in
+// kitTags() below, the game's thirteen in App::registerComponents.
 #include <algorithm>
 #include <cstddef>
 #include <map>
