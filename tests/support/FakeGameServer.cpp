@@ -50,6 +50,13 @@ struct FakeGameServer::Impl : std::enable_shared_from_this<Impl> {
   tcp::acceptor acceptor;
   std::vector<std::shared_ptr<Conn>> conns;
   std::map<int, Responder> table;
+  struct Failure {
+    int code;
+    int errorNo;
+    int times;
+    std::string argument;
+  };
+  std::vector<Failure> failures;
   Responder others;
   std::vector<Request> requests;
   size_t badRequests = 0;
@@ -154,7 +161,19 @@ struct FakeGameServer::Impl : std::enable_shared_from_this<Impl> {
     in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(pos));
   }
 
+  bool failed(const std::shared_ptr<Conn>& conn, const Request& req) {
+    for (auto it = failures.begin(); it != failures.end(); ++it) {
+      if (it->code != req.code || (!it->argument.empty() && req.args.str() != it->argument)) continue;
+      int errorNo = it->errorNo;
+      if (it->times > 0 && --it->times == 0) failures.erase(it);
+      queueFrame(conn, replyFrame(req.code, rt::Value::null(), errorNo), 0);
+      return true;
+    }
+    return false;
+  }
+
   void respond(const std::shared_ptr<Conn>& conn, const Request& req) {
+    if (failed(conn, req)) return;
     const Responder* responder = nullptr;
     if (auto it = table.find(req.code); it != table.end()) responder = &it->second;
     else if (others) responder = &others;
@@ -254,6 +273,12 @@ void FakeGameServer::answer(int code, Reply reply) {
 }
 
 void FakeGameServer::answer(int code, Responder responder) { impl_->table[code] = std::move(responder); }
+
+void FakeGameServer::fail(int code, int errorNo, int times, const std::string& argument) {
+  if (times != 0) impl_->failures.push_back({code, errorNo, times, argument});
+}
+
+void FakeGameServer::clearFailures() { impl_->failures.clear(); }
 
 void FakeGameServer::answerOthers(Responder responder) { impl_->others = std::move(responder); }
 

@@ -100,7 +100,11 @@ void LoaderController::singleFileDone(const std::string& location, const rt::Val
 
 void LoaderController::loadUrlList(std::vector<std::string>& paths, const rt::Handler& done,
                                    const rt::Handler& progress) {
-  for (auto& p : paths) p = UrlManager::getUrl(p);
+  for (auto& p : paths) {
+    std::string location = UrlManager::getUrl(p);
+    if (location.empty()) rt::trace("loader: \"" + p + "\" is in none of the asset folders");
+    p = location;
+  }
   pendingDone_ = done;
   pendingProgress_ = progress;
   bool running = isLoading();

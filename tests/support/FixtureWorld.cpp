@@ -1,0 +1,82 @@
+#include "support/FixtureWorld.h"
+
+namespace testsupport {
+
+namespace {
+using Reply = FakeGameServer::Reply;
+using Request = FakeGameServer::Request;
+
+Reply content(rt::Value v) {
+  Reply r;
+  r.content = std::move(v);
+  return r;
+}
+}  // namespace
+
+FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) : server(server_) {
+  server.loadFixtures(folder);
+  server.answer(11, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
+    accounts[req.connection] = req.args["name"].toString();
+    return content(rt::Value::null());
+  }));
+  server.answer(12, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
+    return content(roles(account(req)));
+  }));
+  server.answer(13, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
+    rt::Value list = roles(account(req));
+    rt::Value role = rt::Value::object({{"roleId", int(1000 + list.length())},
+                                        {"name", req.args["roleName"]},
+                                        {"sex", req.args["sex"]},
+                                        {"level", 1}});
+    list.push(role);
+    return content(role);
+  }));
+  server.answer(14, FakeGameServer::Responder([](const Request& req) -> std::optional<Reply> {
+    return content(req.args);
+  }));
+  server.answer(15, content(rt::Value::null()));
+  server.answer(801, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
+    std::string type = req.args.toString();
+    rt::Value stored = record(account(req), type);
+    return content(rt::Value::object({{"type", type}, {"content", stored.isUndefined() ? rt::Value::null() : stored}}));
+  }));
+  server.answer(802, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
+    std::string type = req.args["type"].toString();
+    setRecord(account(req), type, req.args["content"]);
+    ++writeCounts[{account(req), type}];
+    return content(rt::Value::null());
+  }));
+}
+
+rt::Value FixtureWorld::roleFor(const std::string& account) {
+  return rt::Value::object({{"roleId", 1000}, {"name", "赵云"}, {"sex", 1}, {"level", 3}, {"account", account}});
+}
+
+void FixtureWorld::setRoles(const std::string& account, rt::Value list) { roleLists[account] = std::move(list); }
+
+rt::Value FixtureWorld::roles(const std::string& account) {
+  auto it = roleLists.find(account);
+  if (it == roleLists.end()) it = roleLists.emplace(account, rt::Value::array({roleFor(account)})).first;
+  return it->second;
+}
+
+rt::Value FixtureWorld::record(const std::string& account, const std::string& type) const {
+  auto it = records.find({account, type});
+  return it == records.end() ? rt::Value() : it->second;
+}
+
+void FixtureWorld::setRecord(const std::string& account, const std::string& type, rt::Value value) {
+  records[{account, type}] = std::move(value);
+}
+
+int FixtureWorld::writes(const std::string& account, const std::string& type) const {
+  auto it = writeCounts.find({account, type});
+  return it == writeCounts.end() ? 0 : it->second;
+}
+
+std::string FixtureWorld::accountOf(size_t connection) const {
+  auto it = accounts.find(connection);
+  return it == accounts.end() ? std::string() : it->second;
+}
+
+}  // namespace testsupport
