@@ -304,3 +304,15 @@ TEST_F(StartUp, PreloadLoadsTheLoaderPackageThenTheDefaultGroup) {
   // Packages of the group that are missing are reported, and the group still finishes.
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("frame_main.pkg") != std::string::npos; }));
 }
+
+TEST_F(StartUp, SoundsLoadLastFirstAndAMissingOrBrokenOneDoesNotStopStartUp) {
+  std::filesystem::remove(dir / "installed/sound/cMagicTower.mp3");
+  write("installed/sound/bNormal.mp3", {'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'u', 'n', 'd'});
+  fresh();  // the sound controller resolves its paths when it is built
+  startUp();
+  std::vector<std::string> loaded;
+  for (const auto& l : sounds->log())
+    if (l.rfind("load ", 0) == 0) loaded.push_back(std::filesystem::path(l.substr(5, l.find(' ', 5) - 5)).filename());
+  EXPECT_EQ(loaded, (std::vector<std::string>{"cNormal.mp3", "cFight.mp3", "bFight.mp3"}));
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("sound:") == 0; }));
+}

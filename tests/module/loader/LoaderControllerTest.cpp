@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "container/WindowContainer.h"
+#include "module/alert/AlertController.h"
+#include "module/loader/LoadType.h"
+#include "module/util/LinkWorld.h"
+#include "module/util/UrlManager.h"
+
+using rt::Value;
+using tarvek::LoaderController;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Loader : public ::testing::Test {
+protected:
+  Loader() {
+    root = fs::temp_directory_path() / ("tarvek-loader-" + std::to_string(::getpid()));
+    for (const char* f : {"installed/assets/public.pkg", "installed/assets/login.pkg", "storage/assets/loader.pkg"})
+      touch(f);
+    tarvek::UrlManager::init((root / "storage").string(), (root / "installed").string());
+  }
+  ~Loader() override {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  void touch(const std::string& rel) {
+    fs::create_directories((root / rel).parent_path());
+    std::ofstream(root / rel) << rel;
+  }
+  LoaderController& loader() { return *w.controllers().loaderController; }
+  void settle() { w.loop.advance(1); }
+
+  fs::path root;
+  utiltest::LinkWorld w;
+};
+
+}  // namespace
+
+TEST_F(Loader, BusyOverlayIsAFlagThatBlocksInputAndGivesUpWithTheNetworkAlert) {
+  auto& windows = w.world->windowContainer();
+  loader().show();
+  loader().show();
+  EXPECT_TRUE(loader().isShowing());
+  EXPECT_FALSE(windows.mouseEnabled());
+  EXPECT_FALSE(windows.mouseChildren());
+  loader().hide();  // one hide closes it, whatever number of shows came before
+  EXPECT_FALSE(loader().isShowing());
+  EXPECT_TRUE(windows.mouseEnabled());
+  EXPECT_TRUE(windows.mouseChildren());
+  loader().hide();
+
+  loader().show();
+  w.loop.advance(LoaderController::kOverlayLimitMs - 1);
+  EXPECT_TRUE(loader().isShowing());
+  w.loop.advance(1);
+  EXPECT_FALSE(loader().isShowing());
+  EXPECT_TRUE(windows.mouseChildren());
+  const auto& alerts = w.controllers().alertController->queue();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].text, "您的网络不给力啊!");
+  // A hidden overlay never times out.
+  loader().show();
+  loader().hide();
+  w.loop.advance(LoaderController::kOverlayLimitMs * 2);
+  EXPECT_EQ(alerts.size(), 1u);
+}
+
+TEST_F(Loader, SingleLoadsAreSharedAndCachedAndGroupsLoadOnlyWhatIsNew) {
+  std::vector<std::string> got;
+  auto keep = [&](const char* who) {
+    return rt::Handler([&got, who](const Value& content) { got.push_back(std::string(who) + " " + std::to_string(content.asBytes() ? content.asBytes()->length() : 0)); });
+  };
+  loader().loadUrl("assets/loader.pkg", keep("a"));
+  loader().loadUrl("assets/loader.pkg", keep("b"));
+  EXPECT_TRUE(got.empty());  // never inside the call
+  settle();
+  EXPECT_EQ(got, (std::vector<std::string>{"a 25", "b 25"}));  // the storage copy
+  loader().loadUrl("assets/loader.pkg", keep("c"));
+  EXPECT_EQ(got.back(), "c 25");  // cached: at once
+  loader().loadUrl("assets/missing.pkg", keep("never"));
+  settle();
+  EXPECT_EQ(got.size(), 3u);
+
+  int groups = 0;
+  auto list = tarvek::LoadType::getResURlByType(tarvek::LoadType::TYPE_PLAYER);
+  EXPECT_EQ(list, (std::vector<std::string>{"assets/public.pkg", "assets/login.pkg"}));
+  loader().loadUrlList(list, rt::Handler([&] { ++groups; }));
+  EXPECT_EQ(list[0], (root / "installed/assets/public.pkg").string());  // resolved in place
+  EXPECT_TRUE(loader().isLoading());
+  settle();
+  EXPECT_EQ(groups, 1);
+  auto again = tarvek::LoadType::getResURlByType(tarvek::LoadType::TYPE_PUBLIC);
+  loader().loadUrlList(again, rt::Handler([&] { ++groups; }));
+  EXPECT_EQ(groups, 2);  // nothing new: done at once
+}
