@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "core/GameError.h"
 #include "runtime/core/Loop.h"
 #include "runtime/core/Trace.h"
 
 namespace tarvek {
 
 void AlertController::showWindow(int errorNo) {
-  if (errorNo == 0) return;
+  if (errorNo == GameError::ERROR_SUCCESS || errorNo == GameError::SHOP_REACH_SELL_COUNT_TOPLIMIT) return;
   // The error-text table and the alert windows come with the application shell: the code is traced.
   rt::trace("alert: error " + std::to_string(errorNo));
 }
