@@ -36,7 +36,7 @@ void ReceivePath(benchmark::State& state) {
   rt::setTraceSink([](const std::string&) {});
   auto owned = std::make_unique<testsupport::MemoryLink>();
   auto* link = owned.get();
-  tarvek::TarvekGameWorld world(std::move(owned));
+  tarvek::TarvekGameWorld world(nullptr, std::move(owned));
   CountingStore store;
   world.data()->addSubData(&store);
   size_t observed = 0;

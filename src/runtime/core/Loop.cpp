@@ -187,12 +187,16 @@ double Loop::nextDue() const {
 
 void Loop::advance(double ms) {
   double target = virtualNow_ + ms;
+  bool tickedAtTarget = false;
   for (;;) {
     double due = nextDue();
     if (due > target) break;
     if (due > virtualNow_) virtualNow_ = due;
     tick();
+    tickedAtTarget = virtualNow_ == target;
   }
+  // No second tick at the target when the last one ran there: it would poll io once more than asked.
+  if (tickedAtTarget) return;
   virtualNow_ = target;
   tick();
 }
