@@ -10,6 +10,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
+#include <utility>
 
 #include "runtime/core/Trace.h"
 
@@ -68,6 +71,92 @@ const char* kSyntheticRules = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
+// A TrueType font whose glyphs are all empty: half an em wide up to U+2E7F, a whole em from the CJK
+// blocks on. It stands in while no face is registered, since with no font at all Pango leaves the
+// vertical offset of every run unset and the lines measure whatever memory held before.
+std::vector<uint8_t> blankFont() {
+  struct Out {
+    std::vector<uint8_t> b;
+    void u16(unsigned v) {
+      b.push_back(static_cast<uint8_t>(v >> 8));
+      b.push_back(static_cast<uint8_t>(v));
+    }
+    void u32(uint32_t v) {
+      u16(v >> 16);
+      u16(v & 0xFFFF);
+    }
+    void s16(int v) { u16(static_cast<uint16_t>(v)); }
+  };
+  auto table = [](std::initializer_list<int> words) {
+    Out o;
+    for (int w : words) o.s16(w);
+    return o.b;
+  };
+  auto utf16 = [](const char* ascii) {
+    Out o;
+    for (const char* c = ascii; *c; ++c) o.u16(static_cast<unsigned char>(*c));
+    return o.b;
+  };
+  constexpr int kGlyphs = 3;
+
+  Out cmap;  // format 13: whole ranges of characters to one glyph
+  const uint32_t groups[][3] = {{0x20, 0x2E7F, 1}, {0x2E80, 0xFFFF, 2}, {0x10000, 0x10FFFF, 2}};
+  cmap.u16(0), cmap.u16(1), cmap.u16(3), cmap.u16(10), cmap.u32(12);
+  cmap.u16(13), cmap.u16(0), cmap.u32(16 + 12 * std::size(groups)), cmap.u32(0), cmap.u32(std::size(groups));
+  for (auto& g : groups) cmap.u32(g[0]), cmap.u32(g[1]), cmap.u32(g[2]);
+
+  Out head;
+  head.u32(0x00010000), head.u32(0x00010000), head.u32(0), head.u32(0x5F0F3CF5);
+  for (int w : {3, 1000, 0, 0, 0, 0, 0, 0, 0, 0, 0, -120, 1000, 880, 0, 8, 2, 0, 0}) head.s16(w);
+
+  Out hhea;
+  hhea.u32(0x00010000);
+  for (int w : {880, -120, 0, 1000, 0, 0, 1000, 1, 0, 0, 0, 0, 0, 0, 0, kGlyphs}) hhea.s16(w);
+
+  Out maxp;
+  maxp.u32(0x00010000);
+  for (int w : {kGlyphs, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0}) maxp.s16(w);
+
+  Out name;
+  const std::pair<int, const char*> strings[] = {{1, "Blank Metrics"}, {2, "Regular"}, {4, "Blank Metrics"}};
+  name.u16(0), name.u16(std::size(strings)), name.u16(6 + 12 * std::size(strings));
+  std::vector<uint8_t> storage;
+  for (auto& [id, text] : strings) {
+    auto t = utf16(text);
+    name.u16(3), name.u16(1), name.u16(0x409), name.u16(id), name.u16(t.size()), name.u16(storage.size());
+    storage.insert(storage.end(), t.begin(), t.end());
+  }
+  name.b.insert(name.b.end(), storage.begin(), storage.end());
+
+  const std::pair<const char*, std::vector<uint8_t>> tables[] = {
+      {"cmap", cmap.b},
+      {"glyf", std::vector<uint8_t>(4, 0)},
+      {"head", head.b},
+      {"hhea", hhea.b},
+      {"hmtx", table({500, 0, 500, 0, 1000, 0})},
+      {"loca", table({0, 0, 0, 0})},
+      {"maxp", maxp.b},
+      {"name", name.b},
+  };
+  constexpr unsigned kTables = std::size(tables);
+  Out font;
+  font.u32(0x00010000), font.u16(kTables), font.u16(128), font.u16(3), font.u16(kTables * 16 - 128);
+  uint32_t offset = 12 + 16 * kTables;
+  std::vector<uint8_t> body;
+  for (auto& [tag, bytes] : tables) {
+    std::vector<uint8_t> padded = bytes;
+    padded.resize((padded.size() + 3) & ~size_t(3), 0);
+    uint32_t sum = 0;
+    for (size_t i = 0; i < padded.size(); i += 4)
+      sum += uint32_t(padded[i]) << 24 | uint32_t(padded[i + 1]) << 16 | uint32_t(padded[i + 2]) << 8 | padded[i + 3];
+    font.b.insert(font.b.end(), tag, tag + 4);
+    font.u32(sum), font.u32(offset + body.size()), font.u32(bytes.size());
+    body.insert(body.end(), padded.begin(), padded.end());
+  }
+  font.b.insert(font.b.end(), body.begin(), body.end());
+  return font.b;
+}
+
 }  // namespace
 
 FontRegistry& FontRegistry::instance() {
@@ -81,6 +170,12 @@ FontRegistry::FontRegistry() {
   if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kSyntheticRules), FcTrue))
     trace("fonts: the synthetic bold and italic rules did not load");
   FcConfigBuildFonts(config);
+  auto blank = blankFont();
+  if (!keepBytes("blank", blank.data(), blank.size(), blankPath_) ||
+      !FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(blankPath_.c_str()))) {
+    trace("fonts: the blank stand-in font did not load");
+    blankPath_.clear();
+  }
   fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
   pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config);
   context_ = pango_font_map_create_context(fontMap_);
@@ -106,18 +201,11 @@ bool FontRegistry::registerFontFile(const std::string& faceName, const std::stri
   return addFile(faceName, path);
 }
 
-bool FontRegistry::registerFont(const std::string& faceName, const uint8_t* bytes, size_t size) {
-  if (!bytes || size < 12) {
-    trace("fonts: \"" + faceName + "\" has no font data");
-    return false;
-  }
+bool FontRegistry::keepBytes(const std::string& faceName, const uint8_t* bytes, size_t size, std::string& path) {
   // fontconfig, FreeType and HarfBuzz read fonts by path; an anonymous memory file gives the bytes
   // one without writing them to disk.
   int fd = memfd_create("font", MFD_CLOEXEC);
-  std::string path;
-  if (fd >= 0) {
-    path = "/proc/self/fd/" + std::to_string(fd);
-  } else {
+  if (fd < 0) {
     char tmpl[] = "/tmp/tarvek-font-XXXXXX";
     fd = mkstemp(tmpl);
     if (fd < 0) {
@@ -125,7 +213,6 @@ bool FontRegistry::registerFont(const std::string& faceName, const uint8_t* byte
       return false;
     }
     unlink(tmpl);
-    path = "/proc/self/fd/" + std::to_string(fd);
   }
   size_t done = 0;
   while (done < size) {
@@ -137,11 +224,23 @@ bool FontRegistry::registerFont(const std::string& faceName, const uint8_t* byte
     }
     done += static_cast<size_t>(n);
   }
-  if (!addFile(faceName, path)) {
-    close(fd);
+  path = "/proc/self/fd/" + std::to_string(fd);
+  memoryFds_.push_back(fd);
+  return true;
+}
+
+bool FontRegistry::registerFont(const std::string& faceName, const uint8_t* bytes, size_t size) {
+  if (!bytes || size < 12) {
+    trace("fonts: \"" + faceName + "\" has no font data");
     return false;
   }
-  memoryFds_.push_back(fd);
+  std::string path;
+  if (!keepBytes(faceName, bytes, size, path)) return false;
+  if (!addFile(faceName, path)) {
+    close(memoryFds_.back());
+    memoryFds_.pop_back();
+    return false;
+  }
   return true;
 }
 
@@ -152,10 +251,19 @@ bool FontRegistry::addFile(const std::string& faceName, const std::string& path)
     trace("fonts: a font without a face name is not registered");
     return false;
   }
-  if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()))) {
-    trace("fonts: \"" + name + "\" is not a font fontconfig can read");
+  // The blank stand-in gives way to the first face: only registered faces are ever fallen back on.
+  bool replacesBlank = faces_.empty() && !blankPath_.empty();
+  if (replacesBlank) FcConfigAppFontClear(config);
+  auto fail = [&](const std::string& message) {
+    if (replacesBlank) {
+      FcConfigAppFontClear(config);
+      FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(blankPath_.c_str()));
+    }
+    trace("fonts: " + message);
     return false;
-  }
+  };
+  if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str())))
+    return fail("\"" + name + "\" is not a font fontconfig can read");
   // The family of the file's first face is what the face name is mapped to.
   std::string family;
   if (FcFontSet* set = FcConfigGetFonts(config, FcSetApplication)) {
@@ -169,19 +277,14 @@ bool FontRegistry::addFile(const std::string& faceName, const std::string& path)
       if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &fam) == FcResultMatch) family = reinterpret_cast<const char*>(fam);
     }
   }
-  if (family.empty()) {
-    trace("fonts: \"" + name + "\" has no family name");
-    return false;
-  }
+  if (family.empty()) return fail("\"" + name + "\" has no family name");
   if (!sameName(family, name)) {
     std::string rule = std::string("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>") +
                        "<match target=\"pattern\"><test name=\"family\"><string>" + xmlEscape(name) +
                        "</string></test><edit name=\"family\" mode=\"assign\" binding=\"strong\"><string>" +
                        xmlEscape(family) + "</string></edit></match></fontconfig>";
-    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rule.c_str()), FcTrue)) {
-      trace("fonts: the face rule of \"" + name + "\" did not load");
-      return false;
-    }
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rule.c_str()), FcTrue))
+      return fail("the face rule of \"" + name + "\" did not load");
   }
   faces_.push_back({name, family});
   pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));

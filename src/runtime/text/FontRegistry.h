@@ -11,6 +11,7 @@ typedef struct _PangoContext PangoContext;
 namespace rt {
 
 /// Fonts registered under face names. Only registered faces draw; the system's fonts are never seen.
+/// Until the first face registers, a blank font with em-square metrics measures all text (drawing nothing).
 class FontRegistry {
 public:
   static FontRegistry& instance();
@@ -42,6 +43,8 @@ private:
   FontRegistry();
   ~FontRegistry();
   bool addFile(const std::string& faceName, const std::string& path);
+  /// Puts font bytes in a memory file (kept open until the registry goes) and names its path.
+  bool keepBytes(const std::string& faceName, const uint8_t* bytes, size_t size, std::string& path);
 
   struct Face {
     std::string name;
@@ -52,6 +55,7 @@ private:
   PangoContext* context_ = nullptr;
   std::vector<Face> faces_;
   std::vector<int> memoryFds_;
+  std::string blankPath_;  // the stand-in while no face is registered
   uint64_t generation_ = 0;
 };
 

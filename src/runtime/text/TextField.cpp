@@ -289,7 +289,7 @@ void TextField::refresh() const {
     if (sizesWidth && autoSize_ == TextFieldAutoSize::Center) self->setX(x() + (oldW - w) / 2);
     if (sizesWidth && autoSize_ == TextFieldAutoSize::Right) self->setX(x() + oldW - w);
   }
-  self->scrollV_ = std::clamp(scrollV_, 1, maxScrollV());
+  self->scrollV_ = std::clamp(scrollV_, 1, lastScrollV());
   inner = std::max(0.0, boxW_ - 2 * kGutter);
   self->scrollH_ = wordWrap_ ? 0 : std::clamp(scrollH_, 0.0, std::max(0.0, layout_.textWidth() + 1 - inner));
 }
@@ -330,7 +330,11 @@ int TextField::scrollV() const {
 }
 
 int TextField::maxScrollV() const {
-  // Called from refresh(), so it reads the layout directly.
+  refresh();
+  return lastScrollV();
+}
+
+int TextField::lastScrollV() const {
   size_t n = layout_.numLines();
   if (n == 0) return 1;
   double visible = boxH_ - 2 * kGutter;
@@ -439,6 +443,11 @@ void TextField::keepCaretVisible() {
     scrollH_ = h;
     dropCache();
   }
+}
+
+double TextField::scrollH() const {
+  refresh();
+  return scrollH_;
 }
 
 double TextField::maxScrollH() const {

@@ -100,7 +100,7 @@ public:
   /// Last line wholly visible.
   int bottomScrollV() const;
   /// Pixels a line wider than the box is moved left (fields without word wrap).
-  double scrollH() const { return scrollH_; }
+  double scrollH() const;
   void setScrollH(double px);
   double maxScrollH() const;
   /// Box of a character in the field's space; none out of range or for a line break.
@@ -148,6 +148,8 @@ public:
 private:
   void contentChanged();
   void refresh() const;
+  /// maxScrollV of the layout as it stands (refresh() itself needs it).
+  int lastScrollV() const;
   double boxWidth() const;
   double boxHeight() const;
   /// Replaces the selection by user text and reports the change.

@@ -2,11 +2,14 @@
 
 #include <cairo.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "TextTestFont.h"
 #include "runtime/core/Loop.h"
+#include "runtime/text/FontRegistry.h"
 #include "runtime/text/TextField.h"
 
 using rt::TextField;
@@ -230,6 +233,7 @@ TEST_F(TextFieldLayout, HtmlColourAndBoldTakeEffectAndUnregisteredFacesDrawNothi
   EXPECT_GT(b.count(), ink * 11 / 10) << "bold strokes are heavier";
   EXPECT_EQ(a.count(), 0) << "Arial was never registered";
   EXPECT_GT(arial->textWidth(), 0) << "the text is still laid out";
+  EXPECT_DOUBLE_EQ(arial->lineHeight(), plain->lineHeight()) << "in the registered face, the only one to fall back on";
   EXPECT_EQ(m.count(), 0) << "a span in an unregistered face draws nothing either";
 }
 
@@ -284,4 +288,107 @@ TEST_F(TextFieldLayout, AlignmentLeadingAndLetterSpacingMoveTheText) {
   auto below = spaced->getCharBoundaries(4);
   EXPECT_NEAR(third->x - second->x, 24, 0.01);
   EXPECT_NEAR(below->y - first->y, first->height + 10, 0.01);
+}
+
+// Whichever metric is read first after the text and format change, it measures the new text.
+TEST_F(TextFieldLayout, EveryMetricSeesTheNewTextWhicheverIsReadFirst) {
+  struct Case {
+    const char* name;
+    std::function<double(TextField&)> read;
+  };
+  const Case cases[] = {
+      {"maxScrollV", [](TextField& tf) { return tf.maxScrollV(); }},
+      {"scrollV", [](TextField& tf) { return tf.scrollV(); }},
+      {"bottomScrollV", [](TextField& tf) { return tf.bottomScrollV(); }},
+      {"numLines", [](TextField& tf) { return tf.numLines(); }},
+      {"textWidth", [](TextField& tf) { return tf.textWidth(); }},
+      {"textHeight", [](TextField& tf) { return tf.textHeight(); }},
+      {"lineHeight", [](TextField& tf) { return tf.lineHeight(); }},
+      {"scrollH", [](TextField& tf) { return tf.scrollH(); }},
+      {"maxScrollH", [](TextField& tf) { return tf.maxScrollH(); }},
+      {"getLineOffset", [](TextField& tf) { return static_cast<double>(tf.getLineOffset(1)); }},
+  };
+  auto box = [](TextField& tf) {
+    tf.setWidth(60);
+    tf.setHeight(80);
+  };
+  auto rewrite = [](TextField& tf, bool html) {
+    tf.setDefaultTextFormat(face(30));
+    if (html) tf.setHtmlText("一<br>二");
+    else tf.setText("一\n二");
+  };
+  for (bool html : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (html ? " after setHtmlText" : " after setText"));
+      auto fresh = TextField::create();
+      box(*fresh);
+      rewrite(*fresh, html);
+      fresh->numLines();
+      double expected = c.read(*fresh);
+
+      // Five lines, one of them wide, scrolled down and sideways, every metric read once.
+      auto tf = TextField::create();
+      tf->setDefaultTextFormat(face(20));
+      box(*tf);
+      tf->setText("天下大势分久必合合久必分\n二\n三\n四\n五");
+      tf->setScrollV(3);
+      tf->setScrollH(100);
+      for (const auto& other : cases) other.read(*tf);
+      rewrite(*tf, html);
+      EXPECT_DOUBLE_EQ(c.read(*tf), expected);
+    }
+  }
+}
+
+// With no face registered at all nothing can measure text, yet a multi-paragraph field in a face list
+// nobody registered must lay out sane lines and leave later fields alone. Fonts cannot be unregistered,
+// so this runs in a fresh process of its own.
+TEST(TextFieldWithoutFontsDeathTest, UnregisteredFaceListLeavesLaterFieldsSane) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto run = [] {
+    if (!rt::FontRegistry::instance().faces().empty()) {
+      std::fprintf(stderr, "a face is registered already\n");
+      std::exit(2);
+    }
+    rt::Loop loop;
+    bool ok = true;
+    auto sane = [&ok](const char* what, double v, double low, double high) {
+      if (v >= low && v <= high) return;
+      std::fprintf(stderr, "%s = %f\n", what, v);
+      ok = false;
+    };
+    const char* log =
+        "<p><font color='#ff4646'><b>[error]</b></font> <font color='#EEEEEE'>Miss Asset: png.a</font></p>"
+        "<p><font color='#ffff80'><b>[warn]</b></font> <font color='#EEEEEE'>load error: b.png</font></p>"
+        "<p><font color='#3ebdf4'><b>[info]</b></font> <font color='#EEEEEE'>started</font></p>";
+    for (int round = 0; round < 3; ++round) {
+      auto area = TextField::create();
+      TextFormat f;
+      f.font = "微软雅黑,Arial";
+      area->setDefaultTextFormat(f);
+      area->setMultiline(true);
+      area->setWordWrap(true);
+      area->setWidth(400);
+      area->setHeight(280);
+      area->setHtmlText(log);
+      area->setScrollV(area->maxScrollV());
+      sane("lines of the log", area->numLines(), 3, 3);
+      sane("height of the log", area->textHeight(), 3, 3 * 40);
+      for (int line = 0; line < 3; ++line) {
+        auto b = area->getCharBoundaries(area->getLineOffset(line));
+        sane("top of a log line", b ? b->y : -1, 0, 280);
+        sane("left of a log line", b ? b->x : -1, 0, 10);
+      }
+      sane("width of the log", area->textWidth(), 1, 400);
+
+      auto tip = TextField::create();
+      tip->setAutoSize(TextFieldAutoSize::Left);
+      tip->setMultiline(true);
+      tip->setHtmlText("a rather long tooltip text");
+      sane("height of a later field", tip->height(), 5, 40);
+      sane("width of a later field", tip->width(), 5, 1000);
+    }
+    std::exit(ok ? 0 : 1);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
