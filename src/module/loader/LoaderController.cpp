@@ -7,10 +7,20 @@
 #include "module/alert/AlertController.h"
 #include "module/main/MainController.h"
 #include "module/util/UrlManager.h"
+#include "runtime/assets/ClassDomain.h"
 #include "runtime/bytes/ByteArray.h"
 #include "runtime/core/Trace.h"
 
 namespace tarvek {
+
+namespace {
+
+bool isPackage(const std::string& location) {
+  static const std::string suffix = std::string(".") + rt::ClassDomain::kExtension;
+  return location.size() > suffix.size() && location.compare(location.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
 
 LoaderController::LoaderController(orvel::ICommand* command, orvel::IData* data, WindowContainer* windowContainer,
                                    ResourceContainer* resourceContainer, ControllerContainer* controllerContainer)
@@ -84,15 +94,34 @@ void LoaderController::loadUrl(const std::string& path, const rt::Handler& done,
   it->second.progress.push_back(progress);
 }
 
+void LoaderController::definePackage(const std::string& location, const rt::Value& content,
+                                     std::function<void()> then) {
+  auto bytes = content.asBytes();
+  if (!bytes || !isPackage(location)) {
+    then();
+    return;
+  }
+  std::weak_ptr<int> alive = alive_;
+  // A corrupt package is traced by the domain and defines nothing; what waits on it still goes on.
+  rt::ClassDomain::program().load(bytes->bytes(), [alive, then = std::move(then)](bool, const std::string&) {
+    if (alive.lock()) then();
+  }, location);
+}
+
 void LoaderController::singleFileDone(const std::string& location, const rt::Value& content) {
+  if (content.isUndefined()) {
+    singleLoads_.erase(location);
+    rt::trace("loader: \"" + location + "\" could not be read");
+    return;
+  }
+  definePackage(location, content, [this, location, content] { singleFileFinished(location, content); });
+}
+
+void LoaderController::singleFileFinished(const std::string& location, const rt::Value& content) {
   auto it = singleLoads_.find(location);
   if (it == singleLoads_.end()) return;
   SingleLoad load = std::move(it->second);
   singleLoads_.erase(it);
-  if (content.isUndefined()) {
-    rt::trace("loader: \"" + location + "\" could not be read");
-    return;
-  }
   for (const auto& p : load.progress) p.executeWith({1.0});
   if (load.cache) cacheMap_[location] = content;
   for (const auto& d : load.done) d.executeWith({content});
@@ -139,9 +168,13 @@ void LoaderController::pumpQueue() {
 }
 
 void LoaderController::queuedFileDone(const std::string& location, const rt::Value& content) {
+  if (content.isUndefined()) rt::trace("loader: \"" + location + "\" could not be read");
+  definePackage(location, content, [this, content] { queuedFileFinished(content); });
+}
+
+void LoaderController::queuedFileFinished(const rt::Value& content) {
   --inFlight_;
   ++queueDone_;
-  if (content.isUndefined()) rt::trace("loader: \"" + location + "\" could not be read");
   queueContents_.push(content);
   pendingProgress_.executeWith({queueTotal_ ? double(queueDone_) / double(queueTotal_) : 1.0});
   pumpQueue();

@@ -1,6 +1,7 @@
 #pragma once
 // The resource loader with the busy overlay.
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,11 +30,14 @@ public:
   void hide();
   bool isShowing() const { return showing_; }
 
-  /// Loads one file outside the queue; done gets its content. Callers of one path share the load;
-  /// a cached path answers at once. A failed load is logged and done is never called.
+  /// Loads one file outside the queue; done gets its content, after a package's classes are defined in the
+  /// program's class domain. Callers of one path share the load; a cached path answers at once. A file that
+  /// cannot be read is logged and done is never called; a corrupt package is logged, defines nothing, and
+  /// done still runs.
   void loadUrl(const std::string& path, const rt::Handler& done, const rt::Handler& progress = {}, bool cache = true);
   /// Resolves the paths in place, queues those neither loaded nor queued before and calls done when the
-  /// queue has finished (at once when nothing new was queued). A later call replaces the pending handlers.
+  /// queue, and the defining of its packages, has finished (at once when nothing new was queued); files that
+  /// fail are logged and the group still finishes. A later call replaces the pending handlers.
   void loadUrlList(std::vector<std::string>& paths, const rt::Handler& done = {}, const rt::Handler& progress = {});
   bool isLoading() const { return !queue_.empty() || inFlight_ > 0; }
 
@@ -48,7 +52,11 @@ private:
   void overlayTimedOut();
   void pumpQueue();
   void queuedFileDone(const std::string& location, const rt::Value& content);
+  void queuedFileFinished(const rt::Value& content);
   void singleFileDone(const std::string& location, const rt::Value& content);
+  void singleFileFinished(const std::string& location, const rt::Value& content);
+  /// Packages go into the program's class domain first; then (or at once for other files) then runs.
+  void definePackage(const std::string& location, const rt::Value& content, std::function<void()> then);
   /// Reads the file in a later tick; an unreadable file gives undefined.
   void readLater(const std::string& location, void (LoaderController::*then)(const std::string&, const rt::Value&));
 

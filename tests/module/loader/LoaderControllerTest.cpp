@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +11,9 @@
 #include "module/loader/LoadType.h"
 #include "module/util/LinkWorld.h"
 #include "module/util/UrlManager.h"
+#include "runtime/assets/ClassDomain.h"
+#include "runtime/assets/PackageBuilder.h"
+#include "support/TestSupport.h"
 
 using rt::Value;
 using tarvek::LoaderController;
@@ -28,6 +32,16 @@ protected:
   ~Loader() override {
     std::error_code ec;
     fs::remove_all(root, ec);
+  }
+  /// A package defining one object class of that name.
+  void writePackage(const std::string& rel, const std::string& className) {
+    rt::PackageBuilder pkg;
+    pkg.setManifest(testsupport::json(R"({"classes": {")" + className + R"(": {"kind": "object", "fields": {"a": 1}}}})"));
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(pkg.toBytes(bytes, &error)) << error;
+    fs::create_directories((root / rel).parent_path());
+    std::ofstream(root / rel, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
   void touch(const std::string& rel) {
     fs::create_directories((root / rel).parent_path());
@@ -98,4 +112,46 @@ TEST_F(Loader, SingleLoadsAreSharedAndCachedAndGroupsLoadOnlyWhatIsNew) {
   auto again = tarvek::LoadType::getResURlByType(tarvek::LoadType::TYPE_PUBLIC);
   loader().loadUrlList(again, rt::Handler([&] { ++groups; }));
   EXPECT_EQ(groups, 2);  // nothing new: done at once
+}
+
+TEST_F(Loader, PackagesAreDefinedInTheProgramBeforeDoneAndACorruptOneIsLoggedAndPassedOver) {
+  std::vector<std::string> lines;
+  rt::setTraceSink([&](const std::string& l) { lines.push_back(l); });
+  auto& domain = rt::ClassDomain::program();
+  writePackage("installed/assets/single.pkg", "loadertest_single");
+  writePackage("installed/assets/group.pkg", "loadertest_group");
+  touch("installed/assets/broken.pkg");  // its own path as text: not an archive
+  auto tracedAbout = [&](const std::string& file) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.find(file) != std::string::npos && l.find("nothing defined") != std::string::npos;
+    });
+  };
+
+  std::vector<std::string> seen;
+  loader().loadUrl("assets/single.pkg", rt::Handler([&](const Value&) {
+    seen.push_back(std::string("single ") + (domain.hasDefinition("loadertest_single") ? "defined" : "missing"));
+  }));
+  loader().loadUrl("assets/broken.pkg", rt::Handler([&](const Value& content) {
+    seen.push_back("broken " + std::to_string(content.asBytes() ? content.asBytes()->length() : 0));
+  }));
+  settle();
+  EXPECT_EQ(seen, (std::vector<std::string>{"single defined", "broken 27"}));
+  EXPECT_EQ(tracedAbout("broken.pkg"), 1);
+
+  // A group with a corrupt and a missing package still finishes, once, after the good one is defined.
+  std::vector<std::string> group = {"assets/group.pkg", "assets/broken2.pkg", "assets/missing.pkg"};
+  touch("installed/assets/broken2.pkg");
+  int done = 0;
+  bool definedAtDone = false;
+  loader().loadUrlList(group, rt::Handler([&] {
+    ++done;
+    definedAtDone = domain.hasDefinition("loadertest_group");
+  }));
+  EXPECT_FALSE(domain.hasDefinition("loadertest_group"));
+  settle();
+  EXPECT_EQ(done, 1);
+  EXPECT_TRUE(definedAtDone);
+  EXPECT_FALSE(loader().isLoading());
+  EXPECT_EQ(tracedAbout("broken2.pkg"), 1);
+  EXPECT_FALSE(domain.hasDefinition("a"));
 }
