@@ -187,7 +187,9 @@ int32_t ModelManager::getCurrentBeautyId(int32_t group) { return intOf(facade::d
 int32_t ModelManager::getCurrencGroupRuneTotalCost(int32_t group) {
   int32_t total = 0;
   auto cells = getCurrentRuneList(group);
-  for (const auto& vo : *cells) total += vo->addCost;
+  // A rune left in a cell that is locked now gives no allowance.
+  for (const auto& vo : *cells)
+    if (!vo->isLocked) total += vo->addCost;
   return total;
 }
 

@@ -153,7 +153,6 @@ TEST(ModelManagerDecks, IdListsSetsSelectionCostAndBeauty) {
   EXPECT_EQ(ModelManager::getCurrentRuneIdList(), (std::vector<int>{21, 24}));
   EXPECT_EQ(ModelManager::getConfigedCardDic(), (ValueSet<int32_t>{11, 12, 13, 14}));
   EXPECT_EQ(ModelManager::getConfigedRuneDic(), (ValueSet<int32_t>{21, 24}));
-  EXPECT_EQ(ModelManager::getCurrencGroupRuneTotalCost(), 4);
   EXPECT_EQ(ModelManager::getCurrencGroupRuneTotalCost(1), 0);
   EXPECT_EQ(ModelManager::getCurrentBeautyId(), 3001);
   EXPECT_TRUE(ModelManager::isCurrentBeautyConfiged());
@@ -166,6 +165,24 @@ TEST(ModelManagerDecks, IdListsSetsSelectionCostAndBeauty) {
   auto runes = ModelManager::getRuneItemVoArray(testsupport::json("[24, 22]"));
   ModelManager::setRunesSelected(runes, 1);
   EXPECT_EQ(fieldOf(runes, [](const CardItemVo& v) { return int(v.selected); }), (std::vector<int>{0, 0}));
+}
+
+TEST(ModelManagerDecks, RuneCostAllowanceCountsOnlyOpenFilledCells) {
+  struct Case {
+    const char* name;
+    const char* vipState;
+    int total;
+  };
+  // Runes 21 (allowance 3), none, 24 (allowance 1); at hero level 10 cell 2 opens only by VIP 2.
+  const Case cases[] = {
+      {"rune in a locked cell adds nothing", nullptr, 3},
+      {"VIP opens the cell", R"({"level": 2})", 4},
+  };
+  for (const auto& c : cases) {
+    FacadeWorld world;
+    if (c.vipState) world.feed(3601, c.vipState);
+    EXPECT_EQ(ModelManager::getCurrencGroupRuneTotalCost(), c.total) << c.name;
+  }
 }
 
 TEST(ModelManagerDecks, MissingShortOrOutOfRangeDecksReadAsEmpty) {
