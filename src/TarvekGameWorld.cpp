@@ -159,6 +159,7 @@ void TarvekGameWorld::loginGame(const std::string& platformId_, const std::strin
   authCode = authCode_;
   host = host_;
   port = port_;
+  loginStarted_ = true;
   loginDoneAction = rt::Handler(this, &TarvekGameWorld::startupFetch);
   connect();
 }
@@ -175,7 +176,7 @@ void TarvekGameWorld::connectTimedOut() {
   connectTimer_ = 0;
   rt::trace("连接游戏服务器超时");
   sendClose();
-  if (!fetchStarted_) {
+  if (!allowReConnectToGameServer) {
     offerLoginRetry();
     return;
   }
@@ -192,10 +193,15 @@ void TarvekGameWorld::receiveConnect(const std::string&) {
   rt::trace("连接成功");
 }
 
-void TarvekGameWorld::receiveClose(const std::string&) { rt::trace("关闭连接"); }
+void TarvekGameWorld::receiveClose(const std::string&) {
+  rt::trace("关闭连接");
+  // Before start-up has finished no later write would reconnect: the player is offered the retry instead.
+  if (loginStarted_ && !allowReConnectToGameServer) offerLoginRetry();
+}
 
 void TarvekGameWorld::receiveIoError(const std::string&) {
   if (allowReConnectToGameServer) reConnectionToGameServer();
+  else if (loginStarted_) offerLoginRetry();
   rt::trace("io错误");
 }
 
@@ -206,17 +212,21 @@ void TarvekGameWorld::receiveSecurityError(const std::string&) { rt::trace("安�
 bool TarvekGameWorld::chainGoesOn(const rt::Value& reply) {
   auto* rc = replyOf(reply);
   if (rc && rc->errno_ == 0) return true;
-  // The alert hook has shown the error's text; on the first login the player must not be left without a way on.
-  if (!fetchStarted_) offerLoginRetry();
+  // The alert hook has shown the error's text; before start-up has finished the player must have a way on.
+  if (!allowReConnectToGameServer) offerLoginRetry();
   return false;
 }
 
 void TarvekGameWorld::offerLoginRetry() {
   hideBusy();
-  if (alertController) alertController->showAlert(kLoginRetryText, rt::Handler(this, &TarvekGameWorld::retryLogin));
+  // A close, the failed writes after it and a time-out can all come for one loss: one alert answers them.
+  if (retryOffered_ || !alertController) return;
+  retryOffered_ = true;
+  alertController->showAlert(kLoginRetryText, rt::Handler(this, &TarvekGameWorld::retryLogin));
 }
 
 void TarvekGameWorld::retryLogin() {
+  retryOffered_ = false;
   rt::trace("重新连接游戏服务器");
   connect();
 }
@@ -273,6 +283,8 @@ void TarvekGameWorld::startGameHandler(const rt::Value& reply, const rt::Value&)
 
 void TarvekGameWorld::startupFetch() {
   fetchStarted_ = true;
+  // A login run again before start-up has finished picks up where this one stopped.
+  loginDoneAction = rt::Handler(this, &TarvekGameWorld::resumeStartUp);
   startupDoneAction = rt::Handler(this, &TarvekGameWorld::startReConnectionToGameServer);
   showBusy();
   fetchSent_ = 0;
@@ -329,36 +341,62 @@ void TarvekGameWorld::offerFetchRetryWhenAllAnswered() {
   // Offered once every reply is in, so the requests still outstanding are exactly the failed ones.
   if (fetchFailed_ == 0 || fetchCounted_ + fetchFailed_ < fetchSent_) return;
   hideBusy();
-  if (alertController) alertController->showAlert(kFetchRetryText, rt::Handler(this, &TarvekGameWorld::retryFetch));
+  if (retryOffered_ || !alertController) return;
+  retryOffered_ = true;
+  alertController->showAlert(kFetchRetryText, rt::Handler(this, &TarvekGameWorld::retryFetch));
 }
 
 void TarvekGameWorld::retryFetch() {
+  retryOffered_ = false;
+  resendFetch();
+}
+
+void TarvekGameWorld::resendFetch() {
   fetchFailed_ = 0;
   showBusy();
   rt::Handler handler(this, &TarvekGameWorld::fetchHandler);
   for (const auto& r : std::vector<FetchRequest>(fetchOutstanding_)) command()->call(r.code, handler, r.args);
 }
 
+void TarvekGameWorld::resumeStartUp() {
+  if (allowReConnectToGameServer) {
+    hideBusy();
+    return;
+  }
+  if (!postStartStarted_) {
+    // Only what has not been answered with success yet goes out again.
+    resendFetch();
+    return;
+  }
+  // The step whose reply was lost asks again; loading the sounds needs no server and goes on by itself.
+  if (waitingStep_) (this->*waitingStep_)();
+}
+
 // ---- The post-start chain: each step starts when the previous one calls back
 
 void TarvekGameWorld::startPostStartChain() {
   postStartStarted_ = true;
-  controllerContainer->soundController->load(rt::Handler(this, &TarvekGameWorld::soundsLoaded));
+  waitingStep_ = nullptr;
+  controllerContainer->soundController->load(rt::Handler(this, &TarvekGameWorld::initUnlock));
 }
 
-void TarvekGameWorld::soundsLoaded() {
-  controllerContainer->unlockController->init(rt::Handler(this, &TarvekGameWorld::unlockReady));
+void TarvekGameWorld::initUnlock() {
+  waitingStep_ = &TarvekGameWorld::initUnlock;
+  controllerContainer->unlockController->init(rt::Handler(this, &TarvekGameWorld::initSystemSet));
 }
 
-void TarvekGameWorld::unlockReady() {
-  controllerContainer->systemSetController->init(rt::Handler(this, &TarvekGameWorld::systemSetReady));
+void TarvekGameWorld::initSystemSet() {
+  waitingStep_ = &TarvekGameWorld::initSystemSet;
+  controllerContainer->systemSetController->init(rt::Handler(this, &TarvekGameWorld::initStory));
 }
 
-void TarvekGameWorld::systemSetReady() {
-  controllerContainer->storyController->init(rt::Handler(this, &TarvekGameWorld::storyReady));
+void TarvekGameWorld::initStory() {
+  waitingStep_ = &TarvekGameWorld::initStory;
+  controllerContainer->storyController->init(rt::Handler(this, &TarvekGameWorld::finishStartUp));
 }
 
-void TarvekGameWorld::storyReady() {
+void TarvekGameWorld::finishStartUp() {
+  waitingStep_ = nullptr;
   controllerContainer->guideContriller->judgeLoginGuide();
   hideBusy();
   controllerContainer->observerController->registerObservers();

@@ -114,11 +114,14 @@ private:
   void reportRole(const rt::Value& hero);
   void offerFetchRetryWhenAllAnswered();
   void retryFetch();
+  void resendFetch();
+  /// The login-done action of a login run again before start-up has finished.
+  void resumeStartUp();
   void startPostStartChain();
-  void soundsLoaded();
-  void unlockReady();
-  void systemSetReady();
-  void storyReady();
+  void initUnlock();
+  void initSystemSet();
+  void initStory();
+  void finishStartUp();
 
   // Reconnection and preload.
   void reconnectTimerFired();
@@ -148,6 +151,11 @@ private:
   bool fetchStarted_ = false;
   bool postStartStarted_ = false;
   bool roleReported_ = false;
+  bool loginStarted_ = false;
+  /// A retry alert is queued and not yet answered.
+  bool retryOffered_ = false;
+  /// The post-start step waiting for the server, run again when a lost connection was restored.
+  void (TarvekGameWorld::*waitingStep_)() = nullptr;
   bool reconnecting_ = false;
   rt::TimerId reconnectTimer_ = 0;
   rt::TimerId connectTimer_ = 0;

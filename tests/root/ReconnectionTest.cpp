@@ -22,6 +22,8 @@ protected:
     ASSERT_TRUE(waitFor([&] { return recordRequests(801, "guide") == 1 && server->idle(); }));
     server->closeConnectionNow();
     ASSERT_TRUE(waitFor([&] { return traced("关闭连接") == 1; }));
+    // After start-up a close is only traced: the next write reconnects.
+    ASSERT_TRUE(alerts().queue().empty());
   }
   void failedWrite(int code = GameCommand::MAILBOX_GET_INFO) {
     world->command()->call(code, rt::Handler([this](const Value&, const Value&) { ++lateAnswers; }));

@@ -228,6 +228,85 @@ TEST_F(StartUp, UnreachableServerOffersARetryAfterTheConnectLimit) {
   EXPECT_TRUE(alertQueued(TarvekGameWorld::kLoginRetryText));
 }
 
+TEST_F(StartUp, ConnectionLostBeforeStartUpHasFinishedOffersOneRetryThatGoesOnWhereItStopped) {
+  struct Silenced {
+    int code;
+    const char* argument;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Silenced> unanswered;  // on the first connection
+    int counted;                       // fetch replies counted when the connection goes
+    std::vector<std::string> resent;   // what follows the login chain on the second connection ("*": the whole fetch)
+  };
+  const std::vector<Case> cases = {
+      {"in the login chain", {{GameCommand::CHARLENGTH_CONFIG_INFO, ""}}, 0, {"*"}},
+      {"in the fetch", {{GameCommand::CARD_CONFIG_INFO, ""}, {GameCommand::HERO_GET_INFO, ""}}, 55, {"200", "901"}},
+      {"in the fetch, a client record", {{GameCommand::CLIENT_CONFIG_INFO, "story"}}, 56, {"800 story"}},
+      {"in the post-start chain", {{GameCommand::CLIENT_GET_INFO, "unlock"}}, 57, {"801 unlock"}},
+  };
+  auto describe = [](const testsupport::FakeGameServer::Request& r) {
+    return std::to_string(r.code) + (r.args.isString() ? " " + r.args.toString() : "");
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    for (const auto& u : c.unanswered) server->silence(u.code, 1, u.argument);
+    const long soundsBefore = long(sounds->log().size());
+    login();
+    auto allSent = [&] {
+      for (const auto& u : c.unanswered) {
+        auto reqs = server->requestsOf(u.code);
+        if (std::none_of(reqs.begin(), reqs.end(), [&](const auto& r) { return !*u.argument || r.args.str() == u.argument; }))
+          return false;
+      }
+      return true;
+    };
+    ASSERT_TRUE(waitFor([&] { return allSent() && server->idle() && world->fetchRepliesCounted() == c.counted; }));
+    loop.runUntil([] { return false; }, 20);
+
+    // The close, then a failed write: one alert, no reconnection, the overlay gone.
+    server->closeConnectionNow();
+    ASSERT_TRUE(waitFor([&] { return traced("关闭连接") == 1; }));
+    EXPECT_TRUE(alertQueued(TarvekGameWorld::kLoginRetryText));
+    world->command()->call(GameCommand::MAILBOX_GET_INFO, rt::Handler());
+    ASSERT_EQ(alerts().queue().size(), 1u);
+    EXPECT_EQ(alerts().queue().front().text, TarvekGameWorld::kLoginRetryText);
+    EXPECT_FALSE(busy());
+    loop.advance(TarvekGameWorld::kReconnectDelayMs * 2);
+    EXPECT_EQ(server->connections(), 1u);
+
+    alerts().confirm();
+    ASSERT_TRUE(waitFor([&] { return world->allowReConnectToGameServer && recordRequests(801, "guide") == 1; }));
+    std::vector<std::string> second;
+    for (const auto& r : server->requests())
+      if (r.connection == 2) second.push_back(describe(r));
+    ASSERT_GT(second.size(), kChain.size());
+    for (size_t i = 0; i < kChain.size(); ++i) EXPECT_EQ(second[i], std::to_string(kChain[i]));
+    std::vector<std::string> expected = c.resent;
+    if (expected == std::vector<std::string>{"*"}) {
+      expected.clear();
+      for (const auto& r : TarvekGameWorld::startupRequests())
+        expected.push_back(std::to_string(r.code) + (r.args.isString() ? " " + r.args.str() : ""));
+    }
+    ASSERT_GE(second.size(), kChain.size() + expected.size());
+    EXPECT_EQ(std::vector<std::string>(second.begin() + long(kChain.size()), second.begin() + long(kChain.size() + expected.size())),
+              expected);
+    // Start-up ran once: one fetch, one report, the post-start chain once.
+    ASSERT_TRUE(waitFor([&] { return !busy() && server->idle(); }));
+    loop.runUntil([] { return false; }, 20);
+    EXPECT_EQ(traced("start"), 1u);
+    EXPECT_EQ(world->fetchRepliesCounted(), 57);
+    EXPECT_EQ(platform->reports.size(), 1u);
+    EXPECT_EQ(std::count_if(sounds->log().begin() + soundsBefore, sounds->log().end(),
+                            [](const std::string& l) { return l.rfind("load ", 0) == 0; }),
+              5);
+    EXPECT_EQ(recordRequests(801, "guide"), 1u);
+    EXPECT_EQ(fake->writes(kUserId, "unlock"), 1);
+    EXPECT_TRUE(alerts().queue().empty());
+  }
+}
+
 TEST_F(StartUp, PerPlayerReadsCallBackAndAFailedReadWritesNothingOverTheRecord) {
   struct Case {
     const char* name;

@@ -55,6 +55,7 @@ struct FakeGameServer::Impl : std::enable_shared_from_this<Impl> {
     int errorNo;
     int times;
     std::string argument;
+    bool silent = false;  // no answer at all instead of the error
   };
   std::vector<Failure> failures;
   Responder others;
@@ -165,8 +166,9 @@ struct FakeGameServer::Impl : std::enable_shared_from_this<Impl> {
     for (auto it = failures.begin(); it != failures.end(); ++it) {
       if (it->code != req.code || (!it->argument.empty() && req.args.str() != it->argument)) continue;
       int errorNo = it->errorNo;
+      bool silent = it->silent;
       if (it->times > 0 && --it->times == 0) failures.erase(it);
-      queueFrame(conn, replyFrame(req.code, rt::Value::null(), errorNo), 0);
+      if (!silent) queueFrame(conn, replyFrame(req.code, rt::Value::null(), errorNo), 0);
       return true;
     }
     return false;
@@ -276,6 +278,10 @@ void FakeGameServer::answer(int code, Responder responder) { impl_->table[code] 
 
 void FakeGameServer::fail(int code, int errorNo, int times, const std::string& argument) {
   if (times != 0) impl_->failures.push_back({code, errorNo, times, argument});
+}
+
+void FakeGameServer::silence(int code, int times, const std::string& argument) {
+  if (times != 0) impl_->failures.push_back({code, 0, times, argument, true});
 }
 
 void FakeGameServer::clearFailures() { impl_->failures.clear(); }

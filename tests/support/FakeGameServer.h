@@ -53,6 +53,8 @@ public:
   /// The next `times` requests of code (only those whose argument is that text, when one is given) get
   /// errorNo and no content instead of their answer; times −1 fails them all.
   void fail(int code, int errorNo, int times = -1, const std::string& argument = "");
+  /// The same, but those requests get no answer at all.
+  void silence(int code, int times = -1, const std::string& argument = "");
   void clearFailures();
   /// Loads every "<code>.json" of a folder (default tests/support/fixtures) as the reply of its code, and
   /// "<code>-<text>.json" as the reply to a request of that code whose argument is that text (800 "model").
