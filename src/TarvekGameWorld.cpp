@@ -107,6 +107,9 @@ TarvekGameWorld::TarvekGameWorld(rt::Container* root,
 TarvekGameWorld::~TarvekGameWorld() {
   clearTimer(reconnectTimer_);
   clearTimer(connectTimer_);
+  // The container clears the renderer manager and the model facade; the platform context is cleared here.
+  if (PlatformInterfaceManager::controllerContainer == controllerContainer)
+    PlatformInterfaceManager::controllerContainer = nullptr;
 }
 
 // ---- Timers and the busy overlay

@@ -66,7 +66,8 @@ void ControllerContainer::build(T*& field, std::string_view name, A&&... args) {
 }
 
 ControllerContainer::ControllerContainer(orvel::ICommand* c, orvel::IData* d, WindowContainer* w,
-                                         ResourceContainer* r) {
+                                         ResourceContainer* r)
+    : registry_(d) {
   ControllerContainer* k = this;
   build(playerController, "playerController", c, d, w, r, k);
   build(loaderController, "loaderController", c, d, w, r, k);
@@ -127,6 +128,9 @@ ControllerContainer::ControllerContainer(orvel::ICommand* c, orvel::IData* d, Wi
 }
 
 ControllerContainer::~ControllerContainer() {
+  // The static instances must not outlive what they point at; one set by a newer container stays.
+  if (RendererManager::getInstance() == renderController) RendererManager::setInstance(nullptr);
+  if (ModelManager::getInstance() == registry_) ModelManager::setInstance(nullptr);
   while (!owned_.empty()) owned_.pop_back();
 }
 

@@ -71,6 +71,7 @@ class ArmyBattleFightController;
 class ControllerContainer {
 public:
   /// Builds the 53 controllers; the asset roots must be set up before (the sound controller resolves its paths).
+  /// Sets the renderer manager's and the model facade's static instances, and clears them again when destroyed.
   ControllerContainer(orvel::ICommand* command, orvel::IData* data, WindowContainer* windowContainer,
                       ResourceContainer* resourceContainer);
   ~ControllerContainer();
@@ -138,6 +139,7 @@ private:
   template <class T, class... A>
   void build(T*& field, std::string_view name, A&&... args);
 
+  orvel::IData* registry_;
   std::vector<std::unique_ptr<orvel::Controller>> owned_;
 };
 

@@ -32,6 +32,7 @@ class ModelManager {
 public:
   /// Keeps the store registry for every later query.
   static void setInstance(orvel::IData* data);
+  static orvel::IData* getInstance() { return data_; }
 
   // ---- Cards and runes
 

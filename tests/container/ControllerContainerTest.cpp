@@ -63,11 +63,6 @@ protected:
     container = std::make_unique<ControllerContainer>(&command, &data, &windows, &resources);
     ControllerContainer::onBuilt = nullptr;
   }
-  ~Containers() override {
-    container.reset();
-    RendererManager::setInstance(nullptr);
-    ModelManager::setInstance(nullptr);
-  }
 
   bool facadeReachesOurRegistry() {
     try {

@@ -10,7 +10,11 @@
 #include "TarvekGameWorld.h"
 #include "common/SubData.h"
 #include "core/GameCommand.h"
+#include "container/ControllerContainer.h"
 #include "module/alert/AlertController.h"
+#include "module/publicComponents/RendererManager.h"
+#include "platform/PlatformInterfaceManager.h"
+#include "util/ModelManager.h"
 #include "runtime/bytes/Amf3.h"
 #include "runtime/bytes/Zlib.h"
 #include "runtime/core/Json.h"
@@ -482,4 +486,25 @@ TEST_F(Codec, ConnectionEventsAreTraced) {
     EXPECT_EQ(lines, (std::vector<std::string>{c.line}));
   }
   EXPECT_EQ(world.reconnections, 0);
+}
+
+// Nothing static may point into a world that is gone; a newer world's instances stay.
+TEST(WorldLifetime, DestroyedWorldClearsTheStaticInstancesStillPointingAtIt) {
+  rt::Loop loop{rt::Loop::ClockKind::Virtual};
+  using tarvek::ModelManager;
+  using tarvek::PlatformInterfaceManager;
+  using tarvek::RendererManager;
+  auto older = std::make_unique<tarvek::TarvekGameWorld>(nullptr, std::make_unique<MemoryLink>());
+  auto newer = std::make_unique<tarvek::TarvekGameWorld>(nullptr, std::make_unique<MemoryLink>());
+  PlatformInterfaceManager::controllerContainer = newer->controllerContainer;
+  ASSERT_EQ(RendererManager::getInstance(), newer->controllerContainer->renderController);
+  ASSERT_EQ(ModelManager::getInstance(), newer->data());
+  older.reset();
+  EXPECT_EQ(RendererManager::getInstance(), newer->controllerContainer->renderController);
+  EXPECT_EQ(ModelManager::getInstance(), newer->data());
+  EXPECT_EQ(PlatformInterfaceManager::controllerContainer, newer->controllerContainer);
+  newer.reset();
+  EXPECT_EQ(RendererManager::getInstance(), nullptr);
+  EXPECT_EQ(ModelManager::getInstance(), nullptr);
+  EXPECT_EQ(PlatformInterfaceManager::controllerContainer, nullptr);
 }
