@@ -19,6 +19,11 @@ void RenderManager::callLater(const Handler& method, std::optional<Args> args, s
   for (Pending& p : methods_) {
     if (p.method == method) {
       p.args = args ? std::move(*args) : Args{};
+      // The object that queued it went away and a new one now lives at its address: the call is the new one's.
+      if (p.owned && p.owner.expired()) {
+        p.owner = std::move(owner);
+        p.owned = owned;
+      }
       return;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace {
 struct Recorder {
   std::vector<Args> calls;
   int requeue = 0;
+  std::shared_ptr<int> life = std::make_shared<int>(0);  // the object the method belongs to
   void hit(const Args& a) {
     calls.push_back(a);
     if (requeue-- > 0) ulvar::App::render().callLater(Handler(this, &Recorder::hit), Args{"again"});
@@ -70,6 +72,16 @@ TEST_F(RenderManagerTest, DeferredCallCases) {
        {},
        {{"first"}, {"again"}},
        {{"first"}, {"again"}}},
+      {"a call left pending by an object that went away is taken over by the new object at its address",
+       [](Recorder& r) {
+         auto gone = std::make_shared<int>(0);
+         ulvar::App::render().callLater(r.h(), Args{1}, gone);
+         gone.reset();
+         ulvar::App::render().callLater(r.h(), Args{2}, r.life);
+       },
+       {},
+       {{2}},
+       {{2}}},
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.name);
