@@ -1,5 +1,7 @@
 #include "ulvar/core/components/Label.h"
 
+#include <utility>
+
 #include "runtime/display/GlowFilter.h"
 #include "ulvar/App.h"
 #include "ulvar/MConfig.h"
@@ -57,6 +59,7 @@ const PropTable& Label::propertyTable() {
       PropTable::prop("wordWrap", &Label::setWordWrap),
       PropTable::prop("selectable", &Label::setSelectable),
       PropTable::prop("asPassword", &Label::setAsPassword),
+      PropTable::prop("autoSize", &Label::setAutoSize),
       PropTable::prop("background", &Label::setBackground),
       PropTable::prop("backgroundColor", &Label::setBackgroundColor),
       // Reads "" and ignores writes.
@@ -167,6 +170,26 @@ void Label::setMargin(const std::string& v) {
 void Label::setSkin(const std::string& v) {
   if (skin_ && *skin_ == v) return;
   skin_ = v;
+}
+
+namespace {
+constexpr std::pair<const char*, rt::TextFieldAutoSize> kAutoSizes[] = {
+    {"none", rt::TextFieldAutoSize::None},
+    {"left", rt::TextFieldAutoSize::Left},
+    {"center", rt::TextFieldAutoSize::Center},
+    {"right", rt::TextFieldAutoSize::Right},
+};
+}  // namespace
+
+std::string Label::autoSize() const {
+  for (const auto& [name, value] : kAutoSizes)
+    if (value == textField_->autoSize()) return name;
+  return "none";
+}
+
+void Label::setAutoSize(const std::string& v) {
+  for (const auto& [name, value] : kAutoSizes)
+    if (v == name) textField_->setAutoSize(value);
 }
 
 void Label::setSelectable(bool v) {

@@ -61,10 +61,19 @@ public:
   void setMultiline(bool v) { textField_->setMultiline(v); }
   bool wordWrap() const { return textField_->wordWrap(); }
   void setWordWrap(bool v) { textField_->setWordWrap(v); }
+  bool selectable() const { return textField_->selectable(); }
   void setSelectable(bool v);
+  bool asPassword() const { return textField_->displayAsPassword(); }
   void setAsPassword(bool v) { textField_->setDisplayAsPassword(v); }
+  /// "none", "left", "center" or "right", handed to the field (other texts change nothing).
+  std::string autoSize() const;
+  void setAutoSize(const std::string& v);
+  bool background() const { return textField_->background(); }
   void setBackground(bool v) { textField_->setBackground(v); }
+  uint32_t backgroundColor() const { return textField_->backgroundColor(); }
   void setBackgroundColor(const rt::Value& v) { textField_->setBackgroundColor(v.toUint32()); }
+  /// Labels draw no skin: reads "", writes are ignored.
+  std::string sizeGrid() const { return ""; }
 
   rt::TextField& textField() const { return *textField_; }
 

@@ -170,7 +170,7 @@ TEST_F(LabelTest, HtmlOnlyWhenAskedAndOnlyInTheRegisteredFace) {
 
 TEST_F(LabelTest, LayoutAttributesGoThroughTheTable) {
   auto node = ulvar::View::parseLayout("label-attrs", R"(<Label text="true" color="0xff8800" bold="true" align="center"
-      letterSpacing="2" editable="true" sizeGrid="1,2,3,4" selectable="true" font="Microsoft YaHei"/>)");
+      letterSpacing="2" editable="true" sizeGrid="1,2,3,4" selectable="true" font="Microsoft YaHei" autoSize="right"/>)");
   auto c = std::dynamic_pointer_cast<Label>(ulvar::View::createComp(node));
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->text(), "true");
@@ -180,4 +180,6 @@ TEST_F(LabelTest, LayoutAttributesGoThroughTheTable) {
   EXPECT_DOUBLE_EQ(c->letterSpacing(), 2);
   EXPECT_TRUE(c->mouseEnabled());
   EXPECT_TRUE(c->textField().selectable());
+  EXPECT_EQ(c->textField().autoSize(), rt::TextFieldAutoSize::Right);  // handed straight to the field
+  EXPECT_EQ(c->autoSize(), "right");
 }
