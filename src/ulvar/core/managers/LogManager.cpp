@@ -111,7 +111,7 @@ std::string LogManager::format(const std::string& level, const std::vector<rt::V
   char hex[16];
   std::snprintf(hex, sizeof hex, "%x", levelColor(level));
   return "<p><font color='#" + std::string(hex) + "'><b>[" + level + "]</b></font> <font color='#EEEEEE'>" +
-         joined(values) + "</font></p>";
+         rt::maskSecrets(joined(values)) + "</font></p>";
 }
 
 void LogManager::print(const std::string& level, const std::vector<rt::Value>& values) {

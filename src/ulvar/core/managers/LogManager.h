@@ -52,7 +52,7 @@ public:
   void clear();
   bool showing() const;
 
-  /// The formatted message of a level and values, as it is kept and shown.
+  /// The formatted message of a level and values, as it is kept and shown; registered secrets are masked.
   static std::string format(const std::string& level, const std::vector<rt::Value>& values);
   /// No filter words, or at least one of them anywhere in the message (markup included).
   bool isFilter(const std::string& msg) const;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../../KitFixture.h"
+#include "runtime/core/Trace.h"
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/text/TextField.h"
 #include "ulvar/MConfig.h"
@@ -48,6 +49,11 @@ TEST_F(LayersTest, ConsoleMessageFormat) {
             "<p><font color='#c400'><b>[echo]</b></font> <font color='#EEEEEE'>load error: a.png 3</font></p>");
   EXPECT_EQ(ulvar::LogManager::format("error", {"Miss Asset:", "png.x"}),
             "<p><font color='#ff4646'><b>[error]</b></font> <font color='#EEEEEE'>Miss Asset: png.x</font></p>");
+  // A secret that reaches the console, say inside an address, is kept and shown masked.
+  rt::addSecret("tk-5f1e9c0a");
+  log.warn("load error:", "http://127.0.0.1/a.png?ticket=tk-5f1e9c0a");
+  EXPECT_EQ(log.messages().back().find("tk-5f1e9c0a"), std::string::npos);
+  EXPECT_NE(log.messages().back().find("ticket=***"), std::string::npos);
 }
 
 TEST_F(LayersTest, ControlLTogglesThePanelWhichShowsWhatPassesTheFilter) {
