@@ -127,6 +127,13 @@ bool Frontend::open() {
     return false;
   }
   sdl->videoInit = true;
+  // SDL falls back to drivers that show nothing when no display answers; that is headless in all but name.
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+    trace(std::string("window: no display (video driver ") + driver + "), staying headless");
+    headless_ = true;
+    return false;
+  }
   // Touches arrive as finger events; the synthesized mouse events would double them.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
