@@ -2,9 +2,8 @@
 
 #include "container/ControllerContainer.h"
 #include "core/GameCommand.h"
-#include "data/ConfigData.h"
 #include "module/loader/LoaderController.h"
-#include "orvel/core/implement/ResponseContent.h"
+#include "module/util/PlayerRecord.h"
 #include "runtime/core/Trace.h"
 
 namespace tarvek {
@@ -29,18 +28,16 @@ void StoryController::read() {
 
 void StoryController::storyInfoHandler(const rt::Value& reply, const rt::Value&) {
   hideBusy();
-  auto* rc = orvel::ResponseContent::from(reply);
-  rt::Value stored;
-  if (auto* configs = data ? data->getSubData<ConfigData>() : nullptr) stored = configs->getConfigData(kRecordType);
-  if (!rc || rc->errno_ != 0 || (!stored.isNullish() && !stored.isObject())) {
+  auto read = readPlayerRecord(reply, data, kRecordType);
+  if (read.state == PlayerRecordRead::State::Unreadable) {
     rt::trace("story: the stored progress could not be read; an empty progress for this run, nothing is saved");
     storyConfig_ = rt::Value::object();
     writesBlocked_ = true;
     finishInit();
     return;
   }
-  if (!stored.isNullish()) {
-    storyConfig_ = stored;
+  if (read.state == PlayerRecordRead::State::Stored) {
+    storyConfig_ = read.record;
     finishInit();
     return;
   }

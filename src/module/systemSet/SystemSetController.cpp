@@ -2,9 +2,8 @@
 
 #include "container/ControllerContainer.h"
 #include "core/GameCommand.h"
-#include "data/ConfigData.h"
 #include "module/sound/SoundController.h"
-#include "orvel/core/implement/ResponseContent.h"
+#include "module/util/PlayerRecord.h"
 #include "runtime/core/Trace.h"
 
 namespace tarvek {
@@ -24,18 +23,16 @@ void SystemSetController::read() {
 }
 
 void SystemSetController::systemSetInfoHandler(const rt::Value& reply, const rt::Value&) {
-  auto* rc = orvel::ResponseContent::from(reply);
-  rt::Value stored;
-  if (auto* configs = data ? data->getSubData<ConfigData>() : nullptr) stored = configs->getConfigData(kRecordType);
-  if (!rc || rc->errno_ != 0 || (!stored.isNullish() && !stored.isObject())) {
+  auto read = readPlayerRecord(reply, data, kRecordType);
+  if (read.state == PlayerRecordRead::State::Unreadable) {
     rt::trace("systemSet: the stored settings could not be read; defaults for this run, nothing is saved");
     record_ = newRecord();
     writesBlocked_ = true;
     finishInit();
     return;
   }
-  if (!stored.isNullish()) {
-    record_ = stored;
+  if (read.state == PlayerRecordRead::State::Stored) {
+    record_ = read.record;
     finishInit();
     return;
   }

@@ -1,8 +1,7 @@
 #include "module/unlock/UnlockController.h"
 
 #include "core/GameCommand.h"
-#include "data/ConfigData.h"
-#include "orvel/core/implement/ResponseContent.h"
+#include "module/util/PlayerRecord.h"
 #include "runtime/core/Trace.h"
 
 namespace tarvek {
@@ -27,10 +26,8 @@ void UnlockController::init(const rt::Handler& done) {
 }
 
 void UnlockController::unlockInfoHandler(const rt::Value& reply, const rt::Value&) {
-  auto* rc = orvel::ResponseContent::from(reply);
-  rt::Value stored;
-  if (auto* configs = data ? data->getSubData<ConfigData>() : nullptr) stored = configs->getConfigData(kRecordType);
-  if (!rc || rc->errno_ != 0 || (!stored.isNullish() && !stored.isObject())) {
+  auto read = readPlayerRecord(reply, data, kRecordType);
+  if (read.state == PlayerRecordRead::State::Unreadable) {
     // Unknown is not missing: defaults for this run only, never written over what the server keeps.
     rt::trace("unlock: the stored record could not be read; defaults for this run, nothing is saved");
     record_ = newRecord();
@@ -38,8 +35,8 @@ void UnlockController::unlockInfoHandler(const rt::Value& reply, const rt::Value
     finishInit();
     return;
   }
-  if (!stored.isNullish()) {
-    record_ = stored;
+  if (read.state == PlayerRecordRead::State::Stored) {
+    record_ = read.record;
     finishInit();
     return;
   }
