@@ -20,24 +20,28 @@ TimerManager::~TimerManager() {
 
 int64_t TimerManager::sampleClock() const { return static_cast<int64_t>(std::floor(loop_.now())); }
 
-TimerKey TimerManager::doOnce(double delay, const Handler& method, std::optional<Args> args, bool cover) {
-  return create(false, false, delay, method, std::move(args), cover);
+TimerKey TimerManager::doOnce(double delay, const Handler& method, std::optional<Args> args, bool cover,
+                                std::weak_ptr<void> owner) {
+  return create(false, false, delay, method, std::move(args), cover, std::move(owner));
 }
 
-TimerKey TimerManager::doLoop(double delay, const Handler& method, std::optional<Args> args, bool cover) {
-  return create(false, true, delay, method, std::move(args), cover);
+TimerKey TimerManager::doLoop(double delay, const Handler& method, std::optional<Args> args, bool cover,
+                                std::weak_ptr<void> owner) {
+  return create(false, true, delay, method, std::move(args), cover, std::move(owner));
 }
 
-TimerKey TimerManager::doFrameOnce(double delay, const Handler& method, std::optional<Args> args, bool cover) {
-  return create(true, false, delay, method, std::move(args), cover);
+TimerKey TimerManager::doFrameOnce(double delay, const Handler& method, std::optional<Args> args, bool cover,
+                                std::weak_ptr<void> owner) {
+  return create(true, false, delay, method, std::move(args), cover, std::move(owner));
 }
 
-TimerKey TimerManager::doFrameLoop(double delay, const Handler& method, std::optional<Args> args, bool cover) {
-  return create(true, true, delay, method, std::move(args), cover);
+TimerKey TimerManager::doFrameLoop(double delay, const Handler& method, std::optional<Args> args, bool cover,
+                                std::weak_ptr<void> owner) {
+  return create(true, true, delay, method, std::move(args), cover, std::move(owner));
 }
 
 TimerKey TimerManager::create(bool userFrame, bool repeat, double delay, const Handler& method,
-                              std::optional<Args> args, bool cover) {
+                              std::optional<Args> args, bool cover, std::weak_ptr<void> owner) {
   TimerKey key;
   if (cover) {
     key = TimerKey(method);
@@ -62,6 +66,8 @@ TimerKey TimerManager::create(bool userFrame, bool repeat, double delay, const H
   rec->userFrame = userFrame;
   rec->method = method;
   rec->args = std::move(args);
+  rec->owned = !owner.expired();
+  rec->owner = std::move(owner);
   rec->exeTime = whole + (userFrame ? currFrame_ : currTimer_);
   entries_.emplace(serial_++, Entry{key, std::move(rec)});
   return key;
@@ -112,6 +118,10 @@ void TimerManager::onEnterFrame() {
     auto it = entries_.find(serial);
     if (it == entries_.end()) continue;  // cleared earlier in this tick
     TimerHandler* h = it->second.record.get();
+    if (h->owned && h->owner.expired()) {
+      release(it);
+      continue;
+    }
     const int64_t t = h->userFrame ? currFrame_ : currTimer_;
     if (t < h->exeTime) continue;
     if (!h->repeat) {
@@ -134,7 +144,7 @@ void TimerManager::onEnterFrame() {
       it = entries_.find(serial);
       if (it == entries_.end()) break;
       h = it->second.record.get();
-      if (t < h->exeTime) break;
+      if (t < h->exeTime || (h->owned && h->owner.expired())) break;
       h->exeTime += h->delay;
       Handler m = h->method;
       std::optional<Args> a = h->args;

@@ -20,11 +20,16 @@ public:
   int64_t exeTime = 0;
   Handler method;
   std::optional<Args> args;
+  /// When owned, the timer is dropped, not called, once its owner is gone.
+  std::weak_ptr<void> owner;
+  bool owned = false;
 
   /// Drops the method and values; the other fields stay until the record is reused.
   void clear() {
     method = Handler();
     args.reset();
+    owner.reset();
+    owned = false;
   }
 };
 
@@ -61,13 +66,16 @@ public:
   TimerManager(const TimerManager&) = delete;
   TimerManager& operator=(const TimerManager&) = delete;
 
-  TimerKey doOnce(double delay, const Handler& method, std::optional<Args> args = std::nullopt, bool cover = true);
-  TimerKey doLoop(double delay, const Handler& method, std::optional<Args> args = std::nullopt, bool cover = true);
+  TimerKey doOnce(double delay, const Handler& method, std::optional<Args> args = std::nullopt, bool cover = true,
+                  std::weak_ptr<void> owner = {});
+  TimerKey doLoop(double delay, const Handler& method, std::optional<Args> args = std::nullopt, bool cover = true,
+                  std::weak_ptr<void> owner = {});
   TimerKey doFrameOnce(double delay, const Handler& method, std::optional<Args> args = std::nullopt,
-                       bool cover = true);
+                       bool cover = true, std::weak_ptr<void> owner = {});
   TimerKey doFrameLoop(double delay, const Handler& method, std::optional<Args> args = std::nullopt,
-                       bool cover = true);
+                       bool cover = true, std::weak_ptr<void> owner = {});
 
+  /// A timer given an owner (a component's weak self) is dropped once the owner is gone, never called into it.
   void clearTimer(const TimerKey& key);
   void clearTimer(const Handler& method) { clearTimer(TimerKey(method)); }
   void clearTimer(int64_t index) { clearTimer(TimerKey(index)); }
@@ -90,7 +98,7 @@ private:
   using Entries = std::map<uint64_t, Entry>;  // by creation serial, so ticks visit timers in creation order
 
   TimerKey create(bool userFrame, bool repeat, double delay, const Handler& method, std::optional<Args> args,
-                  bool cover);
+                  bool cover, std::weak_ptr<void> owner);
   Entries::iterator findEntry(const TimerKey& key);
   void release(Entries::iterator it);
   int64_t sampleClock() const;

@@ -198,3 +198,17 @@ TEST(TimerManager, FrameTimersCountFramesOfTheFrameBroadcast) {
   EXPECT_EQ(frames, (std::vector<int>{1, 3, 5}));
   ulvar::App::reset();
 }
+
+TEST(TimerManager, TimerOfAnOwnerThatIsGoneIsDroppedNotCalled) {
+  Clock clock;
+  auto owner = std::make_shared<Recorder>();
+  owner->clock = &clock;
+  Recorder* raw = owner.get();
+  clock.timers.doLoop(10, raw->h(), std::nullopt, true, owner);
+  clock.timers.doOnce(10, Handler(raw, &Recorder::hit), Args{2}, false, owner);
+  clock.tickAt(10);
+  EXPECT_EQ(raw->calls.size(), 2u);
+  owner.reset();  // the component went away without clearing its timers
+  clock.tickAt(20);
+  EXPECT_EQ(clock.timers.count(), 0);
+}
