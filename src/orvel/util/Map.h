@@ -1,5 +1,6 @@
 #pragma once
 // A strict key/value map: no null keys or values, no silent overwrite, no silent miss.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -13,13 +14,15 @@ namespace detail {
 template <class V>
 bool isNullValue(const V& v) {
   if constexpr (std::is_pointer_v<V>) return v == nullptr;
+  else if constexpr (std::is_arithmetic_v<V>) return false;  // 0 and false are values, not null
   else if constexpr (std::is_same_v<V, rt::Value>) return v.isNullish();
   else if constexpr (requires { static_cast<bool>(v); }) return !static_cast<bool>(v);
   else return false;
 }
 }  // namespace detail
 
-/// Keys are values (texts or numbers), matched by kind and content.
+/// Keys are values: texts, numbers and booleans match by kind and content; objects, arrays, byte
+/// buffers and natives by identity (the entry holds its key, so an address is not reused while stored).
 template <class V>
 class Map {
 public:
@@ -48,7 +51,14 @@ public:
 
 private:
   static std::string keyOf(const rt::Value& key) {
-    return (key.isString() ? "s:" : key.isNumber() ? "n:" : "o:") + key.toString();
+    if (key.isString()) return "s:" + key.str();
+    if (key.isNumber()) return "n:" + key.toString();
+    if (key.isBool()) return "b:" + key.toString();
+    const void* identity = key.isArray()    ? static_cast<const void*>(key.asArray().get())
+                           : key.isObject() ? static_cast<const void*>(key.asObject().get())
+                           : key.isBytes()  ? static_cast<const void*>(key.asBytes().get())
+                                            : static_cast<const void*>(key.asNative().get());
+    return "p:" + std::to_string(reinterpret_cast<uintptr_t>(identity));
   }
   Dictionary datas;
 };

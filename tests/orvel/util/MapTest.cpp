@@ -58,3 +58,41 @@ TEST(Map, GetMapIsTheLiveDictionary) {
   m.putData("x", "again");
   EXPECT_EQ(m.getData("x"), Value("again"));
 }
+
+TEST(Map, ObjectKeysMatchByIdentityAndPlainKeysByContent) {
+  Value first = Value::object(), second = Value::object(), list = Value::array({1});
+  struct Case {
+    const char* name;
+    Value stored, probe;
+    bool found;
+  };
+  const std::vector<Case> cases = {
+      {"same object", first, first, true},
+      {"another object", first, second, false},
+      {"another array of the same items", list, Value::array({1}), false},
+      {"equal text", Value("k"), Value(std::string("k")), true},
+      {"whole number and its double", Value(7), Value(7.0), true},
+      {"boolean is not its text", Value(true), Value("true"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Map<Value> m;
+    m.putData(c.stored, "v");
+    EXPECT_EQ(m.containsData(c.probe), c.found);
+    // A key not found can be stored beside the first one.
+    if (!c.found) {
+      m.putData(c.probe, "w");
+      EXPECT_EQ(m.getData(c.stored), Value("v"));
+      EXPECT_EQ(m.getData(c.probe), Value("w"));
+    }
+  }
+}
+
+TEST(Map, ZeroAndFalseAreValuesNotNull) {
+  Map<int> counts;
+  counts.putData("none", 0);
+  EXPECT_EQ(counts.getData("none"), 0);
+  Map<bool> flags;
+  flags.putData("off", false);
+  EXPECT_TRUE(flags.containsData("off"));
+}
