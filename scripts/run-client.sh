@@ -7,4 +7,4 @@ if [ -x "$build/tests/support/devserver" ]; then
   server=$!
   trap 'kill $server 2>/dev/null || true' EXIT
 fi
-"$build/tarvek"
+"$build/src/tarvek"
