@@ -7,6 +7,7 @@
 #include "data/CardGroupData.h"
 #include "data/RuneData.h"
 #include "data/SkillData.h"
+#include "ulvar/core/utils/StringUtils.h"
 #include "util/ModelManagerParts.h"
 
 namespace tarvek {
@@ -24,17 +25,6 @@ std::string text(const rt::Value& v) { return store::textOf(v); }
 /// Blank cells in front until there are four.
 void padFront(std::vector<NameIconItemRendererVoPtr>& cells) {
   while (cells.size() < kSkillCells) cells.insert(cells.begin(), std::make_shared<NameIconItemRendererVo>());
-}
-
-std::vector<std::string> split(const std::string& s, char sep) {
-  std::vector<std::string> parts;
-  size_t from = 0;
-  for (;;) {
-    size_t at = s.find(sep, from);
-    parts.push_back(s.substr(from, at == std::string::npos ? std::string::npos : at - from));
-    if (at == std::string::npos) return parts;
-    from = at + 1;
-  }
 }
 
 /// The configuration object of a beauty (the base of every beauty object).
@@ -67,8 +57,8 @@ rt::Value ModelManager::getLangDetail(const rt::Value& packed) {
   if (packed.isNullish()) return out;
   const std::string s = packed.toString();
   if (s.empty()) return out;
-  for (const auto& piece : split(s, '#')) {
-    auto parts = split(piece, '=');
+  for (const auto& piece : ulvar::StringUtils::split(s, '#')) {
+    auto parts = ulvar::StringUtils::split(piece, '=');
     // A value holding a second "=" keeps only the text before it; a piece without "=" is skipped.
     if (parts.size() >= 2) out.set(parts[0], parts[1]);
   }

@@ -4,7 +4,6 @@
 #include <asio/io_context.hpp>
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "runtime/core/Trace.h"
 

@@ -2,7 +2,6 @@
 // The one-thread run loop: clock, timers, posted completions, the frame broadcast and the tick phases.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <queue>
 #include <unordered_map>
