@@ -1,10 +1,10 @@
 // A generated view with nested boxes, labels and a runtime child, built and drawn headless.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include "KitFixture.h"
 #include "layouts/ulvar/tests/DemoUI.h"
+#include "support/Screens.h"
 
 namespace {
 
@@ -63,7 +63,5 @@ TEST_F(DemoViewTest, GeneratedViewBuildsBindsAndDraws) {
   EXPECT_GT(inked(*stage, 36, 32, 200, 50), 200);   // the title's glyphs
   EXPECT_GT(inked(*stage, 48, 202, 360, 60), 300);  // the body text
 
-  const auto png = std::filesystem::temp_directory_path() / "ulvar_demo_view.png";
-  ASSERT_TRUE(stage->writePng(png.string()));
-  std::cout << "screenshot: " << png.string() << "\n";
+  ASSERT_FALSE(screens::save(*stage, "kit-demo-view-nested-boxes-and-labels").empty());
 }

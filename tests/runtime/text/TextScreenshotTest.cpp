@@ -6,6 +6,7 @@
 #include "runtime/core/Loop.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"
+#include "support/Screens.h"
 
 using rt::TextField;
 using rt::TextFormat;
@@ -107,10 +108,7 @@ TEST(TextScreenshot, ChineseTextInThePackagedFaceDrawsHeadless) {
   input->setY(80 + body->height() + 20);
   stage->addChild(input);
 
-  stage->draw();
-  std::string png = std::string(build::binaryDir) + "/text_screenshot.png";
-  ASSERT_TRUE(stage->writePng(png));
-  std::cout << "screenshot: " << png << "\n";
+  ASSERT_FALSE(screens::save(*stage, "text-markup-wrapped-chinese-and-input").empty());
 
   auto inkIn = [&](const rt::DisplayObject& o, auto test) {
     rt::Rect r = o.getBounds(stage.get());

@@ -1,0 +1,58 @@
+#include "support/Screens.h"
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Stage.h"
+
+#ifndef TARVEK_SCREENS_DIR
+#define TARVEK_SCREENS_DIR "screens"
+#endif
+
+namespace screens {
+
+namespace {
+// Names come from tests; anything that could leave the folder or upset a shell becomes "_".
+std::string pathFor(const std::string& name) {
+  std::string safe;
+  for (char c : name) safe += (c == '/' || c == '\\' || c == ' ' || c == ':') ? '_' : c;
+  if (safe.empty()) safe = "unnamed";
+  return folder() + "/" + safe + ".png";
+}
+
+std::string report(const std::string& path, bool ok) {
+  if (!ok) {
+    std::cerr << "screenshot not written: " << path << "\n";
+    return {};
+  }
+  std::cout << "screenshot: " << path << "\n";
+  return path;
+}
+}  // namespace
+
+std::string folder() {
+  static const std::string dir = [] {
+    std::error_code ec;
+    std::filesystem::create_directories(TARVEK_SCREENS_DIR, ec);
+    return std::string(TARVEK_SCREENS_DIR);
+  }();
+  return dir;
+}
+
+std::string save(rt::Stage& stage, const std::string& name) {
+  const std::string path = pathFor(name);
+  stage.draw();
+  return report(path, stage.writePng(path));
+}
+
+std::string save(const rt::BitmapData& bitmap, const std::string& name) {
+  const std::string path = pathFor(name);
+  cairo_surface_t* s = bitmap.surface();
+  bool ok = s && cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  return report(path, ok);
+}
+
+}  // namespace screens

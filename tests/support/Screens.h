@@ -1,0 +1,19 @@
+#pragma once
+// Screenshots of tests, written as PNG under the build folder's screens/ so every screen can be browsed in one place.
+#include <string>
+
+namespace rt {
+class Stage;
+class BitmapData;
+}  // namespace rt
+
+namespace screens {
+
+/// The folder screenshots go to (made on first use).
+std::string folder();
+/// Draws the stage and writes it as <folder>/<name>.png; the path written, empty when writing failed.
+std::string save(rt::Stage& stage, const std::string& name);
+/// Writes a canvas as <folder>/<name>.png.
+std::string save(const rt::BitmapData& bitmap, const std::string& name);
+
+}  // namespace screens
