@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "runtime/text/Utf16.h"
@@ -223,7 +224,7 @@ RichText RichText::html(std::string_view markup, const TextFormat& base) {
       if (auto* s = tag.attr("size"); s && !s->empty()) {
         double v = std::atof(s->c_str());
         if ((*s)[0] == '+' || (*s)[0] == '-') v += current.size.value_or(12);
-        if (v > 0) f.size = v;
+        if (v > 0 && std::isfinite(v)) f.size = v;
       }
       if (auto* face = tag.attr("face"); face && !face->empty()) f.font = *face;
     } else if (tag.name == "a") {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "runtime/core/Trace.h"
 #include "runtime/display/FocusEvent.h"
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/MouseEvent.h"
@@ -192,14 +193,22 @@ void TextField::setTextColor(uint32_t rgb) {
 
 void TextField::setWidth(double w) {
   double s = std::abs(scaleX());
-  if (!(w >= 0) || s == 0) return;
+  if (!std::isfinite(w) || w < 0) {
+    trace("text field: width " + std::to_string(w) + " refused");
+    return;
+  }
+  if (s == 0) return;
   boxW_ = w / s;
   contentChanged();
 }
 
 void TextField::setHeight(double h) {
   double s = std::abs(scaleY());
-  if (!(h >= 0) || s == 0) return;
+  if (!std::isfinite(h) || h < 0) {
+    trace("text field: height " + std::to_string(h) + " refused");
+    return;
+  }
+  if (s == 0) return;
   boxH_ = h / s;
   contentChanged();
 }

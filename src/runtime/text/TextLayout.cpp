@@ -13,6 +13,16 @@ namespace rt {
 namespace {
 
 constexpr double kScale = PANGO_SCALE;
+// Outside numbers (layout attributes, markup) are held to these before they become Pango's int units.
+constexpr double kMaxFontSize = 1024;
+constexpr double kMaxOffset = 8192;
+constexpr double kMaxWrapWidth = 1 << 20;
+
+/// A length in pixels as Pango units: not a finite number reads as 0, the rest is clamped to [lo, hi].
+int units(double px, double lo, double hi) {
+  if (!std::isfinite(px)) px = 0;
+  return static_cast<int>(std::clamp(px, lo, hi) * kScale);
+}
 
 std::string firstFace(std::string_view list) {
   size_t comma = list.find(',');
@@ -24,7 +34,7 @@ PangoFontDescription* describe(const TextFormat& f) {
   std::string face = FontRegistry::instance().resolve(f.font.value_or(""));
   if (face.empty()) face = firstFace(f.font.value_or(""));
   pango_font_description_set_family(d, face.c_str());
-  pango_font_description_set_absolute_size(d, std::max(1.0, f.size.value_or(12)) * kScale);
+  pango_font_description_set_absolute_size(d, units(f.size.value_or(12), 1, kMaxFontSize));
   pango_font_description_set_weight(d, f.bold.value_or(false) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(d, f.italic.value_or(false) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   return d;
@@ -124,7 +134,7 @@ void TextLayout::ensure() {
     insertAttr(attrs, pango_attr_foreground_new(((c >> 16) & 0xFF) * 257, ((c >> 8) & 0xFF) * 257, (c & 0xFF) * 257), b, e);
     if (f.underline.value_or(false)) insertAttr(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), b, e);
     if (double ls = f.letterSpacing.value_or(0); ls != 0)
-      insertAttr(attrs, pango_attr_letter_spacing_new(static_cast<int>(ls * kScale)), b, e);
+      insertAttr(attrs, pango_attr_letter_spacing_new(units(ls, -kMaxOffset, kMaxOffset)), b, e);
     bool visible = !fonts.resolve(f.font.value_or("")).empty();
     // A face nobody registered lays out (with the font fontconfig falls back to) but shows nothing.
     if (!visible) insertAttr(attrs, pango_attr_foreground_alpha_new(1), b, e);
@@ -134,10 +144,10 @@ void TextLayout::ensure() {
   pango_attr_list_unref(attrs);
 
   pango_layout_set_alignment(layout_, PANGO_ALIGN_LEFT);
-  pango_layout_set_indent(layout_, static_cast<int>(paragraph_.indent.value_or(0) * kScale));
-  pango_layout_set_spacing(layout_, static_cast<int>(paragraph_.leading.value_or(0) * kScale));
+  pango_layout_set_indent(layout_, units(paragraph_.indent.value_or(0), -kMaxOffset, kMaxOffset));
+  pango_layout_set_spacing(layout_, units(paragraph_.leading.value_or(0), -kMaxOffset, kMaxOffset));
   if (wrapWidth_ >= 0) {
-    pango_layout_set_width(layout_, static_cast<int>(std::max(1.0, wrapWidth_) * kScale));
+    pango_layout_set_width(layout_, units(wrapWidth_, 1, kMaxWrapWidth));
     pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
   } else {
     pango_layout_set_width(layout_, -1);

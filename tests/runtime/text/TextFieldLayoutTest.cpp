@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -391,4 +392,62 @@ TEST(TextFieldWithoutFontsDeathTest, UnregisteredFaceListLeavesLaterFieldsSane) 
     std::exit(ok ? 0 : 1);
   };
   EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+}
+
+// Numbers from layouts and markup arrive unchecked: what is not a finite number reads as 0, sizes are kept sane.
+TEST_F(TextFieldLayout, OutsideNumbersAreSanitisedBeforeTheyReachTheLayout) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  struct Case {
+    const char* name;
+    std::function<void(TextFormat&)> spoil;
+  };
+  const Case cases[] = {
+      {"letter spacing not a number", [&](TextFormat& f) { f.letterSpacing = nan; }},
+      {"letter spacing infinite", [&](TextFormat& f) { f.letterSpacing = -inf; }},
+      {"indent not a number", [&](TextFormat& f) { f.indent = nan; }},
+      {"leading not a number", [&](TextFormat& f) { f.leading = nan; }},
+      {"leading infinite", [&](TextFormat& f) { f.leading = inf; }},
+  };
+  auto measure = [](const TextFormat& f) {
+    auto tf = TextField::create();
+    tf->setDefaultTextFormat(f);
+    tf->setAutoSize(TextFieldAutoSize::Left);
+    tf->setText("中文\n字");
+    return std::pair{tf->textWidth(), tf->textHeight()};
+  };
+  auto clean = measure(face(20));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextFormat f = face(20);
+    c.spoil(f);
+    auto got = measure(f);
+    EXPECT_DOUBLE_EQ(got.first, clean.first);
+    EXPECT_DOUBLE_EQ(got.second, clean.second);
+  }
+
+  // A size past any number keeps the size around it; an absurd finite one is held to the largest size drawn.
+  auto huge = TextField::create();
+  huge->setHtmlText("<font face='Microsoft YaHei' size='1e400'>中</font>");
+  auto plain = TextField::create();
+  plain->setHtmlText("<font face='Microsoft YaHei'>中</font>");
+  auto big = TextField::create();
+  big->setHtmlText("<font face='Microsoft YaHei' size='1e9'>中</font>");
+  EXPECT_DOUBLE_EQ(huge->textWidth(), plain->textWidth());
+  EXPECT_GT(big->textHeight(), 1000);
+  EXPECT_LE(big->textHeight(), 4096);
+
+  // A box wider than any int of Pango units still wraps where it should and measures its text.
+  auto wide = TextField::create();
+  wide->setDefaultTextFormat(face(20));
+  wide->setWordWrap(true);
+  wide->setWidth(6666376);
+  wide->setText("中文 字");
+  auto unwrapped = TextField::create();
+  unwrapped->setDefaultTextFormat(face(20));
+  unwrapped->setText("中文 字");
+  EXPECT_EQ(wide->numLines(), 1);
+  EXPECT_DOUBLE_EQ(wide->textWidth(), unwrapped->textWidth());
+  wide->setWidth(inf);
+  wide->setWidth(nan);
+  EXPECT_DOUBLE_EQ(wide->width(), 6666376);
 }

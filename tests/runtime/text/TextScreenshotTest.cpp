@@ -39,9 +39,12 @@ TEST(FontRegistry, TextLaidOutBeforeItsFaceRegistersDrawsOnceItDoes) {
   rt::Loop loop;
   auto stage = rt::Stage::create();
   stage->setColor(0xFFFFFF);
+  // Registered faces stay for the process: each run takes a face nobody registered yet.
+  static int run = 0;
+  const std::string late = "Late Face " + std::to_string(++run);
   auto tf = TextField::create();
   TextFormat f;
-  f.font = "Late Face";
+  f.font = late;
   f.size = 30;
   tf->setDefaultTextFormat(f);
   tf->setAutoSize(rt::TextFieldAutoSize::Left);
@@ -55,7 +58,7 @@ TEST(FontRegistry, TextLaidOutBeforeItsFaceRegistersDrawsOnceItDoes) {
     return n;
   };
   EXPECT_EQ(ink(), 0);
-  ASSERT_TRUE(rt::FontRegistry::instance().registerFont("Late Face", texttest::readFile("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")));
+  ASSERT_TRUE(rt::FontRegistry::instance().registerFont(late, texttest::readFile("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")));
   tf->setX(1);  // something moves, so the stage draws again
   EXPECT_GT(ink(), 100);
   EXPECT_NEAR(tf->width(), 64, 0.5) << "two 30-pixel ideographs and the gutters";
