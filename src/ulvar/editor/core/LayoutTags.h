@@ -14,6 +14,7 @@
 #include "ulvar/core/components/Container.h"
 #include "ulvar/core/components/HBox.h"
 #include "ulvar/core/components/Label.h"
+#include "ulvar/core/components/TextInput.h"
 #include "ulvar/core/components/UItemRenderer.h"
 #include "ulvar/editor/core/View.h"
 
@@ -54,6 +55,7 @@ template <>
 struct LayoutTag<"Label"> {
   using type = Label;
 };
+template <> struct LayoutTag<"TextInput"> { using type = TextInput; };
 template <>
 struct LayoutTag<"UItemRenderer"> {
   using type = UItemRenderer;
@@ -68,6 +70,7 @@ inline std::map<std::string, ComponentClass> kitTags() {
       {"View", classOf<View>("View")},
       {"HBox", classOf<HBox>("HBox")},
       {"Label", classOf<Label>("Label")},
+      {"TextInput", classOf<TextInput>("TextInput")},
   };
 }
 
