@@ -1,5 +1,6 @@
 #include "ulvar/App.h"
 
+#include "funComponents/pool/LPoolFactory.h"
 #include "runtime/display/Stage.h"
 #include "ulvar/MConfig.h"
 #include "ulvar/core/components/UItemRenderer.h"
@@ -110,6 +111,7 @@ void App::onUIloadComplete(const rt::Value& layouts) {
 void App::reset() {
   instance().reset();
   MConfig::reset();
+  LPoolFactory::getInstance().recycleAll();  // a fresh kit hands out fresh renderers
 }
 
 }  // namespace ulvar
