@@ -4,9 +4,14 @@
 #include "runtime/display/Stage.h"
 #include "ulvar/MConfig.h"
 #include "ulvar/core/components/UItemRenderer.h"
+#include "ulvar/core/components/UProgressBar.h"
+#include "ulvar/core/components/Clip.h"
+#include "ulvar/core/components/Image.h"
+#include "ulvar/core/managers/AssetManager.h"
 #include "ulvar/core/managers/DialogManager.h"
 #include "ulvar/core/managers/DragManager.h"
 #include "ulvar/core/managers/LangManager.h"
+#include "ulvar/core/managers/LoaderManager.h"
 #include "ulvar/core/managers/LogManager.h"
 #include "ulvar/core/managers/RenderManager.h"
 #include "ulvar/core/managers/TimerManager.h"
@@ -17,6 +22,8 @@ namespace ulvar {
 
 struct App::Kit {
   // Made in this order when the kit is first used.
+  std::unique_ptr<AssetManager> asset = std::make_unique<AssetManager>();
+  std::unique_ptr<LoaderManager> loader = std::make_unique<LoaderManager>();
   std::unique_ptr<TimerManager> timer = std::make_unique<TimerManager>();
   std::unique_ptr<RenderManager> render = std::make_unique<RenderManager>();
   std::shared_ptr<DialogManager> dialog = std::make_shared<DialogManager>();
@@ -46,6 +53,8 @@ App::Kit& App::kit() {
   return *k;
 }
 
+AssetManager& App::asset() { return *kit().asset; }
+LoaderManager& App::loader() { return *kit().loader; }
 TimerManager& App::timer() { return *kit().timer; }
 RenderManager& App::render() { return *kit().render; }
 DialogManager& App::dialog() { return *kit().dialog; }
@@ -76,7 +85,10 @@ void App::init(rt::Sprite& main, const std::map<std::string, std::string>& param
     s->addChild(k.tip);
     s->addChild(k.log);
   }
-  // A packed layout file (uiPath) is loaded by the load queue, whose completion fills View::xmlMap.
+  if (!MConfig::uiPath.empty())
+    k.loader->loadDB(MConfig::uiPath, Handler([](const Args& a) {
+      if (!a.empty() && !a[0].isNullish()) onUIloadComplete(a[0]);
+    }));
   registerComponents();
 }
 
@@ -90,6 +102,7 @@ void App::registerComponents() {
   // UScaleScrollList, UItemRenderer, UScrollTextArea, UTouchScrollBox, USelfRepeatList, UCheckBox,
   // URadioButton, URepeatScaleScrollList, URepeatTouchScrollList. Those whose classes are not built yet
   // stay unknown (the builder reports them and builds a Box in their place).
+  View::registerComponent<UProgressBar>("UProgressBar");
   View::registerComponent<UItemRenderer>("UItemRenderer");
 }
 
@@ -112,6 +125,11 @@ void App::reset() {
   instance().reset();
   MConfig::reset();
   LPoolFactory::getInstance().recycleAll();  // a fresh kit hands out fresh renderers
+  // The program-wide picture tables go with the kit, so the next test starts with nothing loaded.
+  ResLoader::resetCache();
+  Image::resetShared();
+  Clip::resetShared();
+  AssetManager::isCache = true;
 }
 
 }  // namespace ulvar

@@ -12,6 +12,8 @@ class Value;
 
 namespace ulvar {
 
+class AssetManager;
+class LoaderManager;
 class TimerManager;
 class RenderManager;
 class DialogManager;
@@ -23,6 +25,8 @@ class LangManager;
 class App {
 public:
   // The managers exist from the first use of any of them, for the whole run.
+  static AssetManager& asset();
+  static LoaderManager& loader();
   static TimerManager& timer();
   static RenderManager& render();
   static DialogManager& dialog();

@@ -1,5 +1,7 @@
 // placeholder <out.pkg> <class>[=W×H[×frames]] ... (or @listfile, one per line): stand-in art as a package.
-// Each bitmap class becomes a labelled rectangle; each "frame_" class a strip of numbered frames.
+// Each bitmap class becomes a rectangle of its real size with its name and size written on it; a bitmap given
+// a frame count becomes a row of that many W×H cells numbered from 0 (a sheet for clips); each "frame_" class
+// a strip of frames numbered from 1.
 #include <cairo.h>
 
 #include <cstdio>
@@ -15,6 +17,7 @@ namespace {
 struct Spec {
   std::string name;
   int width = 100, height = 100, frames = 8;
+  bool sheet = false;  // a bitmap cut into frames by its users
 };
 
 bool parseSpec(const std::string& text, Spec& s) {
@@ -32,6 +35,7 @@ bool parseSpec(const std::string& text, Spec& s) {
   if (got == 3) {
     if (n < 1 || n > 200) return false;
     s.frames = n;
+    s.sheet = s.name.rfind("frame_", 0) != 0;
   }
   return true;
 }
@@ -131,14 +135,24 @@ int main(int argc, char** argv) {
     }
     std::string file = "art" + std::to_string(n++) + ".png";
     bool anim = s.name.rfind("frame_", 0) == 0;
-    int frames = anim ? s.frames : 1;
+    int frames = anim || s.sheet ? s.frames : 1;
     cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s.width * frames, s.height);
     cairo_t* cr = cairo_create(surf);
+    const std::string size = std::to_string(s.width * (s.sheet ? frames : 1)) + "x" + std::to_string(s.height);
     for (int f = 0; f < frames; ++f) {
-      box(cr, anim ? s.name + "#" + std::to_string(f % 2) : s.name, f * s.width, 0, s.width, s.height);
-      label(cr, anim ? std::to_string(f + 1) : shortName(s.name), f * s.width, 0, s.width,
-            anim ? s.height * 0.7 : s.height);
-      if (anim) label(cr, shortName(s.name), f * s.width, s.height * 0.7, s.width, s.height * 0.3);
+      const double x = f * s.width;
+      if (anim || s.sheet) {
+        box(cr, s.name + "#" + std::to_string(f % 2), x, 0, s.width, s.height);
+        label(cr, std::to_string(anim ? f + 1 : f), x, 0, s.width, s.height * 0.7);
+        label(cr, shortName(s.name), x, s.height * 0.7, s.width, s.height * 0.3);
+      } else if (s.height >= 28) {
+        box(cr, s.name, x, 0, s.width, s.height);
+        label(cr, shortName(s.name), x, 0, s.width, s.height * 0.65);
+        label(cr, size, x, s.height * 0.6, s.width, s.height * 0.4);
+      } else {
+        box(cr, s.name, x, 0, s.width, s.height);
+        label(cr, shortName(s.name) + " " + size, x, 0, s.width, s.height);
+      }
     }
     cairo_destroy(cr);
     builder.addFile(file, png(surf));

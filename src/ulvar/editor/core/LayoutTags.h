@@ -10,12 +10,16 @@
 #include <type_traits>
 
 #include "ulvar/core/components/Box.h"
+#include "ulvar/core/components/Clip.h"
 #include "ulvar/core/components/Component.h"
 #include "ulvar/core/components/Container.h"
+#include "ulvar/core/components/FrameClip.h"
 #include "ulvar/core/components/HBox.h"
+#include "ulvar/core/components/Image.h"
 #include "ulvar/core/components/Label.h"
 #include "ulvar/core/components/TextInput.h"
 #include "ulvar/core/components/UItemRenderer.h"
+#include "ulvar/core/components/UProgressBar.h"
 #include "ulvar/editor/core/View.h"
 
 namespace ulvar {
@@ -56,6 +60,10 @@ struct LayoutTag<"Label"> {
   using type = Label;
 };
 template <> struct LayoutTag<"TextInput"> { using type = TextInput; };
+template <> struct LayoutTag<"Image"> { using type = Image; };
+template <> struct LayoutTag<"Clip"> { using type = Clip; };
+template <> struct LayoutTag<"FrameClip"> { using type = FrameClip; };
+template <> struct LayoutTag<"UProgressBar"> { using type = UProgressBar; };
 template <>
 struct LayoutTag<"UItemRenderer"> {
   using type = UItemRenderer;
@@ -71,6 +79,9 @@ inline std::map<std::string, ComponentClass> kitTags() {
       {"HBox", classOf<HBox>("HBox")},
       {"Label", classOf<Label>("Label")},
       {"TextInput", classOf<TextInput>("TextInput")},
+      {"Image", classOf<Image>("Image")},
+      {"Clip", classOf<Clip>("Clip")},
+      {"FrameClip", classOf<FrameClip>("FrameClip")},
   };
 }
 

@@ -1,0 +1,177 @@
+#include "ulvar/core/components/UProgressBar.h"
+
+#include <cmath>
+
+#include "ulvar/MConfig.h"
+#include "ulvar/core/utils/StringUtils.h"
+
+namespace ulvar {
+
+UProgressBar::UProgressBar(const std::string& skin)
+    : back_(make<Image>()), bar_(make<Image>()), barLabel_(make<Label>()) {
+  barLabel_->setWidth(200);
+  barLabel_->setHeight(18);
+  barLabel_->setAlign("center");
+  barLabel_->setStroke("0x004080");
+  barLabel_->setColor(0xFFFFFF);
+  addChild(back_);
+  addChild(bar_);
+  addChild(barLabel_);
+  if (!skin.empty()) setSkin(skin);
+}
+
+UProgressBar::~UProgressBar() = default;
+
+const PropTable& UProgressBar::propertyTable() {
+  static const PropTable table(&Component::propertyTable(), {
+      PropTable::prop("skin", &UProgressBar::setSkin),
+      PropTable::prop("value", &UProgressBar::setValue),
+      PropTable::prop("label", &UProgressBar::setLabel),
+      PropTable::prop("direction", &UProgressBar::setDirection),
+      PropTable::prop("orientation", &UProgressBar::setOrientation),
+      PropTable::prop("sizeGrid", &UProgressBar::setSizeGrid),
+      PropTable::prop("hasBack", &UProgressBar::setHasBack),
+  });
+  return table;
+}
+
+void UProgressBar::setSkin(const std::string& v) {
+  if (v == skin_) return;
+  skin_ = v;
+  bar_->setUrl(v);
+  if (hasBack_) back_->setUrl(v + "$back");
+  contentWidth_ = bar_->width();
+  contentHeight_ = bar_->height();
+  callLater(Handler(this, &UProgressBar::placeLabel));
+  callLater(Handler(this, &UProgressBar::updateWindow));
+}
+
+void UProgressBar::setValue(double v) {
+  // NaN differs from everything, itself included, so it is always stored; the window shows it as empty.
+  if (v == value_) return;
+  if (v > 1) v = 1;
+  if (v < 0) v = 0;
+  value_ = v;
+  sendEvent(CHANGE);
+  callLater(Handler(this, &UProgressBar::updateWindow));
+}
+
+void UProgressBar::setLabel(const std::string& v) {
+  if (v == label_) return;
+  label_ = v;
+  barLabel_->setText(v);
+}
+
+void UProgressBar::setDirection(const std::string& v) {
+  direction_ = v;
+  callLater(Handler(this, &UProgressBar::updateWindow));
+}
+
+void UProgressBar::setOrientation(const std::string& v) {
+  orientation_ = v;
+  callLater(Handler(this, &UProgressBar::updateWindow));
+}
+
+void UProgressBar::setSizeGrid(const std::string& v) {
+  sizeGrid_ = v;
+  callLater(Handler(this, &UProgressBar::updateWindow));
+}
+
+void UProgressBar::setHasBack(bool v) {
+  hasBack_ = v;
+  if (v) {
+    back_->setUrl(skin_ + "$back");
+    addChildAt(back_, 0);
+  } else if (back_->parent() == this) {
+    removeChild(back_.get());
+  }
+}
+
+void UProgressBar::setWidth(double w) {
+  Component::setWidth(w);
+  const double width = this->width();
+  back_->setWidth(width);
+  bar_->setWidth(width);
+  barLabel_->setWidth(width);
+  callLater(Handler(this, &UProgressBar::placeLabel));
+  callLater(Handler(this, &UProgressBar::updateWindow));
+}
+
+void UProgressBar::setHeight(double h) {
+  Component::setHeight(h);
+  const double height = this->height();
+  back_->setHeight(height);
+  bar_->setHeight(height);
+  barLabel_->setHeight(height);
+  callLater(Handler(this, &UProgressBar::placeLabel));
+  callLater(Handler(this, &UProgressBar::updateWindow));
+}
+
+void UProgressBar::setDataSource(const rt::Value& v) {
+  if (v.isNumber() || v.isString()) {
+    storeDataSource(v);
+    setValue(v.toNumber());
+    return;
+  }
+  Component::setDataSource(v);
+}
+
+void UProgressBar::placeLabel() {
+  barLabel_->setX((width() - barLabel_->width()) * 0.5);
+  barLabel_->setY((height() - barLabel_->height()) * 0.5 - 2);
+}
+
+void UProgressBar::updateWindow() {
+  const bool horizontal = direction_ == "horizontal";
+  if (!horizontal && direction_ != "vertical") return;  // keeps the last window
+  const double W = width(), H = height();
+  int left = 0, top = 0, right = 0, bottom = 0;
+  if (sizeGrid_) {
+    auto parts = StringUtils::split(*sizeGrid_, ',');
+    auto inset = [&](size_t i, double scale) {
+      if (i >= parts.size()) return 0;
+      const double n = rt::stringToNumber(parts[i]) * scale;
+      return std::isfinite(n) ? static_cast<int>(n) : 0;
+    };
+    left = inset(0, MConfig::scaleX), top = inset(1, MConfig::scaleY);
+    right = inset(2, MConfig::scaleX), bottom = inset(3, MConfig::scaleY);
+  }
+  const double value = std::isnan(value_) ? 0 : value_;
+  const bool fromFar = orientation_ == TO_LEFT || orientation_ == TO_TOP;
+  auto cut = [](double v) { return std::isfinite(v) ? std::trunc(v) : 0.0; };
+  rt::Rect w;
+  if (horizontal) {
+    if (sizeGrid_) {
+      w.y = top;
+      w.height = H - top - bottom;
+      const double L = W - left - right, f = cut(L * value);
+      w.x = fromFar ? left + L - f : left;
+      w.width = fromFar ? W - w.x - right : f;
+    } else {
+      w.y = 0;
+      w.height = H;
+      w.width = cut(W * value);
+      w.x = fromFar ? W - w.width : 0;
+    }
+  } else {
+    if (sizeGrid_) {
+      w.x = left;
+      w.width = W - left - right;
+      const double L = H - top - bottom, f = cut(L * value);
+      w.y = fromFar ? top + L - f : top;
+      w.height = fromFar ? H - w.y - bottom : f;
+    } else {
+      w.x = 0;
+      w.width = W;
+      w.height = cut(H * value);
+      w.y = fromFar ? H - w.height : 0;
+    }
+  }
+  window_ = w;
+  // The shown part stays where it lies in the picture; the rest is hidden.
+  bar_->setX(w.x);
+  bar_->setY(w.y);
+  bar_->setScrollRect(w);
+}
+
+}  // namespace ulvar

@@ -1,0 +1,46 @@
+#pragma once
+// One file transfer by address, as bytes with progress; events always come on later ticks of the loop.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ulvar {
+
+class ResTransfer {
+public:
+  struct Listener {
+    std::function<void(double loaded, double total)> progress;
+    std::function<void(std::vector<uint8_t> bytes)> complete;
+    /// The runtime's description of an I/O or security error.
+    std::function<void(const std::string& error)> error;
+  };
+
+  virtual ~ResTransfer() = default;
+  /// Starts fetching; a transfer still open is closed first. Nothing is reported inside the call.
+  virtual void start(const std::string& address, Listener listener) = 0;
+  /// Closes the open transfer; it reports nothing more.
+  virtual void close() = 0;
+};
+
+/// Reads local files in slices, one slice per tick, so a large file never holds up a frame.
+class FileTransfer : public ResTransfer {
+public:
+  static constexpr size_t kSlice = 256 * 1024;
+
+  FileTransfer();
+  ~FileTransfer() override;
+  void start(const std::string& address, Listener listener) override;
+  void close() override;
+
+private:
+  struct Job;
+  void step(uint64_t serial);
+
+  std::unique_ptr<Job> job_;
+  uint64_t serial_ = 0;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace ulvar
