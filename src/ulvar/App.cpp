@@ -1,5 +1,6 @@
 #include "ulvar/App.h"
 
+#include "extendComponents/UList.h"
 #include "funComponents/pool/LPoolFactory.h"
 #include "runtime/display/Stage.h"
 #include "ulvar/MConfig.h"
@@ -103,7 +104,9 @@ void App::registerComponents() {
   // URadioButton, URepeatScaleScrollList, URepeatTouchScrollList. Those whose classes are not built yet
   // stay unknown (the builder reports them and builds a Box in their place).
   View::registerComponent<UProgressBar>("UProgressBar");
+  View::registerComponent<UList>("UList");
   View::registerComponent<UItemRenderer>("UItemRenderer");
+  View::registerComponent<USelfRepeatList>("USelfRepeatList");
 }
 
 void App::onUIloadComplete(const rt::Value& layouts) {

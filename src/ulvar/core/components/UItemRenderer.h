@@ -1,5 +1,8 @@
 #pragma once
 // The base of every list item view: a view that takes the closest whole pixel for its position.
+#include <memory>
+
+#include "funComponents/item/LItemVo.h"
 #include "ulvar/editor/core/View.h"
 
 namespace ulvar {
@@ -17,10 +20,20 @@ public:
 
   int index = 0;
   bool selected() const { return selected_; }
-  virtual void setSelected(bool v) { selected_ = v; }
+  /// Also marks the slot record the renderer shows, so a click reaches the record of its item.
+  virtual void setSelected(bool v);
+
+  /// The slot record shown now (recycling lists only); held weakly, the list owns its records.
+  LItemVoPtr itemVo() const { return itemVo_.lock(); }
+  void setItemVo(const LItemVoPtr& vo) { itemVo_ = vo; }
+  /// Forgets the explicit width and height, so the size is measured again (a renderer going back to its pool).
+  void clearSize();
 
 private:
   bool selected_ = false;
+  std::weak_ptr<LItemVo> itemVo_;
 };
+
+using UItemRendererPtr = std::shared_ptr<UItemRenderer>;
 
 }  // namespace ulvar

@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 
+#include "extendComponents/UList.h"
 #include "ulvar/core/components/Box.h"
 #include "ulvar/core/components/Clip.h"
 #include "ulvar/core/components/Component.h"
@@ -67,6 +68,14 @@ template <> struct LayoutTag<"UProgressBar"> { using type = UProgressBar; };
 template <>
 struct LayoutTag<"UItemRenderer"> {
   using type = UItemRenderer;
+};
+template <>
+struct LayoutTag<"UList"> {
+  using type = UList;
+};
+template <>
+struct LayoutTag<"USelfRepeatList"> {
+  using type = USelfRepeatList;
 };
 
 /// The kit's own tags, in the builder's table from the start (the game's come from App::registerComponents).

@@ -1,0 +1,56 @@
+#include "ulvar/core/components/List.h"
+
+#include "ulvar/MConfig.h"
+
+namespace ulvar {
+
+const PropTable& List::propertyTable() {
+  static const PropTable table(&Box::propertyTable(), {
+      PropTable::prop("repeatX", &List::setRepeatX),
+      PropTable::prop("repeatY", &List::setRepeatY),
+      PropTable::prop("spaceX", &List::setSpaceX),
+      PropTable::prop("spaceY", &List::setSpaceY),
+      {"dataSource", PropKind::Open, [](Component& c, const rt::Value& v) { c.setDataSource(v); }},
+  });
+  return table;
+}
+
+void List::queueCells() { callLater(Handler(this, &List::changeCells)); }
+
+void List::setRepeatX(int v) {
+  repeatX_ = v;
+  queueCells();
+}
+
+void List::setRepeatY(int v) {
+  repeatY_ = v;
+  queueCells();
+}
+
+void List::setSpaceX(double v) {
+  spaceX_ = rt::toInt32(v * MConfig::scaleX);
+  queueCells();
+}
+
+void List::setSpaceY(double v) {
+  spaceY_ = rt::toInt32(v * MConfig::scaleY);
+  queueCells();
+}
+
+void List::setItemRender(const ComponentClass& cls) {
+  itemRender_ = cls;
+  queueCells();
+}
+
+void List::setDataSource(const rt::Value& v) {
+  if (v.isArray()) {
+    storeDataSource(v);
+    setArray(v);
+    return;
+  }
+  Box::setDataSource(v);
+}
+
+void List::commitMeasure() { exeCallLater(Handler(this, &List::changeCells)); }
+
+}  // namespace ulvar
