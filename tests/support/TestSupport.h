@@ -1,7 +1,9 @@
 #pragma once
 // Shared helpers of the test programs.
 #include <string>
+#include <vector>
 
+#include "runtime/core/Trace.h"
 #include "runtime/core/Value.h"
 
 namespace testsupport {
@@ -12,5 +14,21 @@ std::string fixturePath(const std::string& name);
 rt::Value loadJsonFixture(const std::string& name);
 /// JSON text as a value (for small inline cases).
 rt::Value json(const std::string& text);
+
+/// Keeps the trace lines written while it lives.
+struct TraceCapture {
+  TraceCapture() {
+    rt::setTraceSink([this](const std::string& l) { lines.push_back(l); });
+  }
+  ~TraceCapture() { rt::setTraceSink({}); }
+  TraceCapture(const TraceCapture&) = delete;
+  TraceCapture& operator=(const TraceCapture&) = delete;
+  bool has(const std::string& part) const {
+    for (auto& l : lines)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> lines;
+};
 
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 #include "orvel/core/implement/NetworkServerManager.h"
 #include "orvel/exception/IllegalStateException.h"
 #include "orvel/exception/UnsupportedOperationException.h"
+#include "runtime/core/Guard.h"
 #include "runtime/core/Trace.h"
 
 namespace orvel {
@@ -84,18 +85,14 @@ void GameWorld::receiveData() {
 }
 
 void GameWorld::dispatch(rt::ByteArray& body) {
-  int code = 0;
-  try {
-    ResponseContentPtr rc = decodeGameData(body);
-    if (!rc) return;
-    code = rc->code;
-    rt::Value reply(rc);
-    data_.handleData(code, reply);
-    command_.handleData(code, reply);
-  } catch (const std::exception& e) {
-    // One bad handler must not strand the frames behind it in the buffer.
-    rt::trace("game link: dispatch of " + std::to_string(code) + " failed: " + e.what());
-  }
+  ResponseContentPtr rc;
+  // A body that fails to decode must not strand the frames behind it in the buffer.
+  rt::guarded("game link: decoding a reply body", [&] { rc = decodeGameData(body); });
+  if (!rc) return;
+  // Each store, observer and callback is a handler boundary of its own.
+  rt::Value reply(rc);
+  data_.handleData(rc->code, reply);
+  command_.handleData(rc->code, reply);
 }
 
 }  // namespace orvel

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -97,6 +98,8 @@ public:
   /// Same operation of the same object (or a copy of the same one-off handler).
   bool sameAs(const Handler& o) const;
   bool operator==(const Handler& o) const { return sameAs(o); }
+  /// For traces: the member's type ("void (MailController::*)(...)"), or "a one-off function".
+  std::string describe() const;
 
 private:
   template <class... P>

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "runtime/core/Trace.h"
+#include "runtime/core/Guard.h"
 
 namespace rt {
 
@@ -99,11 +99,7 @@ void Loop::runHooks(Phase p, bool frame) {
   for (size_t i = 0; i < hooks_.size(); ++i) {
     if (hooks_[i].phase != p || !hooks_[i].fn) continue;
     auto fn = hooks_[i].fn;
-    try {
-      fn(frame);
-    } catch (const std::exception& e) {
-      trace(std::string("error in loop hook: ") + e.what());
-    }
+    guarded("loop hook", [&] { fn(frame); });
   }
 }
 
@@ -125,11 +121,7 @@ void Loop::runTimers() {
     } else {
       timers_.erase(it);
     }
-    try {
-      fn();
-    } catch (const std::exception& ex) {
-      trace(std::string("error in timer: ") + ex.what());
-    }
+    guarded("timer", fn);
   }
 }
 
@@ -145,29 +137,20 @@ void Loop::tick() {
     ++frames_;
   }
   runHooks(Phase::Input, frame);
-  io_->poll();
+  // A completion that throws leaves poll() early; polling again runs the ones behind it.
+  while (!guarded("io completion", [&] { io_->poll(); })) {
+  }
   if (io_->stopped()) io_->restart();
   runHooks(Phase::Io, frame);
   auto posted = std::move(posted_);
   posted_.clear();
-  for (auto& fn : posted) {
-    try {
-      fn();
-    } catch (const std::exception& e) {
-      trace(std::string("error in posted call: ") + e.what());
-    }
-  }
+  for (auto& fn : posted) guarded("posted call", fn);
   runTimers();
   runHooks(Phase::Tweens, frame);
   if (frame) {
     for (size_t i = 0; i < frameListeners_.size(); ++i) {
       auto fn = frameListeners_[i].second;
-      if (!fn) continue;
-      try {
-        fn();
-      } catch (const std::exception& e) {
-        trace(std::string("error in frame listener: ") + e.what());
-      }
+      if (fn) guarded("frame listener", fn);
     }
     std::erase_if(frameListeners_, [](const auto& l) { return !l.second; });
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "runtime/core/Trace.h"
+#include "runtime/core/Guard.h"
 
 namespace rt {
 
@@ -148,11 +148,7 @@ void EventDispatcher::invoke(Event& e, bool capturePhase) {
   auto snapshot = it->second;  // added during this phase they wait for the next one
   for (auto& entry : snapshot) {
     if (entry->removed || entry->capture != capturePhase) continue;
-    try {
-      entry->fn(e);
-    } catch (const std::exception& ex) {
-      trace(std::string("error in listener of \"") + e.type() + "\": " + ex.what());
-    }
+    guarded([&] { return "listener of \"" + e.type() + "\""; }, [&] { entry->fn(e); });
     if (e.immediate_) return;
   }
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "runtime/core/Trace.h"
+#include "runtime/core/Guard.h"
 
 namespace rt {
 
@@ -41,11 +41,7 @@ public:
     std::vector<TweenPtr> snapshot = tweens_;
     for (auto& t : snapshot) {
       if (t->state_ != State::Running || t->bornFrame_ >= frame) continue;
-      try {
-        t->update(now);
-      } catch (const std::exception& e) {
-        trace(std::string("error in a tween callback: ") + e.what());
-      }
+      guarded("a tween callback", [&] { t->update(now); });
     }
     std::erase_if(tweens_, [](const TweenPtr& t) { return t->state_ != State::Running; });
   }

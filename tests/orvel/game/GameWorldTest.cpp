@@ -8,9 +8,11 @@
 #include "orvel/game/GameWorld.h"
 #include "runtime/core/Trace.h"
 #include "support/MemoryLink.h"
+#include "support/TestSupport.h"
 
 using orvel::NetworkEvent;
 using orvel::ResponseContent;
+using rt::Handler;
 using rt::Value;
 using testsupport::MemoryLink;
 
@@ -236,4 +238,50 @@ TEST(GameWorld, StoresThenChannelAndAFailingHandlerDoesNotStrandLaterFrames) {
   f.link->arrive(frameOf("12") + frameOf("13") + frameOf("14"));
   rt::setTraceSink(nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"store 12", "observer 12", "callback 12", "store 13", "store 14"}));
+}
+
+namespace {
+struct Loud : orvel::ISubData {
+  ORVEL_CLASS_NAME("tarvek.data::Loud")
+  std::vector<std::string>* log = nullptr;
+  void handleData(int code, const Value&) override {
+    log->push_back("loud store " + std::to_string(code));
+    throw 13;
+  }
+};
+struct Party {
+  std::string who;
+  std::vector<std::string>* log;
+  void onReply(const Value& r, const Value&) { log->push_back(who + " " + std::to_string(ResponseContent::from(r)->code)); }
+  void fail(const Value& r, const Value& p) {
+    onReply(r, p);
+    throw std::runtime_error(who + " broke");
+  }
+};
+}  // namespace
+
+TEST(GameWorld, AThrowingStoreObserverOrCallbackStopsOnlyItself) {
+  Fixture f;
+  std::vector<std::string> log;
+  Loud loud;
+  ProbeStore quiet;
+  loud.log = quiet.log = &log;
+  f.world.data()->addSubData(&loud);
+  f.world.data()->addSubData(&quiet);
+  Party badObserver{"bad observer", &log}, observer{"observer", &log}, older{"older", &log}, top{"top", &log};
+  auto* command = f.world.command();
+  command->addObserver(20, Handler(&badObserver, &Party::fail));
+  command->addObserver(20, Handler(&observer, &Party::onReply));
+  command->call(20, Handler(&older, &Party::onReply));
+  command->call(20, Handler(&top, &Party::fail));
+
+  testsupport::TraceCapture trace;
+  f.link->arrive(frameOf("20"));
+  f.link->arrive(frameOf("20"));
+  EXPECT_EQ(log, (std::vector<std::string>{"loud store 20", "store 20", "bad observer 20", "observer 20", "top 20",
+                                           "loud store 20", "store 20", "bad observer 20", "observer 20", "older 20"}));
+  EXPECT_TRUE(trace.has("error in store tarvek.data::Loud on reply 20"));
+  // The trace names the handler by its class and member type.
+  EXPECT_TRUE(trace.has("error in observer void ((anonymous namespace)::Party::*)(rt::Value const&, rt::Value const&) of code 20: bad observer broke"));
+  EXPECT_TRUE(trace.has("error in callback void ((anonymous namespace)::Party::*)(rt::Value const&, rt::Value const&) of code 20: top broke"));
 }

@@ -3,6 +3,12 @@
 #include "runtime/core/Handler.h"
 #include "runtime/core/Loop.h"
 
+#include <asio/io_context.hpp>
+#include <asio/post.hpp>
+#include <functional>
+
+#include "support/TestSupport.h"
+
 using rt::Args;
 using rt::Handler;
 using rt::Loop;
@@ -53,6 +59,33 @@ TEST(Loop, PostedCallsRunInALaterTickAndFrameRateFollowsChanges) {
   frames = 0;
   loop.advance(1000);
   EXPECT_NEAR(frames, 30, 1);
+}
+
+TEST(Loop, AnythingThrownAtAHandlerBoundaryIsTracedAndTheRestRun) {
+  struct Case {
+    const char* name;
+    std::function<void(Loop&, std::function<void()>)> install;
+  };
+  const Case cases[] = {
+      {"timer", [](Loop& l, std::function<void()> f) { l.setTimeout(5, f); }},
+      {"posted call", [](Loop& l, std::function<void()> f) { l.post(f); }},
+      {"frame listener", [](Loop& l, std::function<void()> f) { l.addFrameListener(f); }},
+      {"loop hook", [](Loop& l, std::function<void()> f) { l.addPhaseHook(rt::Phase::Tweens, [f](bool) { f(); }); }},
+      {"io completion", [](Loop& l, std::function<void()> f) { asio::post(l.io(), f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loop loop;
+    testsupport::TraceCapture trace;
+    int after = 0;
+    c.install(loop, [] { throw 7; });
+    c.install(loop, [] { throw std::runtime_error("broken"); });
+    c.install(loop, [&] { ++after; });
+    loop.advance(40);
+    EXPECT_GE(after, 1);
+    EXPECT_TRUE(trace.has(std::string("error in ") + c.name + ": an exception that is not a std::exception"));
+    EXPECT_TRUE(trace.has(std::string("error in ") + c.name + ": broken"));
+  }
 }
 
 namespace {

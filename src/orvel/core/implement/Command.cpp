@@ -1,6 +1,9 @@
 #include "orvel/core/implement/Command.h"
 
+#include <string>
+
 #include "orvel/exception/IllegalStateException.h"
+#include "runtime/core/Guard.h"
 
 namespace orvel {
 
@@ -29,17 +32,23 @@ void Command::removeObserver(int code, const rt::Handler& callback) {
   if (list.empty()) observers.erase(it);
 }
 
+void Command::run(const char* role, int code, const CallbackPair& pair, const rt::Value& param) {
+  rt::guarded([&] { return std::string(role) + " " + pair.callback.describe() + " of code " + std::to_string(code); },
+              [&] { pair.callback.executeWith({param, pair.callbackParam}); });
+}
+
 void Command::handleData(int code, const rt::Value& param) {
   if (auto it = observers.find(code); it != observers.end()) {
     // A copy: an observer may add observers while the list is walked.
     auto list = it->second;
-    for (const auto& p : list) p.callback.executeWith({param, p.callbackParam});
+    for (const auto& p : list) run("observer", code, p, param);
   }
   auto it = callbacks.find(code);
   if (it == callbacks.end() || it->second.empty()) return;
+  // Off the stack before it runs, so a throwing callback never takes the next reply of its code.
   CallbackPair top = std::move(it->second.back());
   it->second.pop_back();
-  top.callback.executeWith({param, top.callbackParam});
+  run("callback", code, top, param);
 }
 
 }  // namespace orvel

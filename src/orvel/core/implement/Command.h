@@ -28,6 +28,9 @@ public:
   const std::unordered_map<int, std::vector<CallbackPair>>& observerTable() const { return observers; }
 
 private:
+  /// One handler boundary: what it throws is traced with the handler and the code.
+  static void run(const char* role, int code, const CallbackPair& pair, const rt::Value& param);
+
   ICommandHandler* commandHandler;
   std::unordered_map<int, std::vector<CallbackPair>> callbacks;  // stacks: back is the top
   std::unordered_map<int, std::vector<CallbackPair>> observers;

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "runtime/core/Trace.h"
+#include "runtime/core/Guard.h"
 #include "runtime/display/Stage.h"
 #include "ulvar/core/events/UIEvent.h"
 
@@ -37,11 +37,7 @@ void RenderManager::exeCallLater(const Handler& method) {
     Pending p = std::move(*it);
     methods_.erase(it);
     if (p.owned && p.owner.expired()) return;
-    try {
-      p.method.executeWith(p.args);
-    } catch (const std::exception& e) {
-      rt::trace(std::string("error in deferred call: ") + e.what());
-    }
+    rt::guarded([&] { return "deferred call " + p.method.describe(); }, [&] { p.method.executeWith(p.args); });
     return;
   }
 }

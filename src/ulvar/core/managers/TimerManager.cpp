@@ -4,13 +4,14 @@
 #include <exception>
 #include <string>
 
-#include "runtime/core/Trace.h"
+#include "runtime/core/Guard.h"
 
 namespace ulvar {
 
 TimerManager::TimerManager(rt::Loop& loop) : loop_(loop) {
   currTimer_ = sampleClock();
   frameListener_ = loop_.addFrameListener([this] { onEnterFrame(); });
+  activation_.addEventListener(rt::Event::ACTIVATE, this, &TimerManager::onActivate);
 }
 
 TimerManager::~TimerManager() {
@@ -97,18 +98,15 @@ void TimerManager::clearTimer(const TimerKey& key) {
 }
 
 void TimerManager::call(const Handler& method, const std::optional<Args>& args) {
-  try {
-    method.executeWith(args ? &*args : nullptr);
-  } catch (const std::exception& e) {
-    rt::trace(std::string("error in kit timer: ") + e.what());
-  }
+  rt::guarded([&] { return "kit timer " + method.describe(); }, [&] { method.executeWith(args ? &*args : nullptr); });
 }
 
 void TimerManager::onEnterFrame() {
   ++currFrame_;
-  int64_t previous = currTimer_;
   currTimer_ = sampleClock();
-  const bool resumed = currTimer_ - previous > kResumeGapMs;
+  // Only a return from the background re-anchors; a late frame in the foreground catches up exactly.
+  const bool resumed = resumed_;
+  resumed_ = false;
 
   std::vector<uint64_t> serials;
   serials.reserve(entries_.size());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/core/Loop.h"
+#include "runtime/display/EventDispatcher.h"
 #include "ulvar/core/handlers/Handler.h"
 
 namespace ulvar {
@@ -57,10 +58,6 @@ private:
 
 class TimerManager {
 public:
-  /// A tick that comes longer than this after the previous one follows a stay in the background
-  /// (0.01 fps) or a stall: millisecond loops then re-anchor instead of replaying every missed period.
-  static constexpr int64_t kResumeGapMs = 1000;
-
   explicit TimerManager(rt::Loop& loop = rt::Loop::current());
   ~TimerManager();
   TimerManager(const TimerManager&) = delete;
@@ -89,6 +86,9 @@ public:
 
   /// One per-frame tick; the manager runs it from the frame broadcast.
   void onEnterFrame();
+  /// The app came back from the background: at the next tick millisecond loops re-anchor on it
+  /// instead of replaying every period missed there. Run by the "activate" broadcast.
+  void onActivate() { resumed_ = true; }
 
 private:
   struct Entry {
@@ -106,6 +106,8 @@ private:
 
   rt::Loop& loop_;
   rt::ListenerId frameListener_ = 0;
+  rt::EventDispatcher activation_;
+  bool resumed_ = false;
   int currFrame_ = 0;
   int64_t currTimer_ = 0;
   uint32_t index_ = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "orvel/core/implement/Data.h"
@@ -62,4 +64,26 @@ TEST(Data, EveryStoreSeesEveryReply) {
   for (int code : {201, -2600, 99999}) data.handleData(code, Value::null());
   EXPECT_EQ(a.seen, (std::vector<int>{201, -2600, 99999}));
   EXPECT_EQ(b.seen, a.seen);
+}
+
+TEST(Data, StoresSeeAReplyInTheOrderTheyWereRegistered) {
+  struct Named : orvel::ISubData {
+    const char* name;
+    std::vector<std::string>* log;
+    Named(const char* n, std::vector<std::string>* l) : name(n), log(l) {}
+    const char* qualifiedClassName() const override { return name; }
+    void handleData(int, const Value&) override { log->push_back(name); }
+  };
+  const std::vector<std::string> order = {"tarvek.data::Zeta", "tarvek.data::Alpha", "tarvek.data::Mid",
+                                          "tarvek.data::Beta", "tarvek.data::Omega", "tarvek.data::Card",
+                                          "tarvek.data::Hero", "tarvek.data::Rune"};
+  std::vector<std::string> log;
+  std::vector<std::unique_ptr<Named>> stores;
+  Data data;
+  for (auto& n : order) {
+    stores.push_back(std::make_unique<Named>(n.c_str(), &log));
+    data.addSubData(stores.back().get());
+  }
+  data.handleData(201, Value::null());
+  EXPECT_EQ(log, order);
 }

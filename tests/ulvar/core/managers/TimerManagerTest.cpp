@@ -44,6 +44,7 @@ struct Case {
   std::vector<double> ticks;
   std::vector<std::string> calls;
   int count;
+  double activateAt = -1;  // the app comes back from the background just before this tick
 };
 
 }  // namespace
@@ -115,6 +116,12 @@ TEST(TimerManager, MillisecondTimerCases) {
        [](Clock& c, Recorder& r) { c.timers.doLoop(41, r.h(), Args{1}); },
        {41, 100041, 100081, 100082},
        {"1@41", "1@100041", "1@100082"},
+       1,
+       100041},
+      {"a loop ticked late in the foreground catches up on its grid",
+       [](Clock& c, Recorder& r) { c.timers.doLoop(500, r.h(), Args{1}); },
+       {2250, 2499, 2500},
+       {"1@2250", "1@2250", "1@2250", "1@2250", "1@2500"},
        1},
       {"a gap of up to a second still catches up exactly",
        [](Clock& c, Recorder& r) { c.timers.doLoop(250, r.h(), Args{1}); },
@@ -128,7 +135,10 @@ TEST(TimerManager, MillisecondTimerCases) {
     Recorder rec;
     rec.clock = &clock;
     tc.start(clock, rec);
-    for (double t : tc.ticks) clock.tickAt(t);
+    for (double t : tc.ticks) {
+      if (t == tc.activateAt) rt::EventDispatcher::broadcast(rt::Event::ACTIVATE);
+      clock.tickAt(t);
+    }
     EXPECT_EQ(rec.calls, tc.calls);
     EXPECT_EQ(clock.timers.count(), tc.count);
   }
