@@ -20,8 +20,9 @@ struct BroadcastEntry {
 };
 
 std::map<std::string, std::vector<BroadcastEntry>, std::less<>>& broadcastRegistry() {
-  static std::map<std::string, std::vector<BroadcastEntry>, std::less<>> r;
-  return r;
+  // Never destroyed: dispatchers held by statics deregister from it at exit, in any order.
+  static auto* r = new std::map<std::string, std::vector<BroadcastEntry>, std::less<>>();
+  return *r;
 }
 
 }  // namespace
