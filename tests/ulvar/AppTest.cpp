@@ -5,9 +5,14 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 #include "KitFixture.h"
 #include "runtime/assets/ClassDomain.h"
 #include "runtime/assets/PackageBuilder.h"
+#include "runtime/bytes/Amf3.h"
+#include "runtime/bytes/ByteArray.h"
+#include "runtime/bytes/Zlib.h"
 #include "runtime/text/FontRegistry.h"
 #include "support/TestSupport.h"
 #include "ulvar/MConfig.h"
@@ -75,8 +80,41 @@ TEST(App, GetResPathCases) {
 TEST(App, RegistersTheGameTagsThatHaveClasses) {
   App::registerComponents();
   EXPECT_TRUE(ulvar::View::uiClassMap().count("UItemRenderer"));
-  for (const char* kitTag : {"Box", "Component", "Container", "View", "HBox", "Label"})
+  EXPECT_TRUE(ulvar::View::uiClassMap().count("UProgressBar"));
+  for (const char* kitTag : {"Box", "Component", "Container", "View", "HBox", "Label", "Image", "Clip", "FrameClip"})
     EXPECT_TRUE(ulvar::View::uiClassMap().count(kitTag)) << kitTag;
+}
+
+TEST(App, AConfiguredUiPathLoadsThePackedLayoutsOnTheQueue) {
+  const std::string key = "ulvar/tests/PackedOnly";
+  rt::Value table = rt::Value::object({{key, "<View width=\"12\" height=\"34\"/>"}});
+  auto plain = rt::amf3::encode(table).bytes();
+  auto packed = rt::zlib::deflate(plain.data(), plain.size());
+  const std::string path = ::testing::TempDir() + "kit-layouts-" + std::to_string(::getpid()) + ".db";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
+  }
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> params;
+    bool loaded;
+  };
+  const Case cases[] = {{"no uiPath", {}, false}, {"uiPath given", {{"uiPath", path}}, true}};
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    rt::Loop loop;
+    auto stage = rt::Stage::create();
+    auto main = std::make_shared<rt::Sprite>();
+    stage->addChild(main);
+    App::reset();
+    ulvar::View::xmlMap().erase(key);
+    App::init(*main, tc.params);
+    for (int i = 0; i < 10; ++i) loop.advance(34);
+    EXPECT_EQ(ulvar::View::xmlMap().count(key) == 1, tc.loaded);
+    ulvar::View::xmlMap().erase(key);
+    App::reset();
+  }
 }
 
 TEST(Embed, FontPackageRegistersMyFontUnderTheLayoutFace) {
