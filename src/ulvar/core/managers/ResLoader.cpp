@@ -169,9 +169,12 @@ void ResLoader::end(const rt::Value& content) {
 void ResLoader::checkStall() {
   if (!loading_) return;
   const double now = rt::Loop::current().now();
+  const double elapsed = now - checkedAt_;
+  // Checks replayed in one late tick cover no time of their own: they judge nothing.
+  if (elapsed < 0.5 * kStallPeriodMs) return;
   // A check that comes long after the last one means the program was held up (in the background); the bytes
   // it would judge were never given the time to arrive, so the window starts again.
-  if (now - checkedAt_ > 2.0 * kStallPeriodMs) {
+  if (elapsed > 2.0 * kStallPeriodMs) {
     checkedAt_ = now;
     checkedBytes_ = bytesLoaded_;
     return;
