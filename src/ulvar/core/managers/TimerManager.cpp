@@ -12,6 +12,7 @@ TimerManager::TimerManager(rt::Loop& loop) : loop_(loop) {
   currTimer_ = sampleClock();
   frameListener_ = loop_.addFrameListener([this] { onEnterFrame(); });
   activation_.addEventListener(rt::Event::ACTIVATE, this, &TimerManager::onActivate);
+  activation_.addEventListener(rt::Event::DEACTIVATE, this, &TimerManager::onDeactivate);
 }
 
 TimerManager::~TimerManager() {
@@ -105,7 +106,7 @@ void TimerManager::onEnterFrame() {
   ++currFrame_;
   currTimer_ = sampleClock();
   // Only a return from the background re-anchors; a late frame in the foreground catches up exactly.
-  const bool resumed = resumed_;
+  const bool resumed = background_ || resumed_;
   resumed_ = false;
 
   std::vector<uint64_t> serials;

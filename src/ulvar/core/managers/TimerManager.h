@@ -86,9 +86,13 @@ public:
 
   /// One per-frame tick; the manager runs it from the frame broadcast.
   void onEnterFrame();
-  /// The app came back from the background: at the next tick millisecond loops re-anchor on it
-  /// instead of replaying every period missed there. Run by the "activate" broadcast.
-  void onActivate() { resumed_ = true; }
+  /// In the background (0.01 fps) and at the first tick back, millisecond loops re-anchor on the tick
+  /// instead of replaying every period missed; run by the "deactivate" and "activate" broadcasts.
+  void onDeactivate() { background_ = true; }
+  void onActivate() {
+    background_ = false;
+    resumed_ = true;
+  }
 
 private:
   struct Entry {
@@ -107,6 +111,7 @@ private:
   rt::Loop& loop_;
   rt::ListenerId frameListener_ = 0;
   rt::EventDispatcher activation_;
+  bool background_ = false;
   bool resumed_ = false;
   int currFrame_ = 0;
   int64_t currTimer_ = 0;

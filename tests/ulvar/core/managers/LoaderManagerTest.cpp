@@ -111,8 +111,11 @@ TEST_F(LoaderTest, APauseInTheBackgroundDoesNotAbandonAHealthyLoad) {
   loader.setRetryNum(0);
   loader.loadTXT("long.txt", note("long"));
   transfer->progress(4096, 100000);
-  loop.setFrameRate(0.01);  // in the background: one frame in 100 s, the transfer gets nothing done
+  // In the background: one frame in 100 s, the transfer gets nothing done.
+  rt::EventDispatcher::broadcast(rt::Event::DEACTIVATE);
+  loop.setFrameRate(0.01);
   loop.advance(250000);
+  rt::EventDispatcher::broadcast(rt::Event::ACTIVATE);
   loop.setFrameRate(30);
   loop.advance(100);
   EXPECT_TRUE(journal.empty());

@@ -44,7 +44,7 @@ struct Case {
   std::vector<double> ticks;
   std::vector<std::string> calls;
   int count;
-  double activateAt = -1;  // the app comes back from the background just before this tick
+  double activateAt = -1;  // the app goes to the background after the first tick and comes back before this one
 };
 
 }  // namespace
@@ -114,8 +114,8 @@ TEST(TimerManager, MillisecondTimerCases) {
        0},
       {"after a stay in the background a loop re-anchors instead of replaying every period",
        [](Clock& c, Recorder& r) { c.timers.doLoop(41, r.h(), Args{1}); },
-       {41, 100041, 100081, 100082},
-       {"1@41", "1@100041", "1@100082"},
+       {41, 50041, 100041, 100081, 100082},
+       {"1@41", "1@50041", "1@100041", "1@100082"},
        1,
        100041},
       {"a loop ticked late in the foreground catches up on its grid",
@@ -138,6 +138,7 @@ TEST(TimerManager, MillisecondTimerCases) {
     for (double t : tc.ticks) {
       if (t == tc.activateAt) rt::EventDispatcher::broadcast(rt::Event::ACTIVATE);
       clock.tickAt(t);
+      if (tc.activateAt >= 0 && t == tc.ticks.front()) rt::EventDispatcher::broadcast(rt::Event::DEACTIVATE);
     }
     EXPECT_EQ(rec.calls, tc.calls);
     EXPECT_EQ(clock.timers.count(), tc.count);
