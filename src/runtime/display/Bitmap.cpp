@@ -19,10 +19,10 @@ Rect Bitmap::contentBounds() const {
   return data_->rect();
 }
 
-void Bitmap::drawContent(cairo_t* cr) { paint(cr, 1); }
+void Bitmap::drawContent(cairo_t* cr) { paintAlone(cr, 1); }
 
-void Bitmap::paint(cairo_t* cr, double alpha) {
-  if (!data_ || data_->disposed()) return;
+bool Bitmap::paintAlone(cairo_t* cr, double alpha) {
+  if (!data_ || data_->disposed()) return true;
   cairo_save(cr);
   cairo_pattern_t* p = cairo_pattern_create_for_surface(data_->surface());
   cairo_pattern_set_filter(p, smoothing_ ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
@@ -38,6 +38,7 @@ void Bitmap::paint(cairo_t* cr, double alpha) {
   }
   cairo_pattern_destroy(p);
   cairo_restore(cr);
+  return true;
 }
 
 bool Bitmap::hitContent(double x, double y) const { return contentBounds().contains(x, y); }

@@ -20,7 +20,7 @@ public:
   void drawContent(cairo_t* cr) override;
   bool hitContent(double x, double y) const override;
   /// Paints the pixels with an alpha, without a group.
-  void paint(cairo_t* cr, double alpha);
+  bool paintAlone(cairo_t* cr, double alpha) override;
 
 private:
   BitmapDataPtr data_;

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "runtime/core/Loop.h"
-#include "runtime/display/RenderCache.h"
+#include "runtime/display/RenderPass.h"
 
 namespace rt {
 

@@ -11,11 +11,11 @@ namespace {
 void sendToSubtree(DisplayObject& obj, const char* type) {
   Event e(type);
   obj.dispatchEvent(e);
-  if (auto* c = dynamic_cast<Container*>(&obj)) {
-    auto kids = c->children();  // listeners may change the list
-    for (auto& k : kids)
-      if (k->parent() == c) sendToSubtree(*k, type);
-  }
+  auto nodes = obj.childNodes();
+  if (nodes.empty()) return;
+  std::vector<DisplayObjectPtr> kids(nodes.begin(), nodes.end());  // listeners may change the list
+  for (auto& k : kids)
+    if (k->parent() == &obj) sendToSubtree(*k, type);
 }
 
 }  // namespace

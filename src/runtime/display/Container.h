@@ -32,12 +32,16 @@ public:
   bool contains(const DisplayObject* obj) const;
   int numChildren() const { return static_cast<int>(children_.size()); }
   const std::vector<DisplayObjectPtr>& children() const { return children_; }
+  std::span<const DisplayObjectPtr> childNodes() const override { return children_; }
 
   /// When false, a hit on any child makes this container the target.
   bool mouseChildren() const { return mouseChildren_; }
   void setMouseChildren(bool v) { mouseChildren_ = v; }
   bool tabChildren() const { return tabChildren_; }
   void setTabChildren(bool v) { tabChildren_ = v; }
+
+  /// The topmost child target under the point, else this container when its content or a plain child covers it.
+  InteractiveObject* targetAt(Point local) override;
 
 private:
   friend class DisplayObject;

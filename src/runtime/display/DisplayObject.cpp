@@ -106,16 +106,14 @@ Rect DisplayObject::boundsThrough(const Matrix& m) const {
   if (scrollRect_) {
     // Only the scroll rectangle can be seen, wherever the content lies.
     Rect inner = contentBounds();
-    if (auto* c = dynamic_cast<const Container*>(this))
-      for (auto& ch : c->children()) inner = inner.unite(ch->boundsThrough(ch->matrix()));
+    for (auto& ch : childNodes()) inner = inner.unite(ch->boundsThrough(ch->matrix()));
     Rect clipped = inner.intersection(*scrollRect_);
     if (clipped.isEmpty()) return {};
     return m.transformRect({clipped.x, clipped.y, clipped.width, clipped.height});
   }
   Rect own = contentBounds();
   if (!own.isEmpty()) out = m.transformRect(own);
-  if (auto* c = dynamic_cast<const Container*>(this))
-    for (auto& ch : c->children()) out = out.unite(ch->boundsThrough(ch->matrix().then(m)));
+  for (auto& ch : childNodes()) out = out.unite(ch->boundsThrough(ch->matrix().then(m)));
   return out;
 }
 

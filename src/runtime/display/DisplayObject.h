@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace rt {
 
 class Container;
+class InteractiveObject;
 class Stage;
 class DisplayObject;
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
@@ -91,8 +93,17 @@ public:
   virtual void drawContent(cairo_t* cr) {}
   /// Whether the own content covers the local point (by geometry: transparent fills count).
   virtual bool hitContent(double x, double y) const { return false; }
+  /// Draws the whole object with an alpha straight into cr when it needs no group (a lone bitmap);
+  /// false when it cannot, and nothing was drawn.
+  virtual bool paintAlone(cairo_t* cr, double alpha) { return false; }
   /// The own content changed: cached renderings of this object and its ancestors are dropped.
   void invalidateContent() { markDirty(); }
+
+  // Tree walks of the render and hit passes go through these, never through type tests.
+  /// The children, bottom first (none for objects that cannot hold any).
+  virtual std::span<const DisplayObjectPtr> childNodes() const { return {}; }
+  /// This object when it can be a pointer target, else null.
+  virtual InteractiveObject* asInteractive() { return nullptr; }
 
 protected:
   void propagationPath(std::vector<EventDispatcher*>& out) const override;

@@ -16,6 +16,10 @@ public:
   /// Whether a pointer press on the object gives it the keyboard focus (input text fields do).
   virtual bool takesFocusOnPress() const { return false; }
 
+  InteractiveObject* asInteractive() override { return this; }
+  /// The target for a point in local space (already inside any scroll rectangle), or null.
+  virtual InteractiveObject* targetAt(Point local) { return mouseEnabled_ && hitContent(local.x, local.y) ? this : nullptr; }
+
 private:
   bool mouseEnabled_ = true;
   bool tabEnabled_ = false;

@@ -21,19 +21,4 @@ struct DisplayObject::RenderCache {
   }
 };
 
-/// Draws a subtree; cr's current matrix maps the object's parent space to device pixels.
-struct RenderPass {
-  static void draw(cairo_t* cr, DisplayObject& obj);
-  /// The object's own appearance (alpha, blend, filters, transform) left out: draws content and children only.
-  static void drawInner(cairo_t* cr, DisplayObject& obj);
-};
-
-/// Finds pointer targets by geometry.
-struct HitPass {
-  /// The interactive target at the point given in obj's parent space, or null.
-  static InteractiveObject* find(DisplayObject& obj, Point parentPoint);
-  /// Whether any content of the subtree covers the point (mouse flags ignored).
-  static bool covers(const DisplayObject& obj, Point parentPoint);
-};
-
 }  // namespace rt

@@ -6,7 +6,9 @@
 #include "runtime/display/FocusEvent.h"
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/MouseEvent.h"
+#include "runtime/display/HitPass.h"
 #include "runtime/display/RenderCache.h"
+#include "runtime/display/RenderPass.h"
 #include "runtime/display/TextEvent.h"
 
 namespace rt {

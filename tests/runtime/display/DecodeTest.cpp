@@ -56,6 +56,8 @@ TEST(BitmapDecode, PngAndJpegDecodeOnALaterTickAndGarbageGivesNull) {
     uint32_t red = got->getPixel32(2, 4);
     EXPECT_EQ(red >> 24, 0xFFu);
     EXPECT_GT((red >> 16) & 255, 240u);
-    if (c.transparent) EXPECT_NEAR(int(got->getPixel32(12, 4) >> 24), 0x80, 1);
+    if (c.transparent) {
+      EXPECT_NEAR(int(got->getPixel32(12, 4) >> 24), 0x80, 1);
+    }
   }
 }

@@ -1,8 +1,9 @@
-#include <cmath>
+#include "runtime/display/RenderPass.h"
 
-#include "runtime/display/Bitmap.h"
+#include <cmath>
+#include <vector>
+
 #include "runtime/display/BitmapData.h"
-#include "runtime/display/Container.h"
 #include "runtime/display/RenderCache.h"
 
 namespace rt {
@@ -35,8 +36,9 @@ constexpr int kMaxCacheSide = 4096;
 
 void RenderPass::drawInner(cairo_t* cr, DisplayObject& obj) {
   obj.drawContent(cr);
-  if (auto* c = dynamic_cast<Container*>(&obj)) {
-    auto kids = c->children();
+  auto nodes = obj.childNodes();
+  if (!nodes.empty()) {
+    std::vector<DisplayObjectPtr> kids(nodes.begin(), nodes.end());  // a drawing hook may change the list
     for (auto& k : kids) draw(cr, *k);
   }
   obj.dirty_ = false;
@@ -102,12 +104,8 @@ void RenderPass::draw(cairo_t* cr, DisplayObject& obj) {
     return;
   }
 
-  auto* container = dynamic_cast<Container*>(&obj);
-  bool hasKids = container && container->numChildren() > 0;
-  auto* bitmap = dynamic_cast<Bitmap*>(&obj);
-  if (!hasKids && bitmap && op == CAIRO_OPERATOR_OVER) {
+  if (op == CAIRO_OPERATOR_OVER && obj.childNodes().empty() && obj.paintAlone(cr, obj.alpha_)) {
     // A lone bitmap composes straight with its alpha, no group needed.
-    bitmap->paint(cr, obj.alpha_);
     obj.dirty_ = false;
     cairo_restore(cr);
     return;
@@ -138,45 +136,6 @@ void RenderPass::draw(cairo_t* cr, DisplayObject& obj) {
     cairo_paint_with_alpha(cr, obj.alpha_);
   }
   cairo_restore(cr);
-}
-
-InteractiveObject* HitPass::find(DisplayObject& obj, Point parentPoint) {
-  if (!obj.visible_) return nullptr;
-  Point local = obj.matrix().inverted().transformPoint(parentPoint);
-  if (obj.scrollRect_ && !obj.scrollRect_->contains(local.x, local.y)) return nullptr;
-  auto* io = dynamic_cast<InteractiveObject*>(&obj);
-  if (!io) return nullptr;  // plain content is answered for by its container
-  auto* c = dynamic_cast<Container*>(&obj);
-  if (c) {
-    if (!c->mouseChildren()) {
-      bool hit = obj.hitContent(local.x, local.y);
-      for (auto& k : c->children())
-        if (!hit && covers(*k, local)) hit = true;
-      return hit && c->mouseEnabled() ? c : nullptr;
-    }
-    auto kids = c->children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-      DisplayObject& k = **it;
-      if (dynamic_cast<InteractiveObject*>(&k)) {
-        if (auto* r = find(k, local)) return r;
-      } else if (c->mouseEnabled() && covers(k, local)) {
-        return c;
-      }
-    }
-  }
-  if (io->mouseEnabled() && obj.hitContent(local.x, local.y)) return io;
-  return nullptr;
-}
-
-bool HitPass::covers(const DisplayObject& obj, Point parentPoint) {
-  if (!obj.visible_) return false;
-  Point local = obj.matrix().inverted().transformPoint(parentPoint);
-  if (obj.scrollRect_ && !obj.scrollRect_->contains(local.x, local.y)) return false;
-  if (obj.hitContent(local.x, local.y)) return true;
-  if (auto* c = dynamic_cast<const Container*>(&obj))
-    for (auto& k : c->children())
-      if (covers(*k, local)) return true;
-  return false;
 }
 
 }  // namespace rt

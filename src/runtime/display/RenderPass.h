@@ -1,0 +1,16 @@
+#pragma once
+// Draws display trees with cairo: transform, clip, alpha, blend and filters around each object's own hooks.
+#include <cairo.h>
+
+#include "runtime/display/DisplayObject.h"
+
+namespace rt {
+
+/// Draws a subtree; cr's current matrix maps the object's parent space to device pixels.
+struct RenderPass {
+  static void draw(cairo_t* cr, DisplayObject& obj);
+  /// The object's own appearance (alpha, blend, filters, transform) left out: draws content and children only.
+  static void drawInner(cairo_t* cr, DisplayObject& obj);
+};
+
+}  // namespace rt
