@@ -1,6 +1,8 @@
 #include "ulvar/App.h"
 
 #include "extendComponents/UList.h"
+#include "extendComponents/URepeatTouchScrollList.h"
+#include "extendComponents/UTouchScrollList.h"
 #include "funComponents/pool/LPoolFactory.h"
 #include "runtime/display/Stage.h"
 #include "ulvar/MConfig.h"
@@ -103,10 +105,12 @@ void App::registerComponents() {
   // UScaleScrollList, UItemRenderer, UScrollTextArea, UTouchScrollBox, USelfRepeatList, UCheckBox,
   // URadioButton, URepeatScaleScrollList, URepeatTouchScrollList. Those whose classes are not built yet
   // stay unknown (the builder reports them and builds a Box in their place).
+  View::registerComponent<UTouchScrollList>("UTouchScrollList");
   View::registerComponent<UProgressBar>("UProgressBar");
   View::registerComponent<UList>("UList");
   View::registerComponent<UItemRenderer>("UItemRenderer");
   View::registerComponent<USelfRepeatList>("USelfRepeatList");
+  View::registerComponent<URepeatTouchScrollList>("URepeatTouchScrollList");
 }
 
 void App::onUIloadComplete(const rt::Value& layouts) {

@@ -10,6 +10,8 @@
 #include <type_traits>
 
 #include "extendComponents/UList.h"
+#include "extendComponents/URepeatTouchScrollList.h"
+#include "extendComponents/UTouchScrollList.h"
 #include "ulvar/core/components/Box.h"
 #include "ulvar/core/components/Clip.h"
 #include "ulvar/core/components/Component.h"
@@ -74,8 +76,16 @@ struct LayoutTag<"UList"> {
   using type = UList;
 };
 template <>
+struct LayoutTag<"URepeatTouchScrollList"> {
+  using type = URepeatTouchScrollList;
+};
+template <>
 struct LayoutTag<"USelfRepeatList"> {
   using type = USelfRepeatList;
+};
+template <>
+struct LayoutTag<"UTouchScrollList"> {
+  using type = UTouchScrollList;
 };
 
 /// The kit's own tags, in the builder's table from the start (the game's come from App::registerComponents).
