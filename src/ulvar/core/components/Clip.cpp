@@ -1,6 +1,9 @@
 #include "ulvar/core/components/Clip.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "ulvar/App.h"
 #include "ulvar/MConfig.h"
@@ -55,7 +58,7 @@ void Clip::setFrame(int n) {
 
 void Clip::playFromTo(int from, int to, const Handler& complete) {
   const int start = from == -1 ? 0 : from;
-  target_ = to == -1 ? clipX_ * clipY_ - 1 : to;
+  target_ = to == -1 ? static_cast<int>(std::min<int64_t>(int64_t(clipX_) * clipY_ - 1, INT32_MAX)) : to;
   complete_ = complete;
   gotoAndPlay(start);
 }
@@ -106,8 +109,8 @@ void Clip::changeClip() {
 void Clip::framesReady(const std::string& url, const rt::BitmapDataPtr& loaded) {
   if (url != url_ || !loaded) return;
   rt::BitmapDataPtr bitmap = BitmapUtils::copyBitmapData(loaded, direction_);
-  if (clipWidth_ && *clipWidth_ > 0) clipX_ = static_cast<int>(std::ceil(bitmap->width() / *clipWidth_));
-  if (clipHeight_ && *clipHeight_ > 0) clipY_ = static_cast<int>(std::ceil(bitmap->height() / *clipHeight_));
+  if (clipWidth_ && *clipWidth_ > 0) clipX_ = rt::toInt32(std::ceil(bitmap->width() / *clipWidth_));
+  if (clipHeight_ && *clipHeight_ > 0) clipY_ = rt::toInt32(std::ceil(bitmap->height() / *clipHeight_));
   if (!AssetManager::isCache) {
     setClips(std::make_shared<Frames>(BitmapUtils::createClips(bitmap, clipX_, clipY_)));
     return;

@@ -1,7 +1,7 @@
 #include "ulvar/core/managers/LoaderManager.h"
 
-#include <exception>
 
+#include "runtime/core/Guard.h"
 #include "runtime/display/Event.h"
 #include "ulvar/App.h"
 #include "ulvar/core/managers/LogManager.h"
@@ -12,11 +12,7 @@ namespace {
 // A handler that throws stops only itself: the queue goes on.
 void call(const Handler& h, std::initializer_list<rt::Value> values) {
   if (!h) return;
-  try {
-    h.executeWith(values);
-  } catch (const std::exception& e) {
-    App::log().error(std::string("load handler failed: ") + e.what());
-  }
+  rt::guarded("a load handler", [&] { h.executeWith(values); });
 }
 }  // namespace
 
@@ -129,7 +125,7 @@ void LoaderManager::loadAssets(const rt::Value& items, const Handler& complete, 
     if (progress)
       step = Handler([batch, size, progress](const Args& a) {
         const double f = a.empty() ? 0 : a[0].toNumber();
-        call(progress, {(batch->loadedWeight + size * f) / batch->total});
+        call(progress, {batch->total > 0 ? (batch->loadedWeight + size * f) / batch->total : 0.0});
       });
     load(it.url, it.type, done, step, error, isCacheContent);
   }

@@ -1,5 +1,6 @@
 #include "ulvar/core/utils/BitmapUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ulvar/MConfig.h"
@@ -47,6 +48,9 @@ rt::BitmapDataPtr BitmapUtils::scale9Bmd(const rt::BitmapDataPtr& bitmap, const 
 std::vector<rt::BitmapDataPtr> BitmapUtils::createClips(const rt::BitmapDataPtr& bitmap, int xNum, int yNum) {
   std::vector<rt::BitmapDataPtr> frames;
   if (!bitmap || xNum <= 0 || yNum <= 0) return frames;
+  // Counts come from layouts and data: no more frames than the sheet has pixels across and down.
+  xNum = std::min(xNum, std::max(1, bitmap->width()));
+  yNum = std::min(yNum, std::max(1, bitmap->height()));
   const double fw = std::max(1.0, double(bitmap->width()) / xNum);
   const double fh = std::max(1.0, double(bitmap->height()) / yNum);
   const int w = static_cast<int>(fw), h = static_cast<int>(fh);

@@ -143,6 +143,15 @@ TEST_F(LoaderTest, ABatchWeighsItsItemsAndCompletesOnceAfterAll) {
   EXPECT_EQ(completes, 1);
 }
 
+TEST_F(LoaderTest, AThrowingHandlerStopsOnlyItself) {
+  loader.loadTXT("a.txt", Handler([](const Args&) { throw std::runtime_error("broken caller"); }));
+  loader.loadTXT("b.txt", note("b"));
+  transfer->complete(text("A"));
+  transfer->complete(text("B"));
+  EXPECT_EQ(journal, (std::vector<std::string>{"b:B"}));
+  EXPECT_FALSE(loader.loading());
+}
+
 TEST_F(LoaderTest, TryToCloseLoadDropsTheRunningRequestAndGoesOn) {
   loader.loadTXT("a.txt", note("a"));
   loader.loadTXT("b.txt", note("b"));

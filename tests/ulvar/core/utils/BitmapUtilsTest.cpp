@@ -56,6 +56,7 @@ TEST(BitmapUtils, SheetsAreCutRowByRow) {
       {"ten down", 40, 400, 1, 10, 10, 40, 40},
       {"two by two", 60, 40, 2, 2, 4, 30, 20},
       {"no columns", 40, 40, 0, 1, 0, 0, 0},
+      {"more columns than pixels", 4, 2, 1000000, 1, 4, 1, 2},
   };
   for (const Case& c : cases) {
     // Each pixel carries its own position, so a frame shows where it was taken from.
