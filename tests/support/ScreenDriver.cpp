@@ -103,15 +103,32 @@ void ScreenDriver::release(double x, double y) { stage_.pointerUp(x, y); }
 
 void ScreenDriver::drag(const std::string& path, double dx, double dy, int steps) {
   rt::Point p = centreOf(path);
+  dragAt(p.x, p.y, dx, dy, steps);
+}
+
+void ScreenDriver::dragAt(double x, double y, double dx, double dy, int steps, int holdFrames) {
   if (steps < 1) steps = 1;
-  moveTo(p.x, p.y);
-  press(p.x, p.y);
+  moveTo(x, y);
+  press(x, y);
   frame();
+  // One move, then one frame: the touch engine samples the pointer once per frame, after the move.
   for (int i = 1; i <= steps; ++i) {
-    moveTo(p.x + dx * i / steps, p.y + dy * i / steps);
+    moveTo(x + dx * i / steps, y + dy * i / steps);
     frame();
   }
-  release(p.x + dx, p.y + dy);
+  frame(holdFrames);
+  release(x + dx, y + dy);
+}
+
+void ScreenDriver::fling(const std::string& path, double dx, double dy, int frames, double settleMs) {
+  drag(path, dx, dy, frames);
+  advance(settleMs);
+}
+
+void ScreenDriver::hold(const std::string& path, double dx, double dy, int steps, double settleMs) {
+  rt::Point p = centreOf(path);
+  dragAt(p.x, p.y, dx, dy, steps, 2);
+  advance(settleMs);
 }
 
 void ScreenDriver::wheel(const std::string& path, int delta) {

@@ -42,7 +42,14 @@ public:
   void moveTo(double x, double y);
   void release(double x, double y);
   /// Presses at the control's centre, moves by (dx, dy) in steps with one frame after each, releases.
+  /// The release follows the last step at once, so a touch list flings on with the last frame's speed.
   void drag(const std::string& path, double dx, double dy, int steps = 10);
+  /// As drag, from a stage point, holding the pointer still for holdFrames frames before the release.
+  void dragAt(double x, double y, double dx, double dy, int steps = 10, int holdFrames = 0);
+  /// A quick drag over a few frames released in motion, then the clock runs on while the content settles.
+  void fling(const std::string& path, double dx, double dy, int frames = 3, double settleMs = 1500);
+  /// A drag that stops before the release (no speed left), then the clock runs on while the content settles.
+  void hold(const std::string& path, double dx, double dy, int steps = 10, double settleMs = 500);
   void wheel(const std::string& path, int delta);
 
   /// Taps the control to give its text field the focus, then types the text as the keyboard sends it.
