@@ -25,7 +25,7 @@ function(tarvek_test_dir dir lib)
   endif()
   string(REPLACE "/" "_" exe "test_${dir}")
   add_executable(${exe} ${srcs})
-  target_link_libraries(${exe} PRIVATE ${lib} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${exe} PRIVATE ${lib} test_support test_main GTest::gtest GTest::gmock)
   gtest_discover_tests(${exe} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "TARVEK_HEADLESS=1")
 endfunction()

@@ -4,6 +4,7 @@
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "extendComponents/UTouchScrollList.h"
 #include "funComponents/pool/LPoolFactory.h"
+#include "runtime/core/Services.h"
 #include "runtime/display/Stage.h"
 #include "ulvar/MConfig.h"
 #include "ulvar/core/components/UItemRenderer.h"
@@ -47,6 +48,8 @@ struct App::Kit {
 
 std::unique_ptr<App::Kit>& App::instance() {
   static std::unique_ptr<Kit> kit;
+  static const bool resettable = (rt::addServiceReset([] { App::reset(); }), true);
+  (void)resettable;
   return kit;
 }
 

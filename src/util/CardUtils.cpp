@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "module/constant/CardConstant.h"
+#include "runtime/core/Services.h"
 
 namespace tarvek {
 
@@ -32,6 +33,8 @@ const Order kOrders[] = {
 
 CardUtils& CardUtils::instance() {
   static CardUtils one;
+  static const bool resettable = (rt::addServiceReset([] { one = CardUtils(); }), true);
+  (void)resettable;
   return one;
 }
 

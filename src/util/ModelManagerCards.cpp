@@ -8,6 +8,7 @@
 #include "data/HandbookData.h"
 #include "data/ModelData.h"
 #include "data/RuneData.h"
+#include "runtime/core/Services.h"
 #include "util/ModelManagerParts.h"
 
 namespace tarvek {
@@ -114,7 +115,11 @@ CardItemVoPtr runeFromRecord(const rt::Value& record) {
 
 }  // namespace facade
 
-void ModelManager::setInstance(orvel::IData* data) { data_ = data; }
+void ModelManager::setInstance(orvel::IData* data) {
+  static const bool resettable = (rt::addServiceReset([] { data_ = nullptr; }), true);
+  (void)resettable;
+  data_ = data;
+}
 
 rt::Value ModelManager::getModel(int32_t modelId) { return store<ModelData>()->getModel(modelId); }
 

@@ -2,6 +2,7 @@
 
 #include "module/constant/CardConstant.h"
 #include "module/constant/RuneConstant.h"
+#include "runtime/core/Services.h"
 #include "util/CardUtils.h"
 
 namespace tarvek {
@@ -32,6 +33,8 @@ const RuneType* runeType(int type) {
 
 RuneUtils& RuneUtils::instance() {
   static RuneUtils one;
+  static const bool resettable = (rt::addServiceReset([] { one = RuneUtils(); }), true);
+  (void)resettable;
   return one;
 }
 

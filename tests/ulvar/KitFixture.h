@@ -13,11 +13,11 @@
 
 namespace kittest {
 
-/// The font the layouts name, registered once per test program as the application does at start-up.
+/// The font the layouts name, registered as the application does at start-up (each test starts without fonts).
 inline void registerLayoutFont() {
-  static const bool done = rt::FontRegistry::instance().registerFontFile(
-      ulvar::embed::kFace, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
-  (void)done;
+  auto& fonts = rt::FontRegistry::instance();
+  if (!fonts.isRegistered(ulvar::embed::kFace))
+    fonts.registerFontFile(ulvar::embed::kFace, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
 }
 
 class KitFixture : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "runtime/assets/ZipArchive.h"
 #include "runtime/core/Json.h"
 #include "runtime/core/Loop.h"
+#include "runtime/core/Services.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/TimelineClip.h"
@@ -147,7 +148,15 @@ ClassDomain::~ClassDomain() = default;
 
 ClassDomain& ClassDomain::program() {
   static ClassDomain domain;
+  static const bool resettable = (addServiceReset([] { domain.reset(); }), true);
+  (void)resettable;
   return domain;
+}
+
+void ClassDomain::reset() {
+  packages_.clear();
+  classes_.clear();
+  alive_ = std::make_shared<int>(0);
 }
 
 bool ClassDomain::loadNow(const std::vector<uint8_t>& bytes, const std::string& origin, std::string* error) {

@@ -58,6 +58,8 @@ public:
 
   /// The program's own domain.
   static ClassDomain& program();
+  /// Forgets every package and class; loads still pending define nothing.
+  void reset();
 
   /// Defines the package's classes on a later tick of the current loop, then calls done.
   /// A corrupt archive or manifest defines nothing, traces what was wrong, and reports it to done.

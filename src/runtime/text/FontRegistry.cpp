@@ -14,6 +14,7 @@
 #include <iterator>
 #include <utility>
 
+#include "runtime/core/Services.h"
 #include "runtime/core/Trace.h"
 
 namespace rt {
@@ -161,23 +162,44 @@ std::vector<uint8_t> blankFont() {
 
 FontRegistry& FontRegistry::instance() {
   static FontRegistry registry;
+  static const bool resettable = (addServiceReset([] { registry.reset(); }), true);
+  (void)resettable;
   return registry;
 }
 
-FontRegistry::FontRegistry() {
+void* FontRegistry::newConfig(bool withBlank) {
   FcConfig* config = FcConfigCreate();
-  config_ = config;
   if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kSyntheticRules), FcTrue))
     trace("fonts: the synthetic bold and italic rules did not load");
   FcConfigBuildFonts(config);
+  if (!withBlank) return config;
   auto blank = blankFont();
   if (!keepBytes("blank", blank.data(), blank.size(), blankPath_) ||
       !FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(blankPath_.c_str()))) {
     trace("fonts: the blank stand-in font did not load");
     blankPath_.clear();
   }
+  return config;
+}
+
+void FontRegistry::reset() {
+  // The memory files stay open until the registry goes: a reused descriptor would give a new font the path
+  // under which fontconfig and cairo still cache an old one.
+  FcConfigDestroy(static_cast<FcConfig*>(config_));
+  config_ = newConfig(false);
+  faces_.clear();
+  // The map takes its own reference; the blank configuration is built once (scanning its font is slow).
+  pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), static_cast<FcConfig*>(blankConfig_));
+  pango_context_changed(context_);
+  ++generation_;
+}
+
+FontRegistry::FontRegistry() {
+  blankConfig_ = newConfig(true);
+  config_ = newConfig(false);
   fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-  pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config);
+  // Until the first face registers, the blank stand-in measures all text.
+  pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), static_cast<FcConfig*>(blankConfig_));
   context_ = pango_font_map_create_context(fontMap_);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
@@ -194,6 +216,7 @@ FontRegistry::~FontRegistry() {
   if (context_) g_object_unref(context_);
   if (fontMap_) g_object_unref(fontMap_);
   if (config_) FcConfigDestroy(static_cast<FcConfig*>(config_));
+  if (blankConfig_) FcConfigDestroy(static_cast<FcConfig*>(blankConfig_));
   for (int fd : memoryFds_) close(fd);
 }
 
@@ -251,14 +274,7 @@ bool FontRegistry::addFile(const std::string& faceName, const std::string& path)
     trace("fonts: a font without a face name is not registered");
     return false;
   }
-  // The blank stand-in gives way to the first face: only registered faces are ever fallen back on.
-  bool replacesBlank = faces_.empty() && !blankPath_.empty();
-  if (replacesBlank) FcConfigAppFontClear(config);
   auto fail = [&](const std::string& message) {
-    if (replacesBlank) {
-      FcConfigAppFontClear(config);
-      FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(blankPath_.c_str()));
-    }
     trace("fonts: " + message);
     return false;
   };
@@ -286,6 +302,8 @@ bool FontRegistry::addFile(const std::string& faceName, const std::string& path)
     if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rule.c_str()), FcTrue))
       return fail("the face rule of \"" + name + "\" did not load");
   }
+  // The blank stand-in gives way to the first face: only registered faces are ever fallen back on.
+  if (faces_.empty()) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config);
   faces_.push_back({name, family});
   pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
   pango_context_changed(context_);

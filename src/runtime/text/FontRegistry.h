@@ -15,6 +15,8 @@ namespace rt {
 class FontRegistry {
 public:
   static FontRegistry& instance();
+  /// Forgets every registered face (as at start, only the blank stand-in measures).
+  void reset();
 
   /// Registers the font in `bytes` (TrueType, OpenType, or a collection whose first face is used)
   /// under `faceName`. False, with a trace, when the bytes hold no font.
@@ -43,6 +45,8 @@ private:
   FontRegistry();
   ~FontRegistry();
   bool addFile(const std::string& faceName, const std::string& path);
+  /// A configuration holding the synthetic style rules, and the blank stand-in when asked (an FcConfig).
+  void* newConfig(bool withBlank);
   /// Puts font bytes in a memory file (kept open until the registry goes) and names its path.
   bool keepBytes(const std::string& faceName, const uint8_t* bytes, size_t size, std::string& path);
 
@@ -50,7 +54,8 @@ private:
     std::string name;
     std::string family;
   };
-  void* config_ = nullptr;  // FcConfig
+  void* config_ = nullptr;  // FcConfig of the registered faces
+  void* blankConfig_ = nullptr;  // FcConfig in use while no face is registered
   PangoFontMap* fontMap_ = nullptr;
   PangoContext* context_ = nullptr;
   std::vector<Face> faces_;

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "runtime/core/Guard.h"
+#include "runtime/core/Services.h"
 
 namespace rt {
 
@@ -13,7 +14,16 @@ class Tween::Engine {
 public:
   static Engine& get() {
     static Engine engine;
+    static const bool resettable = (addServiceReset([] { engine.reset(); }), true);
+    (void)resettable;
     return engine;
+  }
+
+  // The next tween attaches afresh; the old loop's hook no longer steps anything.
+  void reset() {
+    tweens_.clear();
+    loop_ = nullptr;
+    token_.reset();
   }
 
   void add(const TweenPtr& t) { tweens_.push_back(t); }

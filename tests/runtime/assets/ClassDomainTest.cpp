@@ -5,6 +5,7 @@
 #include "runtime/assets/ClassDomain.h"
 #include "runtime/assets/ZipArchive.h"
 #include "runtime/core/Loop.h"
+#include "runtime/core/Services.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/TimelineClip.h"
@@ -247,4 +248,21 @@ TEST(ClassDomain, MissingFileAndBadPictureStopThePacker) {
   EXPECT_NE(error.find("not a readable picture"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "a.pkg"));
   std::filesystem::remove_all(dir);
+}
+
+TEST(ClassDomain, ProgramDomainResetsWithTheServicesAndAPendingLoadDefinesNothing) {
+  Loop loop;
+  auto bytes = buildPackage("reset");
+  ClassDomain& program = ClassDomain::program();
+  ASSERT_TRUE(program.loadNow(bytes, "first.pkg"));
+  bool done = false;
+  program.load(bytes, [&](bool, const std::string&) { done = true; }, "pending.pkg");
+  resetServices();
+  EXPECT_FALSE(program.hasDefinition("png.public.ok"));
+  loop.tick();
+  EXPECT_FALSE(done);
+  EXPECT_FALSE(program.hasDefinition("png.public.ok"));
+  // The same package loads again: nothing of the old session stands in its way.
+  EXPECT_TRUE(program.loadNow(bytes, "again.pkg"));
+  EXPECT_TRUE(program.hasDefinition("png.public.ok"));
 }

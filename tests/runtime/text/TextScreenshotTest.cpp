@@ -39,9 +39,7 @@ TEST(FontRegistry, TextLaidOutBeforeItsFaceRegistersDrawsOnceItDoes) {
   rt::Loop loop;
   auto stage = rt::Stage::create();
   stage->setColor(0xFFFFFF);
-  // Registered faces stay for the process: each run takes a face nobody registered yet.
-  static int run = 0;
-  const std::string late = "Late Face " + std::to_string(++run);
+  const std::string late = "Late Face";
   auto tf = TextField::create();
   TextFormat f;
   f.font = late;
@@ -62,6 +60,15 @@ TEST(FontRegistry, TextLaidOutBeforeItsFaceRegistersDrawsOnceItDoes) {
   tf->setX(1);  // something moves, so the stage draws again
   EXPECT_GT(ink(), 100);
   EXPECT_NEAR(tf->width(), 64, 0.5) << "two 30-pixel ideographs and the gutters";
+
+  // A reset forgets the face, also for text laid out while it was registered; registering it again draws.
+  rt::FontRegistry::instance().reset();
+  EXPECT_FALSE(rt::FontRegistry::instance().isRegistered(late));
+  tf->setX(2);
+  EXPECT_EQ(ink(), 0);
+  ASSERT_TRUE(rt::FontRegistry::instance().registerFont(late, texttest::readFile("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")));
+  tf->setX(1);
+  EXPECT_GT(ink(), 100);
 }
 
 TEST(TextScreenshot, ChineseTextInThePackagedFaceDrawsHeadless) {
