@@ -8,6 +8,7 @@
 #include "runtime/display/Stage.h"
 #include "ulvar/MConfig.h"
 #include "ulvar/core/components/UItemRenderer.h"
+#include "ulvar/core/components/UMenuButton.h"
 #include "ulvar/core/components/UProgressBar.h"
 #include "ulvar/core/components/Clip.h"
 #include "ulvar/core/components/Image.h"
@@ -108,11 +109,14 @@ void App::registerComponents() {
   // UScaleScrollList, UItemRenderer, UScrollTextArea, UTouchScrollBox, USelfRepeatList, UCheckBox,
   // URadioButton, URepeatScaleScrollList, URepeatTouchScrollList. Those whose classes are not built yet
   // stay unknown (the builder reports them and builds a Box in their place).
+  View::registerComponent<UMenuButton>("UMenuButton");
   View::registerComponent<UTouchScrollList>("UTouchScrollList");
   View::registerComponent<UProgressBar>("UProgressBar");
   View::registerComponent<UList>("UList");
   View::registerComponent<UItemRenderer>("UItemRenderer");
   View::registerComponent<USelfRepeatList>("USelfRepeatList");
+  View::registerComponent<UCheckBox>("UCheckBox");
+  View::registerComponent<URadioButton>("URadioButton");
   View::registerComponent<URepeatTouchScrollList>("URepeatTouchScrollList");
 }
 
@@ -140,6 +144,7 @@ void App::reset() {
   Image::resetShared();
   Clip::resetShared();
   AssetManager::isCache = true;
+  UMenuButton::setGClickHandler({});
 }
 
 }  // namespace ulvar

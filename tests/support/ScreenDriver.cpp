@@ -73,20 +73,18 @@ ulvar::Component& ScreenDriver::get(const std::string& path) const {
   return *c;
 }
 
-rt::Point ScreenDriver::centreOf(const std::string& path) const {
-  ulvar::Component& c = get(path);
+rt::Point ScreenDriver::centreOf(const rt::DisplayObject& c) const {
   return c.localToGlobal({c.width() / 2, c.height() / 2});
 }
 
-bool ScreenDriver::reaches(const std::string& path) const {
-  ulvar::Component& c = get(path);
-  rt::Point p = centreOf(path);
+bool ScreenDriver::reaches(const rt::DisplayObject& c) const {
+  rt::Point p = centreOf(c);
   return isInside(stage_.hitTarget(p.x, p.y), &c);
 }
 
-bool ScreenDriver::tap(const std::string& path) {
-  bool reached = reaches(path);
-  rt::Point p = centreOf(path);
+bool ScreenDriver::tap(const rt::DisplayObject& c) {
+  bool reached = reaches(c);
+  rt::Point p = centreOf(c);
   tapAt(p.x, p.y);
   return reached;
 }

@@ -29,13 +29,16 @@ public:
   ulvar::Component& get(const std::string& path) const;
 
   /// The control's centre in stage coordinates.
-  rt::Point centreOf(const std::string& path) const;
+  rt::Point centreOf(const std::string& path) const { return centreOf(get(path)); }
+  rt::Point centreOf(const rt::DisplayObject& control) const;
   /// Whether a pointer at the control's centre lands on the control or inside it (not covered, not disabled).
-  bool reaches(const std::string& path) const;
+  bool reaches(const std::string& path) const { return reaches(get(path)); }
+  bool reaches(const rt::DisplayObject& control) const;
 
   /// Press and release at the control's centre through the hit test; true when the control was reached.
   /// The clock does not move: call frame() to let deferred redraws run.
-  bool tap(const std::string& path);
+  bool tap(const std::string& path) { return tap(get(path)); }
+  bool tap(const rt::DisplayObject& control);
   void tapAt(double x, double y);
   /// Pointer input at a stage point.
   void press(double x, double y);

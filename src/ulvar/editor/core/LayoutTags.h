@@ -13,6 +13,7 @@
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "extendComponents/UTouchScrollList.h"
 #include "ulvar/core/components/Box.h"
+#include "ulvar/core/components/Button.h"
 #include "ulvar/core/components/Clip.h"
 #include "ulvar/core/components/Component.h"
 #include "ulvar/core/components/Container.h"
@@ -20,8 +21,12 @@
 #include "ulvar/core/components/HBox.h"
 #include "ulvar/core/components/Image.h"
 #include "ulvar/core/components/Label.h"
+#include "ulvar/core/components/RadioGroup.h"
+#include "ulvar/core/components/ScrollBar.h"
+#include "ulvar/core/components/TextArea.h"
 #include "ulvar/core/components/TextInput.h"
 #include "ulvar/core/components/UItemRenderer.h"
+#include "ulvar/core/components/UMenuButton.h"
 #include "ulvar/core/components/UProgressBar.h"
 #include "ulvar/editor/core/View.h"
 
@@ -63,6 +68,16 @@ struct LayoutTag<"Label"> {
   using type = Label;
 };
 template <> struct LayoutTag<"TextInput"> { using type = TextInput; };
+template <> struct LayoutTag<"TextArea"> { using type = TextArea; };
+template <> struct LayoutTag<"Button"> { using type = Button; };
+template <> struct LayoutTag<"RadioButton"> { using type = RadioButton; };
+template <> struct LayoutTag<"RadioGroup"> { using type = RadioGroup; };
+template <> struct LayoutTag<"ScrollBar"> { using type = ScrollBar; };
+template <> struct LayoutTag<"VScrollBar"> { using type = VScrollBar; };
+template <> struct LayoutTag<"Slider"> { using type = Slider; };
+template <> struct LayoutTag<"UMenuButton"> { using type = UMenuButton; };
+template <> struct LayoutTag<"UCheckBox"> { using type = UCheckBox; };
+template <> struct LayoutTag<"URadioButton"> { using type = URadioButton; };
 template <> struct LayoutTag<"Image"> { using type = Image; };
 template <> struct LayoutTag<"Clip"> { using type = Clip; };
 template <> struct LayoutTag<"FrameClip"> { using type = FrameClip; };
@@ -98,6 +113,13 @@ inline std::map<std::string, ComponentClass> kitTags() {
       {"HBox", classOf<HBox>("HBox")},
       {"Label", classOf<Label>("Label")},
       {"TextInput", classOf<TextInput>("TextInput")},
+      {"TextArea", classOf<TextArea>("TextArea")},
+      {"Button", classOf<Button>("Button")},
+      {"RadioButton", classOf<RadioButton>("RadioButton")},
+      {"RadioGroup", classOf<RadioGroup>("RadioGroup")},
+      {"ScrollBar", classOf<ScrollBar>("ScrollBar")},
+      {"VScrollBar", classOf<VScrollBar>("VScrollBar")},
+      {"Slider", classOf<Slider>("Slider")},
       {"Image", classOf<Image>("Image")},
       {"Clip", classOf<Clip>("Clip")},
       {"FrameClip", classOf<FrameClip>("FrameClip")},

@@ -79,11 +79,20 @@ TEST_F(LabelTest, SizeUpdateCases) {
     auto l = label("一段文字");
     tc.set(*l);
     frame();
-    if (tc.width >= 0) EXPECT_EQ(l->width(), tc.width);
-    else EXPECT_GT(l->width(), 0);
-    if (tc.height >= 0) EXPECT_EQ(l->height(), tc.height);
-    if (tc.fieldWidth >= 0) EXPECT_DOUBLE_EQ(l->textField().width(), tc.fieldWidth);
-    if (tc.fieldGrows) EXPECT_GT(l->height(), 2 * l->textField().lineHeight());
+    if (tc.width >= 0) {
+      EXPECT_EQ(l->width(), tc.width);
+    } else {
+      EXPECT_GT(l->width(), 0);
+    }
+    if (tc.height >= 0) {
+      EXPECT_EQ(l->height(), tc.height);
+    }
+    if (tc.fieldWidth >= 0) {
+      EXPECT_DOUBLE_EQ(l->textField().width(), tc.fieldWidth);
+    }
+    if (tc.fieldGrows) {
+      EXPECT_GT(l->height(), 2 * l->textField().lineHeight());
+    }
     if (std::string(tc.name).find("dropped") != std::string::npos) {
       EXPECT_FALSE(l->setHeightValue().has_value());
       EXPECT_LT(l->height(), 80);
