@@ -213,8 +213,8 @@ void Stage::setScreenSize(int width, int height) {
   dispatchEvent(e);
 }
 
-void Stage::draw() {
-  if (!dirty_ && drawnChanges_ == BitmapData::changeCount()) return;
+bool Stage::draw() {
+  if (!dirty_ && drawnChanges_ == BitmapData::changeCount()) return false;
   cairo_t* cr = cairo_create(surface_);
   cairo_set_source_rgb(cr, ((color_ >> 16) & 255) / 255.0, ((color_ >> 8) & 255) / 255.0, (color_ & 255) / 255.0);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -224,6 +224,7 @@ void Stage::draw() {
   cairo_destroy(cr);
   cairo_surface_flush(surface_);
   drawnChanges_ = BitmapData::changeCount();
+  return true;
 }
 
 uint32_t Stage::pixelAt(int x, int y) const {

@@ -90,7 +90,8 @@ public:
   InteractiveObject* hovered() const;
 
   /// Composes the tree into the surface; does nothing when nothing changed since the last time.
-  void draw();
+  /// True when it composed.
+  bool draw();
   cairo_surface_t* surface() const { return surface_; }
   uint32_t pixelAt(int x, int y) const;
   bool writePng(const std::string& path);

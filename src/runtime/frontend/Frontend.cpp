@@ -188,6 +188,18 @@ void Frontend::handle(const void* raw) {
       quit();
       break;
     case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          needsPicture_ = true;
+          break;
+        default:
+          break;
+      }
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) stage_.setActive(true);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stage_.setActive(false);
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -267,9 +279,17 @@ void Frontend::handle(const void* raw) {
   }
 }
 
-void Frontend::present() {
-  stage_.draw();
-  if (!sdl_) return;
+bool Frontend::present() {
+  bool composed = stage_.draw();
+  if (!sdl_) return false;
+  bool hand = wantsHand(stage_.hovered());
+  if (hand != sdl_->handShown) {
+    SDL_SetCursor(hand ? sdl_->hand : sdl_->arrow);
+    sdl_->handShown = hand;
+  }
+  // An unchanged stage on an undamaged window needs no upload: an idle window costs next to nothing.
+  if (!composed && !needsPicture_) return false;
+  needsPicture_ = false;
   cairo_surface_t* s = stage_.surface();
   cairo_surface_flush(s);
   SDL_UpdateTexture(sdl_->texture, nullptr, cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s));
@@ -282,11 +302,8 @@ void Frontend::present() {
   SDL_RenderClear(sdl_->renderer);
   SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, &dst);
   SDL_RenderPresent(sdl_->renderer);
-  bool hand = wantsHand(stage_.hovered());
-  if (hand != sdl_->handShown) {
-    SDL_SetCursor(hand ? sdl_->hand : sdl_->arrow);
-    sdl_->handShown = hand;
-  }
+  ++pictures_;
+  return true;
 }
 
 }  // namespace rt

@@ -41,8 +41,11 @@ public:
 
   /// Reads pending window events into the stage.
   void pumpEvents();
-  /// Composes the stage and shows it.
-  void present();
+  /// Composes the stage and shows it when it changed or the window needs its picture again
+  /// (shown, exposed, resized, focused, restored). True when the window was given a new picture.
+  bool present();
+  /// Pictures given to the window so far.
+  uint64_t picturesShown() const { return pictures_; }
   bool writeScreenshot(const std::string& path) { return stage_.writePng(path); }
 
   /// Runs when the window is closed or the back key was not cancelled; by default it quits the loop.
@@ -58,6 +61,8 @@ private:
   FrontendOptions options_;
   bool headless_;
   int winW_ = 0, winH_ = 0;
+  bool needsPicture_ = true;
+  uint64_t pictures_ = 0;
   std::unique_ptr<Sdl> sdl_;
   ListenerId inputHook_ = 0, drawHook_ = 0;
 };

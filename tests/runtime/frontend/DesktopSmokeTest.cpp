@@ -47,6 +47,26 @@ void desktopRun() {
   ASSERT_TRUE(loop.runUntil([&] { return loop.frameCount() > start; }, 3000));  // one frame drawn and shown
   EXPECT_EQ(stage->pixelAt(150, 150), 0xFFFF0000u);
 
+  // Frames that change nothing give the window no new picture; damage to the window or a change does.
+  auto frames = [&](int n) {
+    uint64_t until = loop.frameCount() + uint64_t(n);
+    return loop.runUntil([&] { return loop.frameCount() >= until; }, 3000);
+  };
+  ASSERT_TRUE(frames(5));
+  uint64_t shown = frontend.picturesShown();
+  ASSERT_TRUE(frames(5));
+  EXPECT_EQ(frontend.picturesShown(), shown) << "an idle window is left alone";
+  SDL_Event expose{};
+  expose.type = SDL_WINDOWEVENT;
+  expose.window.event = SDL_WINDOWEVENT_EXPOSED;
+  push(expose);
+  ASSERT_TRUE(frames(2));
+  EXPECT_EQ(frontend.picturesShown(), shown + 1) << "an exposed window is painted again";
+  button->setX(101);
+  ASSERT_TRUE(frames(2));
+  EXPECT_EQ(frontend.picturesShown(), shown + 2) << "a changed stage is shown";
+  button->setX(100);
+
   // A press and release inside the button, in window coordinates.
   Viewport v = stage->viewportFor(frontend.windowWidth(), frontend.windowHeight());
   int wx = int(v.offsetX + 150 * v.scale), wy = int(v.offsetY + 150 * v.scale);
