@@ -43,7 +43,7 @@ void ResLoader::clearResLoaded(const std::string& url, bool dispose) {
 void ResLoader::resetCache() { cache().clear(); }
 
 ResLoader::ResLoader(std::unique_ptr<ResTransfer> transfer)
-    : transfer_(transfer ? std::move(transfer) : std::make_unique<FileTransfer>()) {}
+    : transfer_(transfer ? std::move(transfer) : std::make_unique<UrlTransfer>()) {}
 
 ResLoader::~ResLoader() {
   if (transfer_) transfer_->close();
@@ -51,7 +51,7 @@ ResLoader::~ResLoader() {
 
 void ResLoader::setTransfer(std::unique_ptr<ResTransfer> transfer) {
   tryToCloseLoad();
-  transfer_ = transfer ? std::move(transfer) : std::make_unique<FileTransfer>();
+  transfer_ = transfer ? std::move(transfer) : std::make_unique<UrlTransfer>();
 }
 
 void ResLoader::load(const std::string& url, unsigned type, const Handler& complete, const Handler& progress,

@@ -1,50 +1,132 @@
 #include "ulvar/core/managers/ResTransfer.h"
 
+#include <curl/curl.h>
+
 #include <fstream>
 
 #include "runtime/core/Loop.h"
 
 namespace ulvar {
 
-struct FileTransfer::Job {
+namespace {
+bool isWeb(const std::string& a) { return a.rfind("http://", 0) == 0 || a.rfind("https://", 0) == 0; }
+
+size_t onBody(char* data, size_t size, size_t n, void* user) {
+  auto* out = static_cast<std::vector<uint8_t>*>(user);
+  out->insert(out->end(), data, data + size * n);
+  return size * n;
+}
+}  // namespace
+
+struct UrlTransfer::Job {
   std::string path;
   Listener listener;
   std::ifstream in;
   std::vector<uint8_t> bytes;
-  double total = 0;
+  double total = 0, reported = -1;
   bool opened = false;
 };
 
-FileTransfer::FileTransfer() = default;
-FileTransfer::~FileTransfer() = default;
+// One multi handle and one easy handle, made once and reused for every web transfer.
+struct UrlTransfer::Web {
+  CURLM* multi = curl_multi_init();
+  CURL* easy = curl_easy_init();
+  bool attached = false;
+  rt::ListenerId hook = 0;
+  ~Web() {
+    if (attached) curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
+    curl_multi_cleanup(multi);
+  }
+};
 
-void FileTransfer::start(const std::string& address, Listener listener) {
+UrlTransfer::UrlTransfer() = default;
+
+UrlTransfer::~UrlTransfer() {
+  close();
+  if (web_ && web_->hook && rt::Loop::hasCurrent()) rt::Loop::current().removePhaseHook(web_->hook);
+}
+
+void UrlTransfer::start(const std::string& address, Listener listener) {
   close();
   job_ = std::make_unique<Job>();
-  job_->path = address.rfind("file://", 0) == 0 ? address.substr(7) : address;
   job_->listener = std::move(listener);
   const uint64_t serial = ++serial_;
   std::weak_ptr<int> alive = alive_;
+  if (isWeb(address)) {
+    if (!web_) {
+      web_ = std::make_unique<Web>();
+      web_->hook = rt::Loop::current().addPhaseHook(rt::Phase::Io, [this, alive](bool) {
+        if (!alive.expired()) pumpWeb();
+      });
+    }
+    job_->path = address;
+    CURL* e = web_->easy;
+    curl_easy_reset(e);
+    curl_easy_setopt(e, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &job_->bytes);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, 10000L);
+    curl_multi_add_handle(web_->multi, e);
+    web_->attached = true;
+    return;
+  }
+  job_->path = address.rfind("file://", 0) == 0 ? address.substr(7) : address;
   rt::Loop::current().post([this, alive, serial] {
     if (!alive.expired()) step(serial);
   });
 }
 
-void FileTransfer::close() {
+void UrlTransfer::close() {
   ++serial_;
+  if (web_ && web_->attached) {
+    curl_multi_remove_handle(web_->multi, web_->easy);
+    web_->attached = false;
+  }
   job_.reset();
 }
 
-void FileTransfer::step(uint64_t serial) {
+void UrlTransfer::fail(const std::string& why) {
+  auto listener = std::move(job_->listener);
+  close();
+  if (listener.error) listener.error(why);
+}
+
+void UrlTransfer::pumpWeb() {
+  if (!web_ || !web_->attached || !job_) return;
+  int running = 0;
+  curl_multi_perform(web_->multi, &running);
+  curl_off_t now = 0, total = 0;
+  curl_easy_getinfo(web_->easy, CURLINFO_SIZE_DOWNLOAD_T, &now);
+  curl_easy_getinfo(web_->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+  if (double(now) != job_->reported && job_->listener.progress) {
+    job_->reported = double(now);
+    const uint64_t serial = serial_;
+    job_->listener.progress(double(now), total > 0 ? double(total) : 0);
+    if (serial != serial_ || !job_) return;  // the listener closed the transfer
+  }
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(web_->multi, &left)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    const CURLcode code = msg->data.result;
+    long status = 0;
+    curl_easy_getinfo(web_->easy, CURLINFO_RESPONSE_CODE, &status);
+    if (code != CURLE_OK) return fail("Error #2032: " + job_->path + ": " + curl_easy_strerror(code));
+    if (status < 200 || status >= 300) return fail("Error #2032: " + job_->path + ": HTTP " + std::to_string(status));
+    auto listener = std::move(job_->listener);
+    auto bytes = std::move(job_->bytes);
+    close();
+    if (listener.complete) listener.complete(std::move(bytes));
+    return;
+  }
+}
+
+void UrlTransfer::step(uint64_t serial) {
   if (serial != serial_ || !job_) return;
   Job& j = *job_;
-  auto fail = [this](std::string why) {
-    auto listener = std::move(job_->listener);
-    job_.reset();
-    if (listener.error) listener.error(why);
-  };
   if (!j.opened) {
-    if (j.path.rfind("http://", 0) == 0 || j.path.rfind("https://", 0) == 0) return fail("no web transfer in this build: " + j.path);
     j.in.open(j.path, std::ios::binary | std::ios::ate);
     if (!j.in) return fail("Error #2032: cannot open " + j.path);
     j.total = static_cast<double>(j.in.tellg());
@@ -59,15 +141,15 @@ void FileTransfer::step(uint64_t serial) {
     j.bytes.resize(old + static_cast<size_t>(j.in.gcount()));
     if (j.in.bad()) return fail("Error #2032: cannot read " + j.path);
     if (j.listener.progress) j.listener.progress(static_cast<double>(j.bytes.size()), j.total);
+    if (serial != serial_) return;  // the listener closed or restarted the transfer
     if (j.in.eof() || static_cast<double>(j.bytes.size()) >= j.total) {
       auto listener = std::move(j.listener);
       auto bytes = std::move(j.bytes);
-      job_.reset();
+      close();
       if (listener.complete) listener.complete(std::move(bytes));
       return;
     }
   }
-  // A listener may have closed or restarted the transfer.
   if (serial != serial_) return;
   std::weak_ptr<int> alive = alive_;
   rt::Loop::current().post([this, alive, serial] {

@@ -24,21 +24,26 @@ public:
   virtual void close() = 0;
 };
 
-/// Reads local files in slices, one slice per tick, so a large file never holds up a frame.
-class FileTransfer : public ResTransfer {
+/// Reads local files in slices, one slice per tick, so a large file never holds up a frame; fetches web
+/// addresses ("http://", "https://") with HTTP GET, pumped from the loop's io phase.
+class UrlTransfer : public ResTransfer {
 public:
   static constexpr size_t kSlice = 256 * 1024;
 
-  FileTransfer();
-  ~FileTransfer() override;
+  UrlTransfer();
+  ~UrlTransfer() override;
   void start(const std::string& address, Listener listener) override;
   void close() override;
 
 private:
   struct Job;
+  struct Web;
   void step(uint64_t serial);
+  void pumpWeb();
+  void fail(const std::string& why);
 
   std::unique_ptr<Job> job_;
+  std::unique_ptr<Web> web_;
   uint64_t serial_ = 0;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

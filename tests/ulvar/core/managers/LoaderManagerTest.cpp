@@ -240,3 +240,17 @@ TEST_F(LoaderFilesTest, BrokenFilesEndWithNothingAfterTheirRetry) {
   EXPECT_TRUE(loadNow((dir / "missing.txt").string(), ResLoader::TXT).isNull());
   EXPECT_FALSE(ulvar::App::loader().loading());
 }
+
+TEST_F(LoaderFilesTest, WebAddressesAreFetchedOverHttp) {
+  kittest::LoopbackHttp server(std::map<std::string, std::string>{{"/notes/hello.txt", "你好 web"}});
+  rt::Value got;
+  std::vector<std::string> journal;
+  auto& loader = ulvar::App::loader();
+  loader.loadTXT(server.url("/notes/hello.txt"), Handler([&](const Args& a) { journal.push_back("ok:" + a[0].toString()); }));
+  loader.loadTXT(server.url("/nothing.txt"), Handler([&](const Args& a) { journal.push_back(a[0].isNull() ? "null" : "?"); }),
+                 {}, Handler([&](const Args& a) { journal.push_back("error:" + a[0].toString()); }));
+  EXPECT_TRUE(loop.runUntil([&] { return journal.size() == 3; }, 10000));
+  EXPECT_EQ(journal, (std::vector<std::string>{"ok:你好 web", "error:" + server.url("/nothing.txt"), "null"}));
+  EXPECT_EQ(server.requests(), 3);  // the missing file was asked for twice: once, then its retry
+  EXPECT_EQ(kittest::logged("HTTP 404"), 2);
+}
