@@ -7,7 +7,6 @@
 #include "ulvar/MConfig.h"
 #include "ulvar/core/events/UIEvent.h"
 #include "ulvar/core/managers/LogManager.h"
-#include "ulvar/core/utils/StringUtils.h"
 
 namespace ulvar {
 
@@ -253,14 +252,7 @@ void UList::removedHandler() {
 }
 
 void UList::changeSize() {
-  gridClip_.reset();
-  if (!viewRectGrid_.empty()) {
-    auto parts = StringUtils::split(viewRectGrid_, ',');
-    if (parts.size() >= 4) {
-      auto num = [](const std::string& s) { return static_cast<double>(rt::Value(s).toInt32()); };
-      gridClip_ = rt::Rect{num(parts[0]), num(parts[1]), width() + num(parts[2]), height() + num(parts[3])};
-    }
-  }
+  gridClip_ = viewRectGrid_.empty() ? std::nullopt : clipFromGrid(viewRectGrid_, width(), height());
   List::changeSize();
 }
 

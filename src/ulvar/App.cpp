@@ -2,6 +2,7 @@
 
 #include "extendComponents/UList.h"
 #include "extendComponents/URepeatTouchScrollList.h"
+#include "extendComponents/UTouchScrollBox.h"
 #include "extendComponents/UTouchScrollList.h"
 #include "funComponents/pool/LPoolFactory.h"
 #include "runtime/core/Services.h"
@@ -114,6 +115,7 @@ void App::registerComponents() {
   View::registerComponent<UProgressBar>("UProgressBar");
   View::registerComponent<UList>("UList");
   View::registerComponent<UItemRenderer>("UItemRenderer");
+  View::registerComponent<UTouchScrollBox>("UTouchScrollBox");
   View::registerComponent<USelfRepeatList>("USelfRepeatList");
   View::registerComponent<UCheckBox>("UCheckBox");
   View::registerComponent<URadioButton>("URadioButton");

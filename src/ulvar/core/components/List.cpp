@@ -1,8 +1,16 @@
 #include "ulvar/core/components/List.h"
 
 #include "ulvar/MConfig.h"
+#include "ulvar/core/utils/StringUtils.h"
 
 namespace ulvar {
+
+std::optional<rt::Rect> clipFromGrid(const std::string& grid, double w, double h) {
+  auto parts = StringUtils::split(grid, ',');
+  if (parts.size() < 4) return std::nullopt;
+  auto num = [](const std::string& s) { return static_cast<double>(rt::Value(s).toInt32()); };
+  return rt::Rect{num(parts[0]), num(parts[1]), w + num(parts[2]), h + num(parts[3])};
+}
 
 const PropTable& List::propertyTable() {
   static const PropTable table(&Box::propertyTable(), {

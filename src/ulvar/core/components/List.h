@@ -1,10 +1,16 @@
 #pragma once
 // The base of every data list: grid settings, the renderer class and its layout element, data and callbacks.
+#include <optional>
 #include <string>
 
+#include "runtime/display/Geometry.h"
 #include "ulvar/core/components/Box.h"
 
 namespace ulvar {
+
+/// The clip a grid text "x,y,dw,dh" gives a control of width w and height h: (x, y, w + dw, h + dh);
+/// none when the text has fewer than four parts.
+std::optional<rt::Rect> clipFromGrid(const std::string& grid, double w, double h);
 
 class List : public Box, public IList {
 public:

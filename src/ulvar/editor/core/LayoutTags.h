@@ -11,6 +11,7 @@
 
 #include "extendComponents/UList.h"
 #include "extendComponents/URepeatTouchScrollList.h"
+#include "extendComponents/UTouchScrollBox.h"
 #include "extendComponents/UTouchScrollList.h"
 #include "ulvar/core/components/Box.h"
 #include "ulvar/core/components/Button.h"
@@ -97,6 +98,10 @@ struct LayoutTag<"URepeatTouchScrollList"> {
 template <>
 struct LayoutTag<"USelfRepeatList"> {
   using type = USelfRepeatList;
+};
+template <>
+struct LayoutTag<"UTouchScrollBox"> {
+  using type = UTouchScrollBox;
 };
 template <>
 struct LayoutTag<"UTouchScrollList"> {
