@@ -82,29 +82,28 @@ std::string View::layoutName(LayoutNode element) {
   return it == names.end() ? "layout" : it->second;
 }
 
-ComponentClass View::classFor(LayoutNode element, bool report) {
+ComponentClass View::classFor(LayoutNode element) {
+  // Every element whose class is unknown, a list's render child too, is built as a Box, and reported.
+  static const ComponentClass fallback = classOf<Box>("Box");
   const std::string runtime = element.attribute("runtime").value();
   if (!runtime.empty()) {
     auto it = viewClassMap().find(runtime);
-    if (it != viewClassMap().end()) return it->second;
-    if (report)
-      App::log().error("layout " + layoutName(element) + ": element " + element.name() + " names the runtime class \"" +
-                       runtime + "\" that no view registered; a Box is built in its place");
-    return {};
+    if (it != viewClassMap().end() && it->second) return it->second;
+    App::log().error("layout " + layoutName(element) + ": element " + element.name() + " names the runtime class \"" +
+                     runtime + "\" that no view registered; a Box is built in its place");
+    return fallback;
   }
   auto it = uiClassMap().find(element.name());
-  if (it != uiClassMap().end()) return it->second;
-  if (report)
-    App::log().error("layout " + layoutName(element) + ": unknown tag " + element.name() +
-                     "; a Box is built in its place");
-  return {};
+  if (it != uiClassMap().end() && it->second) return it->second;
+  App::log().error("layout " + layoutName(element) + ": unknown tag " + element.name() +
+                   "; a Box is built in its place");
+  return fallback;
 }
 
 ComponentPtr View::createComp(LayoutNode element, Component* component, View* view) {
   ComponentPtr made;
   if (!component) {
-    ComponentClass cls = classFor(element, true);
-    made = cls ? cls.make() : make<Box>();
+    made = classFor(element).make();
     component = made.get();
   } else {
     made = std::dynamic_pointer_cast<Component>(component->weak_from_this().lock());
@@ -116,7 +115,7 @@ ComponentPtr View::createComp(LayoutNode element, Component* component, View* vi
     if (child.type() != pugi::node_element) continue;
     if (isRenderChild(child, *component)) {
       auto* list = dynamic_cast<IList*>(component);
-      list->setItemRender(classFor(child, true));
+      list->setItemRender(classFor(child));
       list->setItemXml(child);
       const char* scale = child.attribute("scale").value();
       list->setItemScale(*scale ? rt::stringToNumber(scale) : 1.0);

@@ -71,7 +71,8 @@ protected:
   void createView(LayoutNode layout);
 
 private:
-  static ComponentClass classFor(LayoutNode element, bool report);
+  /// The class an element names; a reported Box for an unknown one.
+  static ComponentClass classFor(LayoutNode element);
   static void applyAttributes(LayoutNode element, Component& comp, View* view);
 
   LayoutNode layout_;

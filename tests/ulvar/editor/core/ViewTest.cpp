@@ -208,6 +208,26 @@ TEST_F(ViewTest, UnknownTagAndRuntimePathAreReportedAndBuiltAsBoxes) {
   EXPECT_EQ(v->item_lost->y(), 4);
   EXPECT_TRUE(logged({"[error]", "layout ulvar.tests.BuilderUI: unknown tag Mystery"}));
   EXPECT_TRUE(logged({"[error]", "layout ulvar.tests.BuilderUI: element Lost", "\"ulvar.tests.NoSuchUI\""}));
+
+  // A list's render child of an unknown class gives the list the same Box, so its items can be made.
+  struct Case {
+    const char* name;
+    Component* list;
+    std::vector<std::string> logLine;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"unknown runtime class", v->list_lost, {"[error]", "element Row", "\"ulvar.tests.NoRowUI\""}},
+           {"unknown tag", v->list_vague, {"[error]", "unknown tag Vague"}},
+       }) {
+    SCOPED_TRACE(c.name);
+    auto* list = dynamic_cast<TestList*>(c.list);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->itemRender);
+    auto item = list->itemRender.make();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(typeid(*item), typeid(Box));
+    EXPECT_TRUE(logged(c.logLine));
+  }
 }
 
 TEST_F(ViewTest, VarNamingNoFieldLeavesTheViewAndBuildsTheControl) {
@@ -244,7 +264,7 @@ TEST_F(ViewTest, ReCreateOfTheWholeViewBindsEveryField) {
   v->reCreate();
   EXPECT_NE(v->box_second, old);
   EXPECT_EQ(v->box_second->parent(), v.get());
-  EXPECT_EQ(v->numChildren(), 11);
+  EXPECT_EQ(v->numChildren(), 13);
 }
 
 TEST_F(ViewTest, LoadUiBuildsFromThePackedLayoutsOnlyWhenThePathIsThere) {
