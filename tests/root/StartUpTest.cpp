@@ -1,6 +1,7 @@
 // The login chain, the start-up fetch, the role report and the post-start chain against the fixture world.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "core/GameCommand.h"
@@ -11,6 +12,8 @@
 #include "module/unlock/UnlockController.h"
 #include "module/util/UpdateController.h"
 #include "root/WorldFixture.h"
+#include "runtime/assets/ClassDomain.h"
+#include "runtime/assets/PackageBuilder.h"
 #include "runtime/core/Json.h"
 #include "support/TestSupport.h"
 
@@ -28,10 +31,24 @@ using StartUp = worldtest::World;
 const std::vector<int> kChain = {GameCommand::LOGIN, GameCommand::CHARLENGTH_CONFIG_INFO, GameCommand::OBTAIN_ROLE_LIST,
                                  GameCommand::CHOOSE_ROLE, GameCommand::START_GAME};
 
+// The start-up fetch in the order it is listed for the game: the code, then the record type of the three
+// client-record requests (every other argument is null). Written out here, never read from the world's table.
+const std::vector<std::string> kFetch = {
+    "200",  "400",  "300",  "1000", "600",  "900",  "1500", "1600", "220",  "210",  "710",  "700",
+    "1501", "202",  "1700", "1800", "501",  "2100", "2301", "2300", "2400", "610",  "2401", "910",
+    "2010", "1710", "2700", "2900", "2940", "2930", "2710", "3100", "3200", "3010", "3000", "3400",
+    "2000", "2200", "800 model", "800 story", "800 helpupdate", "1200", "2101", "401", "901", "30",
+    "2803", "3600", "3500", "3800", "3801", "3802", "3900", "32",   "4000", "1507", "716"};
+
 std::vector<int> fetchCodes() {
   std::vector<int> out;
-  for (const auto& r : TarvekGameWorld::startupRequests()) out.push_back(r.code);
+  for (const auto& r : kFetch) out.push_back(std::stoi(r));
   return out;
+}
+
+/// A request as kFetch writes it.
+std::string describe(const testsupport::FakeGameServer::Request& r) {
+  return std::to_string(r.code) + (r.args.isString() ? " " + r.args.str() : "");
 }
 
 }  // namespace
@@ -89,16 +106,12 @@ TEST_F(StartUp, FetchWritesThe57RequestsInOrderBeforeAnyReplyIsHandled) {
   auto start = std::find_if(reqs.begin(), reqs.end(), [](const auto& r) { return r.code == GameCommand::START_GAME; });
   ASSERT_NE(start, reqs.end());
   ASSERT_GE(reqs.end() - start, 58);
-  std::vector<int> codes;
-  std::vector<std::string> clientTypes;
+  std::vector<std::string> sent;
   for (auto it = start + 1; it != start + 58; ++it) {
-    codes.push_back(it->code);
-    if (it->code == GameCommand::CLIENT_CONFIG_INFO) clientTypes.push_back(it->args.toString());
-    else EXPECT_TRUE(it->args.isNull()) << it->code;
+    sent.push_back(describe(*it));
+    if (!it->args.isString()) EXPECT_TRUE(it->args.isNull()) << it->code;
   }
-  EXPECT_EQ(codes, fetchCodes());
-  EXPECT_EQ(std::set<int>(codes.begin(), codes.end()).size(), 55u);
-  EXPECT_EQ(clientTypes, (std::vector<std::string>{"model", "story", "helpupdate"}));
+  EXPECT_EQ(sent, kFetch);
   EXPECT_EQ(traced("start"), 1u);
 }
 
@@ -130,6 +143,22 @@ TEST_F(StartUp, PostStartChainStartsOnceOnThe57thSuccessWhateverTheReplyOrder) {
   for (const char* type : {"unlock", "systemSet", "storyConfig"}) EXPECT_GE(recordRequests(801, type), 1u) << type;
   EXPECT_EQ(recordRequests(801, "unlock"), 1u);
   EXPECT_FALSE(busy());
+}
+
+TEST_F(StartUp, PostStartChainLoadsTheSoundsThenReadsUnlockSystemSettingsAndStoryThenTheGuide) {
+  std::vector<long> soundsAtRecordReplies;
+  world->command()->addObserver(GameCommand::CLIENT_GET_INFO, rt::Handler([&](const Value&, const Value&) {
+    soundsAtRecordReplies.push_back(std::count_if(sounds->log().begin(), sounds->log().end(),
+                                                  [](const std::string& l) { return l.rfind("load ", 0) == 0; }));
+  }));
+  startUp();
+  ASSERT_TRUE(waitFor([&] { return recordRequests(GameCommand::CLIENT_GET_INFO, "guide") == 1; }));
+  std::vector<std::string> reads;
+  for (const auto& r : server->requestsOf(GameCommand::CLIENT_GET_INFO))
+    if (std::find(reads.begin(), reads.end(), r.args.toString()) == reads.end()) reads.push_back(r.args.toString());
+  EXPECT_EQ(reads, (std::vector<std::string>{"unlock", "systemSet", "storyConfig", "guide"}));
+  ASSERT_FALSE(soundsAtRecordReplies.empty());
+  EXPECT_EQ(soundsAtRecordReplies.front(), 5) << "all sounds load before the first record is read";
 }
 
 TEST_F(StartUp, OneRoleReportFromTheFetchsHeroReplyOnly) {
@@ -245,9 +274,6 @@ TEST_F(StartUp, ConnectionLostBeforeStartUpHasFinishedOffersOneRetryThatGoesOnWh
       {"in the fetch, a client record", {{GameCommand::CLIENT_CONFIG_INFO, "story"}}, 56, {"800 story"}},
       {"in the post-start chain", {{GameCommand::CLIENT_GET_INFO, "unlock"}}, 57, {"801 unlock"}},
   };
-  auto describe = [](const testsupport::FakeGameServer::Request& r) {
-    return std::to_string(r.code) + (r.args.isString() ? " " + r.args.toString() : "");
-  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fresh();
@@ -284,11 +310,7 @@ TEST_F(StartUp, ConnectionLostBeforeStartUpHasFinishedOffersOneRetryThatGoesOnWh
     ASSERT_GT(second.size(), kChain.size());
     for (size_t i = 0; i < kChain.size(); ++i) EXPECT_EQ(second[i], std::to_string(kChain[i]));
     std::vector<std::string> expected = c.resent;
-    if (expected == std::vector<std::string>{"*"}) {
-      expected.clear();
-      for (const auto& r : TarvekGameWorld::startupRequests())
-        expected.push_back(std::to_string(r.code) + (r.args.isString() ? " " + r.args.str() : ""));
-    }
+    if (expected == std::vector<std::string>{"*"}) expected = kFetch;
     ASSERT_GE(second.size(), kChain.size() + expected.size());
     EXPECT_EQ(std::vector<std::string>(second.begin() + long(kChain.size()), second.begin() + long(kChain.size() + expected.size())),
               expected);
@@ -373,13 +395,25 @@ TEST_F(StartUp, NoTraceLineHoldsTheAuthCodeOrTheAccountId) {
 }
 
 TEST_F(StartUp, PreloadLoadsTheLoaderPackageThenTheDefaultGroup) {
-  write("installed/assets/loader.pkg", {1, 2, 3});
+  rt::PackageBuilder loaderPkg;
+  loaderPkg.setManifest(testsupport::json(R"({"classes": {"preload_mark": {"kind": "object", "fields": {}}}})"));
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(loaderPkg.toBytes(bytes));
+  write("installed/assets/loader.pkg", bytes);
   write("installed/assets/public.pkg", {4});
   write("storage/assets/alert.pkg", {5});
+  // The group's first package ("default", missing here) is reported once the group has started.
+  std::optional<bool> loaderDefinedWhenTheGroupStarted;
+  rt::setTraceSink([&](const std::string& l) {
+    lines.push_back(l);
+    if (l.find("default.pkg") != std::string::npos && !loaderDefinedWhenTheGroupStarted)
+      loaderDefinedWhenTheGroupStarted = rt::ClassDomain::program().hasDefinition("preload_mark");
+  });
   bool done = false;
   world->loadNecessaryAssets(rt::Handler([&] { done = true; }));
   EXPECT_FALSE(done);
   ASSERT_TRUE(waitFor([&] { return done; }));
+  EXPECT_EQ(loaderDefinedWhenTheGroupStarted, std::optional<bool>(true));
   // Packages of the group that are missing are reported, and the group still finishes.
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("frame_main.pkg") != std::string::npos; }));
 }
