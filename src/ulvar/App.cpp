@@ -2,6 +2,7 @@
 
 #include "extendComponents/UList.h"
 #include "extendComponents/URepeatTouchScrollList.h"
+#include "extendComponents/UScaleScrollList.h"
 #include "extendComponents/UTouchScrollBox.h"
 #include "extendComponents/UTouchScrollList.h"
 #include "funComponents/pool/LPoolFactory.h"
@@ -114,11 +115,13 @@ void App::registerComponents() {
   View::registerComponent<UTouchScrollList>("UTouchScrollList");
   View::registerComponent<UProgressBar>("UProgressBar");
   View::registerComponent<UList>("UList");
+  View::registerComponent<UScaleScrollList>("UScaleScrollList");
   View::registerComponent<UItemRenderer>("UItemRenderer");
   View::registerComponent<UTouchScrollBox>("UTouchScrollBox");
   View::registerComponent<USelfRepeatList>("USelfRepeatList");
   View::registerComponent<UCheckBox>("UCheckBox");
   View::registerComponent<URadioButton>("URadioButton");
+  View::registerComponent<URepeatScaleScrollList>("URepeatScaleScrollList");
   View::registerComponent<URepeatTouchScrollList>("URepeatTouchScrollList");
 }
 

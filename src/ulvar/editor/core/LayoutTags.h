@@ -11,6 +11,7 @@
 
 #include "extendComponents/UList.h"
 #include "extendComponents/URepeatTouchScrollList.h"
+#include "extendComponents/UScaleScrollList.h"
 #include "extendComponents/UTouchScrollBox.h"
 #include "extendComponents/UTouchScrollList.h"
 #include "ulvar/core/components/Box.h"
@@ -87,26 +88,13 @@ template <>
 struct LayoutTag<"UItemRenderer"> {
   using type = UItemRenderer;
 };
-template <>
-struct LayoutTag<"UList"> {
-  using type = UList;
-};
-template <>
-struct LayoutTag<"URepeatTouchScrollList"> {
-  using type = URepeatTouchScrollList;
-};
-template <>
-struct LayoutTag<"USelfRepeatList"> {
-  using type = USelfRepeatList;
-};
-template <>
-struct LayoutTag<"UTouchScrollBox"> {
-  using type = UTouchScrollBox;
-};
-template <>
-struct LayoutTag<"UTouchScrollList"> {
-  using type = UTouchScrollList;
-};
+template <> struct LayoutTag<"UList"> { using type = UList; };
+template <> struct LayoutTag<"URepeatScaleScrollList"> { using type = URepeatScaleScrollList; };
+template <> struct LayoutTag<"URepeatTouchScrollList"> { using type = URepeatTouchScrollList; };
+template <> struct LayoutTag<"UScaleScrollList"> { using type = UScaleScrollList; };
+template <> struct LayoutTag<"USelfRepeatList"> { using type = USelfRepeatList; };
+template <> struct LayoutTag<"UTouchScrollBox"> { using type = UTouchScrollBox; };
+template <> struct LayoutTag<"UTouchScrollList"> { using type = UTouchScrollList; };
 
 /// The kit's own tags, in the builder's table from the start (the game's come from App::registerComponents).
 inline std::map<std::string, ComponentClass> kitTags() {
