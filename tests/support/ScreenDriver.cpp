@@ -79,7 +79,13 @@ rt::Point ScreenDriver::centreOf(const rt::DisplayObject& c) const {
 
 bool ScreenDriver::reaches(const rt::DisplayObject& c) const {
   rt::Point p = centreOf(c);
-  return isInside(stage_.hitTarget(p.x, p.y), &c);
+  rt::InteractiveObject* hit = stage_.hitTarget(p.x, p.y);
+  if (isInside(hit, &c)) return true;
+  // A picture or shape is never a target itself: its nearest interactive container takes the hit for it.
+  if (dynamic_cast<const rt::InteractiveObject*>(&c)) return false;
+  for (const rt::DisplayObject* o = c.parent(); o; o = o->parent())
+    if (dynamic_cast<const rt::InteractiveObject*>(o)) return o == hit;
+  return false;
 }
 
 bool ScreenDriver::tap(const rt::DisplayObject& c) {
@@ -129,8 +135,8 @@ void ScreenDriver::hold(const std::string& path, double dx, double dy, int steps
   advance(settleMs);
 }
 
-void ScreenDriver::wheel(const std::string& path, int delta) {
-  rt::Point p = centreOf(path);
+void ScreenDriver::wheel(const rt::DisplayObject& control, int delta) {
+  rt::Point p = centreOf(control);
   stage_.wheel(p.x, p.y, delta);
 }
 

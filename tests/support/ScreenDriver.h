@@ -31,7 +31,8 @@ public:
   /// The control's centre in stage coordinates.
   rt::Point centreOf(const std::string& path) const { return centreOf(get(path)); }
   rt::Point centreOf(const rt::DisplayObject& control) const;
-  /// Whether a pointer at the control's centre lands on the control or inside it (not covered, not disabled).
+  /// Whether a pointer at the control's centre lands on the control or inside it (not covered, not disabled);
+  /// for a picture inside a control, whether the control takes the hit.
   bool reaches(const std::string& path) const { return reaches(get(path)); }
   bool reaches(const rt::DisplayObject& control) const;
 
@@ -53,7 +54,8 @@ public:
   void fling(const std::string& path, double dx, double dy, int frames = 3, double settleMs = 1500);
   /// A drag that stops before the release (no speed left), then the clock runs on while the content settles.
   void hold(const std::string& path, double dx, double dy, int steps = 10, double settleMs = 500);
-  void wheel(const std::string& path, int delta);
+  void wheel(const std::string& path, int delta) { wheel(get(path), delta); }
+  void wheel(const rt::DisplayObject& control, int delta);
 
   /// Taps the control to give its text field the focus, then types the text as the keyboard sends it.
   /// False when the control has no text field or it did not take the focus.

@@ -216,7 +216,11 @@ void Label::setDataSource(const rt::Value& v) {
   Component::setDataSource(v);
 }
 
-void Label::commitMeasure() { commitSize(); }
+void Label::commitMeasure() {
+  // A pending re-show first: a format written this frame already counts in the size.
+  exeCallLater(Handler(this, &Label::changeText));
+  commitSize();
+}
 
 void Label::changeSize() {
   if (width_) {

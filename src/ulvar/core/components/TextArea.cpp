@@ -1,5 +1,7 @@
 #include "ulvar/core/components/TextArea.h"
 
+#include <cmath>
+
 #include "ulvar/App.h"
 #include "ulvar/core/events/UIEvent.h"
 #include "ulvar/core/managers/TimerManager.h"
@@ -76,7 +78,9 @@ void TextArea::onFieldScroll(rt::Event&) {
 
 void TextArea::onBarChange(rt::Event&) {
   if (!hasBar() || lineHeight_ <= 0) return;
-  const int line = rt::toInt32(scrollBar_->value() / lineHeight_);
+  // The bar's value is settled to its tick, so k line heights can come back a little under k lines:
+  // the closest line, or an arrow step could leave the text where it was.
+  const int line = rt::toInt32(std::floor(scrollBar_->value() / lineHeight_ + 0.5));
   if (line == textField_->scrollV()) return;
   scrolling_ = true;
   textField_->setScrollV(line);

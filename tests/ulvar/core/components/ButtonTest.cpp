@@ -19,7 +19,7 @@ constexpr uint32_t kNormal = 0xFFCC0000, kOver = 0xFF00CC00, kDown = 0xFF0000CC;
 
 class ButtonTest : public kittest::KitFixture {
 protected:
-  ButtonTest() { kittest::registerSkin("png.test.btn", kittest::stacked(60, 20, {kNormal, kOver, kDown})); }
+  ButtonTest() { kittest::defineSkins("buttontest.pkg", {{"png.test.btn", kittest::stacked(60, 20, {kNormal, kOver, kDown})}}); }
 
   std::shared_ptr<Button> placed(std::shared_ptr<Button> b) {
     b->setPosition(100, 100);
@@ -156,7 +156,5 @@ TEST_F(ButtonTest, AMissingSkinDrawsNothingAndIsLogged) {
   auto b = placed(make<Button>("png.test.none"));
   EXPECT_TRUE(b->bitmap().clips().empty());
   EXPECT_EQ(b->width(), 0);
-  bool logged = false;
-  for (const auto& m : ulvar::App::log().messages()) logged |= m.find("Miss Asset:png.test.none") != std::string::npos;
-  EXPECT_TRUE(logged);
+  EXPECT_EQ(kittest::logged("Miss Asset:png.test.none"), 1);
 }

@@ -16,10 +16,12 @@ namespace {
 
 class RadioGroupTest : public kittest::KitFixture {
 protected:
-  RadioGroupTest() { kittest::registerSkin("png.test.radio", kittest::stacked(40, 30, {0xFF303030, 0xFF505050, 0xFFE0E0E0})); }
+  RadioGroupTest() {
+    kittest::defineSkins("radiotest.pkg", {{"png.test.group", kittest::stacked(40, 30, {0xFF303030, 0xFF505050, 0xFFE0E0E0})}});
+  }
 
   std::shared_ptr<RadioGroup> group(const std::string& labels) {
-    auto g = make<RadioGroup>(labels, "png.test.radio");
+    auto g = make<RadioGroup>(labels, "png.test.group");
     g->setSelectHandler(ulvar::Handler([this](int i) { told.push_back(i); }));
     g->addEventListener(ulvar::UIEvent::SELECT, [this](rt::Event&) { ++selects; });
     main->addChild(g);

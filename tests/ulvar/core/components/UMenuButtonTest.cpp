@@ -21,15 +21,17 @@ constexpr uint32_t kTitles[9] = {0xFF100000, 0xFF200000, 0xFF300000, 0xFF400000,
 class UMenuButtonTest : public kittest::KitFixture {
 protected:
   UMenuButtonTest() {
-    kittest::registerSkin("png.test.plate", kittest::solid(100, 40, kPlate));
-    kittest::registerSkin("png.test.titles", kittest::stacked(100, 40, {kTitles[0], kTitles[1], kTitles[2], kTitles[3],
-                                                                        kTitles[4], kTitles[5], kTitles[6], kTitles[7],
-                                                                        kTitles[8]}));
-    // A pressed overlay: opaque in its middle, transparent around it inside its own box.
-    auto down = rt::BitmapData::create(60, 30, true, 0);
-    down->fillRect({20, 10, 20, 10}, 0xFF0000FF);
-    kittest::registerSkin("png.test.down", down);
-    kittest::registerSkin("png.test.sel", kittest::solid(100, 40, 0xFF00FF00));
+    // The pressed overlay is opaque in its middle and transparent around it inside its own box.
+    kittest::defineSkins(
+        "menutest.pkg",
+        {{"png.test.plate", kittest::solid(100, 40, kPlate)},
+         {"png.test.titles", kittest::stacked(100, 40, {kTitles[0], kTitles[1], kTitles[2], kTitles[3], kTitles[4],
+                                                        kTitles[5], kTitles[6], kTitles[7], kTitles[8]})},
+         {"png.test.down", kittest::paint(60, 30, [](int x, int y) {
+            return x >= 20 && x < 40 && y >= 10 && y < 20 ? 0xFF0000FFu : 0u;
+          })},
+         {"png.test.sel", kittest::solid(100, 40, 0xFF00FF00)},
+         {"png.test.radio", kittest::stacked(30, 30, {0xFF202020, 0xFF404040, 0xFFE0E0E0})}});
   }
   std::shared_ptr<UMenuButton> menu(const std::string& plate = "png.test.plate") {
     auto b = make<UMenuButton>();
@@ -243,7 +245,6 @@ TEST_F(UMenuButtonTest, CheckBoxAndRadioButtons) {
   box->setDataSource(5);
   EXPECT_EQ(box->label(), "5");
 
-  kittest::registerSkin("png.test.radio", kittest::stacked(30, 30, {0xFF202020, 0xFF404040, 0xFFE0E0E0}));
   auto plain = make<ulvar::RadioButton>("png.test.radio", "魏");
   auto menuRadio = make<ulvar::URadioButton>();
   menuRadio->setSkinDefault("png.test.plate");
