@@ -1,5 +1,5 @@
-// Decoding and caching pictures through the kit's load queue: the whole batch, and the longest single loop tick,
-// which is what a frame would wait for.
+// Decoding and caching pictures through the kit's load queue: the whole batch, and the longest single loop tick
+// in CPU time of the loop thread (what a frame would wait for, apart from the machine's other work).
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -8,13 +8,16 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "runtime/core/Loop.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "ulvar/App.h"
@@ -76,6 +79,12 @@ struct Folder {
   ~Folder() { std::filesystem::remove_all(dir); }
 };
 
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 // Loads every file as a picture on a fresh kit, ticking the loop until all have arrived.
 void loadAll(benchmark::State& state, const Folder& folder) {
   double longest = 0;
@@ -92,9 +101,9 @@ void loadAll(benchmark::State& state, const Folder& folder) {
     for (const auto& f : folder.files)
       ulvar::App::loader().loadBMD(f, ulvar::Handler([&done](const ulvar::Args&) { ++done; }));
     while (done < folder.files.size()) {
-      auto t0 = std::chrono::steady_clock::now();
+      const double t0 = threadCpuMs();
       loop.tick();
-      longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      longest = std::max(longest, threadCpuMs() - t0);
     }
     state.PauseTiming();
     ulvar::App::reset();
@@ -116,5 +125,14 @@ void BM_DecodeOneMegabytePicture(benchmark::State& state) {
   loadAll(state, folder);
 }
 BENCHMARK(BM_DecodeOneMegabytePicture)->Unit(benchmark::kMillisecond);
+
+// For comparison: what decoding the same picture costs the thread that does it.
+void BM_DecodeOneMegabytePictureInPlace(benchmark::State& state) {
+  static const Folder folder("inplace", 1, 600, 600, true);
+  std::ifstream in(folder.files[0], std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (auto _ : state) benchmark::DoNotOptimize(rt::BitmapData::decodeNow(bytes.data(), bytes.size()));
+}
+BENCHMARK(BM_DecodeOneMegabytePictureInPlace)->Unit(benchmark::kMillisecond);
 
 }  // namespace

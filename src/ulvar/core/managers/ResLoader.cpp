@@ -116,7 +116,7 @@ void ResLoader::onBytes(uint64_t serial, std::vector<uint8_t> bytes) {
           url_);
       return;
     case BMD:
-      rt::BitmapData::decode(std::move(bytes), [this, alive, serial](rt::BitmapDataPtr bmd) {
+      decoder_.decode(std::move(bytes), [this, alive, serial](rt::BitmapDataPtr bmd) {
         if (alive.expired() || serial != serial_ || !loading_) return;
         if (!bmd) App::log().error("Load Error:the file holds no picture: " + url_);
         finish(serial, bmd ? rt::Value(BitmapUtils::resizeBitmapdata(bmd)) : rt::Value::null());
@@ -191,6 +191,7 @@ void ResLoader::checkStall() {
 
 void ResLoader::tryToCloseLoad() {
   ++serial_;
+  decoder_.cancel();
   if (transfer_) transfer_->close();
   App::timer().clearTimer(Handler(this, &ResLoader::checkStall));
   loading_ = false;

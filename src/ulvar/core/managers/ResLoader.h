@@ -9,6 +9,7 @@
 
 #include "runtime/core/Value.h"
 #include "ulvar/core/handlers/Handler.h"
+#include "ulvar/core/managers/PictureDecoder.h"
 #include "ulvar/core/managers/ResTransfer.h"
 
 namespace ulvar {
@@ -61,6 +62,7 @@ private:
   static std::map<std::pair<std::string, unsigned>, rt::Value>& cache();
 
   std::unique_ptr<ResTransfer> transfer_;
+  PictureDecoder decoder_;
   std::string url_;
   unsigned type_ = 0;
   Handler complete_, progress_;

@@ -221,6 +221,13 @@ TEST_F(LoaderFilesTest, EachLoadTypeDecodesItsFile) {
   EXPECT_TRUE(ulvar::App::loader().getResLoaded(png, ResLoader::BMD).isNull());
 }
 
+namespace {
+std::vector<uint8_t> truncatedPng() {
+  auto whole = kittest::pngOf(*kittest::solid(64, 64, 0xFF123456));
+  return std::vector<uint8_t>(whole.begin(), whole.begin() + 40);
+}
+}  // namespace
+
 TEST_F(LoaderFilesTest, BrokenFilesEndWithNothingAfterTheirRetry) {
   struct Case {
     const char* name;
@@ -231,6 +238,7 @@ TEST_F(LoaderFilesTest, BrokenFilesEndWithNothingAfterTheirRetry) {
       {"unmarked.amf", {0x0A, 0x0B, 0x01}, ResLoader::AMF},
       {"broken.db", {0x78, 0x9C, 0xFF, 0x00}, ResLoader::DB},
       {"notapicture.png", {'h', 'i'}, ResLoader::BMD},
+      {"truncated.png", truncatedPng(), ResLoader::BMD},
       {"notapackage.pkg", {'P', 'K', 0}, ResLoader::PACKAGE},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,40 @@
+#pragma once
+// Decodes picture files for the load queue: PNG on a worker thread, so a large picture never holds up a frame;
+// other formats on the loop thread. Results always arrive on a later tick of the loop.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "runtime/display/BitmapData.h"
+
+namespace ulvar {
+
+class PictureDecoder {
+public:
+  using Done = std::function<void(rt::BitmapDataPtr)>;
+
+  PictureDecoder();
+  ~PictureDecoder();
+  PictureDecoder(const PictureDecoder&) = delete;
+  PictureDecoder& operator=(const PictureDecoder&) = delete;
+
+  /// Decodes the bytes; done gets the canvas, or null for bytes that hold no picture. A decoding still running
+  /// is dropped (its result is never handed out).
+  void decode(std::vector<uint8_t> bytes, Done done);
+  /// Drops the running decoding.
+  void cancel();
+
+  static bool isPng(const std::vector<uint8_t>& bytes);
+
+private:
+  struct Job;
+  void poll(uint64_t serial);
+  static void schedule(std::shared_ptr<Job> job, std::weak_ptr<int> alive, uint64_t serial, PictureDecoder* self);
+
+  std::shared_ptr<Job> job_;
+  uint64_t serial_ = 0;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace ulvar
