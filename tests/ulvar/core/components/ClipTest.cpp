@@ -200,3 +200,17 @@ TEST_F(ClipTest, AClipThatGoesAwayWhilePlayingIsNeverTickedAgain) {
   loop.advance(500);
   EXPECT_LT(ulvar::App::timer().count(), before);
 }
+
+TEST_F(ClipTest, DisposeEmptiesTheClipAndDestroysOnlyTheRegistrysListOfItsUrl) {
+  auto c = clip("png.cliptest.ten", 1, 10);
+  auto cut = Clip::cachedClips("png.cliptest.ten,normal,1,10");
+  auto registryList = ulvar::App::asset().getClips("png.cliptest.ten", 1, 10);
+  ulvar::App::asset().cacheClips("png.cliptest.ten", registryList);
+  c->dispose();
+  EXPECT_EQ(c->bitmap().bitmapData(), nullptr);
+  EXPECT_TRUE(registryList->empty());
+  EXPECT_FALSE(ulvar::App::asset().hasCachedClips("png.cliptest.ten"));
+  // The list the clip cut for itself stays shared in the clip cache.
+  ASSERT_EQ(cut->size(), 10u);
+  EXPECT_FALSE(cut->front()->disposed());
+}

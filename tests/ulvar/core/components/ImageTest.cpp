@@ -64,6 +64,16 @@ TEST_F(ImageTest, TheFirstPictureFixesTheSizeOfEveryLaterOne) {
   EXPECT_EQ(sized->bitmap().height(), 24);
 }
 
+TEST_F(ImageTest, ATextAsDataIsTheUrl) {
+  auto img = image();
+  img->setDataSource("png.imgtest.small");
+  EXPECT_EQ(img->url(), "png.imgtest.small");
+  ASSERT_NE(img->bitmapData(), nullptr);
+  img->setDataSource(rt::Value::object({{"url", "png.imgtest.large"}, {"smoothing", false}}));
+  EXPECT_EQ(img->url(), "png.imgtest.large");
+  EXPECT_FALSE(img->smoothing());
+}
+
 TEST_F(ImageTest, SettingTheSameUrlOnlyTellsAgain) {
   auto img = image();
   int loaded = 0;
