@@ -86,3 +86,13 @@ TEST_F(AssetManagerTest, FrameListsAreKeyedByNameAndCounts) {
   asset.cacheClips("png.amtest.ok,1,2", nullptr);
   EXPECT_EQ(asset.getClips("png.amtest.ok", 1, 2), other);
 }
+
+TEST_F(AssetManagerTest, WithTheCacheSwitchOffNothingIsKept) {
+  ulvar::AssetManager::isCache = false;
+  auto a = asset.getBitmapData("png.amtest.ok");
+  EXPECT_NE(asset.getBitmapData("png.amtest.ok"), a);
+  EXPECT_FALSE(asset.hasCachedBitmap("png.amtest.ok"));
+  EXPECT_NE(asset.getClips("png.amtest.ok", 1, 3), asset.getClips("png.amtest.ok", 1, 3));
+  EXPECT_FALSE(asset.hasCachedClips("png.amtest.ok,1,3"));
+  ulvar::AssetManager::isCache = true;
+}
