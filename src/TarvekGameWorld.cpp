@@ -120,9 +120,9 @@ void TarvekGameWorld::clearTimer(rt::TimerId& id) {
 }
 
 rt::TimerId TarvekGameWorld::after(double ms, void (TarvekGameWorld::*fn)()) {
-  std::weak_ptr<int> alive = alive_;
+  rt::LifetimeRef alive = alive_;
   return rt::Loop::current().setTimeout(ms, [this, alive, fn] {
-    if (alive.lock()) (this->*fn)();
+    if (!alive.expired()) (this->*fn)();
   });
 }
 

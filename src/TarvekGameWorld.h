@@ -9,6 +9,7 @@
 #include "data/Stores.h"
 #include "orvel/game/GameWorld.h"
 #include "runtime/core/Handler.h"
+#include "runtime/core/Lifetime.h"
 #include "runtime/core/Loop.h"
 
 namespace rt {
@@ -159,7 +160,7 @@ private:
   bool reconnecting_ = false;
   rt::TimerId reconnectTimer_ = 0;
   rt::TimerId connectTimer_ = 0;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  rt::Lifetime alive_;
 };
 
 }  // namespace tarvek

@@ -34,9 +34,9 @@ void LoaderController::show() {
   if (showing_) return;
   showing_ = true;
   if (auto* main = controllerContainer ? controllerContainer->mainController : nullptr) main->setMouseEnable(false);
-  std::weak_ptr<int> alive = alive_;
+  rt::LifetimeRef alive = alive_;
   overlayTimer_ = rt::Loop::current().setTimeout(kOverlayLimitMs, [this, alive] {
-    if (alive.lock()) overlayTimedOut();
+    if (!alive.expired()) overlayTimedOut();
   });
 }
 
@@ -61,9 +61,9 @@ void LoaderController::overlayTimedOut() {
 
 void LoaderController::readLater(const std::string& location,
                                  void (LoaderController::*then)(const std::string&, const rt::Value&)) {
-  std::weak_ptr<int> alive = alive_;
+  rt::LifetimeRef alive = alive_;
   rt::Loop::current().post([this, alive, location, then] {
-    if (!alive.lock()) return;
+    if (alive.expired()) return;
     rt::Value content;
     std::ifstream in(location, std::ios::binary);
     if (!location.empty() && in) {
@@ -101,10 +101,10 @@ void LoaderController::definePackage(const std::string& location, const rt::Valu
     then();
     return;
   }
-  std::weak_ptr<int> alive = alive_;
+  rt::LifetimeRef alive = alive_;
   // A corrupt package is traced by the domain and defines nothing; what waits on it still goes on.
   rt::ClassDomain::program().load(bytes->bytes(), [alive, then = std::move(then)](bool, const std::string&) {
-    if (alive.lock()) then();
+    if (!alive.expired()) then();
   }, location);
 }
 

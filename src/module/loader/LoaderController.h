@@ -10,6 +10,7 @@
 
 #include "container/ModuleController.h"
 #include "runtime/core/Handler.h"
+#include "runtime/core/Lifetime.h"
 #include "runtime/core/Loop.h"
 
 namespace tarvek {
@@ -71,7 +72,7 @@ private:
   rt::Value queueContents_;
   rt::Handler pendingDone_;
   rt::Handler pendingProgress_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  rt::Lifetime alive_;
 };
 
 }  // namespace tarvek

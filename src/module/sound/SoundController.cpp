@@ -39,12 +39,12 @@ void SoundController::loadNext() {
   pending_.pop_back();
   auto s = rt::Sound::create();
   sounds_[location] = s;
-  std::weak_ptr<int> alive = alive_;
+  rt::LifetimeRef alive = alive_;
   s->onComplete = rt::Handler([this, alive] {
-    if (alive.lock()) soundLoaded();
+    if (!alive.expired()) soundLoaded();
   });
   s->onIoError = rt::Handler([this, alive](const std::string& reason) {
-    if (alive.lock()) soundFailed(reason);
+    if (!alive.expired()) soundFailed(reason);
   });
   s->load(location);
 }

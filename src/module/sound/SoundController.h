@@ -7,6 +7,7 @@
 
 #include "orvel/game/Controller.h"
 #include "runtime/core/Handler.h"
+#include "runtime/core/Lifetime.h"
 #include "runtime/sound/Sound.h"
 
 namespace tarvek {
@@ -55,7 +56,7 @@ private:
   rt::SoundChannelPtr clickChannel_;
   bool _isBackSoundEnable = true;
   bool _isClickSound = true;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  rt::Lifetime alive_;
 };
 
 }  // namespace tarvek

@@ -194,7 +194,7 @@ bool ClassDomain::loadNow(const std::vector<uint8_t>& bytes, const std::string& 
 }
 
 void ClassDomain::load(std::vector<uint8_t> bytes, Done done, std::string origin) {
-  std::weak_ptr<int> alive = alive_;
+  rt::LifetimeRef alive = alive_;
   Loop::current().post([this, alive, bytes = std::move(bytes), done = std::move(done), origin = std::move(origin)] {
     if (alive.expired()) return;
     std::string error;

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayObject.h"
@@ -92,7 +93,7 @@ private:
 
   std::vector<std::shared_ptr<Package>> packages_;
   std::map<std::string, std::shared_ptr<Entry>, std::less<>> classes_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // pending loads check it
+  rt::Lifetime alive_;  // pending loads check it
 };
 
 }  // namespace rt

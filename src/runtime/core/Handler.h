@@ -1,13 +1,13 @@
 #pragma once
 // A callable with values bound at creation and an identity: the one callback form of the system.
-#include <array>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "runtime/core/Identity.h"
+#include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
 
 namespace rt {
@@ -64,20 +64,20 @@ public:
     std::function<void(P...)> f = [obj, fn](P... p) { (obj->*fn)(std::forward<P>(p)...); };
     method = wrap(std::move(f));
     setArgs(std::move(bound));
-    setIdentity(obj, fn);
+    identity_ = Identity::of(obj, fn);
   }
   template <class T, class R, class... P>
   Handler(const T* obj, R (T::*fn)(P...) const, Args bound = {}) {
     std::function<void(P...)> f = [obj, fn](P... p) { (obj->*fn)(std::forward<P>(p)...); };
     method = wrap(std::move(f));
     setArgs(std::move(bound));
-    setIdentity(obj, fn);
+    identity_ = Identity::of(obj, fn);
   }
   template <class T, class R>
   Handler(T* obj, R (T::*fn)(const Args&), Args bound = {}) {
     method = [obj, fn](const Args& a) { (obj->*fn)(a); };
     setArgs(std::move(bound));
-    setIdentity(obj, fn);
+    identity_ = Identity::of(obj, fn);
   }
 
   /// What is called; empty means nothing happens.
@@ -98,8 +98,19 @@ public:
   /// Same operation of the same object (or a copy of the same one-off handler).
   bool sameAs(const Handler& o) const;
   bool operator==(const Handler& o) const { return sameAs(o); }
+  const Identity& identity() const { return identity_; }
   /// For traces: the member's type ("void (MailController::*)(...)"), or "a one-off function".
-  std::string describe() const;
+  std::string describe() const { return identity_.describe(); }
+
+  /// This handler owned by a lifetime: once it ended the handler does nothing, and whoever keeps it drops it.
+  Handler ownedBy(const LifetimeRef& owner) const {
+    Handler h = *this;
+    h.owner_ = owner;
+    return h;
+  }
+  const LifetimeRef& owner() const { return owner_; }
+  /// Its owner's lifetime ended.
+  bool expired() const { return owner_.expired(); }
 
 private:
   template <class... P>
@@ -118,19 +129,9 @@ private:
   void setArgs(Args bound) {
     if (!bound.empty()) args = std::make_shared<Args>(std::move(bound));
   }
-  template <class T, class M>
-  void setIdentity(const T* obj, M fn) {
-    object_ = obj;
-    static_assert(sizeof(M) <= sizeof(member_));
-    member_.fill(0);
-    std::memcpy(member_.data(), &fn, sizeof(M));
-    memberType_ = &typeid(M);
-  }
 
-  const void* object_ = nullptr;
-  std::array<unsigned char, 2 * sizeof(void*)> member_{};
-  const std::type_info* memberType_ = nullptr;
-  std::shared_ptr<int> token_;  // identity of one-off handlers
+  Identity identity_;
+  LifetimeRef owner_;
 };
 
 }  // namespace rt

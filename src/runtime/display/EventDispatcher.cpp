@@ -15,7 +15,7 @@ bool isBroadcastType(std::string_view t) {
 }
 
 struct BroadcastEntry {
-  std::weak_ptr<int> alive;
+  LifetimeRef alive;
   EventDispatcher* target;
 };
 
@@ -27,28 +27,25 @@ std::map<std::string, std::vector<BroadcastEntry>, std::less<>>& broadcastRegist
 
 }  // namespace
 
-EventDispatcher::EventDispatcher() : alive_(std::make_shared<int>(0)) {}
+EventDispatcher::EventDispatcher() = default;
 
 EventDispatcher::~EventDispatcher() {
   if (frameListener_ && Loop::hasCurrent() && &Loop::current() == frameLoop_)
     frameLoop_->removeFrameListener(frameListener_);
-  alive_.reset();
   for (auto& [type, entries] : broadcastRegistry())
     std::erase_if(entries, [this](const BroadcastEntry& b) { return b.target == this; });
 }
 
-ListenerId EventDispatcher::addEventListener(const std::string& type, Listener fn, bool useCapture, int priority) {
-  return addListener(type, std::move(fn), useCapture, priority, std::nullopt);
-}
-
-ListenerId EventDispatcher::addListener(const std::string& type, Listener fn, bool capture, int priority,
-                                        std::optional<Identity> id) {
+ListenerId EventDispatcher::addListener(const std::string& type, Listener fn, bool capture, int priority, Identity id,
+                                        const LifetimeRef& owner) {
+  if (owner.expired()) return 0;
   auto& list = listeners_[type];
-  if (id) {
+  if (!id.empty()) {
     for (auto& e : list)
-      if (e->identity && *e->identity == *id && e->capture == capture) return e->id;
+      if (e->identity == id && e->capture == capture && !e->owner.expired()) return e->id;
   }
-  auto entry = std::make_shared<Entry>(Entry{nextId_++, std::move(fn), capture, priority, id});
+  if (owner.owned()) owner.whenEnded(alive_, [this] { dropEnded(); });
+  auto entry = std::make_shared<Entry>(Entry{nextId_++, std::move(fn), capture, priority, id, owner});
   // Higher priority first; equal priorities keep the order of adding.
   auto pos = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e->priority < priority; });
   list.insert(pos, entry);
@@ -68,7 +65,7 @@ void EventDispatcher::removeByIdentity(const std::string& type, const Identity& 
   if (it == listeners_.end()) return;
   for (size_t i = 0; i < it->second.size(); ++i) {
     auto& e = it->second[i];
-    if (e->identity && *e->identity == id && e->capture == capture) return removeEntry(type, i);
+    if (e->identity == id && e->capture == capture) return removeEntry(type, i);
   }
 }
 
@@ -80,6 +77,14 @@ void EventDispatcher::removeEntry(const std::string& type, size_t index) {
     listeners_.erase(it);
     listenerRemoved(type);
   }
+}
+
+void EventDispatcher::dropEnded() {
+  std::vector<std::pair<std::string, ListenerId>> ended;
+  for (auto& [type, list] : listeners_)
+    for (auto& e : list)
+      if (e->owner.expired()) ended.emplace_back(type, e->id);
+  for (auto& [type, id] : ended) removeEventListener(type, id);
 }
 
 void EventDispatcher::removeAllEventListeners() {
@@ -106,7 +111,7 @@ void EventDispatcher::listenerAdded(const std::string& type) {
   if (isFrameType(type)) {
     if (!Loop::hasCurrent()) return;
     frameLoop_ = &Loop::current();
-    std::weak_ptr<int> alive = alive_;
+    LifetimeRef alive = alive_;
     frameListener_ = frameLoop_->addFrameListener([alive, this] {
       if (alive.expired()) return;
       Event e(Event::ENTER_FRAME);
@@ -148,7 +153,7 @@ void EventDispatcher::invoke(Event& e, bool capturePhase) {
   if (it == listeners_.end()) return;
   auto snapshot = it->second;  // added during this phase they wait for the next one
   for (auto& entry : snapshot) {
-    if (entry->removed || entry->capture != capturePhase) continue;
+    if (entry->removed || entry->capture != capturePhase || entry->owner.expired()) continue;
     guarded([&] { return "listener of \"" + e.type() + "\""; }, [&] { entry->fn(e); });
     if (e.immediate_) return;
   }

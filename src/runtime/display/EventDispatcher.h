@@ -1,7 +1,5 @@
 #pragma once
 // Listener registry with capture, target and bubble phases; the broadcast events reach every listener.
-#include <array>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +9,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "runtime/core/Identity.h"
+#include "runtime/core/Lifetime.h"
 #include "runtime/core/Loop.h"
 #include "runtime/core/Value.h"
 #include "runtime/display/Event.h"
@@ -29,36 +29,53 @@ public:
   EventDispatcher& operator=(const EventDispatcher&) = delete;
 
   /// A one-off listener; remove it by the returned id. Higher priorities run first, then order of adding.
-  ListenerId addEventListener(const std::string& type, Listener fn, bool useCapture = false, int priority = 0);
+  ListenerId addEventListener(const std::string& type, Listener fn, bool useCapture = false, int priority = 0) {
+    return addListener(type, std::move(fn), useCapture, priority, Identity(), LifetimeRef());
+  }
+  /// Owned by a lifetime: once it ended the listener is gone, never called.
+  ListenerId addEventListener(const std::string& type, const LifetimeRef& owner, Listener fn, bool useCapture = false,
+                              int priority = 0) {
+    return addListener(type, std::move(fn), useCapture, priority, Identity(), owner);
+  }
   /// A member listener: the same object and member for the same type and phase is one listener
   /// (adding it again keeps the first and returns its id).
   template <class T, class C, class E>
   ListenerId addEventListener(const std::string& type, T* obj, void (C::*fn)(E&), bool useCapture = false,
                               int priority = 0) {
-    static_assert(std::is_base_of_v<Event, E> && std::is_base_of_v<C, T>);
-    C* o = obj;
-    return addListener(
-        type, [o, fn](Event& e) { (o->*fn)(static_cast<E&>(e)); }, useCapture, priority, identityOf(o, fn));
+    return addEventListener(type, LifetimeRef(), obj, fn, useCapture, priority);
   }
   template <class T, class C>
   ListenerId addEventListener(const std::string& type, T* obj, void (C::*fn)(), bool useCapture = false,
                               int priority = 0) {
+    return addEventListener(type, LifetimeRef(), obj, fn, useCapture, priority);
+  }
+  template <class T, class C, class E>
+  ListenerId addEventListener(const std::string& type, const LifetimeRef& owner, T* obj, void (C::*fn)(E&),
+                              bool useCapture = false, int priority = 0) {
+    static_assert(std::is_base_of_v<Event, E> && std::is_base_of_v<C, T>);
+    C* o = obj;
+    return addListener(
+        type, [o, fn](Event& e) { (o->*fn)(static_cast<E&>(e)); }, useCapture, priority, Identity::of(o, fn), owner);
+  }
+  template <class T, class C>
+  ListenerId addEventListener(const std::string& type, const LifetimeRef& owner, T* obj, void (C::*fn)(),
+                              bool useCapture = false, int priority = 0) {
     static_assert(std::is_base_of_v<C, T>);
     C* o = obj;
     return addListener(
-        type, [o, fn](Event&) { (o->*fn)(); }, useCapture, priority, identityOf(o, fn));
+        type, [o, fn](Event&) { (o->*fn)(); }, useCapture, priority, Identity::of(o, fn), owner);
   }
 
   void removeEventListener(const std::string& type, ListenerId id);
   template <class T, class C, class E>
   void removeEventListener(const std::string& type, T* obj, void (C::*fn)(E&), bool useCapture = false) {
     C* o = obj;
-    removeByIdentity(type, identityOf(o, fn), useCapture);
+    removeByIdentity(type, Identity::of(o, fn), useCapture);
   }
   template <class T, class C>
   void removeEventListener(const std::string& type, T* obj, void (C::*fn)(), bool useCapture = false) {
     C* o = obj;
-    removeByIdentity(type, identityOf(o, fn), useCapture);
+    removeByIdentity(type, Identity::of(o, fn), useCapture);
   }
   /// Every listener of every type goes.
   void removeAllEventListeners();
@@ -82,32 +99,19 @@ protected:
   virtual std::shared_ptr<void> keepAlive() { return nullptr; }
 
 private:
-  struct Identity {
-    const void* object = nullptr;
-    std::array<unsigned char, 2 * sizeof(void*)> member{};
-    const std::type_info* memberType = nullptr;
-    bool operator==(const Identity& o) const {
-      return object == o.object && member == o.member && memberType && o.memberType && *memberType == *o.memberType;
-    }
-  };
   struct Entry {
     ListenerId id;
     Listener fn;
     bool capture;
     int priority;
-    std::optional<Identity> identity;
+    Identity identity;  // empty for one-off listeners
+    LifetimeRef owner;
     bool removed = false;
   };
-  template <class C, class M>
-  static Identity identityOf(const C* obj, M fn) {
-    static_assert(sizeof(M) <= 2 * sizeof(void*));
-    Identity id;
-    id.object = obj;
-    std::memcpy(id.member.data(), &fn, sizeof(M));
-    id.memberType = &typeid(M);
-    return id;
-  }
-  ListenerId addListener(const std::string& type, Listener fn, bool capture, int priority, std::optional<Identity> id);
+  ListenerId addListener(const std::string& type, Listener fn, bool capture, int priority, Identity id,
+                         const LifetimeRef& owner);
+  /// Drops the listeners whose owner's lifetime ended.
+  void dropEnded();
   void removeByIdentity(const std::string& type, const Identity& id, bool capture);
   void removeEntry(const std::string& type, size_t index);
   void listenerAdded(const std::string& type);
@@ -117,7 +121,7 @@ private:
 
   std::map<std::string, std::vector<std::shared_ptr<Entry>>, std::less<>> listeners_;
   ListenerId nextId_ = 1;
-  std::shared_ptr<int> alive_;  // watched by the loop's frame listener and the broadcast registry
+  Lifetime alive_;  // watched by the loop's frame listener, the broadcast registry and owners' lifetimes
   Loop* frameLoop_ = nullptr;
   ListenerId frameListener_ = 0;
 };

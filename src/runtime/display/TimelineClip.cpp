@@ -68,7 +68,7 @@ void TimelineClip::setPlaying(bool on) {
   if (on) {
     if (!Loop::hasCurrent()) return;
     loop_ = &Loop::current();
-    std::weak_ptr<int> alive = alive_;
+    rt::LifetimeRef alive = alive_;
     ticker_ = loop_->addFrameListener([alive, this] {
       if (!alive.expired()) step();
     });

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Lifetime.h"
 #include "runtime/display/Sprite.h"
 
 namespace rt {
@@ -61,7 +62,7 @@ private:
   bool playing_ = false;
   Loop* loop_ = nullptr;
   ListenerId ticker_ = 0;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  rt::Lifetime alive_;
 };
 
 using TimelineClipPtr = std::shared_ptr<TimelineClip>;

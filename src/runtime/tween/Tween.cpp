@@ -23,22 +23,31 @@ public:
   void reset() {
     tweens_.clear();
     loop_ = nullptr;
-    token_.reset();
+    hooked_ = {};
   }
 
-  void add(const TweenPtr& t) { tweens_.push_back(t); }
+  void add(const TweenPtr& t) {
+    tweens_.push_back(t);
+    if (t->vars_.owner.owned()) t->vars_.owner.whenEnded(life_, [this] { dropEnded(); });
+  }
+
+  void dropEnded() {
+    for (auto& t : tweens_)
+      if (t->vars_.owner.expired()) t->kill();
+    std::erase_if(tweens_, [](const TweenPtr& t) { return t->state_ != State::Running; });
+  }
 
   // Tweens belong to the loop that is current when they start; a new loop (each test makes one)
   // starts with none.
   Loop& attach() {
     Loop& loop = Loop::current();
-    if (&loop != loop_ || token_.expired()) {
+    if (&loop != loop_ || hooked_.expired()) {
       tweens_.clear();
       loop_ = &loop;
-      auto token = std::make_shared<int>(0);
-      token_ = token;
-      // The hook owns the token, so the token dies with the loop that holds the hook.
-      loop.addPhaseHook(Phase::Tweens, [this, token, l = &loop](bool frame) {
+      auto hook = std::make_shared<Lifetime>();
+      hooked_ = *hook;
+      // The hook holds the lifetime, so it ends with the loop that holds the hook.
+      loop.addPhaseHook(Phase::Tweens, [this, hook, l = &loop](bool frame) {
         if (frame && l == loop_) step();
       });
     }
@@ -50,6 +59,7 @@ public:
     uint64_t frame = loop_->frameCount();
     std::vector<TweenPtr> snapshot = tweens_;
     for (auto& t : snapshot) {
+      if (t->vars_.owner.expired()) t->kill();
       if (t->state_ != State::Running || t->bornFrame_ >= frame) continue;
       guarded("a tween callback", [&] { t->update(now); });
     }
@@ -60,13 +70,14 @@ public:
   void each(F f) {
     std::vector<TweenPtr> snapshot = tweens_;
     for (auto& t : snapshot)
-      if (t->state_ == State::Running) f(*t);
+      if (t->state_ == State::Running && !t->vars_.owner.expired()) f(*t);
   }
 
 private:
   std::vector<TweenPtr> tweens_;
   Loop* loop_ = nullptr;
-  std::weak_ptr<int> token_;
+  LifetimeRef hooked_;
+  Lifetime life_;
 };
 
 Tween::Tween(TweenTargetPtr target, double seconds, TweenVars vars)
@@ -93,7 +104,7 @@ TweenPtr Tween::to(TweenTargetPtr target, double seconds, TweenVars vars) {
   return t;
 }
 
-TweenPtr Tween::delayedCall(double seconds, Handler fn, const void* owner) {
+TweenPtr Tween::delayedCall(double seconds, Handler fn, const LifetimeRef& owner) {
   TweenVars v;
   v.delay = seconds;
   v.onComplete = std::move(fn);
@@ -220,21 +231,21 @@ void Tween::killAll() {
   Engine::get().each([](Tween& t) { t.kill(); });
 }
 
-void Tween::killOwner(const void* owner) {
+void Tween::killOwner(const LifetimeRef& owner) {
   Engine::get().each([owner](Tween& t) {
-    if (t.vars_.owner == owner) t.kill();
+    if (t.vars_.owner.sameOwner(owner)) t.kill();
   });
 }
 
-void Tween::pauseOwner(const void* owner) {
+void Tween::pauseOwner(const LifetimeRef& owner) {
   Engine::get().each([owner](Tween& t) {
-    if (t.vars_.owner == owner) t.pause();
+    if (t.vars_.owner.sameOwner(owner)) t.pause();
   });
 }
 
-void Tween::resumeOwner(const void* owner) {
+void Tween::resumeOwner(const LifetimeRef& owner) {
   Engine::get().each([owner](Tween& t) {
-    if (t.vars_.owner == owner) t.resume();
+    if (t.vars_.owner.sameOwner(owner)) t.resume();
   });
 }
 
@@ -250,9 +261,9 @@ size_t Tween::runningCount() {
   return n;
 }
 
-size_t Tween::runningCount(const void* owner) {
+size_t Tween::runningCount(const LifetimeRef& owner) {
   size_t n = 0;
-  Engine::get().each([&](Tween& t) { n += t.vars_.owner == owner; });
+  Engine::get().each([&](Tween& t) { n += t.vars_.owner.sameOwner(owner); });
   return n;
 }
 

@@ -36,8 +36,9 @@ struct TweenVars {
   Handler onUpdate;
   /// After the last update, which sets the end values exactly.
   Handler onComplete;
-  /// The group the tween belongs to (a screen, a unit): killOwner stops only its tweens.
-  const void* owner = nullptr;
+  /// The group the tween belongs to (a screen, a unit): killOwner stops only its tweens, and the tween
+  /// ends uncalled once the owner's lifetime ended.
+  LifetimeRef owner;
 };
 
 /// One running tween. Updates come with the loop's frames, never inside the call that starts it;
@@ -46,7 +47,7 @@ class Tween : public Native, public std::enable_shared_from_this<Tween> {
 public:
   static TweenPtr to(TweenTargetPtr target, double seconds, TweenVars vars);
   /// A call after `seconds` (with the next frame at or after that time).
-  static TweenPtr delayedCall(double seconds, Handler fn, const void* owner = nullptr);
+  static TweenPtr delayedCall(double seconds, Handler fn, const LifetimeRef& owner = {});
 
   /// Ends the tween where it stands; no further callback runs, also when called from its own step.
   void kill();
@@ -57,18 +58,18 @@ public:
   bool active() const { return state_ == State::Running; }
   bool completed() const { return state_ == State::Completed; }
   double duration() const { return durationMs_ / 1000; }
-  const void* owner() const { return vars_.owner; }
+  const LifetimeRef& owner() const { return vars_.owner; }
   const TweenTargetPtr& target() const { return target_; }
 
   static void killAll();
-  static void killOwner(const void* owner);
-  static void pauseOwner(const void* owner);
-  static void resumeOwner(const void* owner);
+  static void killOwner(const LifetimeRef& owner);
+  static void pauseOwner(const LifetimeRef& owner);
+  static void resumeOwner(const LifetimeRef& owner);
   /// Kills every tween of the object (its identity: the display object or record itself).
   static void killTweensOf(const void* identity);
   static size_t runningCount();
   /// Running tweens of a group.
-  static size_t runningCount(const void* owner);
+  static size_t runningCount(const LifetimeRef& owner);
 
   Tween(TweenTargetPtr target, double seconds, TweenVars vars);
 

@@ -209,23 +209,23 @@ TEST_F(TweenTest, ScalingAndRotationAboutAPointKeepThatPointInPlace) {
 }
 
 TEST_F(TweenTest, GroupStopLeavesOtherTweensRunning) {
-  int screenA = 0, screenB = 0;
+  rt::Lifetime screenA, screenB;
   Value a = Value::object({{"v", 0}}), b = Value::object({{"v", 0}});
   bool aDone = false, bDone = false, callRan = false;
   TweenVars va = to({{"v", 1}});
-  va.owner = &screenA;
+  va.owner = screenA;
   va.onComplete = rt::Handler([&] { aDone = true; });
   TweenVars vb = to({{"v", 1}});
-  vb.owner = &screenB;
+  vb.owner = screenB;
   vb.onComplete = rt::Handler([&] { bDone = true; });
   Tween::to(rt::tweenTarget(a), 0.5, va);
   Tween::to(rt::tweenTarget(b), 0.5, vb);
-  Tween::delayedCall(0.3, rt::Handler([&] { callRan = true; }), &screenA);
+  Tween::delayedCall(0.3, rt::Handler([&] { callRan = true; }), screenA);
   loop.advance(100);
-  EXPECT_EQ(Tween::runningCount(&screenA), 2u);
-  Tween::killOwner(&screenA);
-  EXPECT_EQ(Tween::runningCount(&screenA), 0u);
-  EXPECT_EQ(Tween::runningCount(&screenB), 1u);
+  EXPECT_EQ(Tween::runningCount(screenA), 2u);
+  Tween::killOwner(screenA);
+  EXPECT_EQ(Tween::runningCount(screenA), 0u);
+  EXPECT_EQ(Tween::runningCount(screenB), 1u);
   loop.advance(1000);
   EXPECT_FALSE(aDone);
   EXPECT_FALSE(callRan);

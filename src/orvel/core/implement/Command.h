@@ -10,6 +10,8 @@
 namespace orvel {
 
 /// The command channel. Replies are matched by code alone; the callback stacked last answers first.
+/// A callback or observer owned by a lifetime (Handler::ownedBy) is never called once that lifetime ended:
+/// the observer goes, the waiting callback stays in its place and takes its reply uncalled.
 class Command : public ICommand, public IDataHandler {
 public:
   explicit Command(ICommandHandler* commandHandler) : commandHandler(commandHandler) {}
@@ -30,10 +32,13 @@ public:
 private:
   /// One handler boundary: what it throws is traced with the handler and the code.
   static void run(const char* role, int code, const CallbackPair& pair, const rt::Value& param);
+  void watch(const rt::Handler& callback);
+  void dropEnded();
 
   ICommandHandler* commandHandler;
   std::unordered_map<int, std::vector<CallbackPair>> callbacks;  // stacks: back is the top
   std::unordered_map<int, std::vector<CallbackPair>> observers;
+  rt::Lifetime life_;  // the channel's own, so an owner never calls back into a channel that is gone
 };
 
 }  // namespace orvel

@@ -88,7 +88,7 @@ void AutoBitmap::showIndex() {
 void AutoBitmap::queueResize() {
   if (resizePending_) return;
   resizePending_ = true;
-  std::weak_ptr<int> alive = alive_;
+  rt::LifetimeRef alive = alive_;
   App::render().callLater(Handler([this, alive](const Args&) {
                             if (alive.expired()) return;
                             if (resizePending_) resize();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/core/Lifetime.h"
 #include "runtime/display/Bitmap.h"
 #include "ulvar/core/utils/BitmapUtils.h"
 
@@ -62,7 +63,7 @@ private:
   Frames shown_;
   int index_ = 0;
   bool resizePending_ = false;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  rt::Lifetime alive_;
 };
 
 using AutoBitmapPtr = std::shared_ptr<AutoBitmap>;

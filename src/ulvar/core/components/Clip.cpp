@@ -100,7 +100,7 @@ void Clip::changeClip() {
     return;
   }
   const std::string url = url_;
-  std::weak_ptr<void> alive = lifeToken();
+  rt::LifetimeRef alive = lifeToken();
   App::loader().loadBMD(url, Handler([this, alive, url](const Args& a) {
     if (!alive.expired()) framesReady(url, a.empty() ? nullptr : a[0].as<rt::BitmapData>());
   }));

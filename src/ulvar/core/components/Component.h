@@ -115,7 +115,7 @@ protected:
   /// Runs a pending changeSize at once.
   void commitSize();
   /// A token that lives as long as the component; deferred calls of a destroyed component are dropped.
-  std::weak_ptr<void> lifeToken() const { return alive_; }
+  rt::LifetimeRef lifeToken() const { return alive_; }
 
   std::optional<double> width_;
   std::optional<double> height_;
@@ -124,7 +124,7 @@ protected:
   rt::Rect viewRect_;
 
 private:
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  rt::Lifetime alive_;
   bool constructed_ = false;
   bool disabled_ = false;
   bool mouseChildren_ = false;

@@ -63,7 +63,7 @@ std::string Image::packageClassName(const std::string& url) {
 }
 
 Handler Image::guarded(std::function<void(Image&, const Args&)> fn) {
-  std::weak_ptr<void> alive = lifeToken();
+  rt::LifetimeRef alive = lifeToken();
   return Handler([this, alive, fn = std::move(fn)](const Args& a) {
     if (!alive.expired()) fn(*this, a);
   });
@@ -113,7 +113,7 @@ void Image::packageBytes(const std::string& url, const rt::Value& bytes) {
     resultFor(url, nullptr);
     return;
   }
-  std::weak_ptr<void> alive = lifeToken();
+  rt::LifetimeRef alive = lifeToken();
   Waiter waiter = [this, alive](const std::string& u, const rt::BitmapDataPtr& pic) {
     if (!alive.expired()) resultFor(u, pic);
   };

@@ -61,7 +61,7 @@ void LoaderManager::next() {
       finish(info, cached);
       continue;
     }
-    std::weak_ptr<int> alive = alive_;
+    rt::LifetimeRef alive = alive_;
     Handler done([this, alive, info](const Args& a) {
       if (!alive.expired()) loadDone(info, a.empty() ? rt::Value::null() : a[0]);
     });

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
 #include "runtime/display/EventDispatcher.h"
 #include "ulvar/core/handlers/Handler.h"
@@ -58,7 +59,7 @@ private:
   int retryNum_ = 1;
   std::map<std::string, int> failures_;
   ResLoader resLoader_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  rt::Lifetime alive_;
 };
 
 }  // namespace ulvar

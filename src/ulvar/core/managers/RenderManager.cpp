@@ -14,20 +14,16 @@ RenderManager::~RenderManager() = default;
 
 rt::Stage* RenderManager::stage() const { return stage_ ? stage_ : rt::Stage::current(); }
 
-void RenderManager::callLater(const Handler& method, std::optional<Args> args, std::weak_ptr<void> owner) {
-  const bool owned = !owner.expired();
+void RenderManager::callLater(const Handler& method, std::optional<Args> args, const rt::LifetimeRef& owner) {
   for (Pending& p : methods_) {
     if (p.method == method) {
       p.args = args ? std::move(*args) : Args{};
       // The object that queued it went away and a new one now lives at its address: the call is the new one's.
-      if (p.owned && p.owner.expired()) {
-        p.owner = std::move(owner);
-        p.owned = owned;
-      }
+      if (p.owner.expired()) p.owner = owner;
       return;
     }
   }
-  methods_.push_back({method, args ? std::move(*args) : Args{}, std::move(owner), owned});
+  methods_.push_back({method, args ? std::move(*args) : Args{}, owner});
   invalidate();
 }
 
@@ -36,7 +32,7 @@ void RenderManager::exeCallLater(const Handler& method) {
     if (!(it->method == method)) continue;
     Pending p = std::move(*it);
     methods_.erase(it);
-    if (p.owned && p.owner.expired()) return;
+    if (p.owner.expired()) return;
     rt::guarded([&] { return "deferred call " + p.method.describe(); }, [&] { p.method.executeWith(p.args); });
     return;
   }

@@ -23,9 +23,9 @@ public:
   /// The stage asked for the pre-draw notification and told "renderCompleted"; default: the current stage.
   void setStage(rt::Stage* stage) { stage_ = stage; }
 
-  /// Pending once per method: a second call only replaces the values. owner, when given, is a token of the
-  /// object the method belongs to: once it expired the call is dropped (its object went away).
-  void callLater(const Handler& method, std::optional<Args> args = std::nullopt, std::weak_ptr<void> owner = {});
+  /// Pending once per method: a second call only replaces the values. owner, when given, is the lifetime of the
+  /// object the method belongs to: once it ended the call is dropped (its object went away).
+  void callLater(const Handler& method, std::optional<Args> args = std::nullopt, const rt::LifetimeRef& owner = {});
   /// Runs the method at once with its values when it is pending; otherwise nothing.
   void exeCallLater(const Handler& method);
   void renderAll();
@@ -37,8 +37,7 @@ private:
   struct Pending {
     Handler method;
     Args args;
-    std::weak_ptr<void> owner;
-    bool owned;
+    rt::LifetimeRef owner;
   };
   void invalidate();
   void onValidate();

@@ -102,7 +102,7 @@ void ResLoader::onFailed(uint64_t serial, const std::string& error) {
 
 void ResLoader::onBytes(uint64_t serial, std::vector<uint8_t> bytes) {
   if (serial != serial_ || !loading_) return;
-  std::weak_ptr<int> alive = alive_;
+  rt::LifetimeRef alive = alive_;
   switch (type_) {
     case PACKAGE:
       // The classes are defined in the program's domain; the package's content is the number 1.

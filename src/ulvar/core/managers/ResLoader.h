@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
 #include "ulvar/core/handlers/Handler.h"
 #include "ulvar/core/managers/PictureDecoder.h"
@@ -70,7 +71,7 @@ private:
   bool loading_ = false;
   double bytesLoaded_ = 0, checkedBytes_ = 0, checkedAt_ = 0;
   uint64_t serial_ = 0;  // a decoding or transfer event of an abandoned load is dropped
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  rt::Lifetime alive_;
 };
 
 }  // namespace ulvar

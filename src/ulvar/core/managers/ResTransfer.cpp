@@ -52,7 +52,7 @@ void UrlTransfer::start(const std::string& address, Listener listener) {
   job_ = std::make_unique<Job>();
   job_->listener = std::move(listener);
   const uint64_t serial = ++serial_;
-  std::weak_ptr<int> alive = alive_;
+  rt::LifetimeRef alive = alive_;
   if (isWeb(address)) {
     if (!web_) {
       web_ = std::make_unique<Web>();
@@ -151,7 +151,7 @@ void UrlTransfer::step(uint64_t serial) {
     }
   }
   if (serial != serial_) return;
-  std::weak_ptr<int> alive = alive_;
+  rt::LifetimeRef alive = alive_;
   rt::Loop::current().post([this, alive, serial] {
     if (!alive.expired()) step(serial);
   });

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Lifetime.h"
+
 namespace ulvar {
 
 class ResTransfer {
@@ -45,7 +47,7 @@ private:
   std::unique_ptr<Job> job_;
   std::unique_ptr<Web> web_;
   uint64_t serial_ = 0;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  rt::Lifetime alive_;
 };
 
 }  // namespace ulvar

@@ -23,27 +23,27 @@ TimerManager::~TimerManager() {
 int64_t TimerManager::sampleClock() const { return static_cast<int64_t>(std::floor(loop_.now())); }
 
 TimerKey TimerManager::doOnce(double delay, const Handler& method, std::optional<Args> args, bool cover,
-                                std::weak_ptr<void> owner) {
-  return create(false, false, delay, method, std::move(args), cover, std::move(owner));
+                                const rt::LifetimeRef& owner) {
+  return create(false, false, delay, method, std::move(args), cover, owner);
 }
 
 TimerKey TimerManager::doLoop(double delay, const Handler& method, std::optional<Args> args, bool cover,
-                                std::weak_ptr<void> owner) {
-  return create(false, true, delay, method, std::move(args), cover, std::move(owner));
+                                const rt::LifetimeRef& owner) {
+  return create(false, true, delay, method, std::move(args), cover, owner);
 }
 
 TimerKey TimerManager::doFrameOnce(double delay, const Handler& method, std::optional<Args> args, bool cover,
-                                std::weak_ptr<void> owner) {
-  return create(true, false, delay, method, std::move(args), cover, std::move(owner));
+                                const rt::LifetimeRef& owner) {
+  return create(true, false, delay, method, std::move(args), cover, owner);
 }
 
 TimerKey TimerManager::doFrameLoop(double delay, const Handler& method, std::optional<Args> args, bool cover,
-                                std::weak_ptr<void> owner) {
-  return create(true, true, delay, method, std::move(args), cover, std::move(owner));
+                                const rt::LifetimeRef& owner) {
+  return create(true, true, delay, method, std::move(args), cover, owner);
 }
 
 TimerKey TimerManager::create(bool userFrame, bool repeat, double delay, const Handler& method,
-                              std::optional<Args> args, bool cover, std::weak_ptr<void> owner) {
+                              std::optional<Args> args, bool cover, rt::LifetimeRef owner) {
   TimerKey key;
   if (cover) {
     key = TimerKey(method);
@@ -53,7 +53,7 @@ TimerKey TimerManager::create(bool userFrame, bool repeat, double delay, const H
   }
   int whole = rt::toInt32(delay);
   if (whole < 1) {
-    call(method, args);
+    if (!owner.expired()) call(method, args);
     return TimerKey(-1);
   }
   std::unique_ptr<TimerHandler> rec;
@@ -68,8 +68,9 @@ TimerKey TimerManager::create(bool userFrame, bool repeat, double delay, const H
   rec->userFrame = userFrame;
   rec->method = method;
   rec->args = std::move(args);
-  rec->owned = !owner.expired();
-  rec->owner = std::move(owner);
+  if (!owner.owned()) owner = method.owner();
+  if (owner.owned()) owner.whenEnded(life_, [this] { dropEnded(); });
+  rec->owner = owner;
   rec->exeTime = whole + (userFrame ? currFrame_ : currTimer_);
   entries_.emplace(serial_++, Entry{key, std::move(rec)});
   return key;
@@ -85,6 +86,14 @@ const TimerHandler* TimerManager::find(const TimerKey& key) const {
   for (auto& [serial, e] : entries_)
     if (e.key == key) return e.record.get();
   return nullptr;
+}
+
+void TimerManager::dropEnded() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    auto next = std::next(it);
+    if (it->second.record->owner.expired()) release(it);
+    it = next;
+  }
 }
 
 void TimerManager::release(Entries::iterator it) {
@@ -117,7 +126,7 @@ void TimerManager::onEnterFrame() {
     auto it = entries_.find(serial);
     if (it == entries_.end()) continue;  // cleared earlier in this tick
     TimerHandler* h = it->second.record.get();
-    if (h->owned && h->owner.expired()) {
+    if (h->owner.expired()) {
       release(it);
       continue;
     }
@@ -143,7 +152,7 @@ void TimerManager::onEnterFrame() {
       it = entries_.find(serial);
       if (it == entries_.end()) break;
       h = it->second.record.get();
-      if (t < h->exeTime || (h->owned && h->owner.expired())) break;
+      if (t < h->exeTime || (h->owner.expired())) break;
       h->exeTime += h->delay;
       Handler m = h->method;
       std::optional<Args> a = h->args;

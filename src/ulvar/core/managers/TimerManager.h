@@ -21,16 +21,14 @@ public:
   int64_t exeTime = 0;
   Handler method;
   std::optional<Args> args;
-  /// When owned, the timer is dropped, not called, once its owner is gone.
-  std::weak_ptr<void> owner;
-  bool owned = false;
+  /// When owned, the timer is dropped, not called, once its owner's lifetime ended.
+  rt::LifetimeRef owner;
 
   /// Drops the method and values; the other fields stay until the record is reused.
   void clear() {
     method = Handler();
     args.reset();
-    owner.reset();
-    owned = false;
+    owner = {};
   }
 };
 
@@ -64,15 +62,15 @@ public:
   TimerManager& operator=(const TimerManager&) = delete;
 
   TimerKey doOnce(double delay, const Handler& method, std::optional<Args> args = std::nullopt, bool cover = true,
-                  std::weak_ptr<void> owner = {});
+                  const rt::LifetimeRef& owner = {});
   TimerKey doLoop(double delay, const Handler& method, std::optional<Args> args = std::nullopt, bool cover = true,
-                  std::weak_ptr<void> owner = {});
+                  const rt::LifetimeRef& owner = {});
   TimerKey doFrameOnce(double delay, const Handler& method, std::optional<Args> args = std::nullopt,
-                       bool cover = true, std::weak_ptr<void> owner = {});
+                       bool cover = true, const rt::LifetimeRef& owner = {});
   TimerKey doFrameLoop(double delay, const Handler& method, std::optional<Args> args = std::nullopt,
-                       bool cover = true, std::weak_ptr<void> owner = {});
+                       bool cover = true, const rt::LifetimeRef& owner = {});
 
-  /// A timer given an owner (a component's weak self) is dropped once the owner is gone, never called into it.
+  /// A timer given an owner (or whose method is owned) is dropped once the owner's lifetime ended, never called.
   void clearTimer(const TimerKey& key);
   void clearTimer(const Handler& method) { clearTimer(TimerKey(method)); }
   void clearTimer(int64_t index) { clearTimer(TimerKey(index)); }
@@ -102,11 +100,12 @@ private:
   using Entries = std::map<uint64_t, Entry>;  // by creation serial, so ticks visit timers in creation order
 
   TimerKey create(bool userFrame, bool repeat, double delay, const Handler& method, std::optional<Args> args,
-                  bool cover, std::weak_ptr<void> owner);
+                  bool cover, rt::LifetimeRef owner);
   Entries::iterator findEntry(const TimerKey& key);
   void release(Entries::iterator it);
   int64_t sampleClock() const;
   static void call(const Handler& method, const std::optional<Args>& args);
+  void dropEnded();
 
   rt::Loop& loop_;
   rt::ListenerId frameListener_ = 0;
@@ -119,6 +118,7 @@ private:
   uint64_t serial_ = 0;
   Entries entries_;
   std::vector<std::unique_ptr<TimerHandler>> pool_;
+  rt::Lifetime life_;
 };
 
 }  // namespace ulvar

@@ -19,7 +19,7 @@ namespace {
 struct Recorder {
   std::vector<Args> calls;
   int requeue = 0;
-  std::shared_ptr<int> life = std::make_shared<int>(0);  // the object the method belongs to
+  rt::Lifetime life;  // the object the method belongs to
   void hit(const Args& a) {
     calls.push_back(a);
     if (requeue-- > 0) ulvar::App::render().callLater(Handler(this, &Recorder::hit), Args{"again"});
@@ -74,8 +74,8 @@ TEST_F(RenderManagerTest, DeferredCallCases) {
        {{"first"}, {"again"}}},
       {"a call left pending by an object that went away is taken over by the new object at its address",
        [](Recorder& r) {
-         auto gone = std::make_shared<int>(0);
-         ulvar::App::render().callLater(r.h(), Args{1}, gone);
+         auto gone = std::make_unique<rt::Lifetime>();
+         ulvar::App::render().callLater(r.h(), Args{1}, *gone);
          gone.reset();
          ulvar::App::render().callLater(r.h(), Args{2}, r.life);
        },

@@ -212,14 +212,17 @@ TEST(TimerManager, FrameTimersCountFramesOfTheFrameBroadcast) {
 
 TEST(TimerManager, TimerOfAnOwnerThatIsGoneIsDroppedNotCalled) {
   Clock clock;
-  auto owner = std::make_shared<Recorder>();
+  auto owner = std::make_unique<Recorder>();
   owner->clock = &clock;
   Recorder* raw = owner.get();
-  clock.timers.doLoop(10, raw->h(), std::nullopt, true, owner);
-  clock.timers.doOnce(10, Handler(raw, &Recorder::hit), Args{2}, false, owner);
+  rt::Lifetime life;
+  clock.timers.doLoop(10, raw->h(), std::nullopt, true, life);
+  clock.timers.doOnce(10, Handler(raw, &Recorder::hit), Args{2}, false, life);
   clock.tickAt(10);
   EXPECT_EQ(raw->calls.size(), 2u);
-  owner.reset();  // the component went away without clearing its timers
-  clock.tickAt(20);
+  clock.timers.doLoop(5, raw->h().ownedBy(life), Args{3}, false);  // owned through its method
+  life.end();  // the component went away without clearing its timers
   EXPECT_EQ(clock.timers.count(), 0);
+  owner.reset();
+  clock.tickAt(20);
 }
