@@ -156,7 +156,7 @@ ClassDomain& ClassDomain::program() {
 void ClassDomain::reset() {
   packages_.clear();
   classes_.clear();
-  alive_ = std::make_shared<int>(0);
+  alive_.end();  // loads still pending belong to the old run
 }
 
 bool ClassDomain::loadNow(const std::vector<uint8_t>& bytes, const std::string& origin, std::string* error) {
