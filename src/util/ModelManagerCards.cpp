@@ -63,9 +63,10 @@ CardItemVoPtr rebuilt(const CardItemVoPtr& old) {
 
 template <class Build>
 CardItemVoList itemsByIds(const rt::Value& ids, Build build) {
-  auto list = std::make_shared<CardItemVoArray>();
+  CardItemVoArray built;
   const size_t n = ids.isArray() ? ids.length() : 0;
-  for (size_t i = 0; i < n; ++i) list->push_back(build(intOf(ids[i])));
+  for (size_t i = 0; i < n; ++i) built.push_back(build(intOf(ids[i])));
+  auto list = PageListRef<CardItemVo>::make(built);
   for (auto& vo : *list) vo->setParentArray(list);
   return list;
 }
@@ -186,24 +187,23 @@ std::string ModelManager::getRuneItemName(int32_t configId) {
 }
 
 CardItemVoList ModelManager::getAllCards(const CardFilter& filter, bool markCurrent) {
-  auto list = std::make_shared<CardItemVoArray>();
-  CardItemVoArray built;
+  CardItemVoArray kept, built;
   rt::Value owned = cards()->cardGetInfo;
   for (size_t i = 0; i < owned.length(); ++i) {
     auto vo = getCardItemVo(intOf(owned[i]["id"]));
     vo->isLocked = false;
     vo->hasContent = true;
-    if (!filter || filter(*vo)) list->push_back(vo);
+    if (!filter || filter(*vo)) kept.push_back(vo);
     built.push_back(vo);
   }
+  auto list = PageListRef<CardItemVo>::make(kept);
   for (auto& vo : built) vo->setParentArray(list);
   if (markCurrent) setCardsSelected(list);
   return list;
 }
 
 CardItemVoList ModelManager::getAllRunes(const CardFilter& filter, bool markCurrent) {
-  auto list = std::make_shared<CardItemVoArray>();
-  CardItemVoArray built;
+  CardItemVoArray kept, built;
   rt::Value owned = runes()->runeGetData;
   for (size_t i = 0; i < owned.length(); ++i) {
     auto vo = getRuneItemVo(intOf(owned[i]["id"]));
@@ -211,9 +211,10 @@ CardItemVoList ModelManager::getAllRunes(const CardFilter& filter, bool markCurr
     if (!isListedRuneType(vo->cardType)) continue;
     vo->isLocked = false;
     vo->hasContent = true;
-    if (!filter || filter(*vo)) list->push_back(vo);
+    if (!filter || filter(*vo)) kept.push_back(vo);
     built.push_back(vo);
   }
+  auto list = PageListRef<CardItemVo>::make(kept);
   for (auto& vo : built) vo->setParentArray(list);
   if (markCurrent) setRunesSelected(list);
   return list;
@@ -223,8 +224,9 @@ CardItemVoPtr ModelManager::updateCardData(const CardItemVoPtr& vo) {
   if (!vo) return nullptr;
   CardItemVoList pages;
   if (auto old = vo->parentArray()) {
-    pages = std::make_shared<CardItemVoArray>();
-    for (const auto& e : *old) pages->push_back(rebuilt(e));
+    CardItemVoArray items;
+    for (const auto& e : *old) items.push_back(rebuilt(e));
+    pages = PageListRef<CardItemVo>::make(items);
     for (auto& e : *pages)
       if (e) e->setParentArray(pages);
   }
@@ -241,8 +243,8 @@ CardItemVoList ModelManager::getHandbookCardList(const std::optional<std::vector
   const std::vector<int32_t> accepted = countries ? *countries : std::vector<int32_t>{1, 4, 2, 8};
   const auto& evolves = evolutions()->evolveConfigDic;
   const auto& collectedIds = store<HandbookData>()->cardDic;
-  auto collected = std::make_shared<CardItemVoArray>();
-  auto all = makeListKeeping<CardItemVo>(collected);
+  CardItemVoArray collectedItems;
+  auto all = std::make_shared<CardItemVoArray>();
   rt::Value rows = cards()->cardConfigInfo;
   for (size_t i = 0; i < rows.length(); ++i) {
     rt::Value row = rows[i];
@@ -256,9 +258,11 @@ CardItemVoList ModelManager::getHandbookCardList(const std::optional<std::vector
     vo->sId = -static_cast<int32_t>(i);
     vo->fiveType = type == 1 ? 1 : type == 2 ? 2 : type == 4 ? 3 : type == 8 ? 4 : 0;
     all->push_back(vo);
-    if (!vo->isLocked) collected->push_back(vo);
+    if (!vo->isLocked) collectedItems.push_back(vo);
   }
   // Paging covers only the collected cards.
+  auto collected = PageListRef<CardItemVo>::make(collectedItems);
+  PageListRef<CardItemVo>::useElementsOf(collected, *all);
   for (auto& vo : *all) vo->setParentArray(collected);
   auto order = [](const CardItemVoPtr& a, const CardItemVoPtr& b) {
     if (a->fiveType != b->fiveType) return a->fiveType < b->fiveType;

@@ -30,8 +30,8 @@ CardItemVoList cardCells(int32_t level, const rt::Value& entries, bool records) 
   rt::Value opens = facade::troopConfig()["cardCellOpenLevels"];
   const size_t n = opens.length();
   const int32_t priority = decks()->getPriorityCardCount(level);
-  auto filled = std::make_shared<CardItemVoArray>();
-  auto cells = makeListKeeping<CardItemVo>(filled);
+  CardItemVoArray filledCells;
+  auto cells = std::make_shared<CardItemVoArray>();
   for (size_t i = 0; i < kCardCells; ++i) {
     rt::Value entry = entries[i];
     CardItemVoPtr vo;
@@ -41,11 +41,13 @@ CardItemVoList cardCells(int32_t level, const rt::Value& entries, bool records) 
       vo->isLocked = level < opens[i].toNumber();
       vo->unlockLevel = intOf(opens[i]);
       vo->hasContent = isFilled(entry);
-      if (vo->hasContent) filled->push_back(vo);
+      if (vo->hasContent) filledCells.push_back(vo);
     }
     if (static_cast<int64_t>(i) < priority) vo->backFrame = 1;
     cells->push_back(vo);
   }
+  auto filled = PageListRef<CardItemVo>::make(filledCells);
+  PageListRef<CardItemVo>::useElementsOf(filled, *cells);
   for (size_t i = 0; i < n && i < kCardCells; ++i) (*cells)[i]->setParentArray(filled);
   return cells;
 }
@@ -58,8 +60,8 @@ CardItemVoList runeCells(int32_t level, const rt::Value& entries, bool records, 
   const size_t n = std::min(opens.length(), kRuneCells);
   // The viewing player's VIP level, also for another player's lineup.
   const auto vip = ModelManager::getVipLevelIfKnown();
-  auto filled = std::make_shared<CardItemVoArray>();
-  auto cells = makeListKeeping<CardItemVo>(filled);
+  CardItemVoArray filledCells;
+  auto cells = std::make_shared<CardItemVoArray>();
   for (size_t i = 0; i < n; ++i) {
     rt::Value entry = entries[i];
     CardItemVoPtr vo;
@@ -74,9 +76,11 @@ CardItemVoList runeCells(int32_t level, const rt::Value& entries, bool records, 
       if (own) vo->vipOpenLevel = intOf(vipOpens[i]);
     }
     vo->hasContent = isFilled(entry);
-    if (vo->hasContent) filled->push_back(vo);
+    if (vo->hasContent) filledCells.push_back(vo);
     cells->push_back(vo);
   }
+  auto filled = PageListRef<CardItemVo>::make(filledCells);
+  PageListRef<CardItemVo>::useElementsOf(filled, *cells);
   for (auto& vo : *cells) vo->setParentArray(filled);
   return cells;
 }

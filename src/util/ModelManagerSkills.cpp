@@ -171,14 +171,15 @@ BeautyItemVoPtr ModelManager::getBeautyVoWithData(const rt::Value& record, int32
 }
 
 BeautyItemVoList ModelManager::getAllBeautyList() {
-  auto list = std::make_shared<std::vector<BeautyItemVoPtr>>();
+  std::vector<BeautyItemVoPtr> shown;
   rt::Value rows = beauties()->getAllList();
   for (size_t i = 0; i < rows.length(); ++i) {
     auto vo = getBeautyVo(intOf(rows[i]["configId"]));
     if (!vo) continue;
     if (!vo->rewardsOb.isNullish()) vo->rewardsText = text(vo->rewardsOb["experience"]);
-    if (!vo->isHide) list->push_back(vo);
+    if (!vo->isHide) shown.push_back(vo);
   }
+  auto list = PageListRef<BeautyItemVo>::make(shown);
   for (auto& vo : *list) vo->setParentArr(list);
   return list;
 }

@@ -1,7 +1,11 @@
 // Card and rune view objects built by the facade.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "FacadeWorld.h"
+#include "util/ItemSortState.h"
 #include "support/TestSupport.h"
 
 using namespace tarvek;
@@ -179,6 +183,52 @@ TEST(ModelManagerCards, ListsAndTheirItemsAreFreedTogether) {
   EXPECT_TRUE(cellPages.expired());
   EXPECT_TRUE(entry.expired());
   EXPECT_TRUE(handbookPages.expired());
+}
+
+TEST(ModelManagerCards, AnItemPagesForAsLongAsItIsHeldWhateverBecameOfItsList) {
+  FacadeWorld world;
+  struct Case {
+    const char* name;
+    std::function<CardItemVoPtr()> keepOne;  // builds a list, keeps one item of it, drops the rest
+    std::vector<int> pages;
+  };
+  const std::vector<Case> cases = {
+      {"a filtered list made from the owned cards",
+       [] {
+         auto filtered = keptItems(ModelManager::getAllCards(), [](const CardItemVo& vo) { return vo.sId == 12; });
+         return filtered->front();
+       },
+       {11, 12, 13, 14}},
+      {"an item kept alone from a list by ids",
+       [] { return ModelManager::getCardItemVoArray(testsupport::json("[13, 11]"))->front(); }, {13, 11}},
+      {"a filled deck cell kept alone", [] { return ModelManager::getCurrentCardList()->front(); }, {11, 12, 13, 14}},
+      {"a collected handbook entry kept alone",
+       [] {
+         auto book = ModelManager::getHandbookCardList();
+         return *std::find_if(book->begin(), book->end(), [](const CardItemVoPtr& vo) { return vo->hasContent; });
+       },
+       {0, -2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::weak_ptr<CardItemVo> gone;
+    {
+      CardItemVoPtr kept = c.keepOne();
+      auto pages = kept->parentArray();
+      ASSERT_TRUE(pages);
+      EXPECT_EQ(sIdsOf(pages), c.pages);
+      EXPECT_NE(std::find(pages->begin(), pages->end(), kept), pages->end());
+      for (const auto& vo : *pages) EXPECT_EQ(vo->parentArray(), pages);
+      pages.reset();
+      // Asked again once nobody held the list: the same pages.
+      EXPECT_EQ(sIdsOf(kept->parentArray()), c.pages);
+      auto refreshed = ModelManager::updateCardData(kept);
+      ASSERT_TRUE(refreshed->parentArray());
+      EXPECT_EQ(refreshed->parentArray()->size(), c.pages.size());
+      gone = kept;
+    }
+    EXPECT_TRUE(gone.expired()) << "the item, its pages and its list are freed together";
+  }
 }
 
 TEST(ModelManagerCards, RefreshRebuildsFromTheStoresAndKeepsTheMarks) {
