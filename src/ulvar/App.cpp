@@ -3,6 +3,7 @@
 #include "extendComponents/UList.h"
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "extendComponents/UScaleScrollList.h"
+#include "extendComponents/UScrollTextArea.h"
 #include "extendComponents/UTouchScrollBox.h"
 #include "extendComponents/UTouchScrollList.h"
 #include "funComponents/pool/LPoolFactory.h"
@@ -117,6 +118,7 @@ void App::registerComponents() {
   View::registerComponent<UList>("UList");
   View::registerComponent<UScaleScrollList>("UScaleScrollList");
   View::registerComponent<UItemRenderer>("UItemRenderer");
+  View::registerComponent<UScrollTextArea>("UScrollTextArea");
   View::registerComponent<UTouchScrollBox>("UTouchScrollBox");
   View::registerComponent<USelfRepeatList>("USelfRepeatList");
   View::registerComponent<UCheckBox>("UCheckBox");

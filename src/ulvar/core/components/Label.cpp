@@ -145,12 +145,15 @@ void Label::changeText() {
 void Label::setStroke(const std::string& v) {
   if (stroke_ && *stroke_ == v) return;
   stroke_ = v;
-  ObjectUtils::clearFilter<rt::GlowFilter>(*textField_);
-  if (v.empty()) return;
-  auto f = StringUtils::fillArray(Styles::labelStroke, v, StringUtils::Kind::Number);
-  ObjectUtils::addFilter(*textField_, std::make_shared<rt::GlowFilter>(f[0].toUint32(), f[1].toNumber(), f[2].toNumber(),
-                                                                        f[3].toNumber(), f[4].toNumber(),
-                                                                        f[5].toInt32()));
+  outline(*textField_, v);
+}
+
+void Label::outline(rt::TextField& field, const std::string& stroke) {
+  ObjectUtils::clearFilter<rt::GlowFilter>(field);
+  if (stroke.empty()) return;
+  auto f = StringUtils::fillArray(Styles::labelStroke, stroke, StringUtils::Kind::Number);
+  ObjectUtils::addFilter(field, std::make_shared<rt::GlowFilter>(f[0].toUint32(), f[1].toNumber(), f[2].toNumber(),
+                                                                  f[3].toNumber(), f[4].toNumber(), f[5].toInt32()));
 }
 
 std::string Label::margin() const {

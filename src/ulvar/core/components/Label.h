@@ -51,6 +51,8 @@ public:
 
   const std::optional<std::string>& stroke() const { return stroke_; }
   void setStroke(const std::string& v);
+  /// One glow outline from a stroke text laid over the kit's label outline defaults; "" removes it.
+  static void outline(rt::TextField& field, const std::string& stroke);
   /// Left, top, right, bottom joined by ",".
   std::string margin() const;
   void setMargin(const std::string& v);

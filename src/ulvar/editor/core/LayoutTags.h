@@ -12,6 +12,7 @@
 #include "extendComponents/UList.h"
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "extendComponents/UScaleScrollList.h"
+#include "extendComponents/UScrollTextArea.h"
 #include "extendComponents/UTouchScrollBox.h"
 #include "extendComponents/UTouchScrollList.h"
 #include "ulvar/core/components/Box.h"
@@ -92,6 +93,7 @@ template <> struct LayoutTag<"UList"> { using type = UList; };
 template <> struct LayoutTag<"URepeatScaleScrollList"> { using type = URepeatScaleScrollList; };
 template <> struct LayoutTag<"URepeatTouchScrollList"> { using type = URepeatTouchScrollList; };
 template <> struct LayoutTag<"UScaleScrollList"> { using type = UScaleScrollList; };
+template <> struct LayoutTag<"UScrollTextArea"> { using type = UScrollTextArea; };
 template <> struct LayoutTag<"USelfRepeatList"> { using type = USelfRepeatList; };
 template <> struct LayoutTag<"UTouchScrollBox"> { using type = UTouchScrollBox; };
 template <> struct LayoutTag<"UTouchScrollList"> { using type = UTouchScrollList; };
