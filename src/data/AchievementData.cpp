@@ -8,10 +8,10 @@ void AchievementData::_handleData(orvel::ResponseContent& rc) {
   switch (rc.code) {
     case GameCommand::ACHIEVEMENT_CONFIG_INFO:
       configInfo = store::listOf(rc.content);
-      configInfoDic = ModelManager::arrayToDictionary<int32_t>(configInfo, "configId");
+      configInfoDic = store::arrayToDictionary<int32_t>(configInfo, "configId");
       break;
     case GameCommand::ACHIEVEMENT_GET_INFO:
-      getInfoDic = ModelManager::arrayToDictionary<int32_t>(rc.content, "configId");
+      getInfoDic = store::arrayToDictionary<int32_t>(rc.content, "configId");
       break;
     default: break;
   }

@@ -10,7 +10,7 @@ void ArmyBattleData::_handleData(orvel::ResponseContent& rc) {
     case GameCommand::TERRITORY_GLOBAL_CONFIG_INFO: territoryGlobalConfigInfo = store::recordOf(c); break;
     case GameCommand::TERRITORY_CONFIG_INFO:
       territoryConfigInfo = store::listOf(c);
-      territoryConfigInfoDic = ModelManager::arrayToDictionary<int32_t>(territoryConfigInfo, "configId");
+      territoryConfigInfoDic = store::arrayToDictionary<int32_t>(territoryConfigInfo, "configId");
       break;
     case GameCommand::TERRITORY_GET_INFO:
       territoryGetInfo = store::recordOf(c);
@@ -45,7 +45,7 @@ void ArmyBattleData::deriveTerritories() {
       if (!corps.isNullish()) appliedGroupDic.insert_or_assign(corps.toInt32(), name);
     }
   }
-  territoryGetInfoDic = ModelManager::arrayToDictionary<int32_t>(states, "configId");
+  territoryGetInfoDic = store::arrayToDictionary<int32_t>(states, "configId");
 }
 
 }  // namespace tarvek

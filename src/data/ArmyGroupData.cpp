@@ -12,10 +12,10 @@ void ArmyGroupData::_handleData(orvel::ResponseContent& rc) {
       rt::Value emblems = configInfo.get("corpsEmblemConfigList");
       emblems_ = store::positionTable(emblems, 1);
       maxEmblemLevel_ = static_cast<int32_t>(emblems.length());
-      setSlogan_ = ModelManager::arrayToDictionary<int32_t>(configInfo.get("allowSetSloganRankList"));
-      dealRequest_ = ModelManager::arrayToDictionary<int32_t>(configInfo.get("allowDealQequestRankList"));
-      attendBid_ = ModelManager::arrayToDictionary<int32_t>(configInfo.get("allowAttendBidRankList"));
-      expelMember_ = ModelManager::arrayToDictionary<int32_t>(configInfo.get("allowExpelMemberRankList"));
+      setSlogan_ = store::arrayToDictionary<int32_t>(configInfo.get("allowSetSloganRankList"));
+      dealRequest_ = store::arrayToDictionary<int32_t>(configInfo.get("allowDealQequestRankList"));
+      attendBid_ = store::arrayToDictionary<int32_t>(configInfo.get("allowAttendBidRankList"));
+      expelMember_ = store::arrayToDictionary<int32_t>(configInfo.get("allowExpelMemberRankList"));
       break;
     }
     case GameCommand::CROPS_GET_INFO: getInfo = store::recordOf(c); break;
@@ -27,7 +27,7 @@ void ArmyGroupData::_handleData(orvel::ResponseContent& rc) {
     case GameCommand::CROPS_TRIBUTE_CONFIG_INFO: tributeConfigInfo = c; break;
     case GameCommand::CROPS_SCIENCE_CONFIG_INFO:
       scienceConfigInfo = store::listOf(c);
-      techs_ = ModelManager::arrayToDictionary<int32_t>(scienceConfigInfo, "addnType");
+      techs_ = store::arrayToDictionary<int32_t>(scienceConfigInfo, "addnType");
       break;
     default: break;
   }

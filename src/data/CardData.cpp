@@ -9,12 +9,12 @@ void CardData::_handleData(orvel::ResponseContent& rc) {
   switch (rc.code) {
     case GameCommand::CARD_CONFIG_INFO:
       cardConfigInfo = store::listOf(c);
-      configs_ = ModelManager::arrayToDictionary<int32_t>(cardConfigInfo, "configId");
+      configs_ = store::arrayToDictionary<int32_t>(cardConfigInfo, "configId");
       exps_ = store::positionTables(cardConfigInfo, "configId", "maxExps");
       break;
     case GameCommand::CARD_GET_INFO:
       cardGetInfo = store::listOf(c);
-      owned_ = ModelManager::arrayToDictionary<int32_t>(cardGetInfo, "id");
+      owned_ = store::arrayToDictionary<int32_t>(cardGetInfo, "id");
       break;
     case GameCommand::CARD_GET_STRENGTHEN_ADDN_EXPERIENCE: rate = store::realOf(c.get("ratio")); break;
     default: break;

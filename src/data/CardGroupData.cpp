@@ -7,7 +7,7 @@ namespace tarvek {
 namespace {
 // Empty cells hold 0 or nothing.
 void addPlaced(IntSet& into, const rt::Value& cells) {
-  for (int32_t id : ModelManager::arrayToDictionary<int32_t>(cells))
+  for (int32_t id : store::arrayToDictionary<int32_t>(cells))
     if (id != 0) into.insert(id);
 }
 }  // namespace

@@ -7,7 +7,7 @@ namespace tarvek {
 void DevilData::_handleData(orvel::ResponseContent& rc) {
   const rt::Value& c = rc.content;
   switch (rc.code) {
-    case GameCommand::ROCKY_CONFIG_INFO: devils_ = ModelManager::arrayToDictionary<int32_t>(c, "configId"); break;
+    case GameCommand::ROCKY_CONFIG_INFO: devils_ = store::arrayToDictionary<int32_t>(c, "configId"); break;
     case GameCommand::ROCKY_GLOBAL_CONFIG_INFO: globalConfigData = store::recordOf(c); break;
     case GameCommand::ROCKY_GET_INFO: getInfoData = store::recordOf(c); break;
     case GameCommand::ROCKY_GET_LIST: devilListData = store::recordOf(c); break;

@@ -14,9 +14,9 @@ void FightData::_handleData(orvel::ResponseContent& rc) {
     case GameCommand::FREEDOM_LEARN_FIGHT_UPDATE_DATA: rewardsData = store::recordOf(c); break;
     case GameCommand::MAP_DUNGEON_BATTLE_EXAMPLE_GET_INFO: strategyRecordsData = store::listOf(c); break;
     case GameCommand::MAP_DUNGEON_BATTLE_EXAMPLE_PLAYBACK: strategyPlay = store::recordOf(c); break;
-    case GameCommand::FIGHTTIP_CONFIG_INFO: tipDic = ModelManager::arrayToDictionary<int32_t>(c, "configId"); break;
+    case GameCommand::FIGHTTIP_CONFIG_INFO: tipDic = store::arrayToDictionary<int32_t>(c, "configId"); break;
     case GameCommand::FIGHTTIP_GROUP_CONFIG_INFO:
-      tipGroupDic = ModelManager::arrayToDictionary<int32_t>(c, "configId");
+      tipGroupDic = store::arrayToDictionary<int32_t>(c, "configId");
       break;
     case GameCommand::FIGHTTIP_RULE_CONFIG_INFO: tipRuleConfigInfo = store::recordOf(c); break;
     default: break;

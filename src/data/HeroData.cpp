@@ -24,8 +24,8 @@ void HeroData::_handleData(orvel::ResponseContent& rc) {
       boughtPhysicalStrengthCount = getInfo.get("boughtPhysicalStrengthCount").toInt32();
       break;
     case GameCommand::HERO_LEVEL_REWARD_CONFIG_INFO: rewardsConfig = store::listOf(c); break;
-    case GameCommand::HERO_LEVEL_REWARD_GET_INFO: rewardsDic = ModelManager::arrayToDictionary<int32_t>(c); break;
-    case GameCommand::LEVEL_OPEN_CONFIG_INFO: levelOpenDic = ModelManager::arrayToDictionary<int32_t>(c, "type"); break;
+    case GameCommand::HERO_LEVEL_REWARD_GET_INFO: rewardsDic = store::arrayToDictionary<int32_t>(c); break;
+    case GameCommand::LEVEL_OPEN_CONFIG_INFO: levelOpenDic = store::arrayToDictionary<int32_t>(c, "type"); break;
     case GameCommand::GIFT_CONFIG_INFO: giftConfig = store::recordOf(c); break;
     // Kept only: the main window compares the pushed level with the stored one before refreshing.
     case GameCommand::UPDATE_NOTIFY: updateData = store::recordOf(c); break;

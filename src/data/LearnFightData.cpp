@@ -10,9 +10,9 @@ void LearnFightData::_handleData(orvel::ResponseContent& rc) {
     case GameCommand::FREEDOM_LEARN_CONFIG_INFO: configData = store::recordOf(c); break;
     case GameCommand::FREEDOM_LEARN_GET_INFO:
       getInfoData = store::recordOf(c);
-      exchangeActivedDic = ModelManager::arrayToDictionary<int32_t>(getInfoData.get("activedIntegralExchangeSet"));
-      exchangeHasGetDic = ModelManager::arrayToDictionary<int32_t>(getInfoData.get("obtainedIntegralExchangeSet"));
-      defeatedRoleSetDic = ModelManager::arrayToDictionary<std::string>(getInfoData.get("defeatedRoleSet"));
+      exchangeActivedDic = store::arrayToDictionary<int32_t>(getInfoData.get("activedIntegralExchangeSet"));
+      exchangeHasGetDic = store::arrayToDictionary<int32_t>(getInfoData.get("obtainedIntegralExchangeSet"));
+      defeatedRoleSetDic = store::arrayToDictionary<std::string>(getInfoData.get("defeatedRoleSet"));
       break;
     case GameCommand::FREEDOM_LEARN_GET_LIST:
     case GameCommand::FREEDOM_LEARN_REFURBISH: getListData = store::listOf(c); break;

@@ -7,11 +7,11 @@ namespace tarvek {
 void MagicTowerData::_handleData(orvel::ResponseContent& rc) {
   const rt::Value& c = rc.content;
   switch (rc.code) {
-    case GameCommand::TOWER_CONFIG_INFO: towers_ = ModelManager::arrayToDictionary<int32_t>(c, "configId"); break;
-    case GameCommand::TOWER_LAYER_CONFIG_INFO: layers_ = ModelManager::arrayToDictionary<int32_t>(c, "configId"); break;
+    case GameCommand::TOWER_CONFIG_INFO: towers_ = store::arrayToDictionary<int32_t>(c, "configId"); break;
+    case GameCommand::TOWER_LAYER_CONFIG_INFO: layers_ = store::arrayToDictionary<int32_t>(c, "configId"); break;
     case GameCommand::TOWER_GET_INFO:
       getInfo = store::listOf(c);
-      states_ = ModelManager::arrayToDictionary<int32_t>(getInfo, "configId");
+      states_ = store::arrayToDictionary<int32_t>(getInfo, "configId");
       break;
     case GameCommand::TOWER_GLOBAL_CONFIG_INFO: global = store::recordOf(c); break;
     case GameCommand::TOWER_GET_TOWERCONTAINER_INFO: getTrainInfo = store::recordOf(c); break;

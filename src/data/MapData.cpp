@@ -9,14 +9,14 @@ void MapData::_handleData(orvel::ResponseContent& rc) {
   switch (rc.code) {
     case GameCommand::MAP_DUNGEON_CONFIG_INFO:
       chapterConfig = store::listOf(c);
-      chapters_ = ModelManager::arrayToDictionary<int32_t>(chapterConfig, "configId");
+      chapters_ = store::arrayToDictionary<int32_t>(chapterConfig, "configId");
       break;
     case GameCommand::MAP_DUNGEON_BATTLE_CONFIG_INFO:
-      battles_ = ModelManager::arrayToDictionary<int32_t>(c, "configId");
+      battles_ = store::arrayToDictionary<int32_t>(c, "configId");
       break;
     case GameCommand::MAP_DUNGEON_GET_INFO:
       getInfo = store::listOf(c);
-      progress_ = ModelManager::arrayToDictionary<int32_t>(getInfo, "configId");
+      progress_ = store::arrayToDictionary<int32_t>(getInfo, "configId");
       break;
     case GameCommand::MAP_DUNGEON_GLOBAL_CONFIG_INFO: globalConfig = store::recordOf(c); break;
     default: break;

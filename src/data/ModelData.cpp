@@ -9,7 +9,7 @@ void ModelData::_handleData(orvel::ResponseContent& rc) {
   std::string type = rc.content.get("type").str();
   rt::Value content = rc.content.get("content");
   if (type == TYPE_MODEL) {
-    for (auto& [id, row] : ModelManager::arrayToDictionary<int32_t>(content, "ID")) models_.insert_or_assign(id, row);
+    for (auto& [id, row] : store::arrayToDictionary<int32_t>(content, "ID")) models_.insert_or_assign(id, row);
   } else if (type == TYPE_STORY) {
     storyData = content;
   } else if (type == TYPE_HELP_UPDATE) {

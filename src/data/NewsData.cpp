@@ -9,7 +9,7 @@ void NewsData::_handleData(orvel::ResponseContent& rc) {
   switch (rc.code) {
     case GameCommand::RECHARGE_CONFIG_INFO: chargeConfigInfo = store::listOf(c); break;
     case GameCommand::RECHARGE_GET_INFO:
-      rechargeGetInfoDic = ModelManager::arrayToDictionary<int32_t>(c.get("obtainedRechargeConfigIdSet"));
+      rechargeGetInfoDic = store::arrayToDictionary<int32_t>(c.get("obtainedRechargeConfigIdSet"));
       break;
     case GameCommand::SIGN_CONFIG_INFO: configInfo = store::recordOf(c); break;
     case GameCommand::SIGN_GET_INFO: getInfo = store::recordOf(c); break;
@@ -17,7 +17,7 @@ void NewsData::_handleData(orvel::ResponseContent& rc) {
     case GameCommand::FRIENDINVITE_GET_INFO: friendInviteGetInfo = store::recordOf(c); break;
     case GameCommand::MONTHCARD_CONFIG_INFO: monthCardConfigInfo = store::listOf(c); break;
     case GameCommand::MONTHCARD_GET_INFO:
-      monthCardGetInfoDic = ModelManager::arrayToDictionary<int32_t>(c, "configId");
+      monthCardGetInfoDic = store::arrayToDictionary<int32_t>(c, "configId");
       break;
     default: break;
   }

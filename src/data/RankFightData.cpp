@@ -13,7 +13,7 @@ void RankFightData::_handleData(orvel::ResponseContent& rc) {
     case GameCommand::ARENA_GET_RANK_LIST: rankList = store::listOf(c); break;
     case GameCommand::ARENA_GET_CHALLENGE_AREA_LIST: challengeList = store::listOf(c); break;
     case GameCommand::ARENA_GET_ROLE_BATTLE_ARRAY:
-      arenaGetRoleBattleArrayDic = ModelManager::arrayToDictionary<std::string>(c, "name");
+      arenaGetRoleBattleArrayDic = store::arrayToDictionary<std::string>(c, "name");
       break;
     case GameCommand::CURRENCY_EXCHANGE_CONFIG_INFO: exchangeConfigInfo = store::listOf(c); break;
     default: break;

@@ -9,12 +9,12 @@ void RuneData::_handleData(orvel::ResponseContent& rc) {
   switch (rc.code) {
     case GameCommand::RUNE_CONFIG_INFO:
       runeConfigData = store::listOf(c);
-      configs_ = ModelManager::arrayToDictionary<int32_t>(runeConfigData, "configId");
+      configs_ = store::arrayToDictionary<int32_t>(runeConfigData, "configId");
       exps_ = store::positionTables(runeConfigData, "configId", "maxExps");
       break;
     case GameCommand::RUNE_GET_INFO:
       runeGetData = store::listOf(c);
-      runeDic = ModelManager::arrayToDictionary<int32_t>(runeGetData, "id");
+      runeDic = store::arrayToDictionary<int32_t>(runeGetData, "id");
       break;
     default: break;
   }

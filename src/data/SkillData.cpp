@@ -6,7 +6,7 @@ namespace tarvek {
 
 void SkillData::_handleData(orvel::ResponseContent& rc) {
   if (rc.code == GameCommand::SKILL_CONFIG_INFO)
-    configs_ = ModelManager::arrayToDictionary<int32_t>(rc.content, "configId");
+    configs_ = store::arrayToDictionary<int32_t>(rc.content, "configId");
 }
 
 }  // namespace tarvek

@@ -1,8 +1,46 @@
 #include "data/StoreTables.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace tarvek::store {
+
+namespace {
+template <class K>
+K keyOf(const rt::Value& v) {
+  if constexpr (std::is_same_v<K, std::string>) return v.toString();
+  else return v.toInt32();
+}
+}  // namespace
+
+template <class K>
+Dictionary<K> arrayToDictionary(const rt::Value& list, std::string_view field) {
+  Dictionary<K> out;
+  const size_t n = list.length();
+  for (size_t i = 0; i < n; ++i) {
+    rt::Value row = list.at(i);
+    rt::Value key = row.get(field);
+    if (key.isNullish()) continue;
+    out.insert_or_assign(keyOf<K>(key), std::move(row));
+  }
+  return out;
+}
+
+template <class K>
+ValueSet<K> arrayToDictionary(const rt::Value& list) {
+  ValueSet<K> out;
+  const size_t n = list.length();
+  for (size_t i = 0; i < n; ++i) {
+    rt::Value v = list.at(i);
+    if (!v.isNullish()) out.insert(keyOf<K>(v));
+  }
+  return out;
+}
+
+template Dictionary<int32_t> arrayToDictionary<int32_t>(const rt::Value&, std::string_view);
+template Dictionary<std::string> arrayToDictionary<std::string>(const rt::Value&, std::string_view);
+template ValueSet<int32_t> arrayToDictionary<int32_t>(const rt::Value&);
+template ValueSet<std::string> arrayToDictionary<std::string>(const rt::Value&);
 
 rt::Value listOf(const rt::Value& v) { return v.isArray() ? v : rt::Value::array(); }
 
@@ -30,7 +68,7 @@ IntTable positionTable(const rt::Value& list, int32_t first) {
 
 TableSet positionTables(const rt::Value& rows, std::string_view keyField, std::string_view listField) {
   TableSet out;
-  for (const auto& [key, row] : ModelManager::arrayToDictionary<int32_t>(rows, keyField))
+  for (const auto& [key, row] : store::arrayToDictionary<int32_t>(rows, keyField))
     out.insert_or_assign(key, positionTable(row.get(listField)));
   return out;
 }

@@ -3,10 +3,20 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
-#include "util/ModelManager.h"
+#include "runtime/core/Value.h"
 
 namespace tarvek {
+
+/// A keyed lookup over decoded rows: key → the row itself (shared, never a copy).
+template <class K>
+using Dictionary = std::unordered_map<K, rt::Value>;
+/// The set form of a lookup: the values a list holds.
+template <class K>
+using ValueSet = std::unordered_set<K>;
 
 using IntTable = Dictionary<int32_t>;
 using TextTable = Dictionary<std::string>;
@@ -16,6 +26,15 @@ using TextSet = ValueSet<std::string>;
 using TableSet = std::unordered_map<int32_t, IntTable>;
 
 namespace store {
+
+/// Rows of list keyed by their value of field, in list order: a later equal key replaces an earlier one;
+/// rows without the field (or with a null one) and absent rows are skipped; no list gives an empty map.
+/// Keys are int32_t or std::string.
+template <class K>
+Dictionary<K> arrayToDictionary(const rt::Value& list, std::string_view field);
+/// Without a field: the set of the list's values (absent elements skipped).
+template <class K>
+ValueSet<K> arrayToDictionary(const rt::Value& list);
 
 /// The content itself when it is a list, else a new empty list: absent lists count as empty.
 rt::Value listOf(const rt::Value& v);

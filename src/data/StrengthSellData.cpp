@@ -14,7 +14,7 @@ void StrengthSellData::_handleData(orvel::ResponseContent& rc) {
   convert_ = store::positionTables(rc.content, "spriteType", "exprienceConvertPerStar");
   sellRatio_ = store::positionTables(rc.content, "spriteType", "sellingPriceRatioPerStar");
   growRatio_.clear();
-  for (const auto& [type, row] : ModelManager::arrayToDictionary<int32_t>(rc.content, "spriteType"))
+  for (const auto& [type, row] : store::arrayToDictionary<int32_t>(rc.content, "spriteType"))
     growRatio_[type] = store::realOf(row.get("cumulativeExperienceGrowRatio"));
 }
 

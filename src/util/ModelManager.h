@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "data/StoreTables.h"
 #include "module/beauty/BeautyItemVo.h"
 #include "module/publicComponents/CardItemVo.h"
 #include "module/robbersTurnUp/RobbersTurnUpVo.h"
@@ -19,12 +20,6 @@
 
 namespace tarvek {
 
-/// A keyed lookup over decoded rows: key → the row itself (shared, never a copy).
-template <class K>
-using Dictionary = std::unordered_map<K, rt::Value>;
-/// The set form of a lookup: the values a list holds.
-template <class K>
-using ValueSet = std::unordered_set<K>;
 
 /// Facade over the stores: every query reads the stores afresh through the registry and builds new objects.
 /// Lookup keys are int32_t or std::string.
@@ -142,13 +137,15 @@ public:
   static rt::Value getConfigContent(const std::string& type);
   static rt::Value getMaxLenData();
 
-  /// Rows of list keyed by their value of field, in list order: a later equal key replaces an earlier one;
-  /// rows without the field (or with a null one) and absent rows are skipped; no list gives an empty map.
+  /// The stores' table helper, offered by the facade too (see store::arrayToDictionary).
   template <class K>
-  static Dictionary<K> arrayToDictionary(const rt::Value& list, std::string_view field);
-  /// Without a field: the set of the list's values (absent elements skipped).
+  static Dictionary<K> arrayToDictionary(const rt::Value& list, std::string_view field) {
+    return store::arrayToDictionary<K>(list, field);
+  }
   template <class K>
-  static ValueSet<K> arrayToDictionary(const rt::Value& list);
+  static ValueSet<K> arrayToDictionary(const rt::Value& list) {
+    return store::arrayToDictionary<K>(list);
+  }
 
   /// The registered store of that class.
   template <class T>
