@@ -16,6 +16,7 @@
 
 #include "runtime/core/Services.h"
 #include "runtime/core/Trace.h"
+#include "runtime/text/Markup.h"
 
 namespace rt {
 
@@ -33,20 +34,6 @@ std::string trim(std::string_view s) {
   while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
   while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
   return std::string(s.substr(b, e - b));
-}
-
-std::string xmlEscape(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 // Bold and italic faces are synthesised from the regular one, as the system configuration would.
@@ -296,9 +283,9 @@ bool FontRegistry::addFile(const std::string& faceName, const std::string& path)
   if (family.empty()) return fail("\"" + name + "\" has no family name");
   if (!sameName(family, name)) {
     std::string rule = std::string("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>") +
-                       "<match target=\"pattern\"><test name=\"family\"><string>" + xmlEscape(name) +
+                       "<match target=\"pattern\"><test name=\"family\"><string>" + escapeMarkup(name) +
                        "</string></test><edit name=\"family\" mode=\"assign\" binding=\"strong\"><string>" +
-                       xmlEscape(family) + "</string></edit></match></fontconfig>";
+                       escapeMarkup(family) + "</string></edit></match></fontconfig>";
     if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rule.c_str()), FcTrue))
       return fail("the face rule of \"" + name + "\" did not load");
   }

@@ -12,6 +12,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextEvent.h"
 #include "runtime/text/FontRegistry.h"
+#include "runtime/text/Markup.h"
 #include "runtime/text/Utf16.h"
 
 namespace rt {
@@ -45,14 +46,9 @@ void setSourceRgb(cairo_t* cr, uint32_t c, double alpha = 1) {
 
 std::string escapeHtml(std::string_view s) {
   std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '\n': out += "<br>"; break;
-      default: out += c;
-    }
+  for (char c : escapeMarkup(s)) {
+    if (c == '\n') out += "<br>";
+    else out += c;
   }
   return out;
 }
