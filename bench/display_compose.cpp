@@ -38,7 +38,8 @@ void composeFrame(benchmark::State& state) {
   Scene scene(state.range(0) != 0);
   int n = 0;
   for (auto _ : state) {
-    scene.small[size_t(n++ % 200)]->setX(n % 600);
+    scene.small[size_t(n % 200)]->setX((n + 1) % 600);
+    ++n;
     scene.stage.draw();
     benchmark::DoNotOptimize(scene.stage.pixelAt(0, 0));
   }

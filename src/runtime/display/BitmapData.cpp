@@ -59,12 +59,33 @@ BitmapData::BitmapData(cairo_surface_t* adopted) : surface_(adopted) {
 }
 
 BitmapData::~BitmapData() {
+  dropBordered();
   if (surface_) cairo_surface_destroy(surface_);
 }
 
 void BitmapData::markChanged() {
   if (surface_) cairo_surface_mark_dirty(surface_);
+  dropBordered();
   ++gChanges;
+}
+
+void BitmapData::dropBordered() const {
+  if (bordered_) cairo_surface_destroy(bordered_);
+  bordered_ = nullptr;
+}
+
+cairo_surface_t* BitmapData::borderedSurface() const {
+  if (!surface_) return nullptr;
+  if (bordered_) return bordered_;
+  bordered_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_ + 2, height_ + 2);
+  cairo_t* cr = cairo_create(bordered_);
+  cairo_set_source_surface(cr, surface_, 1, 1);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_rectangle(cr, 1, 1, width_, height_);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(bordered_);
+  return bordered_;
 }
 
 uint64_t BitmapData::changeCount() { return gChanges; }
@@ -210,6 +231,7 @@ BitmapDataPtr BitmapData::clone() const {
 
 void BitmapData::dispose() {
   if (!surface_) return;
+  dropBordered();
   cairo_surface_destroy(surface_);
   surface_ = nullptr;
   width_ = height_ = 0;

@@ -61,6 +61,9 @@ public:
 
   /// The pixels; null once disposed. Call markChanged() after drawing into it directly.
   cairo_surface_t* surface() const { return surface_; }
+  /// The pixels inside a one-pixel transparent border (ARGB), made on first use and kept until a change:
+  /// a rotated bitmap painted from it gets soft edges in one composite. Null once disposed.
+  cairo_surface_t* borderedSurface() const;
   void markChanged();
   /// Bumped by every change of any canvas: cached renderings compare it.
   static uint64_t changeCount();
@@ -71,7 +74,10 @@ public:
   static BitmapDataPtr decodeNow(const uint8_t* data, size_t size);
 
 private:
+  void dropBordered() const;
+
   cairo_surface_t* surface_ = nullptr;
+  mutable cairo_surface_t* bordered_ = nullptr;
   int width_ = 0, height_ = 0;
   bool transparent_ = true;
 };

@@ -314,3 +314,53 @@ TEST(Geometry, BoundsSizesAndPointConversion) {
   EXPECT_DOUBLE_EQ(clip->width(), 100);
   EXPECT_DOUBLE_EQ(clip->height(), 50);
 }
+
+// An opaque red square scaled and rotated on white: its edge pixels blend, its middle stays red, with or
+// without smoothing, at full alpha and at half alpha, and a change to its pixels shows.
+TEST(Rendering, RotatedOpaqueBitmapKeepsSoftEdges) {
+  struct Case {
+    const char* name;
+    bool smoothing;
+    double alpha;
+  };
+  const Case cases[] = {
+      {"no smoothing", false, 1},
+      {"smoothing", true, 1},
+      {"half alpha", false, 0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loop loop;
+    Stage stage(80, 80);
+    stage.setColor(0xFFFFFF);
+    auto data = BitmapData::create(30, 30, true, 0xFFFF0000);
+    auto b = std::make_shared<Bitmap>(data, c.smoothing);
+    b->setX(25);
+    b->setY(10);
+    b->setScaleX(1.5);
+    b->setScaleY(1.5);
+    b->setRotation(10);
+    b->setAlpha(c.alpha);
+    stage.addChild(b);
+    stage.draw();
+    int inked = 0, soft = 0;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 80; ++x) {
+        uint32_t p = stage.pixelAt(x, y);
+        if (green(p) == 255) continue;  // white: untouched
+        ++inked;
+        // Red keeps 255; green falls from 255 (white) to 0 (opaque red) with the coverage.
+        EXPECT_EQ(red(p), 255u) << x << "," << y;
+        if (green(p) > 20 && green(p) < 255 - 20 && (c.alpha == 1 || green(p) < 128 - 20 || green(p) > 128 + 20)) ++soft;
+      }
+    EXPECT_NEAR(inked, 45 * 45, 45 * 4) << "the square covers its scaled area";
+    EXPECT_GT(soft, 4 * 45 / 2) << "the rotated edges are blended, not stepped";
+    Point centre = b->localToGlobal({15, 15});
+    uint32_t middle = stage.pixelAt(int(centre.x), int(centre.y));
+    EXPECT_NEAR(int(green(middle)), c.alpha == 1 ? 0 : 128, 1);
+
+    data->fillRect({0, 0, 30, 30}, 0xFF0000FF);
+    stage.draw();
+    EXPECT_EQ(blue(stage.pixelAt(int(centre.x), int(centre.y))), 255u) << "the kept border copy follows the change";
+  }
+}
