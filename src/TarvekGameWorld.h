@@ -1,6 +1,7 @@
 #pragma once
 // The game's world: the wire codec of the game server, the containers and stores, the login chain, the
-// start-up fetch with the post-start chain, and reconnection after a failed write.
+// start-up fetch with the post-start chain, and reconnection after a failed write. TarvekGameWorld.cpp holds
+// the wiring; each seam has a file of its own (Codec, Login, StartUp, Reconnection).
 #include <cstdint>
 #include <memory>
 #include <string>
