@@ -146,6 +146,7 @@ public:
   static TextField* focusedInput();
 
 private:
+  void listenForInput();
   void contentChanged();
   void refresh() const;
   /// maxScrollV of the layout as it stands (refresh() itself needs it).
@@ -200,6 +201,7 @@ private:
 
   struct Cache;
   std::unique_ptr<Cache> cache_;
+  bool shownUnchanged_ = false;  // drawn since the last change
 };
 
 using TextFieldPtr = std::shared_ptr<TextField>;

@@ -114,7 +114,14 @@ void TextLayout::ensure() {
   pango_layout_set_font_description(layout_, base);
   pango_font_description_free(base);
 
-  PangoAttrList* attrs = pango_attr_list_new();
+  // Only what a run changes against the paragraph becomes an attribute: a label in one format needs none,
+  // its colour comes from the cairo source when drawn.
+  PangoAttrList* attrs = nullptr;
+  auto attr = [&attrs](PangoAttribute* a, unsigned begin, unsigned end) {
+    if (!attrs) attrs = pango_attr_list_new();
+    insertAttr(attrs, a, begin, end);
+  };
+  color_ = paragraph_.color.value_or(0);
   drawsAnything_ = false;
   for (auto& run : content_.runs) {
     if (run.end <= run.begin) continue;
@@ -127,21 +134,24 @@ void TextLayout::ensure() {
       e = static_cast<unsigned>(run.end);
     }
     const TextFormat& f = run.format;
-    PangoFontDescription* d = describe(f);
-    insertAttr(attrs, pango_attr_font_desc_new(d), b, e);
-    pango_font_description_free(d);
-    uint32_t c = f.color.value_or(0);
-    insertAttr(attrs, pango_attr_foreground_new(((c >> 16) & 0xFF) * 257, ((c >> 8) & 0xFF) * 257, (c & 0xFF) * 257), b, e);
-    if (f.underline.value_or(false)) insertAttr(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), b, e);
+    if (f.font != paragraph_.font || f.size != paragraph_.size || f.bold != paragraph_.bold ||
+        f.italic != paragraph_.italic) {
+      PangoFontDescription* d = describe(f);
+      attr(pango_attr_font_desc_new(d), b, e);
+      pango_font_description_free(d);
+    }
+    if (uint32_t c = f.color.value_or(0); c != color_)
+      attr(pango_attr_foreground_new(((c >> 16) & 0xFF) * 257, ((c >> 8) & 0xFF) * 257, (c & 0xFF) * 257), b, e);
+    if (f.underline.value_or(false)) attr(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), b, e);
     if (double ls = f.letterSpacing.value_or(0); ls != 0)
-      insertAttr(attrs, pango_attr_letter_spacing_new(units(ls, -kMaxOffset, kMaxOffset)), b, e);
+      attr(pango_attr_letter_spacing_new(units(ls, -kMaxOffset, kMaxOffset)), b, e);
     bool visible = !fonts.resolve(f.font.value_or("")).empty();
     // A face nobody registered lays out (with the font fontconfig falls back to) but shows nothing.
-    if (!visible) insertAttr(attrs, pango_attr_foreground_alpha_new(1), b, e);
+    if (!visible) attr(pango_attr_foreground_alpha_new(1), b, e);
     drawsAnything_ = drawsAnything_ || visible;
   }
   pango_layout_set_attributes(layout_, attrs);
-  pango_attr_list_unref(attrs);
+  if (attrs) pango_attr_list_unref(attrs);
 
   pango_layout_set_alignment(layout_, PANGO_ALIGN_LEFT);
   pango_layout_set_indent(layout_, units(paragraph_.indent.value_or(0), -kMaxOffset, kMaxOffset));
@@ -298,6 +308,7 @@ void TextLayout::draw(cairo_t* cr, double x, double y, size_t firstLine, double 
   ensure();
   if (!drawsAnything_ || firstLine >= lines_.size()) return;
   double top0 = lines_[firstLine].top;
+  cairo_set_source_rgb(cr, ((color_ >> 16) & 255) / 255.0, ((color_ >> 8) & 255) / 255.0, (color_ & 255) / 255.0);
   for (size_t l = firstLine; l < lines_.size(); ++l) {
     const Line& line = lines_[l];
     double top = line.top - top0;

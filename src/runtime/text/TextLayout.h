@@ -1,6 +1,7 @@
 #pragma once
 // Lays out rich text with Pango and draws it with cairo: lines, metrics, character boxes.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,7 +60,7 @@ public:
 
   /// Whether any run is in a registered face (text in other faces draws nothing).
   bool drawsAnything();
-  /// Draws lines from `firstLine` with the top of that line at (x, y); lines whose top lies
+  /// Draws lines from `firstLine` (in the text's colours: the cairo source is replaced) with the top of that line at (x, y); lines whose top lies
   /// below maxHeight are skipped.
   void draw(cairo_t* cr, double x, double y, size_t firstLine = 0, double maxHeight = -1);
 
@@ -84,6 +85,7 @@ private:
   bool dirty_ = true;
   uint64_t fontGeneration_ = 0;
   bool drawsAnything_ = false;
+  uint32_t color_ = 0;  // the paragraph's colour, drawn as the cairo source
   std::string shown_;
   std::vector<Line> lines_;
   double width_ = 0, height_ = 0, emptyLineHeight_ = 0;

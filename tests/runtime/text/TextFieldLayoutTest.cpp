@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "TextTestFont.h"
 #include "runtime/core/Loop.h"
+#include "runtime/display/Stage.h"
 #include "runtime/text/FontRegistry.h"
 #include "runtime/text/TextField.h"
 
@@ -450,4 +452,37 @@ TEST_F(TextFieldLayout, OutsideNumbersAreSanitisedBeforeTheyReachTheLayout) {
   wide->setWidth(inf);
   wide->setWidth(nan);
   EXPECT_DOUBLE_EQ(wide->width(), 6666376);
+}
+
+// A label is drawn straight the first time and from kept pixels after; both look the same, in both colours.
+TEST_F(TextFieldLayout, ALabelLooksTheSameDrawnStraightAndFromItsKeptPixels) {
+  auto stage = rt::Stage::create(200, 60);
+  stage->setColor(0x203040);
+  auto tf = TextField::create();
+  TextFormat f = face(20);
+  f.color = 0xFFFFFF;
+  tf->setDefaultTextFormat(f);
+  tf->setAutoSize(TextFieldAutoSize::Left);
+  tf->setHtmlText("<font color='#FF4646'>红字</font>白字");
+  tf->setX(10);
+  tf->setY(7.5);
+  stage->addChild(tf);
+  auto snapshot = [&] {
+    stage->invalidateContent();
+    stage->draw();
+    std::vector<uint32_t> px;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 200; ++x) px.push_back(stage->pixelAt(x, y));
+    return px;
+  };
+  auto first = snapshot(), second = snapshot(), third = snapshot();
+  int differing = 0, red = 0, white = 0;
+  for (size_t i = 0; i < first.size(); ++i) {
+    differing += first[i] != second[i] || second[i] != third[i];
+    red += reddish(first[i]);
+    white += (first[i] & 0xFFFFFF) == 0xFFFFFF;
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(red, 20);
+  EXPECT_GT(white, 20);
 }
