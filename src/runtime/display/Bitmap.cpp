@@ -1,5 +1,7 @@
 #include "runtime/display/Bitmap.h"
 
+#include <cmath>
+
 namespace rt {
 
 void Bitmap::setBitmapData(BitmapDataPtr d) {
@@ -25,6 +27,14 @@ bool Bitmap::paintAlone(cairo_t* cr, double alpha) {
   if (!data_ || data_->disposed()) return true;
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
+  bool whole = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0);
+  if (whole) {
+    // Unscaled on whole pixels: the pixels land as they are, no padding or filter matters.
+    cairo_set_source_surface(cr, data_->surface(), 0, 0);
+    if (alpha >= 1) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, alpha);
+    return true;
+  }
   if (m.xy != 0 || m.yx != 0) {
     // Rotated: a fill of the turned rectangle would compose span by span. One paint of the bordered copy
     // costs a single composite, and sampling into its transparent border gives the same soft edges.
