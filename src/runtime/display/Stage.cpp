@@ -23,7 +23,7 @@ std::vector<Stage*>& liveStages() {
 std::vector<InteractiveObject*> chainOf(InteractiveObject* o) {
   std::vector<InteractiveObject*> out;
   for (DisplayObject* n = o; n; n = n->parent())
-    if (auto* io = dynamic_cast<InteractiveObject*>(n)) out.push_back(io);
+    if (auto* io = n->asInteractive()) out.push_back(io);
   return out;
 }
 
@@ -74,7 +74,7 @@ Viewport Stage::viewportFor(int sw, int sh) const {
 
 InteractiveObject* Stage::focus() const {
   auto f = focus_.lock();
-  auto* io = dynamic_cast<InteractiveObject*>(f.get());
+  auto* io = f ? f->asInteractive() : nullptr;
   return io && io->stage() == this ? io : nullptr;
 }
 
