@@ -9,12 +9,17 @@
 namespace ulvar {
 
 LMousePositionChecker::LMousePositionChecker(rt::Stage* stage, std::string dir)
-    : direction(std::move(dir)), stage_(stage) {}
+    : direction(std::move(dir)) {
+  if (stage) stage_ = stage->weak_from_this();
+}
 
 LMousePositionChecker::~LMousePositionChecker() { stopCheck(); }
 
 rt::Point LMousePositionChecker::pointer() const {
-  return stage_ ? rt::Point{stage_->pointerX(), stage_->pointerY()} : rt::Point{};
+  auto s = stage_.lock();
+  if (!s) return nowPoint;
+  auto* stage = static_cast<rt::Stage*>(s.get());
+  return {stage->pointerX(), stage->pointerY()};
 }
 
 int64_t LMousePositionChecker::clock() const {

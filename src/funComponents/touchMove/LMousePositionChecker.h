@@ -1,9 +1,11 @@
 #pragma once
 // Samples the held pointer once per frame and keeps its velocity along one axis.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "runtime/core/Loop.h"
+#include "runtime/display/DisplayObject.h"
 #include "runtime/display/Geometry.h"
 #include "ulvar/core/handlers/Handler.h"
 
@@ -38,7 +40,8 @@ private:
   rt::Point pointer() const;
   int64_t clock() const;
 
-  rt::Stage* stage_;
+  // Weak: an engine inside the stage's tree may be destroyed while the stage itself is going.
+  std::weak_ptr<rt::DisplayObject> stage_;
   rt::Loop* loop_ = nullptr;
   rt::ListenerId frameListener_ = 0;
   rt::Point windowStart_;

@@ -12,12 +12,12 @@ namespace ulvar {
 LTouchMove::LTouchMove(std::shared_ptr<rt::DisplayObject> target, double maxLen, double gap, double endLen,
                        const std::string& direction, std::function<void()> update)
     : target_(target),
-      stage_(App::stage() ? App::stage() : rt::Stage::current()),
-      checker_(stage_),
+      checker_(App::stage() ? App::stage() : rt::Stage::current()),
       mover_(target),
       update_(std::move(update)),
       maxLen_(maxLen),
       endLen_(endLen) {
+  if (rt::Stage* s = App::stage() ? App::stage() : rt::Stage::current()) stage_ = s->weak_from_this();
   setGap(gap);
   setDirection(direction);
   checker_.checkHandler = h(&LTouchMove::checkFun);
@@ -77,10 +77,12 @@ void LTouchMove::setPosition(double p) {
 }
 
 void LTouchMove::listenRelease(bool on) {
-  if (!stage_ || on == releaseListening_) return;
+  if (on == releaseListening_) return;
   releaseListening_ = on;
-  if (on) stage_->addEventListener(rt::MouseEvent::MOUSE_UP, this, &LTouchMove::onStageUp);
-  else stage_->removeEventListener(rt::MouseEvent::MOUSE_UP, this, &LTouchMove::onStageUp);
+  auto stage = stage_.lock();
+  if (!stage) return;
+  if (on) stage->addEventListener(rt::MouseEvent::MOUSE_UP, this, &LTouchMove::onStageUp);
+  else stage->removeEventListener(rt::MouseEvent::MOUSE_UP, this, &LTouchMove::onStageUp);
 }
 
 void LTouchMove::downHandler(rt::MouseEvent&) {

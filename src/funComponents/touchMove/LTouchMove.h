@@ -91,7 +91,7 @@ private:
 
   std::weak_ptr<rt::DisplayObject> target_;
   std::weak_ptr<rt::DisplayObject> mouseArea_;
-  rt::Stage* stage_;
+  std::weak_ptr<rt::DisplayObject> stage_;
   LMousePositionChecker checker_;
   LTwoDimensionsMove mover_;
   std::function<void()> update_;
