@@ -10,14 +10,14 @@ namespace {
 
 using ulvar::LPoolFactory;
 
-struct Piece : rt::Sprite {};
+struct Token : rt::Sprite {};
 
 class LPoolFactoryTest : public ::testing::Test {
 protected:
   LPoolFactoryTest() { pools.recycleAll(); }
   ~LPoolFactoryTest() override { pools.recycleAll(); }
   LPoolFactory& pools = LPoolFactory::getInstance();
-  ulvar::PoolClass cls = LPoolFactory::poolClass<Piece>();
+  ulvar::PoolClass cls = LPoolFactory::poolClass<Token>();
 };
 
 TEST_F(LPoolFactoryTest, FreshPoolInCreationOrderThenLastInFirstOut) {
@@ -35,7 +35,7 @@ TEST_F(LPoolFactoryTest, GivingBackTwiceOrFromNoPoolIsIgnored) {
   auto a = pools.getItem(cls);
   pools.recycleItem(a.get());
   pools.recycleItem(a.get());
-  Piece stranger;
+  Token stranger;
   pools.recycleItem(&stranger);
   // One free instance only: the second take creates a new one.
   EXPECT_EQ(pools.getItem(cls), a);
