@@ -1,0 +1,64 @@
+#include "kadu/animation/Movie.h"
+
+#include "kadu/timer/AnimationTimerEvent.h"
+#include "runtime/core/Trace.h"
+
+namespace tarvek::kadu {
+
+Movie::Movie(ClipClass cls, double offsetX, std::shared_ptr<AnimationTimer> t, int ms)
+    : PlayObject(std::move(cls), offsetX), interval(ms), timer(std::move(t)) {
+  if (interval < 1) {
+    rt::trace("kadu: frame interval " + std::to_string(interval) + " ms taken as 1 ms");
+    interval = 1;
+  }
+}
+
+Movie::~Movie() { unsubscribe(); }
+
+int Movie::following() const { return totalFrames() > 0 ? (_currentFrame + 1) % totalFrames() : -1; }
+
+void Movie::nextFrame() {
+  if (_currentFrame < totalFrames() - 1) moveFrame(_currentFrame + 1, true);
+}
+
+void Movie::prevFrame() {
+  if (_currentFrame > 0) moveFrame(_currentFrame - 1, true);
+}
+
+void Movie::play() {
+  if (_playing) return;
+  _playing = true;
+  _paused = false;
+  lastTime = timer ? timer->currentTime() : 0;
+  // A clip without frames plays nothing (and never divides by its frame count).
+  if (totalFrames() > 0) moveFrame(following(), true);
+  // The first move may already have ended a one-frame pass.
+  if (_playing && timer)
+    timer->addEventListener(AnimationTimerEvent::ANIMATION_TIMER, this, &Movie::onTick);
+}
+
+void Movie::stop() {
+  if (!_playing) return;
+  unsubscribe();
+  _playing = false;
+}
+
+void Movie::unsubscribe() {
+  if (timer) timer->removeEventListener(AnimationTimerEvent::ANIMATION_TIMER, this, &Movie::onTick);
+}
+
+void Movie::onTick(AnimationTimerEvent& e) {
+  if (!_playing) return;
+  int64_t d = e.currentTime - lastTime;
+  bool moved = false;
+  while (_playing && d >= interval) {
+    d -= interval;
+    lastTime += interval;
+    if (_paused || totalFrames() <= 0) continue;
+    moveFrame(following(), false);
+    moved = true;
+  }
+  if (moved) project();
+}
+
+}  // namespace tarvek::kadu
