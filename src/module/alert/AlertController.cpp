@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameError.h"
+#include "module/alert/AlertConfig.h"
 #include "runtime/core/Loop.h"
 #include "runtime/core/Trace.h"
 
@@ -10,8 +11,14 @@ namespace tarvek {
 
 void AlertController::showWindow(int errorNo) {
   if (errorNo == GameError::ERROR_SUCCESS || errorNo == GameError::SHOP_REACH_SELL_COUNT_TOPLIMIT) return;
-  // The error-text table and the alert windows come with the application shell: the code is traced.
-  rt::trace("alert: error " + std::to_string(errorNo));
+  if (errorNo == GameError::ERROR_CURRENCY_MUSSEL_NOT_ENOUGH) {
+    // Short of stamina: the purchase opens instead of a text, for every message that carries it.
+    if (buyMuscle_) buyMuscle_.execute();
+    else rt::trace("alert: stamina short, no purchase hooked");
+    return;
+  }
+  std::string text = AlertConfig::getErrorContent(errorNo);
+  if (!text.empty()) showAlert(text);
 }
 
 void AlertController::showAlert(const std::string& text, const rt::Handler& confirmHandler,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "container/ModuleController.h"
+#include "module/alert/AlertConfig.h"
 #include "runtime/core/Handler.h"
 
 namespace tarvek {
@@ -18,15 +19,18 @@ public:
     bool withCancel = false;
   };
 
-  static constexpr const char* kExitText = "确定退出游戏?";
+  static constexpr const char* kExitText = AlertConfig::kExitText;
 
   explicit AlertController(orvel::ICommand* command = nullptr, orvel::IData* data = nullptr,
                            WindowContainer* windowContainer = nullptr, ResourceContainer* resourceContainer = nullptr,
                            ControllerContainer* controllerContainer = nullptr)
       : ModuleController(command, data, windowContainer, resourceContainer, controllerContainer) {}
 
-  /// Shows the text of an error code; 0 shows nothing.
+  /// The error hook: queues the code's text as a plain alert; 0, 1000 and codes without a text show
+  /// nothing, 502 starts the stamina purchase.
   virtual void showWindow(int errorNo);
+  /// What 502 starts: the main window's stamina purchase.
+  void setBuyMuscleHandler(const rt::Handler& handler) { buyMuscle_ = handler; }
   /// Queues a text alert; confirm (and cancel, when given) run when the player answers.
   void showAlert(const std::string& text, const rt::Handler& confirm = {}, const rt::Handler& cancel = {});
   /// "确定退出游戏?" with confirm and cancel; confirm ends the app.
@@ -41,6 +45,7 @@ public:
 private:
   void exitGame();
   std::deque<AlertRecord> queue_;
+  rt::Handler buyMuscle_;
 };
 
 }  // namespace tarvek

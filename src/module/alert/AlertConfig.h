@@ -1,0 +1,21 @@
+#pragma once
+// The fixed texts of the alert module: the error texts by code, and the texts the alerts show themselves.
+#include <string>
+
+namespace tarvek {
+
+struct AlertConfig {
+  static constexpr const char* kExitText = "确定退出游戏?";
+
+  /// The text shown for an error code (server or client-side), or "" when the code shows nothing.
+  static std::string getErrorContent(int code);
+
+  struct ErrorText {
+    int code;
+    const char* text;
+  };
+  /// Every code with a text, in the order the table keeps them.
+  static const ErrorText* errorTexts(size_t& count);
+};
+
+}  // namespace tarvek
