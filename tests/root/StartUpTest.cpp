@@ -82,7 +82,9 @@ TEST_F(StartUp, EmptyRoleListCreatesARoleAndAsksForTheListAgain) {
   player.roleNameCallback().executeWith({"关羽", 1, ""});
   EXPECT_TRUE(busy());
   ASSERT_TRUE(waitFor([&] { return server->requestsOf(GameCommand::CREATE_ROLE).size() == 1 && !busy(); }));
-  EXPECT_TRUE(alerts().queue().empty());
+  // The error hook tells the reason; the world adds no alert of its own.
+  ASSERT_EQ(alerts().queue().size(), 1u);
+  EXPECT_EQ(alerts().queue()[0].text, "角色已存在");
 
   player.roleNameCallback().executeWith({"张飞", 2, "INV-3"});
   ASSERT_TRUE(waitFor([&] { return world->allowReConnectToGameServer; }));
@@ -199,6 +201,8 @@ TEST_F(StartUp, FailedFetchRepliesOfferARetryThatSendsOnlyTheFailedRequests) {
     EXPECT_EQ(platform->reports.size(), heroFailed ? 0u : 1u);
 
     size_t before = server->requests().size();
+    // The failed replies' own error alerts come first; the player taps them away, then the retry.
+    while (alerts().queue().front().text != TarvekGameWorld::kFetchRetryText) alerts().confirm();
     alerts().confirm();
     EXPECT_TRUE(busy());
     ASSERT_TRUE(waitFor([&] { return world->allowReConnectToGameServer; }));
