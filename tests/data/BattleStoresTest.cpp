@@ -1,11 +1,11 @@
 // Campaign, tower, robbers, devil god, temple, sparring, arena, territory war, battle results and records.
 #include <gtest/gtest.h>
 
-#include "StoreWorld.h"
+#include "support/StoreWorld.h"
 #include "support/TestSupport.h"
 
 using namespace tarvek;
-using storetest::StoreWorld;
+using testsupport::StoreWorld;
 using testsupport::json;
 
 TEST(MapData, ChaptersStagesAndProgress) {

@@ -1,11 +1,11 @@
 // Cards, runes, skills, decks, handbook, strengthen and sell rules, evolution, fragments and beauties.
 #include <gtest/gtest.h>
 
-#include "StoreWorld.h"
+#include "support/StoreWorld.h"
 #include "support/TestSupport.h"
 
 using namespace tarvek;
-using storetest::StoreWorld;
+using testsupport::StoreWorld;
 using testsupport::json;
 
 TEST(CardData, ConfigurationAndOwnedCardsAreLookedUp) {

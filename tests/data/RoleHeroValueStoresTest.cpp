@@ -1,12 +1,12 @@
 // Roles, hero, currencies, VIP, clock, model texts, client records and notices.
 #include <gtest/gtest.h>
 
-#include "StoreWorld.h"
+#include "support/StoreWorld.h"
 #include "runtime/core/Loop.h"
 #include "support/TestSupport.h"
 
 using namespace tarvek;
-using storetest::StoreWorld;
+using testsupport::StoreWorld;
 using testsupport::json;
 
 TEST(HeroData, StartupRepliesFillFieldsAndLevelTables) {

@@ -1,12 +1,12 @@
 // Corps, friends, mail, shop, events, achievements, wheel and brocade box.
 #include <gtest/gtest.h>
 
-#include "StoreWorld.h"
+#include "support/StoreWorld.h"
 #include "runtime/core/Json.h"
 #include "support/TestSupport.h"
 
 using namespace tarvek;
-using storetest::StoreWorld;
+using testsupport::StoreWorld;
 using testsupport::json;
 
 TEST(ArmyGroupData, PermissionsAndEmblemsByRank) {

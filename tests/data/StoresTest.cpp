@@ -6,13 +6,13 @@
 #include <map>
 #include <set>
 
-#include "StoreWorld.h"
+#include "support/StoreWorld.h"
 #include "runtime/core/Json.h"
 #include "runtime/core/Loop.h"
 #include "support/TestSupport.h"
 
 using namespace tarvek;
-using storetest::StoreWorld;
+using testsupport::StoreWorld;
 
 namespace {
 
@@ -243,7 +243,7 @@ struct Filled {
   const StoreCase& c;
   explicit Filled(const StoreCase& c, bool fill = true) : c(c) {
     if (fill)
-      for (const auto& f : storetest::fixturesFor(c.codes)) world.feed(f);
+      for (const auto& f : testsupport::fixturesFor(c.codes)) world.feed(f);
   }
   SubData* store() {
     for (SubData* s : world.stores.all())
@@ -281,7 +281,7 @@ TEST(Stores, RegistersTheThirtySevenStoresInTheGameWorldOrder) {
 
 TEST(Stores, EveryFixtureOfAKeptCodeChangesItsStore) {
   for (const auto& c : storeCases()) {
-    for (const auto& f : storetest::fixturesFor(c.codes)) {
+    for (const auto& f : testsupport::fixturesFor(c.codes)) {
       Filled fresh(c, false);
       const std::string before = fresh.probe();
       fresh.world.feed(f);
@@ -293,8 +293,8 @@ TEST(Stores, EveryFixtureOfAKeptCodeChangesItsStore) {
 TEST(Stores, CodesAStoreDoesNotKeepChangeNothingAndRaiseNothing) {
   std::vector<std::pair<int, rt::Value>> replies;
   for (int code = -4000; code <= 20001; ++code) {
-    replies.emplace_back(code, storetest::reply(code, lookalikeRecord()));
-    replies.emplace_back(code, storetest::reply(code, lookalikeList()));
+    replies.emplace_back(code, testsupport::reply(code, lookalikeRecord()));
+    replies.emplace_back(code, testsupport::reply(code, lookalikeList()));
   }
   for (const auto& c : storeCases()) {
     Filled filled(c);

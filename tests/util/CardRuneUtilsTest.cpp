@@ -1,12 +1,12 @@
 // The filter and sort pipelines of the card and rune lists, their tables and pick lists.
 #include <gtest/gtest.h>
 
-#include "FacadeWorld.h"
+#include "support/StoreWorld.h"
 #include "util/CardUtils.h"
 #include "util/RuneUtils.h"
 
 using namespace tarvek;
-using facadetest::sIdsOf;
+using testsupport::sIdsOf;
 
 namespace {
 

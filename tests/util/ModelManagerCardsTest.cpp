@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <functional>
 
-#include "FacadeWorld.h"
+#include "support/StoreWorld.h"
 #include "util/ItemSortState.h"
 #include "support/TestSupport.h"
 
 using namespace tarvek;
-using facadetest::FacadeWorld;
-using facadetest::sIdsOf;
+using testsupport::StoreWorld;
+using testsupport::sIdsOf;
 
 namespace {
 
@@ -41,7 +41,7 @@ void expectFields(const CardItemVo& vo, const Expected& e, const char* name) {
 }  // namespace
 
 TEST(ModelManagerCards, ConfigOnlyOwnedAndBlankObjects) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   struct Case {
     const char* name;
     CardItemVoPtr vo;
@@ -70,7 +70,7 @@ TEST(ModelManagerCards, ConfigOnlyOwnedAndBlankObjects) {
 }
 
 TEST(ModelManagerCards, OwnedCardPotentialsEvolutionAndRefresh) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   world.feed(201, R"([{"id": 11, "configId": 1001, "level": 1, "fightForce": {"at": 115, "hp": 340}},
                      {"id": 12, "configId": 1002, "level": 1}, {"id": 15, "configId": 1004, "level": 1},
                      {"id": 16, "configId": 1001, "level": 9}])");
@@ -100,7 +100,7 @@ TEST(ModelManagerCards, OwnedCardPotentialsEvolutionAndRefresh) {
 }
 
 TEST(ModelManagerCards, IconNameAndAssetsFollowTheModelRecord) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   auto card = ModelManager::getCardModel(1001);
   EXPECT_EQ(card->icon(), "s101");
   EXPECT_EQ(card->bigAsset(), "m101");
@@ -122,7 +122,7 @@ TEST(ModelManagerCards, IconNameAndAssetsFollowTheModelRecord) {
 }
 
 TEST(ModelManagerCards, ListsByIdsShareTheirResultAsPageList) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   auto list = ModelManager::getCardItemVoArray(testsupport::json("[11, 999, 14]"));
   EXPECT_EQ(sIdsOf(list), (std::vector<int>{11, 0, 14}));
   for (const auto& vo : *list) EXPECT_EQ(vo->parentArray(), list);
@@ -131,7 +131,7 @@ TEST(ModelManagerCards, ListsByIdsShareTheirResultAsPageList) {
 }
 
 TEST(ModelManagerCards, AllOwnedItemsFilterAndMarkTheCurrentDeck) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   struct Case {
     const char* name;
     bool runes;
@@ -162,7 +162,7 @@ TEST(ModelManagerCards, AllOwnedItemsFilterAndMarkTheCurrentDeck) {
 }
 
 TEST(ModelManagerCards, ListsAndTheirItemsAreFreedTogether) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   std::weak_ptr<CardItemVo> item, cell, entry;
   std::weak_ptr<CardItemVoArray> cellPages, handbookPages;
   {
@@ -186,7 +186,7 @@ TEST(ModelManagerCards, ListsAndTheirItemsAreFreedTogether) {
 }
 
 TEST(ModelManagerCards, AnItemPagesForAsLongAsItIsHeldWhateverBecameOfItsList) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   struct Case {
     const char* name;
     std::function<CardItemVoPtr()> keepOne;  // builds a list, keeps one item of it, drops the rest
@@ -232,7 +232,7 @@ TEST(ModelManagerCards, AnItemPagesForAsLongAsItIsHeldWhateverBecameOfItsList) {
 }
 
 TEST(ModelManagerCards, RefreshRebuildsFromTheStoresAndKeepsTheMarks) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   auto list = ModelManager::getAllCards();
   auto sold = (*list)[1];  // instance 12
   sold->isShowCheckInfo = true;
@@ -264,7 +264,7 @@ TEST(ModelManagerCards, RefreshRebuildsFromTheStoresAndKeepsTheMarks) {
 }
 
 TEST(ModelManagerCards, HandbookListsEveryCountryInRankStarAndIdOrder) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   struct Case {
     const char* name;
     std::optional<std::vector<int32_t>> countries;
@@ -310,7 +310,7 @@ TEST(ModelManagerCards, StarCountsAndNameColours) {
 }
 
 TEST(ModelManagerCards, InDeckTestsAndIndexesOfLists) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   world.feed(401, R"({"currentGroup": 0, "groups": [{"cards": [11]}, {"cards": [12, 0], "runes": [21]}]})");
   EXPECT_TRUE(ModelManager::getIsCardInGroup(12));
   EXPECT_FALSE(ModelManager::getIsCardInGroup(0));

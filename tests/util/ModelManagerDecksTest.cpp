@@ -1,12 +1,12 @@
 // Deck cells, fill tests and unlock sets.
 #include <gtest/gtest.h>
 
-#include "FacadeWorld.h"
+#include "support/StoreWorld.h"
 #include "support/TestSupport.h"
 
 using namespace tarvek;
-using facadetest::FacadeWorld;
-using facadetest::sIdsOf;
+using testsupport::StoreWorld;
+using testsupport::sIdsOf;
 
 namespace {
 
@@ -23,7 +23,7 @@ std::vector<int> contentOf(const CardItemVoList& l) { return fieldOf(l, [](const
 }  // namespace
 
 TEST(ModelManagerDecks, CardCellsOpenByHeroLevelWithPriorityCells) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   auto cells = ModelManager::getCurrentCardList();
   ASSERT_EQ(cells->size(), 10u);
   // Hero level 10 with open levels 1, 1, 1, 5, 8, 10, 15, 20, 25, 30.
@@ -40,7 +40,7 @@ TEST(ModelManagerDecks, CardCellsOpenByHeroLevelWithPriorityCells) {
 }
 
 TEST(ModelManagerDecks, CellsBeyondAShortOpeningTableStayLockedOutsideThePages) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   world.feed(400, R"({"cardCellOpenLevels": [1, 1, 1, 1, 1, 1, 1, 1], "maxPriorityCardCount": []})");
   world.feed(401, R"({"currentGroup": 0, "groups": [{"cards": [11, 0, 0, 0, 0, 0, 0, 0, 12, 13]}]})");
   world.feed(901, R"({"level": 99})");
@@ -56,7 +56,7 @@ TEST(ModelManagerDecks, CellsBeyondAShortOpeningTableStayLockedOutsideThePages) 
 }
 
 TEST(ModelManagerDecks, PriorityCellsAreMarkedAlsoWhenEmptyOrLocked) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   world.feed(400, R"({"cardCellOpenLevels": [1, 1, 11, 1], "maxPriorityCardCount": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3]})");
   auto cells = ModelManager::getCardListWithDataArray(10, testsupport::json(R"([{"id": 5, "configId": 1001, "level": 1}])"));
   EXPECT_EQ(fieldOf(cells, [](const CardItemVo& v) { return v.backFrame; }), (std::vector<int>{1, 1, 1, 0, 0, 0, 0, 0, 0, 0}));
@@ -67,7 +67,7 @@ TEST(ModelManagerDecks, PriorityCellsAreMarkedAlsoWhenEmptyOrLocked) {
 }
 
 TEST(ModelManagerDecks, DeckIsFullWhenEveryOpenCardCellIsFilled) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   struct Case {
     const char* name;
     const char* cards;
@@ -104,7 +104,7 @@ TEST(ModelManagerDecks, RuneCellsOpenByHeroOrVipLevel) {
       {"VIP 0 opens nothing", R"({"level": 0})", {0, 0, 1, 1}, {10, 10, 2, 3}, true},
   };
   for (const auto& c : cases) {
-    FacadeWorld world;
+    StoreWorld world(testsupport::kFacadeWorld);
     if (c.vipState) world.feed(3601, c.vipState);
     auto cells = ModelManager::getCurrentRuneList();
     EXPECT_EQ(lockedOf(cells), c.locked) << c.name;
@@ -131,7 +131,7 @@ TEST(ModelManagerDecks, RuneFillTestCountsOpenCellsAgainstFilledOnes) {
       {"no cell open", 0, "[]", true},
   };
   for (const auto& c : cases) {
-    FacadeWorld world;
+    StoreWorld world(testsupport::kFacadeWorld);
     world.feed(901, (R"({"level": )" + std::to_string(c.level) + "}").c_str());
     world.feed(401, (std::string(R"({"currentGroup": 0, "groups": [{"runes": )") + c.runes + "}]}").c_str());
     EXPECT_EQ(ModelManager::isCurrentRunesAllConfiged(), c.allConfiged) << c.name;
@@ -139,7 +139,7 @@ TEST(ModelManagerDecks, RuneFillTestCountsOpenCellsAgainstFilledOnes) {
 }
 
 TEST(ModelManagerDecks, AnotherPlayersRuneCellsUseTheViewersVipAndShowNoVipOffer) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   world.feed(3601, R"({"level": 2})");
   auto cells = ModelManager::getRuneListWithDataArray(1, testsupport::json(R"([{"id": 8, "configId": 2001, "level": 2}])"));
   EXPECT_EQ(lockedOf(cells), (std::vector<int>{0, 1, 0, 1}));
@@ -149,7 +149,7 @@ TEST(ModelManagerDecks, AnotherPlayersRuneCellsUseTheViewersVipAndShowNoVipOffer
 }
 
 TEST(ModelManagerDecks, IdListsSetsSelectionCostAndBeauty) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   EXPECT_EQ(ModelManager::getCurrentRuneIdList(), (std::vector<int>{21, 24}));
   EXPECT_EQ(ModelManager::getConfigedCardDic(), (ValueSet<int32_t>{11, 12, 13, 14}));
   EXPECT_EQ(ModelManager::getConfigedRuneDic(), (ValueSet<int32_t>{21, 24}));
@@ -179,7 +179,7 @@ TEST(ModelManagerDecks, RuneCostAllowanceCountsOnlyOpenFilledCells) {
       {"VIP opens the cell", R"({"level": 2})", 4},
   };
   for (const auto& c : cases) {
-    FacadeWorld world;
+    StoreWorld world(testsupport::kFacadeWorld);
     if (c.vipState) world.feed(3601, c.vipState);
     EXPECT_EQ(ModelManager::getCurrencGroupRuneTotalCost(), c.total) << c.name;
   }
@@ -199,7 +199,7 @@ TEST(ModelManagerDecks, MissingShortOrOutOfRangeDecksReadAsEmpty) {
       {"deck without lists", R"({"currentGroup": 0, "groups": [null]})", -1},
   };
   for (const auto& c : cases) {
-    FacadeWorld world(true);
+    StoreWorld world;
     world.feed(400, R"({"cardCellOpenLevels": [1, 1], "runeCellOpenLevels": [1], "runeCellOpenVipLevels": [5]})");
     world.feed(201, R"([{"id": 11, "configId": 1001}])");
     if (c.deckRecord) world.feed(401, c.deckRecord);
@@ -215,7 +215,7 @@ TEST(ModelManagerDecks, MissingShortOrOutOfRangeDecksReadAsEmpty) {
     ModelManager::setCardsSelected(cards, c.group);
     EXPECT_FALSE(cards->front()->selected) << c.name;
   }
-  FacadeWorld world(true);
+  StoreWorld world;
   world.feed(401, R"({"currentGroup": 0, "groups": [{"cards": [11, 12]}]})");
   // A short deck: only the cells it lists hold items.
   EXPECT_EQ(ModelManager::getCurrentCardList()->size(), 10u);
@@ -238,7 +238,7 @@ TEST(ModelManagerDecks, UnlockSetsBetweenTwoLevels) {
       {"no VIP state: no rune cell counts", nullptr, 0, 30, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2, 3}, {}},
   };
   for (const auto& c : cases) {
-    FacadeWorld world;
+    StoreWorld world(testsupport::kFacadeWorld);
     if (c.vipState) world.feed(3601, c.vipState);
     EXPECT_EQ(ModelManager::getUnlockCardSet(c.oldLevel, c.newLevel), c.cards) << c.name;
     EXPECT_EQ(ModelManager::getUnlockCardGroupSet(c.oldLevel, c.newLevel), c.groups) << c.name;

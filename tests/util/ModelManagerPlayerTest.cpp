@@ -1,11 +1,11 @@
 // Currencies, times, VIP levels, hero, robber and client settings.
 #include <gtest/gtest.h>
 
-#include "FacadeWorld.h"
+#include "support/StoreWorld.h"
 #include "support/TestSupport.h"
 
 using namespace tarvek;
-using facadetest::FacadeWorld;
+using testsupport::StoreWorld;
 
 TEST(ModelManagerPlayer, CurrencyTable) {
   struct Case {
@@ -55,16 +55,16 @@ TEST(ModelManagerPlayer, CountdownAndClockTexts) {
 }
 
 TEST(ModelManagerPlayer, ServerClockAdvancesWithTheLocalClock) {
-  FacadeWorld world(true);
+  StoreWorld world;
   world.feed(30, rt::Value(1000));
-  world.loop.advance(2900);
+  world.loop().advance(2900);
   EXPECT_EQ(ModelManager::getTime(), 1002);
   world.feed(30, rt::Value(86400 * 3 + 30));
   EXPECT_EQ(ModelManager::getServerRunSecoundInToday(), 30);
 }
 
 TEST(ModelManagerPlayer, VipLevelIsZeroAndAbsentUntilTheVipStateArrives) {
-  FacadeWorld world(true);
+  StoreWorld world;
   EXPECT_EQ(ModelManager::getVipLevel(), 0);
   EXPECT_FALSE(ModelManager::getVipLevelIfKnown());
   EXPECT_FALSE(ModelManager::getVipCurrentLevelVo());  // no configuration yet
@@ -97,7 +97,7 @@ TEST(ModelManagerPlayer, CurrentVipLevelWithChargeProgress) {
       {"level outside the table", 7, true, false, 0, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
-    FacadeWorld world;
+    StoreWorld world(testsupport::kFacadeWorld);
     world.feed(3600, config);
     world.feed(3601, (R"({"level": )" + std::to_string(c.level) + "}").c_str());
     if (c.charge) world.feed(2011, R"({"rechargeCount": 70})");
@@ -113,7 +113,7 @@ TEST(ModelManagerPlayer, CurrentVipLevelWithChargeProgress) {
     EXPECT_FALSE(vo->isLast) << c.name;
   }
 
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   world.feed(3600, config);
   rt::Value rows = testsupport::json(config);
   auto one = ModelManager::getVipVo(rows[1], 1);
@@ -136,7 +136,7 @@ TEST(ModelManagerPlayer, CurrentVipLevelWithChargeProgress) {
 }
 
 TEST(ModelManagerPlayer, HeroQueries) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   EXPECT_EQ(ModelManager::getHeroHeadUrl(), "head900");
   EXPECT_EQ(ModelManager::getHeroLevel(), 10);
   EXPECT_EQ(ModelManager::getHeroSex(), 1);
@@ -159,7 +159,7 @@ TEST(ModelManagerPlayer, RobberEscapeTimeCoolDownAndPrice) {
   };
   const int now = 10000;
   for (const auto& c : cases) {
-    FacadeWorld world(true);
+    StoreWorld world;
     world.feed(30, rt::Value(now));
     world.feed(2300, (R"([{"configId": 4, "lang": "山贼", "existedSeconds": )" + std::to_string(c.lives) + "}]").c_str());
     world.feed(2303, (R"([{"id": 9, "configId": 4, "initHp": 500, "leftHp": 120, "finderRoleName": "甲", "robberLevel": 7, "state": )" +
@@ -176,7 +176,7 @@ TEST(ModelManagerPlayer, RobberEscapeTimeCoolDownAndPrice) {
     EXPECT_DOUBLE_EQ(vo->leftTime, 0) << c.name;  // no robber state yet
   }
 
-  FacadeWorld world(true);
+  StoreWorld world;
   world.feed(30, rt::Value(now));
   world.feed(2303, R"([{"id": 9, "configId": 5, "state": 1, "findSeconds": 9990}])");
   world.feed(2302, R"({"markCdTime": 9970, "robberCD": 100})");
@@ -199,7 +199,7 @@ TEST(ModelManagerPlayer, RobberEscapeTimeCoolDownAndPrice) {
 }
 
 TEST(ModelManagerPlayer, ClientSettingsAndLengthLimits) {
-  FacadeWorld world(true);
+  StoreWorld world;
   EXPECT_TRUE(ModelManager::getConfigContent("unlock").isNullish());
   world.feed(801, R"({"type": "unlock", "content": {"a": 1}})");
   EXPECT_EQ(ModelManager::getConfigContent("unlock")["a"].toInt32(), 1);

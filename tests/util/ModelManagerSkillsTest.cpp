@@ -1,11 +1,11 @@
 // Packed texts, skill lists and beauty view objects.
 #include <gtest/gtest.h>
 
-#include "FacadeWorld.h"
+#include "support/StoreWorld.h"
 #include "support/TestSupport.h"
 
 using namespace tarvek;
-using facadetest::FacadeWorld;
+using testsupport::StoreWorld;
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST(ModelManagerSkills, LangDetailUnpacksKeyValuePieces) {
 }
 
 TEST(ModelManagerSkills, CardAndRuneSkillLists) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   struct Case {
     const char* name;
     std::vector<NameIconItemRendererVoPtr> cells;
@@ -77,7 +77,7 @@ TEST(ModelManagerSkills, CardAndRuneSkillLists) {
 }
 
 TEST(ModelManagerSkills, SkillDetailRows) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   auto card = ModelManager::getCardModel(1001);
   card->level = 3;
   auto rune = ModelManager::getRuneModel(2001);
@@ -106,7 +106,7 @@ TEST(ModelManagerSkills, SkillDetailRows) {
 }
 
 TEST(ModelManagerSkills, BeautyObjectsOwnedConfiguredAndAbsent) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   auto owned = ModelManager::getBeautyVo(3001);
   ASSERT_TRUE(owned);
   EXPECT_EQ(owned->sId, 77);
@@ -158,7 +158,7 @@ TEST(ModelManagerSkills, BeautyObjectsOwnedConfiguredAndAbsent) {
 }
 
 TEST(ModelManagerSkills, AllBeautiesLeaveOutHiddenOnesAndPageTogether) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   auto list = ModelManager::getAllBeautyList();
   ASSERT_EQ(list->size(), 2u);
   EXPECT_EQ((*list)[0]->configId, 3001);
@@ -187,7 +187,7 @@ TEST(ModelManagerSkills, DeckBeautyAndTheBeautyShownAsSet) {
       {"index beyond the decks gives beauty 1", R"({"currentGroup": 0, "groups": [{"beautyId": 3003}]})", 4, 1, 3003, true},
   };
   for (const auto& c : cases) {
-    FacadeWorld world;
+    StoreWorld world(testsupport::kFacadeWorld);
     world.feed(1700, R"([{"configId": 3001, "lang": "name=貂蝉"}, {"configId": 3002, "lang": "name=神秘#isHidden=true"},
                          {"configId": 3003, "lang": "name=大乔"}, {"configId": 1, "lang": "name=一号#isHidden=true"}])");
     world.feed(401, c.deckRecord);
@@ -197,12 +197,12 @@ TEST(ModelManagerSkills, DeckBeautyAndTheBeautyShownAsSet) {
     EXPECT_EQ(set ? set->configId : 0, c.set) << c.name;
     if (set) EXPECT_EQ(set->selected, c.setSelected) << c.name;
   }
-  FacadeWorld empty(true);
+  StoreWorld empty;
   EXPECT_FALSE(ModelManager::getSetBeautyVo());
 }
 
 TEST(ModelManagerSkills, BeautySkillsOnePerGroupMarkedAtTheExactLevel) {
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   world.feed(1700, R"([{"configId": 9, "skillOpens": [
       {"configId": 6001, "priorLevel": 1, "level": 1, "activeMin": 0},
       {"configId": 6002, "priorLevel": 1, "level": 3, "activeMin": 0},
@@ -246,7 +246,7 @@ TEST(ModelManagerSkills, ActiveSkillNeedsEnoughCardsOfTheBeautysCountry) {
       {"group 2 needs three same-country cards", 3, 6002},
   };
   for (const auto& c : cases) {
-    FacadeWorld world;
+    StoreWorld world(testsupport::kFacadeWorld);
     world.feed(1700, (R"([{"configId": 3001, "beautyType": 1, "skillOpens": [
         {"configId": 6001, "priorLevel": 1, "level": 1, "activeMin": 2},
         {"configId": 6002, "priorLevel": 1, "level": 2, "activeMin": 2},
@@ -256,7 +256,7 @@ TEST(ModelManagerSkills, ActiveSkillNeedsEnoughCardsOfTheBeautysCountry) {
     auto active = ModelManager::getSkillActive(*beauty);
     EXPECT_EQ(active ? active->configId : 0, c.expected) << c.name;
   }
-  FacadeWorld world;
+  StoreWorld world(testsupport::kFacadeWorld);
   // A beauty whose row opens no skills has none active.
   EXPECT_FALSE(ModelManager::getSkillActive(*ModelManager::getBeautyVo(3003)));
 }
