@@ -169,11 +169,17 @@ TEST(FightData, LastResultPushWinsAndReadersMayClearIt) {
   rt::Value last = w.feed("-712");
   FightData& d = w.stores.fightData;
   EXPECT_EQ(d.rewardsData, last);
-  d.rewardsData = rt::Value();  // the reward pop-ups are done
-  EXPECT_TRUE(w.stores.fightData.rewardsData.isUndefined());
+  // A reader's write stands until the next result push: other replies and failed pushes leave it.
   rt::Value replayed = w.feed("1802")["fightResultMap"];
   d.rewardsData = replayed;  // the battle control starts a replay
-  EXPECT_EQ(w.stores.fightData.rewardsData["fightResult"].str(), "fail");
+  w.feed(-712, testsupport::loadJsonFixture("-712.json"), 1);
+  w.feed("720");
+  EXPECT_EQ(d.rewardsData, replayed);
+  d.rewardsData = rt::Value();  // the reward pop-ups are done
+  w.feed(-1505, testsupport::loadJsonFixture("-1505.json"), 1);
+  EXPECT_TRUE(d.rewardsData.isUndefined());
+  rt::Value next = w.feed("-715");
+  EXPECT_EQ(d.rewardsData, next);
 }
 
 TEST(FightData, StrategyReplaysAndTips) {

@@ -67,12 +67,13 @@ TEST(FriendData, NewRequestMarkFollowsThePushAndTheReader) {
     w.feed(-1120, c.content);
     EXPECT_EQ(w.stores.friendData.hasNewApply, c.mark) << c.content;
   }
-  StoreWorld w;
-  w.stores.friendData.hasNewApply = true;
-  EXPECT_TRUE(w.stores.friendData.hasNewApply);
-  w.feed(-1120, "1", 1);
-  w.stores.friendData.hasNewApply = false;
-  EXPECT_FALSE(w.stores.friendData.hasNewApply);
+  // A failed push leaves the reader's write as it stands, either way.
+  for (bool written : {true, false}) {
+    StoreWorld w;
+    w.stores.friendData.hasNewApply = written;
+    w.feed(-1120, written ? "0" : "1", 1);
+    EXPECT_EQ(w.stores.friendData.hasNewApply, written);
+  }
 }
 
 TEST(FriendData, LimitsByHeroLevelAndRecords) {

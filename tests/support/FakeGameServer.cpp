@@ -326,7 +326,9 @@ size_t FakeGameServer::loadFixtures(const std::string& folder) {
     else e.byArgument[argument] = std::move(r);
     ++count;
   }
-  for (auto& [code, entry] : found) {
+  for (auto& [code, fixtureEntry] : found) {
+    // Copied by name: a structured binding cannot be captured before C++20's rule reached every compiler.
+    Entry entry = fixtureEntry;
     answer(code, Responder([entry](const Request& req) -> std::optional<Reply> {
       if (req.args.isString())
         if (auto it = entry.byArgument.find(req.args.str()); it != entry.byArgument.end()) return it->second;

@@ -46,7 +46,7 @@ void resetCards(std::vector<std::string> slots, std::vector<std::string> slots2 
 
 }  // namespace
 
-// Runs first: the singleton is still in its initial state.
+// Every test starts from the state the run starts with.
 TEST(CardUtils, InitialStateSortsTheCallersOwnListByInstanceIdDescending) {
   auto& u = CardUtils::instance();
   EXPECT_EQ(u.sortArr, (std::vector<std::string>{"0", "0", "全国家", "全星级", "排序"}));
