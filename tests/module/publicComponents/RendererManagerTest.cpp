@@ -457,6 +457,36 @@ TEST_F(RendererManagerTest, ACardWithoutArtShowsNoPictureRatherThanThePreviousOn
   settle(3);
   EXPECT_EQ(face->image_card->bitmapData(), nullptr);
   EXPECT_EQ(head->image_head->bitmapData(), nullptr);
+  // Rebound before the art arrived: the late picture of the card before does not appear either.
+  RendererManager::cardItemNoLockRenderHandler(face.get(), card(8, 3, 5).get());
+  RendererManager::headRenderNoLockHandler(head.get(), card(8, 3, 5).get());
+  RendererManager::cardItemNoLockRenderHandler(face.get(), bare.get());
+  RendererManager::headRenderNoLockHandler(head.get(), bare.get());
+  settle(5);
+  EXPECT_EQ(face->image_card->bitmapData(), nullptr);
+  EXPECT_EQ(head->image_head->bitmapData(), nullptr);
+}
+
+TEST_F(RendererManagerTest, InitAndSelectFunctionsCoverARecycledCellUntilItsRender) {
+  auto face = place<CardItemRendererUI>(0, 0);
+  RendererManager::cardItemNoLockRenderHandler(face.get(), card(2, 4, 3).get());
+  RendererManager::cardItemInitRenderHandler(face.get(), {});
+  EXPECT_EQ(shown({face->image_loading, face->box_card}), "++");
+  face->setSelected(true);
+  RendererManager::cardItemSelectedRenderHandler(face.get(), {});
+  EXPECT_TRUE(face->image_selected->visible());
+  RendererManager::cardItemNoLockRenderHandler(face.get(), card(3, 4, 3).get());
+  EXPECT_EQ(shown({face->image_loading, face->image_selected}), "--");
+
+  auto head = place<HeadItemRendererUI>(220, 0);
+  RendererManager::headRenderNoLockHandler(head.get(), card(2, 4, 3).get());
+  auto locked = card(3, 4, 3);
+  locked->isLocked = true;
+  RendererManager::headInitRenderHandler(head.get(), locked.get());
+  EXPECT_EQ(shown({head->box_lock, head->list_stars, head->image_head}), "+--");
+  EXPECT_EQ(head->clip_back->frame(), 0);
+  RendererManager::headRenderNoLockHandler(head.get(), card(4, 2, 3).get());
+  EXPECT_EQ(shown({head->box_lock, head->list_stars, head->image_head, head->label_name}), "-+++");
 }
 
 TEST_F(RendererManagerTest, ARecycledCardCellNeverShowsTheCardItShowedBefore) {
