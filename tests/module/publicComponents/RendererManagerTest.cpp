@@ -538,9 +538,11 @@ TEST_F(RendererManagerTest, ARecycledCardCellNeverShowsTheCardItShowedBefore) {
   check("at the start");
   driver.screenshot("renderers_card_list_at_the_start");
   const size_t renderers = list->items().size();
+  // A player drags the list up a row at a time, to the last line.
   for (int line = 1; line <= kModels / 2 - 2; ++line) {
-    list->setPageIndex(line);
-    settle(6);
+    driver.dragAt(100 + 214, 80 + 295, 0, -295, 10, 3);
+    settle(15);
+    ASSERT_EQ(list->pageIndex(), line);
     check("at line " + std::to_string(line));
   }
   EXPECT_EQ(list->items().size(), renderers);  // every cell was reused, none added
