@@ -11,13 +11,13 @@ class ControllerContainer;
 
 class ModuleController : public orvel::Controller {
 public:
-  ModuleController(orvel::ICommand* command, orvel::IData* data, WindowContainer* windowContainer,
-                   ResourceContainer* resourceContainer, ControllerContainer* controllerContainer)
-      : orvel::Controller(command),
-        data(data),
-        windowContainer(windowContainer),
-        resourceContainer(resourceContainer),
-        controllerContainer(controllerContainer) {}
+  ModuleController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows,
+                   ResourceContainer* resources, ControllerContainer* controllers)
+      : orvel::Controller(cmd),
+        data(gameData),
+        windowContainer(windows),
+        resourceContainer(resources),
+        controllerContainer(controllers) {}
 
 protected:
   orvel::IData* data;

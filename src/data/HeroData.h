@@ -28,9 +28,9 @@ public:
   int32_t boughtPhysicalStrengthCount = 0;
   int32_t physicalStrengthTopLimit = 0;
 
-  int32_t getMaxBlood(int32_t level) const { return store::intAt(maxBlood_, level); }
+  int32_t getMaxBlood(int32_t atLevel) const { return store::intAt(maxBlood_, atLevel); }
   int32_t maxBlood() const { return getMaxBlood(level); }
-  int32_t getMaxCost(int32_t level) const { return store::intAt(maxCost_, level); }
+  int32_t getMaxCost(int32_t atLevel) const { return store::intAt(maxCost_, atLevel); }
   int32_t maxCost() const { return getMaxCost(level); }
   /// The experience that ends the current level.
   int32_t maxExp() const { return store::intAt(maxExps_, level + 1); }

@@ -241,9 +241,9 @@ struct Filled {
   rt::Loop loop;  // the server clock reads the loop's clock
   StoreWorld world;
   const StoreCase& c;
-  explicit Filled(const StoreCase& c, bool fill = true) : c(c) {
+  explicit Filled(const StoreCase& sc, bool fill = true) : c(sc) {
     if (fill)
-      for (const auto& f : testsupport::fixturesFor(c.codes)) world.feed(f);
+      for (const auto& f : testsupport::fixturesFor(sc.codes)) world.feed(f);
   }
   SubData* store() {
     for (SubData* s : world.stores.all())

@@ -372,12 +372,15 @@ TEST_F(StartUp, PerPlayerReadsCallBackAndAFailedReadWritesNothingOverTheRecord) 
       if (records.writes(kUserId, type) > 0) written.push_back(type);
     EXPECT_EQ(std::vector<std::string>(written.begin(), written.end()),
               std::vector<std::string>(c.written.begin(), c.written.end()));
-    if (c.stored) EXPECT_EQ(rt::toJson(records.record(kUserId, "unlock")), R"({"4":2,"BTN_MAIN_SHOP":3})");
+    if (c.stored) {
+      EXPECT_EQ(rt::toJson(records.record(kUserId, "unlock")), R"({"4":2,"BTN_MAIN_SHOP":3})");
+    }
     EXPECT_EQ(guide.prologueStarted(), c.prologue);
     EXPECT_EQ(main.windowShown(), !c.prologue);
     EXPECT_FALSE(busy());
-    if (!c.stored && !*c.failedType)
+    if (!c.stored && !*c.failedType) {
       EXPECT_EQ(rt::toJson(records.record(kUserId, "unlock")), rt::toJson(tarvek::UnlockController::newRecord()));
+    }
     // A run whose unlock read failed saves nothing of that type, also later.
     int before = records.writes(kUserId, "unlock");
     controllers().unlockController->saveData();

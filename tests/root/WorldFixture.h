@@ -49,7 +49,9 @@ inline std::vector<uint8_t> wavBytes() {
     for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
   };
   std::vector<uint8_t> b;
-  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+  auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(t[i]));
+  };
   tag("RIFF");
   le32(b, 36 + 80);
   tag("WAVE");

@@ -44,7 +44,7 @@ struct FakeGameServer::Impl : std::enable_shared_from_this<Impl> {
     uint64_t lastWriteTick = 0;
   };
 
-  explicit Impl(rt::Loop& loop) : loop(loop), acceptor(loop.io()) {}
+  explicit Impl(rt::Loop& l) : loop(l), acceptor(l.io()) {}
 
   rt::Loop& loop;
   tcp::acceptor acceptor;

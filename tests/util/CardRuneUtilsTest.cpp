@@ -93,7 +93,9 @@ TEST(CardUtils, FilterStepsBuildNewListsAndKeepTheCallersOrder) {
     auto out = CardUtils::instance().getItemsBySortAndSelect(list);
     EXPECT_EQ(sIdsOf(out), c.expected) << c.name;
     EXPECT_EQ(out == list, c.sameList) << c.name;
-    if (!c.sameList) EXPECT_EQ(sIdsOf(list), (std::vector<int>{3, 9, 5, 7})) << c.name;
+    if (!c.sameList) {
+      EXPECT_EQ(sIdsOf(list), (std::vector<int>{3, 9, 5, 7})) << c.name;
+    }
   }
 }
 

@@ -195,7 +195,9 @@ TEST(ModelManagerSkills, DeckBeautyAndTheBeautyShownAsSet) {
     EXPECT_EQ(current ? current->configId : 0, c.current) << c.name;
     auto set = ModelManager::getSetBeautyVo();
     EXPECT_EQ(set ? set->configId : 0, c.set) << c.name;
-    if (set) EXPECT_EQ(set->selected, c.setSelected) << c.name;
+    if (set) {
+      EXPECT_EQ(set->selected, c.setSelected) << c.name;
+    }
   }
   StoreWorld empty;
   EXPECT_FALSE(ModelManager::getSetBeautyVo());

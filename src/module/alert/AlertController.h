@@ -21,10 +21,10 @@ public:
 
   static constexpr const char* kExitText = AlertConfig::kExitText;
 
-  explicit AlertController(orvel::ICommand* command = nullptr, orvel::IData* data = nullptr,
-                           WindowContainer* windowContainer = nullptr, ResourceContainer* resourceContainer = nullptr,
-                           ControllerContainer* controllerContainer = nullptr)
-      : ModuleController(command, data, windowContainer, resourceContainer, controllerContainer) {}
+  explicit AlertController(orvel::ICommand* cmd = nullptr, orvel::IData* gameData = nullptr,
+                           WindowContainer* windows = nullptr, ResourceContainer* resources = nullptr,
+                           ControllerContainer* controllers = nullptr)
+      : ModuleController(cmd, gameData, windows, resources, controllers) {}
 
   /// The error hook: queues the code's text as a plain alert; 0, 1000 and codes without a text show
   /// nothing, 502 starts the stamina purchase.

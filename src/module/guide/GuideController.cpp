@@ -10,12 +10,12 @@
 
 namespace tarvek {
 
-GuideController::GuideController(orvel::ICommand* command, WindowContainer* windowContainer,
-                                 ControllerContainer* controllerContainer)
-    : orvel::Controller(command),
-      windowContainer(windowContainer),
-      controllerContainer(controllerContainer),
-      layer_(windowContainer ? windowContainer->getAlertWindowLayer() : nullptr) {}
+GuideController::GuideController(orvel::ICommand* cmd, WindowContainer* windows,
+                                 ControllerContainer* controllers)
+    : orvel::Controller(cmd),
+      windowContainer(windows),
+      controllerContainer(controllers),
+      layer_(windows ? windows->getAlertWindowLayer() : nullptr) {}
 
 void GuideController::judgeLoginGuide() {
   if (judged_) return;

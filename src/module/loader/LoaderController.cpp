@@ -22,9 +22,9 @@ bool isPackage(const std::string& location) {
 
 }  // namespace
 
-LoaderController::LoaderController(orvel::ICommand* command, orvel::IData* data, WindowContainer* windowContainer,
-                                   ResourceContainer* resourceContainer, ControllerContainer* controllerContainer)
-    : ModuleController(command, data, windowContainer, resourceContainer, controllerContainer) {}
+LoaderController::LoaderController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows,
+                                   ResourceContainer* resources, ControllerContainer* controllers)
+    : ModuleController(cmd, gameData, windows, resources, controllers) {}
 
 LoaderController::~LoaderController() {
   if (overlayTimer_ && rt::Loop::hasCurrent()) rt::Loop::current().clearTimer(overlayTimer_);

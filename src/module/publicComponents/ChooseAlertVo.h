@@ -11,8 +11,8 @@ class ChooseAlertVo : public rt::Native {
 public:
   ChooseAlertVo() = default;
   /// The label is the content when not given.
-  explicit ChooseAlertVo(std::string content) : content(content), text(std::move(content)) {}
-  ChooseAlertVo(std::string content, std::string text) : content(std::move(content)), text(std::move(text)) {}
+  explicit ChooseAlertVo(std::string label) : content(label), text(std::move(label)) {}
+  ChooseAlertVo(std::string value, std::string label) : content(std::move(value)), text(std::move(label)) {}
 
   /// The value stored into a filter slot; empty entries are never offered.
   std::string content;

@@ -34,10 +34,10 @@
 
 namespace tarvek {
 
-RendererManager::RendererManager(orvel::ICommand* command, WindowContainer* windowContainer,
-                                 ControllerContainer* controllerContainer)
-    : orvel::Controller(command), windowContainer(windowContainer), controllerContainer(controllerContainer) {
-  CardInfoController* cardInfo = controllerContainer ? controllerContainer->cardInfoController : nullptr;
+RendererManager::RendererManager(orvel::ICommand* cmd, WindowContainer* windows,
+                                 ControllerContainer* controllers)
+    : orvel::Controller(cmd), windowContainer(windows), controllerContainer(controllers) {
+  CardInfoController* cardInfo = controllers ? controllers->cardInfoController : nullptr;
   if (!cardInfo) throw orvel::IllegalStateException("RendererManager: the card detail controller is not built yet");
   cardCheckInfoClickHandler = rt::Handler(cardInfo, &CardInfoController::showWindow);
 }

@@ -6,8 +6,8 @@
 
 namespace tarvek {
 
-SoundController::SoundController(orvel::ICommand* command, ControllerContainer* controllerContainer)
-    : orvel::Controller(command), controllerContainer(controllerContainer) {
+SoundController::SoundController(orvel::ICommand* cmd, ControllerContainer* controllers)
+    : orvel::Controller(cmd), controllerContainer(controllers) {
   for (const char* path : {SoundType::BACKGROUND_FIGHT, SoundType::BACKGROUND_NORMAL, SoundType::BUTTON_CLICK_FIGHT,
                            SoundType::BUTTON_CLICK_MAGIC_TOWER, SoundType::BUTTON_CLICK_NORMAL})
     loadList_.push_back(UrlManager::getUrl(path));

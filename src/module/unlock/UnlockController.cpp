@@ -6,9 +6,9 @@
 
 namespace tarvek {
 
-UnlockController::UnlockController(orvel::ICommand* command, orvel::IData* data,
-                                   ControllerContainer* controllerContainer)
-    : orvel::Controller(command), data(data), controllerContainer(controllerContainer) {}
+UnlockController::UnlockController(orvel::ICommand* cmd, orvel::IData* gameData,
+                                   ControllerContainer* controllers)
+    : orvel::Controller(cmd), data(gameData), controllerContainer(controllers) {}
 
 rt::Value UnlockController::newRecord() {
   rt::Value r = rt::Value::object();

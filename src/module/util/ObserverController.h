@@ -9,8 +9,8 @@ class ControllerContainer;
 
 class ObserverController : public orvel::Controller {
 public:
-  ObserverController(orvel::ICommand* command, ControllerContainer* controllerContainer)
-      : orvel::Controller(command), controllerContainer(controllerContainer) {}
+  ObserverController(orvel::ICommand* cmd, ControllerContainer* controllers)
+      : orvel::Controller(cmd), controllerContainer(controllers) {}
 
   /// A second call does nothing, so the channel never sees a handler twice.
   void registerObservers();

@@ -13,8 +13,8 @@ class ControllerContainer;
 
 class UpdateController : public orvel::Controller {
 public:
-  UpdateController(orvel::ICommand* command, ControllerContainer* controllerContainer)
-      : orvel::Controller(command), controllerContainer(controllerContainer) {}
+  UpdateController(orvel::ICommand* cmd, ControllerContainer* controllers)
+      : orvel::Controller(cmd), controllerContainer(controllers) {}
 
   // An action replaces the one stored under its code; none leaves the stored one in place. The stored
   // action runs after the next successful reply of its code, and only then leaves the table.

@@ -6,7 +6,7 @@ namespace orvel {
 /// Base of every feature controller; its requests go through command.
 class Controller {
 public:
-  explicit Controller(ICommand* command) : command(command) {}
+  explicit Controller(ICommand* cmd) : command(cmd) {}
   virtual ~Controller() = default;
 
 protected:

@@ -9,16 +9,9 @@ namespace rt {
 /// Outer or inner glow: the alpha of the content, blurred, strengthened and tinted.
 class GlowFilter : public Filter {
 public:
-  explicit GlowFilter(uint32_t color = 0xFF0000, double alpha = 1, double blurX = 6, double blurY = 6,
-                      double strength = 2, int quality = 1, bool inner = false, bool knockout = false)
-      : color(color),
-        alpha(alpha),
-        blurX(blurX),
-        blurY(blurY),
-        strength(strength),
-        quality(quality),
-        inner(inner),
-        knockout(knockout) {}
+  explicit GlowFilter(uint32_t rgb = 0xFF0000, double a = 1, double bx = 6, double by = 6, double s = 2, int q = 1,
+                      bool in = false, bool ko = false)
+      : color(rgb), alpha(a), blurX(bx), blurY(by), strength(s), quality(q), inner(in), knockout(ko) {}
 
   uint32_t color;  // 0xRRGGBB
   double alpha;    // 0..1

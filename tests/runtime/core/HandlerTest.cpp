@@ -10,7 +10,7 @@ TEST(Handler, BoundListIsSharedByCopiesAndSeenByLaterCalls) {
   std::vector<Args> calls;
   Handler h([&](const Args& a) { calls.push_back(a); }, {1});
   Handler copy = h;
-  h.args->push_back(2);
+  h.args->emplace_back(2);
   copy.executeWith({3});
   h.execute();
   EXPECT_EQ(calls, (std::vector<Args>{{1, 2, 3}, {1, 2}}));

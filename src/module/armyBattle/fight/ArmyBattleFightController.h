@@ -10,8 +10,8 @@ class ControllerContainer;
 
 class ArmyBattleFightController : public orvel::Controller {
 public:
-  ArmyBattleFightController(orvel::ICommand* command, orvel::IData* data, ControllerContainer* controllerContainer)
-      : orvel::Controller(command), data(data), controllerContainer(controllerContainer) {}
+  ArmyBattleFightController(orvel::ICommand* cmd, orvel::IData* gameData, ControllerContainer* controllers)
+      : orvel::Controller(cmd), data(gameData), controllerContainer(controllers) {}
 
   /// Observer of the camp push: a member joins or leaves a camp of the battle joined or watched.
   void onCampFighterChange(const rt::Value& message, const rt::Value& param);

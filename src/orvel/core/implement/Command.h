@@ -14,7 +14,7 @@ namespace orvel {
 /// the observer goes, the waiting callback stays in its place and takes its reply uncalled.
 class Command : public ICommand, public IDataHandler {
 public:
-  explicit Command(ICommandHandler* commandHandler) : commandHandler(commandHandler) {}
+  explicit Command(ICommandHandler* handler) : commandHandler(handler) {}
 
   void call(int code, const rt::Handler& callback = rt::Handler(), const rt::Value& param = rt::Value::null(),
             const rt::Value& callbackParam = rt::Value::null()) override;

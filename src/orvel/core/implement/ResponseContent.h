@@ -9,8 +9,8 @@ namespace orvel {
 
 class ResponseContent : public rt::Native {
 public:
-  ResponseContent(int32_t code, int32_t errorNo, rt::Value content)
-      : code(code), errno_(errorNo), content(std::move(content)) {}
+  ResponseContent(int32_t replyCode, int32_t errorNo, rt::Value body)
+      : code(replyCode), errno_(errorNo), content(std::move(body)) {}
   int32_t code;
   int32_t errno_;  // "errno" is a C macro
   rt::Value content;

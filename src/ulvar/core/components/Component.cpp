@@ -81,9 +81,9 @@ void Component::invalidateSize() { callLater(Handler(this, &Component::changeSiz
 
 void Component::commitSize() { exeCallLater(Handler(this, &Component::changeSize)); }
 
-void Component::sendEvent(const std::string& type, const rt::Value& data) {
+void Component::sendEvent(const std::string& type, const rt::Value& payload) {
   if (!hasEventListener(type)) return;
-  UIEvent e(type, data);
+  UIEvent e(type, payload);
   dispatchEvent(e);
 }
 

@@ -18,8 +18,8 @@ public:
   static constexpr const char* DRAG_DROP = "dragDrop";
   static constexpr const char* DRAG_COMPLETE = "dragComplete";
 
-  DragEvent(std::string type, rt::DisplayObject* initiator, rt::Value data)
-      : rt::Event(std::move(type)), dragInitiator(initiator), data(std::move(data)) {}
+  DragEvent(std::string type, rt::DisplayObject* initiator, rt::Value payload)
+      : rt::Event(std::move(type)), dragInitiator(initiator), data(std::move(payload)) {}
 
   rt::DisplayObject* dragInitiator;
   rt::Value data;

@@ -21,8 +21,8 @@ public:
   static constexpr const char* LIST_RENDER = "listRender";
   static constexpr const char* SELECT = "select";
 
-  explicit UIEvent(std::string type, rt::Value data = {}, bool bubbles = false, bool cancelable = false)
-      : rt::Event(std::move(type), bubbles, cancelable), data(std::move(data)) {}
+  explicit UIEvent(std::string type, rt::Value payload = {}, bool bubbles = false, bool cancelable = false)
+      : rt::Event(std::move(type), bubbles, cancelable), data(std::move(payload)) {}
 
   rt::Value data;
 
