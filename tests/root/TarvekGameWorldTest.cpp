@@ -36,11 +36,11 @@ namespace {
 class ProbeWorld : public tarvek::TarvekGameWorld {
 public:
   using TarvekGameWorld::TarvekGameWorld;
-  std::vector<ResponseContent*> loginReplies;
+  std::vector<Value> loginReplies;  // the replies themselves: their content dies with them
   int reconnections = 0;
 
 protected:
-  void loginHandler(const Value& reply, const Value&) override { loginReplies.push_back(ResponseContent::from(reply)); }
+  void loginHandler(const Value& reply, const Value&) override { loginReplies.push_back(reply); }
   void reConnectionToGameServer() override { ++reconnections; }
 };
 
@@ -144,7 +144,7 @@ TEST_F(Link, ConnectSendsLoginWithTheKeptValuesAndTracesNoSecret) {
 
   server.push(tarvek::GameCommand::LOGIN, Value::object({{"authCode", kAuthCode}}));
   ASSERT_TRUE(waitFor([&] { return world.loginReplies.size() == 1; }));
-  EXPECT_EQ(world.loginReplies[0]->errno_, 0);
+  EXPECT_EQ(ResponseContent::from(world.loginReplies[0])->errno_, 0);
   for (const auto& l : trace.lines) {
     EXPECT_EQ(l.find(kAuthCode), std::string::npos) << l;
     EXPECT_EQ(l.find(kUserId), std::string::npos) << l;

@@ -70,6 +70,7 @@ std::optional<Value> parseJson(std::string_view text, std::string_view what) {
   return fromJson(j);
 }
 
-std::string toJson(const Value& v) { return toOJson(v, 0).dump(); }
+// Texts come from the server and from files: a byte that is not UTF-8 becomes U+FFFD instead of throwing.
+std::string toJson(const Value& v) { return toOJson(v, 0).dump(-1, ' ', false, ojson::error_handler_t::replace); }
 
 }  // namespace rt
