@@ -97,7 +97,7 @@ TEST(EventFlow, PhasesAndStopsFollowTheTable) {
       for (bool capture : {true, false}) {
         d->addEventListener(
             "x",
-            [&t, name, capture, stopAt, immediate](Event& e) {
+            [&t, name, stopAt, immediate](Event& e) {
               const char* ph[] = {"none", "capture", "target", "bubble"};
               std::string here = name + ":" + ph[int(e.eventPhase())];
               t.log.push_back(here + ":x");

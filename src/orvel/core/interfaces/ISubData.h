@@ -14,4 +14,4 @@ public:
 /// Declares a store's registry key, e.g. ORVEL_CLASS_NAME("tarvek.data::PlayerData").
 #define ORVEL_CLASS_NAME(name)                                   \
   static constexpr const char* className = name;                 \
-  const char* qualifiedClassName() const override { return name; }
+  const char* qualifiedClassName() const override { return className; }
