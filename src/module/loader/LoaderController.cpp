@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "container/ControllerContainer.h"
+#include "container/WindowContainer.h"
+#include "layouts/module/loader/LoaderUI.h"
 #include "module/alert/AlertController.h"
 #include "module/main/MainController.h"
 #include "module/util/UrlManager.h"
@@ -24,38 +26,89 @@ bool isPackage(const std::string& location) {
 
 LoaderController::LoaderController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows,
                                    ResourceContainer* resources, ControllerContainer* controllers)
-    : ModuleController(cmd, gameData, windows, resources, controllers) {}
-
-LoaderController::~LoaderController() {
-  if (overlayTimer_ && rt::Loop::hasCurrent()) rt::Loop::current().clearTimer(overlayTimer_);
-}
-
-void LoaderController::show() {
-  if (showing_) return;
-  showing_ = true;
-  if (auto* main = controllerContainer ? controllerContainer->mainController : nullptr) main->setMouseEnable(false);
-  rt::LifetimeRef alive = alive_;
-  overlayTimer_ = rt::Loop::current().setTimeout(kOverlayLimitMs, [this, alive] {
-    if (!alive.expired()) overlayTimedOut();
+    : ModuleController(cmd, gameData, windows, resources, controllers) {
+  // The frame step runs on the loop's frame, so it also runs where no stage draws (headless, no window).
+  if (rt::Loop::hasCurrent()) frameListener_ = rt::Loop::current().addFrameListener([this] {
+    if (!stepPending_) return;
+    stepPending_ = false;
+    frameStep();
   });
 }
 
-void LoaderController::hide() {
-  if (!showing_) return;
-  closeOverlay();
+LoaderController::~LoaderController() {
+  if (!rt::Loop::hasCurrent()) return;
+  if (frameListener_) rt::Loop::current().removeFrameListener(frameListener_);
+  if (drawTimer_) rt::Loop::current().clearTimer(drawTimer_);
+  if (timeoutTimer_) rt::Loop::current().clearTimer(timeoutTimer_);
 }
 
+void LoaderController::show() {
+  if (isShow_) return;
+  isHide_ = false;
+  isShow_ = true;
+  // Input goes at once; the timers only start at the frame step, so a reply within the frame shows nothing.
+  setMouseEnable(false);
+  scheduleFrameStep();
+}
+
+void LoaderController::hide() {
+  isHide_ = true;
+  isShow_ = false;
+  scheduleFrameStep();
+}
+
+void LoaderController::setMouseEnable(bool on) {
+  if (auto* main = controllerContainer ? controllerContainer->mainController : nullptr) main->setMouseEnable(on);
+}
+
+void LoaderController::scheduleFrameStep() { stepPending_ = true; }
+
+void LoaderController::restart(rt::TimerId& timer, double ms, void (LoaderController::*fired)()) {
+  auto& loop = rt::Loop::current();
+  if (timer) loop.clearTimer(timer);
+  rt::LifetimeRef alive = alive_;
+  timer = loop.setTimeout(ms, [this, alive, &timer, fired] {
+    if (alive.expired()) return;
+    timer = 0;
+    (this->*fired)();
+  });
+}
+
+void LoaderController::frameStep() {
+  if (isShow_) {
+    // The last call in the frame decides: a hide followed by a show keeps the overlay and counts again.
+    restart(drawTimer_, kOverlayDrawMs, &LoaderController::drawOverlay);
+    restart(timeoutTimer_, kOverlayLimitMs, &LoaderController::overlayTimedOut);
+  } else if (isHide_) {
+    closeOverlay();
+  }
+}
+
+void LoaderController::drawOverlay() {
+  if (!view_) view_ = ulvar::make<module::loader::LoaderUI>();
+  if (!view_->frame_loading->isPlaying()) view_->frame_loading->gotoAndPlay(0);
+  if (windowContainer) windowContainer->addOnTopLayer(view_);
+}
+
+bool LoaderController::isDrawn() const { return view_ && view_->parent(); }
+
 void LoaderController::closeOverlay() {
-  showing_ = false;
-  if (overlayTimer_) rt::Loop::current().clearTimer(overlayTimer_);
-  overlayTimer_ = 0;
-  if (auto* main = controllerContainer ? controllerContainer->mainController : nullptr) main->setMouseEnable(true);
+  isShow_ = false;
+  isHide_ = true;
+  auto& loop = rt::Loop::current();
+  if (drawTimer_) loop.clearTimer(drawTimer_);
+  if (timeoutTimer_) loop.clearTimer(timeoutTimer_);
+  drawTimer_ = timeoutTimer_ = 0;
+  setMouseEnable(true);
+  if (view_) {
+    view_->frame_loading->stop();
+    if (view_->parent()) view_->parent()->removeChild(view_.get());
+  }
 }
 
 void LoaderController::overlayTimedOut() {
-  overlayTimer_ = 0;
   closeOverlay();
-  // The request itself goes on; only the player is told.
+  // Input is back first so the alert can be dismissed; the request itself goes on.
   if (auto* alert = controllerContainer ? controllerContainer->alertController : nullptr) alert->showAlert(kNetworkAlert);
 }
 

@@ -15,10 +15,16 @@
 
 namespace tarvek {
 
+namespace module::loader {
+class LoaderUI;
+}
+
 class LoaderController : public ModuleController {
 public:
   /// How long the overlay may stay before it gives up with the network alert.
   static constexpr double kOverlayLimitMs = 7000;
+  /// How long a wait lasts before the overlay is drawn.
+  static constexpr double kOverlayDrawMs = 500;
   static constexpr size_t kParallelLoads = 6;
   static constexpr const char* kNetworkAlert = "您的网络不给力啊!";
 
@@ -26,10 +32,13 @@ public:
                    ResourceContainer* resourceContainer, ControllerContainer* controllerContainer);
   ~LoaderController() override;
 
-  /// A flag, not a count: a show while shown does nothing, one hide closes it.
+  /// A flag, not a count: a show while shown does nothing, one hide closes it. Input goes at show; the
+  /// overlay ends at the next frame step after a hide, the last call in a frame deciding.
   void show();
   void hide();
-  bool isShowing() const { return showing_; }
+  bool isShowing() const { return isShow_; }
+  /// The overlay view on the pop-up layer (drawn after the wait has lasted kOverlayDrawMs).
+  bool isDrawn() const;
 
   /// Loads one file outside the queue; done gets its content, after a package's classes are defined in the
   /// program's class domain. Callers of one path share the load; a cached path answers at once. A file that
@@ -51,6 +60,11 @@ private:
 
   void closeOverlay();
   void overlayTimedOut();
+  void setMouseEnable(bool on);
+  void scheduleFrameStep();
+  void frameStep();
+  void drawOverlay();
+  void restart(rt::TimerId& timer, double ms, void (LoaderController::*fired)());
   void pumpQueue();
   void queuedFileDone(const std::string& location, const rt::Value& content);
   void queuedFileFinished(const rt::Value& content);
@@ -61,8 +75,14 @@ private:
   /// Reads the file in a later tick; an unreadable file gives undefined.
   void readLater(const std::string& location, void (LoaderController::*then)(const std::string&, const rt::Value&));
 
-  bool showing_ = false;
-  rt::TimerId overlayTimer_ = 0;
+  /// Pending once however many calls come before the next frame.
+  bool stepPending_ = false;
+  rt::ListenerId frameListener_ = 0;
+  bool isShow_ = false;
+  bool isHide_ = false;
+  rt::TimerId drawTimer_ = 0;
+  rt::TimerId timeoutTimer_ = 0;
+  std::shared_ptr<module::loader::LoaderUI> view_;
   std::map<std::string, rt::Value> cacheMap_;
   std::map<std::string, SingleLoad> singleLoads_;
   std::deque<std::string> queue_;

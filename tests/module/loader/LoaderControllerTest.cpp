@@ -49,6 +49,11 @@ protected:
   }
   LoaderController& loader() { return *w.controllers().loaderController; }
   void settle() { w.loop.advance(1); }
+  /// Exactly up to the next frame, where the overlay's frame step runs.
+  void frame() {
+    const uint64_t f = w.loop.frameCount();
+    while (w.loop.frameCount() == f) w.loop.advance(std::max(0.0, w.loop.nextDue() - w.loop.now()));
+  }
 
   fs::path root;
   utiltest::LinkWorld w;
@@ -65,11 +70,13 @@ TEST_F(Loader, BusyOverlayIsAFlagThatBlocksInputAndGivesUpWithTheNetworkAlert) {
   EXPECT_FALSE(windows.mouseChildren());
   loader().hide();  // one hide closes it, whatever number of shows came before
   EXPECT_FALSE(loader().isShowing());
+  frame();
   EXPECT_TRUE(windows.mouseEnabled());
   EXPECT_TRUE(windows.mouseChildren());
   loader().hide();
 
   loader().show();
+  frame();  // the periods count from the frame step
   w.loop.advance(LoaderController::kOverlayLimitMs - 1);
   EXPECT_TRUE(loader().isShowing());
   w.loop.advance(1);
