@@ -1,13 +1,15 @@
 // placeholder <out.pkg> <class>[=W×H[×frames]] ... (or @listfile, one per line): stand-in art as a package.
 // Each bitmap class becomes a rectangle of its real size with its name and size written on it; a bitmap given
 // a frame count becomes a row of that many W×H cells numbered from 0 (a sheet for clips); each "frame_" class
-// a strip of frames numbered from 1.
+// a strip of frames numbered from 1. "effect:NAME=W×H×frames" makes an effect animation class NAME: frames numbered
+// from 1 at 18 frames a second, its registration point at the centre of a frame.
 #include <cairo.h>
 
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/assets/PackageBuilder.h"
@@ -18,9 +20,15 @@ struct Spec {
   std::string name;
   int width = 100, height = 100, frames = 8;
   bool sheet = false;  // a bitmap cut into frames by its users
+  bool effect = false;
 };
 
-bool parseSpec(const std::string& text, Spec& s) {
+bool parseSpec(std::string text, Spec& s) {
+  constexpr std::string_view kEffect = "effect:";
+  if (text.rfind(kEffect, 0) == 0) {
+    s.effect = true;
+    text = text.substr(kEffect.size());
+  }
   auto eq = text.find('=');
   s.name = text.substr(0, eq);
   if (s.name.empty()) return false;
@@ -35,7 +43,7 @@ bool parseSpec(const std::string& text, Spec& s) {
   if (got == 3) {
     if (n < 1 || n > 200) return false;
     s.frames = n;
-    s.sheet = s.name.rfind("frame_", 0) != 0;
+    s.sheet = !s.effect && s.name.rfind("frame_", 0) != 0;
   }
   return true;
 }
@@ -134,7 +142,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::string file = "art" + std::to_string(n++) + ".png";
-    bool anim = s.name.rfind("frame_", 0) == 0;
+    bool anim = s.effect || s.name.rfind("frame_", 0) == 0;
     int frames = anim || s.sheet ? s.frames : 1;
     cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s.width * frames, s.height);
     cairo_t* cr = cairo_create(surf);
@@ -157,7 +165,11 @@ int main(int argc, char** argv) {
     cairo_destroy(cr);
     builder.addFile(file, png(surf));
     cairo_surface_destroy(surf);
-    if (anim) {
+    if (s.effect) {
+      classes.set(s.name, rt::Value::object({{"kind", "animation"}, {"sheet", file}, {"columns", frames}, {"rows", 1},
+                                             {"frameRate", 18},
+                                             {"registration", rt::Value::array({s.width / 2, s.height / 2})}}));
+    } else if (anim) {
       classes.set(s.name,
                   rt::Value::object(
                       {{"kind", "animation"}, {"sheet", file}, {"columns", frames}, {"rows", 1}, {"frameRate", 24}}));
