@@ -202,7 +202,7 @@ TEST_F(StartUp, FailedFetchRepliesOfferARetryThatSendsOnlyTheFailedRequests) {
 
     size_t before = server->requests().size();
     // The failed replies' own error alerts come first; the player taps them away, then the retry.
-    while (alerts().queue().front().text != TarvekGameWorld::kFetchRetryText) alerts().confirm();
+    while (alerts().queue().front().text != TarvekGameWorld::kFetchRetryText) alerts().tap();
     alerts().confirm();
     EXPECT_TRUE(busy());
     ASSERT_TRUE(waitFor([&] { return world->allowReConnectToGameServer; }));

@@ -14,9 +14,17 @@ public:
   /// One queued text alert; alerts show one at a time, in call order.
   struct AlertRecord {
     std::string text;
-    rt::Handler confirm;
+    rt::Handler confirm;  // bound to its arguments
     rt::Handler cancel;
-    bool withCancel = false;
+    rt::Handler hide;  // after the alert has closed, whichever way
+    std::string align = "center";
+    bool isTop = false;      // on the pop-up layer instead of the alert layer
+    bool isConfirm = false;  // one confirm button, no cancel
+    bool isMask = false;     // no buttons, and no tap closes it
+    /// Either callback given: the confirm and cancel pair, and only a button closes it.
+    bool withButtons() const { return !isConfirm && !isMask && (confirm || cancel); }
+    /// Without buttons a tap anywhere closes it.
+    bool closesOnTap() const { return !isConfirm && !isMask && !withButtons(); }
   };
 
   static constexpr const char* kExitText = AlertConfig::kExitText;
@@ -31,20 +39,37 @@ public:
   virtual void showWindow(int errorNo);
   /// What 502 starts: the main window's stamina purchase.
   void setBuyMuscleHandler(const rt::Handler& handler) { buyMuscle_ = handler; }
-  /// Queues a text alert; confirm (and cancel, when given) run when the player answers.
-  void showAlert(const std::string& text, const rt::Handler& confirm = {}, const rt::Handler& cancel = {});
+  /// Queues a text alert: with a confirm or a cancel callback it shows both buttons, else none.
+  void showAlert(const std::string& text, const rt::Handler& confirm = {}, const rt::Handler& cancel = {},
+                 const rt::Handler& hide = {}, const std::string& align = "center", bool isTop = false);
+  /// Queues an alert closed only by its single confirm button.
+  void showConfirmAlert(const std::string& text, const rt::Handler& confirm = {});
+  /// Queues an alert that no tap closes; it holds back every later request.
+  void showMaskAlert(const std::string& text);
   /// "确定退出游戏?" with confirm and cancel; confirm ends the app.
   void showExit();
+  /// Replaces the message of the alert shown, whatever its form; nothing when none shows.
+  void updateAlert(const std::string& text);
+  /// The hint "点击返回" shows in this and every later alert.
+  void showClickTips() { clickTips_ = true; }
+  bool clickTipsShown() const { return clickTips_; }
 
   /// The alerts waiting, the one shown first.
   const std::deque<AlertRecord>& queue() const { return queue_; }
-  /// The player answers the alert shown: it goes and its handler runs.
+  /// The player taps the confirm (or the single confirm) button: confirm runs, the alert goes, then hide.
   void confirm();
+  /// The cancel button of a pair: cancel runs, the alert goes, then hide.
   void cancel();
+  /// A tap on the window outside the buttons: closes a button-less alert only.
+  void tap();
 
 private:
   void exitGame();
+  void request(AlertRecord record);
+  /// Takes the alert shown off, runs first, then its hide callback.
+  void close(rt::Handler AlertRecord::*first);
   std::deque<AlertRecord> queue_;
+  bool clickTips_ = false;
   rt::Handler buyMuscle_;
 };
 

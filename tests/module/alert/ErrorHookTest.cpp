@@ -100,5 +100,5 @@ TEST(ErrorTexts, ClientCodesAndCodesWithoutText) {
   alerts.showWindow(-1000004);
   ASSERT_EQ(alerts.queue().size(), 1u);
   EXPECT_EQ(alerts.queue()[0].text, "卡组编成需要至少一张卡牌!");
-  EXPECT_FALSE(alerts.queue()[0].withCancel);
+  EXPECT_TRUE(alerts.queue()[0].closesOnTap());
 }
