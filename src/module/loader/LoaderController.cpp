@@ -135,7 +135,9 @@ void LoaderController::loadUrl(const std::string& path, const rt::Handler& done,
     return;
   }
   if (location.empty()) {
+    // Callers wait on done, so a file found nowhere still answers, with nothing.
     rt::trace("loader: \"" + path + "\" is in none of the asset folders");
+    done.executeWith({rt::Value()});
     return;
   }
   auto [it, fresh] = singleLoads_.try_emplace(location);
@@ -163,8 +165,13 @@ void LoaderController::definePackage(const std::string& location, const rt::Valu
 
 void LoaderController::singleFileDone(const std::string& location, const rt::Value& content) {
   if (content.isUndefined()) {
-    singleLoads_.erase(location);
+    // Nothing is cached, so a later request reads the file again; every waiting caller gets nothing.
     rt::trace("loader: \"" + location + "\" could not be read");
+    auto it = singleLoads_.find(location);
+    if (it == singleLoads_.end()) return;
+    SingleLoad load = std::move(it->second);
+    singleLoads_.erase(it);
+    for (const auto& d : load.done) d.executeWith({content});
     return;
   }
   definePackage(location, content, [this, location, content] { singleFileFinished(location, content); });
@@ -198,8 +205,9 @@ void LoaderController::loadUrlList(std::vector<std::string>& paths, const rt::Ha
     ++added;
   }
   if (!running && added == 0) {
+    rt::Handler groupDone = takeDone();
     pendingProgress_.executeWith({1.0});
-    pendingDone_.executeWith({rt::Value::array()});
+    groupDone.executeWith({rt::Value::array()});
     return;
   }
   if (!running) {
@@ -221,7 +229,11 @@ void LoaderController::pumpQueue() {
 }
 
 void LoaderController::queuedFileDone(const std::string& location, const rt::Value& content) {
-  if (content.isUndefined()) rt::trace("loader: \"" + location + "\" could not be read");
+  if (content.isUndefined()) {
+    // Out of the loaded set, so a later group tries it again; this group still completes.
+    rt::trace("loader: \"" + location + "\" could not be read");
+    cacheMap_.erase(location);
+  }
   definePackage(location, content, [this, content] { queuedFileFinished(content); });
 }
 
@@ -232,8 +244,14 @@ void LoaderController::queuedFileFinished(const rt::Value& content) {
   pendingProgress_.executeWith({queueTotal_ ? double(queueDone_) / double(queueTotal_) : 1.0});
   pumpQueue();
   if (isLoading()) return;
-  rt::Handler done = pendingDone_;
-  done.executeWith({queueContents_});
+  takeDone().executeWith({queueContents_});
+}
+
+rt::Handler LoaderController::takeDone() {
+  // Out of its slot before it runs: a done that starts another group cannot be run twice.
+  rt::Handler done = std::move(pendingDone_);
+  pendingDone_ = rt::Handler();
+  return done;
 }
 
 }  // namespace tarvek

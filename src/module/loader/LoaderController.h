@@ -42,8 +42,8 @@ public:
 
   /// Loads one file outside the queue; done gets its content, after a package's classes are defined in the
   /// program's class domain. Callers of one path share the load; a cached path answers at once. A file that
-  /// cannot be read is logged and done is never called; a corrupt package is logged, defines nothing, and
-  /// done still runs.
+  /// cannot be found or read is logged, stays uncached and done gets nothing (undefined); a corrupt package
+  /// is logged, defines nothing, and done still runs.
   void loadUrl(const std::string& path, const rt::Handler& done, const rt::Handler& progress = {}, bool cache = true);
   /// Resolves the paths in place, queues those neither loaded nor queued before and calls done when the
   /// queue, and the defining of its packages, has finished (at once when nothing new was queued); files that
@@ -66,6 +66,7 @@ private:
   void drawOverlay();
   void restart(rt::TimerId& timer, double ms, void (LoaderController::*fired)());
   void pumpQueue();
+  rt::Handler takeDone();
   void queuedFileDone(const std::string& location, const rt::Value& content);
   void queuedFileFinished(const rt::Value& content);
   void singleFileDone(const std::string& location, const rt::Value& content);

@@ -104,9 +104,8 @@ TEST_F(Loader, SingleLoadsAreSharedAndCachedAndGroupsLoadOnlyWhatIsNew) {
   EXPECT_EQ(got, (std::vector<std::string>{"a 25", "b 25"}));  // the storage copy
   loader().loadUrl("assets/loader.pkg", keep("c"));
   EXPECT_EQ(got.back(), "c 25");  // cached: at once
-  loader().loadUrl("assets/missing.pkg", keep("never"));
-  settle();
-  EXPECT_EQ(got.size(), 3u);
+  loader().loadUrl("assets/missing.pkg", keep("missing"));
+  EXPECT_EQ(got.back(), "missing 0");  // found nowhere: answered with nothing
 
   int groups = 0;
   auto list = tarvek::LoadType::getResURlByType(tarvek::LoadType::TYPE_PLAYER);
@@ -161,4 +160,68 @@ TEST_F(Loader, PackagesAreDefinedInTheProgramBeforeDoneAndACorruptOneIsLoggedAnd
   EXPECT_FALSE(loader().isLoading());
   EXPECT_EQ(tracedAbout("broken2.pkg"), 1);
   EXPECT_FALSE(domain.hasDefinition("a"));
+}
+
+TEST_F(Loader, AFileThatFailsIsLoggedLeftUncachedAndTriedAgainLater) {
+  std::vector<std::string> lines;
+  rt::setTraceSink([&](const std::string& l) { lines.push_back(l); });
+  auto failed = [&](const std::string& file) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.find(file) != std::string::npos && l.find("could not be read") != std::string::npos;
+    });
+  };
+  const fs::path single = root / "installed/assets/gone.pkg";
+  const fs::path grouped = root / "installed/assets/gone2.pkg";
+
+  // A single load: found, then gone before it is read; every caller is answered with nothing.
+  touch("installed/assets/gone.pkg");
+  std::vector<bool> answers;
+  auto answer = rt::Handler([&](const Value& content) { answers.push_back(content.asBytes() != nullptr); });
+  loader().loadUrl("assets/gone.pkg", answer);
+  loader().loadUrl("assets/gone.pkg", answer);
+  fs::remove(single);
+  settle();
+  EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+  EXPECT_EQ(failed("gone.pkg"), 1);
+  touch("installed/assets/gone.pkg");
+  loader().loadUrl("assets/gone.pkg", answer);
+  settle();
+  EXPECT_EQ(answers.back(), true);  // read again, not a cached failure
+
+  // In a group: the group completes once; a later group queues the file again.
+  touch("installed/assets/gone2.pkg");
+  int done = 0;
+  auto list = std::vector<std::string>{"assets/gone2.pkg"};
+  loader().loadUrlList(list, rt::Handler([&] { ++done; }));
+  fs::remove(grouped);
+  settle();
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(failed("gone2.pkg"), 1);
+  touch("installed/assets/gone2.pkg");
+  list = {"assets/gone2.pkg"};
+  loader().loadUrlList(list, rt::Handler([&] { ++done; }));
+  EXPECT_TRUE(loader().isLoading());
+  settle();
+  EXPECT_EQ(done, 2);
+  list = {"assets/gone2.pkg"};
+  loader().loadUrlList(list, rt::Handler([&] { ++done; }));
+  EXPECT_EQ(done, 3);  // loaded now: at once
+  EXPECT_FALSE(loader().isLoading());
+}
+
+TEST_F(Loader, AGroupDoneThatStartsAnotherGroupRunsOnce) {
+  touch("installed/assets/first.pkg");
+  touch("installed/assets/second.pkg");
+  std::vector<std::string> log;
+  std::vector<std::string> second = {"assets/second.pkg"};
+  std::vector<std::string> first = {"assets/first.pkg"};
+  loader().loadUrlList(first, rt::Handler([&] {
+    log.push_back("first");
+    loader().loadUrlList(second, rt::Handler([&] { log.push_back("second"); }));
+  }));
+  settle();
+  settle();
+  std::vector<std::string> loaded = {"assets/first.pkg"};
+  loader().loadUrlList(loaded, rt::Handler([&] { log.push_back("loaded"); }));
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "loaded"}));
 }
