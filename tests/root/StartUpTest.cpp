@@ -111,7 +111,9 @@ TEST_F(StartUp, FetchWritesThe57RequestsInOrderBeforeAnyReplyIsHandled) {
   std::vector<std::string> sent;
   for (auto it = start + 1; it != start + 58; ++it) {
     sent.push_back(describe(*it));
-    if (!it->args.isString()) EXPECT_TRUE(it->args.isNull()) << it->code;
+    if (!it->args.isString()) {
+      EXPECT_TRUE(it->args.isNull()) << it->code;
+    }
   }
   EXPECT_EQ(sent, kFetch);
   EXPECT_EQ(traced("start"), 1u);

@@ -6,7 +6,7 @@ namespace orvel {
 /// Base of every feature model; it reads stores through data.
 class Model {
 public:
-  explicit Model(IData* data) : data(data) {}
+  explicit Model(IData* gameData) : data(gameData) {}
   virtual ~Model() = default;
 
 protected:

@@ -42,7 +42,7 @@ struct Controller {
 
 // A feature window: everything it starts names its one lifetime.
 struct Window {
-  explicit Window(std::vector<std::string>* log) : log(log) {}
+  explicit Window(std::vector<std::string>* lines) : log(lines) {}
   std::vector<std::string>* log;
   rt::Lifetime life;
   std::shared_ptr<rt::Sprite> view = std::make_shared<rt::Sprite>();
