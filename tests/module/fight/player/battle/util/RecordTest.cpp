@@ -39,7 +39,7 @@ TEST(MulitCallback, CallsBackOnceWhenEverythingAwaitedHappened) {
 namespace {
 
 struct Recorded : ::testing::Test {
-  std::shared_ptr<kadu::Animation> animation(std::vector<std::string>& log, const std::string& name) {
+  std::shared_ptr<kadu::Animation> animation(std::vector<std::string>& out, const std::string& name) {
     kadu::ClipClass cls{"frame_x", [] {
                           auto c = std::make_shared<rt::TimelineClip>();
                           c->setTimeline({{{std::make_shared<rt::Bitmap>(rt::BitmapData::create(1, 1))}},
@@ -47,14 +47,14 @@ struct Recorded : ::testing::Test {
                           return c;
                         }};
     auto a = std::make_shared<kadu::Animation>(cls, 0, timer, 55);
-    a->addStopScript(kadu::Script([&log, name](kadu::ScriptMovie&) { log.push_back(name + " stopped"); }));
+    a->addStopScript(kadu::Script([&out, name](kadu::ScriptMovie&) { out.push_back(name + " stopped"); }));
     return a;
   }
-  rt::TweenPtr tween(std::vector<std::string>& log, const std::string& name) {
+  rt::TweenPtr tween(std::vector<std::string>& out, const std::string& name) {
     auto target = rt::tweenTarget(holder);
     rt::TweenVars vars;
     vars.to = {{"x", 100}};
-    vars.onComplete = rt::Handler([&log, name](const rt::Args&) { log.push_back(name + " completed"); });
+    vars.onComplete = rt::Handler([&out, name](const rt::Args&) { out.push_back(name + " completed"); });
     return rt::Tween::to(target, 1, vars);
   }
 
