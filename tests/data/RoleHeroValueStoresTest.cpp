@@ -3,6 +3,7 @@
 
 #include "support/StoreWorld.h"
 #include "runtime/core/Loop.h"
+#include "runtime/core/Trace.h"
 #include "support/TestSupport.h"
 
 using namespace tarvek;
@@ -242,6 +243,37 @@ TEST(ConfigData, KeepsTheLastReadRecordPerTypeAcrossWrites) {
   w.feed(801, R"({"type": "unlock", "content": {"1": 3}})");
   EXPECT_EQ(c.getConfigData("unlock")["1"].toInt32(), 3);
   EXPECT_EQ(c.getConfigData("guide")["step"].toInt32(), 3);
+}
+
+TEST(ConfigData, ARecordWhoseTypeIsNotATextIsSkippedAndLogged) {
+  StoreWorld w;
+  const ConfigData& c = w.stores.configData;
+  rt::Value unlock = w.feed("801-unlock");
+  std::vector<std::string> lines;
+  rt::setTraceSink([&](const std::string& l) { lines.push_back(l); });
+  struct Case {
+    const char* name;
+    const char* reply;
+    const char* asText;  // what a text conversion of the type would have named, beside "unlock"
+  };
+  const Case cases[] = {
+      {"a list naming a type", R"({"type": ["unlock"], "content": {"1": 9}})", nullptr},
+      {"a number", R"({"type": 7, "content": {"1": 9}})", "7"},
+      {"a yes", R"({"type": true, "content": {"1": 9}})", "true"},
+      {"a record", R"({"type": {}, "content": {"1": 9}})", "[object Object]"},
+      {"null", R"({"type": null, "content": {"1": 9}})", "null"},
+      {"no type", R"({"content": {"1": 9}})", "undefined"},
+  };
+  for (const auto& c0 : cases) {
+    lines.clear();
+    w.feed(801, c0.reply);
+    EXPECT_EQ(c.getConfigData("unlock"), unlock["content"]) << c0.name;
+    if (c0.asText) {
+      EXPECT_TRUE(c.getConfigData(c0.asText).isUndefined()) << c0.name;
+    }
+    EXPECT_EQ(lines, std::vector<std::string>{"ConfigData: 801 reply skipped, its type is not a text"}) << c0.name;
+  }
+  rt::setTraceSink({});
 }
 
 TEST(NoticeData, KeepsTheNoticeRecord) {
