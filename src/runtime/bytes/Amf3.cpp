@@ -1,5 +1,6 @@
 #include "runtime/bytes/Amf3.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -35,7 +36,7 @@ public:
       case Kind::Number: number(v.toNumber()); return;
       case Kind::String:
         out_.writeByte(kString);
-        string(v.str());
+        string(v.sharedStr());
         return;
       case Kind::Bytes: bytes(v.asBytes()); return;
       case Kind::Array: array(v.asArray()); return;
@@ -85,19 +86,21 @@ private:
     }
   }
 
-  void string(std::string_view s) {
+  void string(const SharedString& s) {
     if (s.empty()) {
       out_.writeByte(0x01);  // the empty string is never a reference
       return;
     }
-    auto it = strings_.find(s);
+    auto it = strings_.find(s.view());
     if (it != strings_.end()) {
       u29(it->second << 1);
       return;
     }
     length(s.size());
-    out_.writeUTFBytes(s);
-    strings_.emplace(s, static_cast<uint32_t>(strings_.size()));
+    out_.writeUTFBytes(s.view());
+    // The table's keys are views: it keeps each text alive, whatever becomes of the value it came from.
+    kept_.push_back(s);
+    strings_.emplace(s.view(), static_cast<uint32_t>(strings_.size()));
   }
 
   // Writes a reference when p was written before; otherwise enters it in the table.
@@ -144,10 +147,10 @@ private:
         if (!isSealed) dynamic = true;
       }
     }
-    std::string key = o->className;
+    std::string key(o->className.view());
     key += dynamic ? "\x01" : "\x02";
     for (const auto& s : o->sealed) {
-      key += s;
+      key += s.view();
       key += '\0';
     }
     auto it = traits_.find(key);
@@ -160,9 +163,10 @@ private:
       string(o->className);
       for (const auto& s : o->sealed) string(s);
     }
+    static const Value kAbsent;
     for (const auto& s : o->sealed) {
-      const Value* v = members.find(s);
-      value(v ? *v : Value());
+      const Value* v = members.find(s.view());
+      value(v ? *v : kAbsent);
     }
     if (!dynamic) return;
     for (const auto& [name, v] : members.items()) {
@@ -177,6 +181,7 @@ private:
   }
 
   ByteArray& out_;
+  std::vector<SharedString> kept_;
   std::unordered_map<std::string_view, uint32_t> strings_;
   std::unordered_map<const void*, uint32_t> objects_;
   std::unordered_map<std::string, uint32_t> traits_;
@@ -189,10 +194,33 @@ struct DecodeError {
 };
 
 struct Traits {
-  std::string className;
-  std::vector<std::string> sealed;
+  SharedString className;
+  std::vector<SharedString> sealed;
   bool dynamic = false;
 };
+
+const char* kindName(uint8_t marker) {
+  switch (marker) {
+    case kXmlDoc: return "XML document";
+    case kDate: return "date";
+    case kArray: return "array";
+    case kObject: return "object";
+    case kXml: return "XML";
+    case kByteArray: return "byte array";
+    case kVectorInt: return "int vector";
+    case kVectorUint: return "uint vector";
+    case kVectorDouble: return "double vector";
+    case kVectorObject: return "object vector";
+    case kDictionary: return "dictionary";
+    default: return "unknown";
+  }
+}
+
+// What the decoded tree takes in memory, roughly: enough to bound it, not to account for it.
+constexpr size_t kSlotCost = sizeof(Value);
+constexpr size_t kMemberCost = sizeof(Member);
+constexpr size_t kTextCost = sizeof(std::string) + sizeof(size_t);
+constexpr size_t kNodeCost = 16;  // the shared pointer's control block
 
 class Decoder {
 public:
@@ -215,7 +243,7 @@ public:
       case kDouble: return Value(dbl("double"));
       case kString: return Value(string("string"));
       case kXmlDoc:
-      case kXml: return xml(marker == kXml ? "XML" : "XML document");
+      case kXml: return xml(marker);
       case kDate: return date();
       case kArray: return array();
       case kObject: return object();
@@ -273,8 +301,16 @@ private:
       fail(std::string(what) + " length " + std::to_string(n) + " runs past the end", at);
   }
 
-  // Strings are views into the input, which outlives the decoder; values copy them once.
-  std::string_view string(const char* what) {
+  size_t budget() const { return limits_.maxBuilt - built_; }
+
+  void charge(size_t bytes, size_t at) {
+    if (bytes > budget())
+      fail("value builds more than the limit of " + std::to_string(limits_.maxBuilt) + " bytes", at);
+    built_ += bytes;
+  }
+
+  // Each text is read once; references to it share that copy.
+  SharedString string(const char* what) {
     size_t at = offset();
     uint32_t u = u29(what);
     if (!(u & 1)) {
@@ -286,44 +322,41 @@ private:
       return strings_[index];
     }
     size_t n = u >> 1;
+    if (n == 0) return SharedString();
     checkCount(n, 1, what, at);
-    std::string_view s(reinterpret_cast<const char*>(p_), n);
+    charge(kTextCost + n, at);
+    strings_.emplace_back(std::string_view(reinterpret_cast<const char*>(p_), n));
     p_ += n;
-    if (n) strings_.push_back(s);
-    return s;
+    return strings_.back();
   }
 
-  // Moves the members read since start into m: one allocation, and later duplicates win as assignment would.
-  void takeMembers(Members& m, size_t start) {
-    m.reserve(pending_.size() - start);
-    for (size_t i = start; i < pending_.size(); ++i) m.set(pending_[i].first, std::move(pending_[i].second));
-    pending_.resize(start);
-  }
-
-  // Resolves an object reference, or says the value is inline (the rest of the U29 in *rest).
-  bool objectRef(const char* what, size_t at, uint32_t* rest, Value* out) {
+  // Resolves a reference to a value of the marker's kind, or says the value is inline (the rest of the U29 in *rest).
+  bool objectRef(uint8_t marker, size_t at, uint32_t* rest, Value* out) {
+    const char* what = kindName(marker);
     uint32_t u = u29(what);
     if (u & 1) {
       *rest = u >> 1;
       return false;
     }
     uint32_t index = u >> 1;
-    if (index >= objects_.size())
+    if (index >= entries_.size())
       fail(std::string(what) + " reference " + std::to_string(index) + " out of range (" +
-               std::to_string(objects_.size()) + " objects)",
+               std::to_string(entries_.size()) + " objects)",
            at);
+    const Entry& e = entries_[index];
+    if (e.marker != marker)
+      fail(std::string(what) + " reference " + std::to_string(index) + " names a value of kind " + kindName(e.marker), at);
     // Values are reference counted: a cycle would never be freed, so a body may not nest an object in itself.
-    if (open_[index])
+    if (e.open)
       fail(std::string(what) + " reference " + std::to_string(index) + " to an object that contains it", at);
-    *out = objects_[index];
+    *out = e.value;
     return true;
   }
 
   // Enters a value in the object table; open ones are still being read.
-  size_t enter(const Value& v, bool open) {
-    objects_.push_back(v);
-    open_.push_back(open);
-    return objects_.size() - 1;
+  size_t enter(const Value& v, uint8_t marker, bool open) {
+    entries_.push_back({v, marker, open});
+    return entries_.size() - 1;
   }
 
   struct Nest {
@@ -334,15 +367,27 @@ private:
     ~Nest() { --d.depth_; }
   };
 
-  Value xml(const char* what) {
+  // Moves the members read since start into m.
+  void takeMembers(Members& m, size_t start) {
+    m.assign(pending_.data() + start, pending_.data() + pending_.size());
+    pending_.resize(start);
+  }
+
+  void addMember(SharedString name, Value v, size_t at) {
+    charge(kMemberCost, at);
+    pending_.emplace_back(std::move(name), std::move(v));
+  }
+
+  Value xml(uint8_t marker) {
     size_t at = offset();
     uint32_t n;
     Value ref;
-    if (objectRef(what, at, &n, &ref)) return ref;
-    checkCount(n, 1, what, at);
-    Value v(std::string(reinterpret_cast<const char*>(p_), n));
+    if (objectRef(marker, at, &n, &ref)) return ref;
+    checkCount(n, 1, kindName(marker), at);
+    charge(kTextCost + n, at);
+    Value v(std::string_view(reinterpret_cast<const char*>(p_), n));
     p_ += n;
-    enter(v, false);
+    enter(v, marker, false);
     return v;
   }
 
@@ -350,9 +395,9 @@ private:
     size_t at = offset();
     uint32_t unused;
     Value ref;
-    if (objectRef("date", at, &unused, &ref)) return ref;
+    if (objectRef(kDate, at, &unused, &ref)) return ref;
     Value v(dbl("date"));
-    enter(v, false);
+    enter(v, kDate, false);
     return v;
   }
 
@@ -360,12 +405,13 @@ private:
     size_t at = offset();
     uint32_t n;
     Value ref;
-    if (objectRef("byte array", at, &n, &ref)) return ref;
+    if (objectRef(kByteArray, at, &n, &ref)) return ref;
     checkCount(n, 1, "byte array", at);
+    charge(kNodeCost + sizeof(ByteArray) + n, at);
     auto b = std::make_shared<ByteArray>(p_, n);
     p_ += n;
     Value v(b);
-    enter(v, false);
+    enter(v, kByteArray, false);
     return v;
   }
 
@@ -373,24 +419,27 @@ private:
     size_t at = offset();
     uint32_t n;
     Value ref;
-    if (objectRef("array", at, &n, &ref)) return ref;
+    if (objectRef(kArray, at, &n, &ref)) return ref;
     checkCount(n, 1, "array", at);
     Nest nest(*this, at);
+    charge(kNodeCost + sizeof(Array), at);
     auto a = std::make_shared<Array>();
     Value v(a);
-    size_t self = enter(v, true);
+    size_t self = enter(v, kArray, true);
     size_t start = pending_.size();
     for (;;) {
-      std::string_view name = string("array member name");
+      size_t nameAt = offset();
+      SharedString name = string("array member name");
       if (name.empty()) break;
       Value member = value();
-      pending_.emplace_back(name, std::move(member));
+      addMember(std::move(name), std::move(member), nameAt);
     }
     takeMembers(a->named, start);
     checkCount(n, 1, "array", at);  // the named part may have used the bytes the dense part needs
+    charge(n * kSlotCost, at);
     a->dense.reserve(n);
     for (uint32_t i = 0; i < n; ++i) a->dense.push_back(value());
-    open_[self] = false;
+    entries_[self].open = false;
     return v;
   }
 
@@ -398,65 +447,69 @@ private:
     size_t at = offset();
     uint32_t u;
     Value ref;
-    if (objectRef("object", at, &u, &ref)) return ref;
+    if (objectRef(kObject, at, &u, &ref)) return ref;
     Nest nest(*this, at);
-    const Traits* t;
+    size_t traitsIndex;
     if (!(u & 1)) {
-      uint32_t index = u >> 1;
-      if (index >= traits_.size())
-        fail("traits reference " + std::to_string(index) + " out of range (" + std::to_string(traits_.size()) +
+      traitsIndex = u >> 1;
+      if (traitsIndex >= traits_.size())
+        fail("traits reference " + std::to_string(traitsIndex) + " out of range (" + std::to_string(traits_.size()) +
                  " traits)",
              at);
-      t = &traits_[index];
     } else {
       bool externalizable = u & 2;
       bool dynamic = u & 4;
       size_t sealedCount = u >> 3;
-      std::string className(string("class name"));
-      if (externalizable) fail("externalizable object of class \"" + className + "\" is not supported", at);
+      SharedString className = string("class name");
+      if (externalizable) fail("externalizable object of class \"" + className.str() + "\" is not supported", at);
       checkCount(sealedCount, 2, "sealed member list", at);
       Traits fresh;
       fresh.className = std::move(className);
       fresh.dynamic = dynamic;
       fresh.sealed.reserve(sealedCount);
-      for (size_t i = 0; i < sealedCount; ++i) fresh.sealed.emplace_back(string("sealed member name"));
+      for (size_t i = 0; i < sealedCount; ++i) fresh.sealed.push_back(string("sealed member name"));
+      traitsIndex = traits_.size();
       traits_.push_back(std::move(fresh));
-      t = &traits_.back();
     }
+    // traits_ may grow while members are read, so it is read by index only.
+    size_t sealedCount = traits_[traitsIndex].sealed.size();
+    charge(kNodeCost + sizeof(Object) + sealedCount * sizeof(SharedString), at);
     auto o = std::make_shared<Object>();
-    o->className = t->className;
-    o->sealed = t->sealed;
-    o->dynamic = t->dynamic;
+    o->className = traits_[traitsIndex].className;
+    o->sealed = traits_[traitsIndex].sealed;
+    o->dynamic = traits_[traitsIndex].dynamic;
     Value v(o);
-    size_t self = enter(v, true);
-    // traits_ may grow while members are read, so t is not used past this point.
+    size_t self = enter(v, kObject, true);
     size_t start = pending_.size();
-    for (const auto& name : o->sealed) {
+    for (size_t i = 0; i < sealedCount; ++i) {
+      size_t memberAt = offset();
       Value member = value();
-      pending_.emplace_back(name, std::move(member));
+      addMember(o->sealed[i], std::move(member), memberAt);
     }
     if (o->dynamic) {
       for (;;) {
-        std::string_view name = string("member name");
+        size_t nameAt = offset();
+        SharedString name = string("member name");
         if (name.empty()) break;
         Value member = value();
-        pending_.emplace_back(name, std::move(member));
+        addMember(std::move(name), std::move(member), nameAt);
       }
     }
     takeMembers(o->members, start);
-    open_[self] = false;
+    entries_[self].open = false;
     return v;
   }
 
   Value numberVector(uint8_t marker) {
-    const char* what = marker == kVectorInt ? "int vector" : marker == kVectorUint ? "uint vector" : "double vector";
+    const char* what = kindName(marker);
     size_t at = offset();
     uint32_t n;
     Value ref;
-    if (objectRef(what, at, &n, &ref)) return ref;
+    if (objectRef(marker, at, &n, &ref)) return ref;
     byte(what);  // fixed-length flag
     size_t width = marker == kVectorDouble ? 8 : 4;
     checkCount(n, width, what, at);
+    charge(kNodeCost + sizeof(Array) + n * kSlotCost, at);
     auto a = std::make_shared<Array>();
     a->dense.reserve(n);
     for (uint32_t i = 0; i < n; ++i) {
@@ -470,7 +523,7 @@ private:
       else a->dense.emplace_back(static_cast<unsigned>(w));
     }
     Value v(a);
-    enter(v, false);
+    enter(v, marker, false);
     return v;
   }
 
@@ -478,49 +531,70 @@ private:
     size_t at = offset();
     uint32_t n;
     Value ref;
-    if (objectRef("object vector", at, &n, &ref)) return ref;
+    if (objectRef(kVectorObject, at, &n, &ref)) return ref;
     byte("object vector");  // fixed-length flag
     string("object vector type");
     checkCount(n, 1, "object vector", at);
     Nest nest(*this, at);
+    charge(kNodeCost + sizeof(Array) + n * kSlotCost, at);
     auto a = std::make_shared<Array>();
     Value v(a);
-    size_t self = enter(v, true);
+    size_t self = enter(v, kVectorObject, true);
     a->dense.reserve(n);
     for (uint32_t i = 0; i < n; ++i) a->dense.push_back(value());
-    open_[self] = false;
+    entries_[self].open = false;
     return v;
+  }
+
+  // Keys become member names by their text; a shared array's text can outgrow any body, so it is bounded.
+  SharedString keyText(const Value& key, size_t at) {
+    if (key.isString()) return key.sharedStr();
+    auto text = key.toStringWithin(std::min(limits_.maxLength, budget()));
+    if (!text) fail("dictionary key text longer than the limit", at);
+    charge(kTextCost + text->size(), at);
+    return SharedString(std::move(*text));
   }
 
   Value dictionary() {
     size_t at = offset();
     uint32_t n;
     Value ref;
-    if (objectRef("dictionary", at, &n, &ref)) return ref;
+    if (objectRef(kDictionary, at, &n, &ref)) return ref;
     byte("dictionary");  // weak-keys flag
     checkCount(n, 2, "dictionary", at);
     Nest nest(*this, at);
+    charge(kNodeCost + sizeof(Object), at);
     auto o = std::make_shared<Object>();
     Value v(o);
-    size_t self = enter(v, true);
+    size_t self = enter(v, kDictionary, true);
+    size_t start = pending_.size();
     for (uint32_t i = 0; i < n; ++i) {
+      size_t keyAt = offset();
       Value key = value();
+      SharedString name = keyText(key, keyAt);
       Value member = value();
-      o->members.set(key.toString(), std::move(member));
+      addMember(std::move(name), std::move(member), keyAt);
     }
-    open_[self] = false;
+    takeMembers(o->members, start);
+    entries_[self].open = false;
     return v;
   }
+
+  struct Entry {
+    Value value;
+    uint8_t marker;
+    bool open;
+  };
 
   const uint8_t* base_;
   const uint8_t* p_;
   const uint8_t* end_;
   Limits limits_;
   size_t depth_ = 0;
-  std::vector<std::string_view> strings_;
-  std::vector<std::pair<std::string_view, Value>> pending_;  // members of the objects being read
-  std::vector<Value> objects_;
-  std::vector<bool> open_;
+  size_t built_ = 0;
+  std::vector<SharedString> strings_;
+  std::vector<Member> pending_;  // members of the objects being read
+  std::vector<Entry> entries_;
   std::vector<Traits> traits_;
 };
 

@@ -39,6 +39,9 @@ constexpr int32_t kIntMax = (1 << 28) - 1;
 struct Limits {
   size_t maxDepth = 64;
   size_t maxLength = 64u << 20;  // longest string/array/object/bytes count
+  // Memory the decoded value may take, counted as it is built: references are cheap on the wire
+  // but every one adds a slot, so a small body could otherwise build far more than itself.
+  size_t maxBuilt = 64u << 20;
 };
 
 struct DecodeResult {
@@ -50,7 +53,8 @@ struct DecodeResult {
 
 /// Reads one value from the start of data; every call has fresh reference tables.
 /// Dates read as milliseconds, XML as text, vectors as arrays, dictionaries as objects keyed by the keys' text.
-/// A reference from inside an object back to that object (a cycle) is an error.
+/// A referenced string, object or array is shared, never copied. A reference from inside an object back
+/// to that object (a cycle) is an error, and so is one whose marker names another kind than its target.
 DecodeResult decode(const uint8_t* data, size_t size, const Limits& limits = {});
 inline DecodeResult decode(const ByteArray& bytes, const Limits& limits = {}) {
   return decode(bytes.data(), bytes.length(), limits);

@@ -53,7 +53,7 @@ ojson toOJson(const Value& v, int depth) {
     }
     case Kind::Object: {
       ojson o = ojson::object();
-      for (const auto& m : v.asObject()->members.items()) o[m.first] = toOJson(m.second, depth + 1);
+      for (const auto& m : v.asObject()->members.items()) o[m.first.str()] = toOJson(m.second, depth + 1);
       return o;
     }
     default: return nullptr;

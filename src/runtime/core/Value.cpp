@@ -4,10 +4,22 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <ostream>
 
 #include "runtime/bytes/ByteArray.h"
 
 namespace rt {
+
+SharedString::SharedString(std::string s) {
+  if (!s.empty()) rep_ = new Rep{1, std::move(s)};
+}
+
+const std::string& SharedString::emptyText() {
+  static const std::string empty;
+  return empty;
+}
+
+std::ostream& operator<<(std::ostream& out, const SharedString& s) { return out << s.view(); }
 
 Value::Value(ArrayPtr a) {
   if (a) v_ = std::move(a); else v_ = Null{};
@@ -22,7 +34,7 @@ Value::Value(NativePtr n) {
   if (n) v_ = std::move(n); else v_ = Null{};
 }
 
-std::variant<Undefined, Null, bool, int32_t, double, std::string, BytesPtr, ArrayPtr, ObjectPtr, NativePtr>
+std::variant<Undefined, Null, bool, int32_t, double, SharedString, BytesPtr, ArrayPtr, ObjectPtr, NativePtr>
 Value::fromWhole(double d) {
   if (d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max())
     return static_cast<int32_t>(d);
@@ -59,22 +71,53 @@ uint32_t toUint32(double d) { return static_cast<uint32_t>(toInt32(d)); }
 
 int32_t roundHalfUp(double d) { return toInt32(std::floor(d + 0.5)); }
 
+// ECMAScript's Number::toString: the shortest digits that read back as d, placed by its exponent.
 std::string numberToString(double d) {
   if (std::isnan(d)) return "NaN";
   if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
   if (d == 0) return "0";
-  if (std::trunc(d) == d && std::fabs(d) < 1e21) {
-    char buf[32];
+  char buf[64];
+  if (std::trunc(d) == d && std::fabs(d) <= 9007199254740992.0) {
     auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(d));
     return std::string(buf, r.ptr);
   }
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, d);
-  std::string s(buf, r.ptr);
-  // The runtime writes exponents as e+21 / e-7.
-  auto e = s.find('e');
-  if (e != std::string::npos && e + 1 < s.size() && s[e + 1] != '-' && s[e + 1] != '+') s.insert(e + 1, "+");
-  return s;
+  std::string out;
+  if (d < 0) {
+    out += '-';
+    d = -d;
+  }
+  // Shortest round trip in scientific form: "D[.DDD]e[+-]X".
+  auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+  std::string_view sci(buf, static_cast<size_t>(r.ptr - buf));
+  size_t e = sci.find('e');
+  std::string digits;
+  for (char c : sci.substr(0, e))
+    if (c != '.') digits += c;
+  int exponent = 0;
+  std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
+  const int k = static_cast<int>(digits.size());
+  const int n = exponent + 1;  // the decimal point stands after n digits
+  if (k <= n && n <= 21) {
+    out += digits;
+    out.append(static_cast<size_t>(n - k), '0');
+  } else if (0 < n && n <= 21) {
+    out.append(digits, 0, static_cast<size_t>(n));
+    out += '.';
+    out.append(digits, static_cast<size_t>(n));
+  } else if (-6 < n && n <= 0) {
+    out += "0.";
+    out.append(static_cast<size_t>(-n), '0');
+    out += digits;
+  } else {
+    out += digits[0];
+    if (k > 1) {
+      out += '.';
+      out.append(digits, 1);
+    }
+    out += n - 1 < 0 ? "e-" : "e+";
+    out += std::to_string(std::abs(n - 1));
+  }
+  return out;
 }
 
 double stringToNumber(std::string_view s) {
@@ -114,7 +157,7 @@ double Value::toNumber() const {
     case Kind::Boolean: return std::get<bool>(v_) ? 1 : 0;
     case Kind::Integer: return std::get<int32_t>(v_);
     case Kind::Number: return std::get<double>(v_);
-    case Kind::String: return stringToNumber(std::get<std::string>(v_));
+    case Kind::String: return stringToNumber(std::get<SharedString>(v_).view());
     default: return std::numeric_limits<double>::quiet_NaN();
   }
 }
@@ -126,6 +169,47 @@ int32_t Value::toInt32() const {
 
 uint32_t Value::toUint32() const { return static_cast<uint32_t>(toInt32()); }
 
+namespace {
+
+// Appends v's text to out; false once the text or the steps of the walk would pass max.
+bool appendText(const Value& v, std::string& out, size_t max, size_t& steps) {
+  if (++steps > max) return false;
+  if (v.isString()) {
+    const std::string& s = v.str();
+    if (s.size() > max - out.size()) return false;
+    out += s;
+    return true;
+  }
+  if (!v.isArray()) {
+    std::string s = v.toString();
+    if (s.size() > max - out.size()) return false;
+    out += s;
+    return true;
+  }
+  const auto& d = v.asArray()->dense;
+  for (size_t i = 0; i < d.size(); ++i) {
+    if (i) {
+      if (out.size() >= max) return false;
+      out += ',';
+    }
+    if (d[i].isNullish()) {
+      if (++steps > max) return false;
+    } else if (!appendText(d[i], out, max, steps)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> Value::toStringWithin(size_t max) const {
+  std::string out;
+  size_t steps = 0;
+  if (!appendText(*this, out, max, steps)) return std::nullopt;
+  return out;
+}
+
 std::string Value::toString() const {
   switch (kind()) {
     case Kind::Undefined: return "undefined";
@@ -133,17 +217,9 @@ std::string Value::toString() const {
     case Kind::Boolean: return std::get<bool>(v_) ? "true" : "false";
     case Kind::Integer: return std::to_string(std::get<int32_t>(v_));
     case Kind::Number: return numberToString(std::get<double>(v_));
-    case Kind::String: return std::get<std::string>(v_);
+    case Kind::String: return std::get<SharedString>(v_).str();
     case Kind::Bytes: return std::get<BytesPtr>(v_)->toString();
-    case Kind::Array: {
-      std::string out;
-      const auto& d = std::get<ArrayPtr>(v_)->dense;
-      for (size_t i = 0; i < d.size(); ++i) {
-        if (i) out += ',';
-        if (!d[i].isNullish()) out += d[i].toString();
-      }
-      return out;
-    }
+    case Kind::Array: return *toStringWithin(std::numeric_limits<size_t>::max());
     case Kind::Object: return "[object Object]";
     case Kind::Native: return "[object Native]";
   }
@@ -160,14 +236,16 @@ bool Value::toBoolean() const {
       double d = std::get<double>(v_);
       return d != 0 && !std::isnan(d);
     }
-    case Kind::String: return !std::get<std::string>(v_).empty();
+    case Kind::String: return !std::get<SharedString>(v_).empty();
     default: return true;
   }
 }
 
-const std::string& Value::str() const& {
-  static const std::string empty;
-  if (auto* s = std::get_if<std::string>(&v_)) return *s;
+const std::string& Value::str() const& { return sharedStr().str(); }
+
+const SharedString& Value::sharedStr() const {
+  static const SharedString empty;
+  if (auto* s = std::get_if<SharedString>(&v_)) return *s;
   return empty;
 }
 
@@ -246,13 +324,24 @@ namespace {
 constexpr size_t kIndexFrom = 16;
 }
 
+Members::Members(const Members& o)
+    : items_(o.items_), index_(o.index_ ? std::make_unique<Index>(*o.index_) : nullptr) {}
+
+Members& Members::operator=(const Members& o) {
+  if (this != &o) {
+    items_ = o.items_;
+    index_ = o.index_ ? std::make_unique<Index>(*o.index_) : nullptr;
+  }
+  return *this;
+}
+
 const Value* Members::find(std::string_view key) const {
-  if (!index_.empty()) {
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : &items_[it->second].second;
+  if (index_) {
+    auto it = index_->find(key);
+    return it == index_->end() ? nullptr : &items_[it->second].second;
   }
   for (const auto& m : items_)
-    if (m.first == key) return &m.second;
+    if (m.first.view() == key) return &m.second;
   return nullptr;
 }
 
@@ -265,14 +354,50 @@ void Members::set(std::string_view key, Value v) {
     *existing = std::move(v);
     return;
   }
-  items_.emplace_back(std::string(key), std::move(v));
-  if (!index_.empty()) index_.emplace(items_.back().first, items_.size() - 1);
+  add(SharedString(key), std::move(v));
+}
+
+void Members::setShared(const SharedString& key, Value v) {
+  if (auto* existing = find(key.view())) {
+    *existing = std::move(v);
+    return;
+  }
+  add(key, std::move(v));
+}
+
+void Members::add(SharedString key, Value v) {
+  items_.emplace_back(std::move(key), std::move(v));
+  if (index_) index_->emplace(items_.back().first.view(), items_.size() - 1);
   else if (items_.size() >= kIndexFrom) reindex();
+}
+
+void Members::assign(Member* first, Member* last) {
+  items_.clear();
+  index_.reset();
+  size_t n = static_cast<size_t>(last - first);
+  items_.reserve(n);
+  if (n < kIndexFrom) {
+    for (Member* m = first; m != last; ++m) {
+      Member* same = nullptr;
+      for (auto& kept : items_)
+        if (kept.first == m->first) same = &kept;
+      if (same) same->second = std::move(m->second);
+      else items_.push_back(std::move(*m));
+    }
+    return;
+  }
+  index_ = std::make_unique<Index>();
+  index_->reserve(n);
+  for (Member* m = first; m != last; ++m) {
+    auto [it, fresh] = index_->try_emplace(m->first.view(), items_.size());
+    if (fresh) items_.push_back(std::move(*m));
+    else items_[it->second].second = std::move(m->second);
+  }
 }
 
 bool Members::erase(std::string_view key) {
   for (auto it = items_.begin(); it != items_.end(); ++it) {
-    if (it->first == key) {
+    if (it->first.view() == key) {
       items_.erase(it);
       reindex();
       return true;
@@ -282,10 +407,11 @@ bool Members::erase(std::string_view key) {
 }
 
 void Members::reindex() {
-  index_.clear();
+  index_.reset();
   if (items_.size() < kIndexFrom) return;
-  index_.reserve(items_.size());
-  for (size_t i = 0; i < items_.size(); ++i) index_.emplace(items_[i].first, i);
+  index_ = std::make_unique<Index>();
+  index_->reserve(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) index_->emplace(items_[i].first.view(), i);
 }
 
 }  // namespace rt

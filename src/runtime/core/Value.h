@@ -1,6 +1,8 @@
 #pragma once
 // Dynamic values as the wire and the stores carry them: AMF 3 kinds with reference semantics.
 #include <cstdint>
+#include <iosfwd>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +35,58 @@ using ObjectPtr = std::shared_ptr<Object>;
 using BytesPtr = std::shared_ptr<ByteArray>;
 using NativePtr = std::shared_ptr<Native>;
 
+/// Immutable text shared by reference: copies share one buffer, so a text that a reply names many
+/// times is kept once. Values live on one thread, so the count is plain.
+class SharedString {
+public:
+  SharedString() = default;
+  SharedString(std::string s);
+  SharedString(std::string_view s) : SharedString(std::string(s)) {}
+  SharedString(const char* s) : SharedString(std::string_view(s)) {}
+  SharedString(const SharedString& o) noexcept : rep_(o.rep_) {
+    if (rep_) ++rep_->refs;
+  }
+  SharedString(SharedString&& o) noexcept : rep_(o.rep_) { o.rep_ = nullptr; }
+  SharedString& operator=(SharedString o) noexcept {
+    std::swap(rep_, o.rep_);
+    return *this;
+  }
+  ~SharedString() {
+    if (rep_ && --rep_->refs == 0) delete rep_;
+  }
+
+  const std::string& str() const { return rep_ ? rep_->text : emptyText(); }
+  operator const std::string&() const { return str(); }
+  operator std::string_view() const { return str(); }
+  std::string_view view() const { return str(); }
+  const char* c_str() const { return str().c_str(); }
+  size_t size() const { return rep_ ? rep_->text.size() : 0; }
+  bool empty() const { return size() == 0; }
+  /// Whether both hold one buffer (equal texts read from different places may not).
+  bool sameBuffer(const SharedString& o) const { return rep_ == o.rep_; }
+
+  friend bool operator==(const SharedString& a, const SharedString& b) {
+    return a.rep_ == b.rep_ || a.view() == b.view();
+  }
+  friend bool operator==(const SharedString& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const SharedString& a, const char* b) { return a.view() == std::string_view(b); }
+  friend bool operator==(const SharedString& a, const std::string& b) { return a.view() == std::string_view(b); }
+
+private:
+  struct Rep {
+    size_t refs;
+    std::string text;
+  };
+  static const std::string& emptyText();
+  Rep* rep_ = nullptr;  // null for the empty text, which never allocates
+};
+
+std::ostream& operator<<(std::ostream& out, const SharedString& s);
+inline std::string operator+(const SharedString& a, const std::string& b) { return a.str() + b; }
+inline std::string operator+(const std::string& a, const SharedString& b) { return a + b.str(); }
+inline std::string operator+(const SharedString& a, const char* b) { return a.str() + b; }
+inline std::string operator+(const char* a, const SharedString& b) { return a + b.str(); }
+
 enum class Kind { Undefined, Null, Boolean, Integer, Number, String, Bytes, Array, Object, Native };
 
 /// A dynamic value. Arrays, objects, byte arrays and natives are shared: copies alias one record.
@@ -48,9 +102,10 @@ public:
   Value(unsigned i) : v_(fromWhole(static_cast<double>(i))) {}
   Value(unsigned long i) : v_(fromWhole(static_cast<double>(i))) {}
   Value(double d) : v_(d) {}
-  Value(const char* s) : v_(std::string(s)) {}
-  Value(std::string s) : v_(std::move(s)) {}
-  Value(std::string_view s) : v_(std::string(s)) {}
+  Value(const char* s) : v_(SharedString(s)) {}
+  Value(std::string s) : v_(SharedString(std::move(s))) {}
+  Value(std::string_view s) : v_(SharedString(s)) {}
+  Value(SharedString s) : v_(std::move(s)) {}
   Value(ArrayPtr a);
   Value(ObjectPtr o);
   Value(BytesPtr b);
@@ -89,11 +144,16 @@ public:
   uint32_t toUint32() const;
   double toNumber() const;
   std::string toString() const;
+  /// toString, or nothing once the text (or the walk of nested arrays) would pass max: an array
+  /// holding one shared array twice at every level expands without end.
+  std::optional<std::string> toStringWithin(size_t max) const;
   bool toBoolean() const;
 
   /// The string itself when this is a string, else empty. On a temporary it is a copy, so it can't dangle.
   const std::string& str() const&;
   std::string str() const&& { return static_cast<const Value&>(*this).str(); }
+  /// The shared text itself when this is a string, else the empty text.
+  const SharedString& sharedStr() const;
 
   ArrayPtr asArray() const;
   ObjectPtr asObject() const;
@@ -126,36 +186,46 @@ public:
   bool operator!=(const Value& o) const { return !(*this == o); }
 
 private:
-  static std::variant<Undefined, Null, bool, int32_t, double, std::string, BytesPtr, ArrayPtr, ObjectPtr, NativePtr>
+  static std::variant<Undefined, Null, bool, int32_t, double, SharedString, BytesPtr, ArrayPtr, ObjectPtr, NativePtr>
   fromWhole(double d);
 
-  std::variant<Undefined, Null, bool, int32_t, double, std::string, BytesPtr, ArrayPtr, ObjectPtr, NativePtr> v_;
+  std::variant<Undefined, Null, bool, int32_t, double, SharedString, BytesPtr, ArrayPtr, ObjectPtr, NativePtr> v_;
 };
 
-using Member = std::pair<std::string, Value>;
+using Member = std::pair<SharedString, Value>;
 
 /// Ordered named members with lookup; used by objects and by the named part of arrays.
 class Members {
 public:
+  Members() = default;
+  Members(const Members& o);
+  Members& operator=(const Members& o);
+  Members(Members&&) noexcept = default;
+  Members& operator=(Members&&) noexcept = default;
+
   const Value* find(std::string_view key) const;
   Value* find(std::string_view key);
   void set(std::string_view key, Value v);
+  /// As set; a new member shares the key's text.
+  void setShared(const SharedString& key, Value v);
   bool erase(std::string_view key);
+  /// Replaces every member by those in [first, last), moved out in order; a later duplicate name
+  /// replaces the earlier value in its place, as assigning them one by one would.
+  void assign(Member* first, Member* last);
   const std::vector<Member>& items() const { return items_; }
   size_t size() const { return items_.size(); }
   void reserve(size_t n) { items_.reserve(n); }
   bool empty() const { return items_.empty(); }
 
 private:
-  struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
+  // Keys are views into the members' shared texts, which stay put while the vector moves them.
+  using Index = std::unordered_map<std::string_view, size_t>;
+  void add(SharedString key, Value v);
   void reindex();
 
   std::vector<Member> items_;
   // Built once there are many members, so big keyed tables neither decode nor look up in quadratic time.
-  std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> index_;
+  std::unique_ptr<Index> index_;
 };
 
 /// An array: a dense part and a named part.
@@ -168,8 +238,8 @@ public:
 /// An object: members in order (sealed first), its class name (empty: anonymous) and traits.
 class Object {
 public:
-  std::string className;
-  std::vector<std::string> sealed;
+  SharedString className;
+  std::vector<SharedString> sealed;
   bool dynamic = true;
   Members members;
 };

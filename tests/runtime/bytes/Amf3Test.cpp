@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,14 +31,14 @@ std::string describe(const Value& v) {
     case rt::Kind::Array: {
       std::string s = "[";
       for (const auto& e : v.asArray()->dense) s += describe(e) + ",";
-      for (const auto& [k, e] : v.asArray()->named.items()) s += k + "=" + describe(e) + ",";
+      for (const auto& [k, e] : v.asArray()->named.items()) s += k.str() + "=" + describe(e) + ",";
       return s + "]";
     }
     case rt::Kind::Object: {
       auto o = v.asObject();
-      std::string s = o->className + (o->dynamic ? "{" : "!{");
-      for (const auto& n : o->sealed) s += "#" + n + ",";
-      for (const auto& [k, e] : o->members.items()) s += k + "=" + describe(e) + ",";
+      std::string s = o->className.str() + (o->dynamic ? "{" : "!{");
+      for (const auto& n : o->sealed) s += "#" + n.str() + ",";
+      for (const auto& [k, e] : o->members.items()) s += k.str() + "=" + describe(e) + ",";
       return s + "}";
     }
     case rt::Kind::Native: return "native";
@@ -158,6 +159,10 @@ TEST(Amf3, ReadsMarkersTheEncoderNeverWrites) {
       {"object vector", {0x10, 0x05, 0x00, 0x03, 'T', 0x01, 0x06, 0x03, 'v'}, "[null,'v',]"},
       {"dictionary as object", {0x11, 0x05, 0x00, 0x04, 0x01, 0x06, 0x03, 'x', 0x06, 0x03, 'k', 0x03}, "{1='x',k=true,}"},
       {"date by reference", {0x09, 0x05, 0x01, 0x08, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0x08, 0x02}, "[d0,d0,]"},
+      {"dictionary keyed by an array's text", {0x11, 0x03, 0x00, 0x09, 0x05, 0x01, 0x04, 0x01, 0x04, 0x02, 0x03}, "{1,2=true,}"},
+      {"a repeated member name keeps its place and the last value",
+       {0x0A, 0x0B, 0x01, 0x03, 'a', 0x04, 0x01, 0x03, 'b', 0x04, 0x02, 0x00, 0x04, 0x03, 0x01},
+       "{a=i3,b=i2,}"},
       {"bytes after the value are ignored", {0x04, 0x01, 0xFF, 0xFF}, "i1"},
   };
   for (const auto& c : cases) {
@@ -271,6 +276,14 @@ TEST(Amf3, MalformedBodiesGiveAnErrorWithTheOffset) {
       {"int vector past the body", {0x0D, 0x03, 0x00, 0, 0}, "int vector length 1 runs past"},
       {"dictionary past the body", {0x11, 0x07, 0x00, 0x01, 0x01}, "dictionary length 3 runs past"},
       {"unterminated dynamic object", {0x0A, 0x0B, 0x01, 0x03, 'a', 0x01}, "truncated member name"},
+      {"date marker naming an array", {0x09, 0x05, 0x01, 0x09, 0x01, 0x01, 0x08, 0x02}, "date reference 1 names a value of kind array at offset 7"},
+      {"object marker naming a byte array", {0x09, 0x05, 0x01, 0x0C, 0x03, 0x07, 0x0A, 0x02}, "object reference 1 names a value of kind byte array"},
+      {"array marker naming an object",
+       {0x09, 0x05, 0x01, 0x0A, 0x0B, 0x01, 0x01, 0x09, 0x02},
+       "array reference 1 names a value of kind object"},
+      {"dictionary marker naming an object",
+       {0x09, 0x05, 0x01, 0x0A, 0x0B, 0x01, 0x01, 0x11, 0x02},
+       "dictionary reference 1 names a value of kind object"},
       {"deeply nested arrays", repeat({0x09, 0x03, 0x01}, 100000, {0x01}), "nesting deeper than 64 at offset 193"},
       {"deeply nested objects", repeat({0x0A, 0x0B, 0x01, 0x03, 'a'}, 100, {0x01}), "nesting deeper than 64"},
       {"deeply nested object vectors", repeat({0x10, 0x03, 0x00, 0x01}, 70, {0x01}), "nesting deeper than 64"},
@@ -364,4 +377,152 @@ TEST(Amf3, LargeKeyedTableKeepsOrderAndEveryKey) {
   r.value.set("0", 5);
   EXPECT_EQ(o->members.items().back().first, "0");
   EXPECT_EQ(r.value["0"].toInt32(), 5);
+}
+
+TEST(Amf3, SealedStringMembersComeBackAsWritten) {
+  // The encoder's string table must not keep views of texts that die while the body is written.
+  struct Case {
+    const char* name;
+    Value value;
+  };
+  auto pair = [](const char* cls, const char* a, const char* b) {
+    return sealedObject(cls, {{"a", a}, {"b", b}}, false);
+  };
+  const Case cases[] = {
+      {"anonymous sealed", pair("", "x", "y")},
+      {"typed", pair("Rec", "x", "y")},
+      {"several sharing traits", Value::array({pair("Rec", "x", "y"), pair("Rec", "u", "v"), pair("Rec", "y", "x")})},
+      {"sealed beside dynamic", [&] {
+         Value o = sealedObject("Rec", {{"a", "p"}, {"b", "q"}}, true);
+         o.set("c", "r");
+         return Value::array({o, pair("Rec", "q", "p")});
+       }()},
+  };
+  for (const auto& c : cases) {
+    auto r = decodeBytes(encoded(c.value));
+    ASSERT_TRUE(r.ok()) << c.name << ": " << r.error;
+    EXPECT_EQ(describe(r.value), describe(c.value)) << c.name;
+  }
+}
+
+namespace {
+
+Bytes u29Bytes(uint32_t v) {
+  rt::ByteArray b;
+  rt::amf3::encode(b, Value(static_cast<int>(v)));  // integer marker, then the U29
+  const Bytes& all = b.bytes();
+  return Bytes(all.begin() + 1, all.end());
+}
+
+Bytes inlineString(size_t n, char fill) {
+  Bytes out = u29Bytes(static_cast<uint32_t>(n << 1 | 1));
+  out.insert(out.end(), n, static_cast<uint8_t>(fill));
+  return out;
+}
+
+// An array of count values: the first is head, every other is tail.
+Bytes arrayOf(size_t count, const Bytes& head, const Bytes& tail) {
+  Bytes out = {0x09};
+  Bytes n = u29Bytes(static_cast<uint32_t>(count << 1 | 1));
+  out.insert(out.end(), n.begin(), n.end());
+  out.push_back(0x01);
+  out.insert(out.end(), head.begin(), head.end());
+  for (size_t i = 1; i < count; ++i) out.insert(out.end(), tail.begin(), tail.end());
+  return out;
+}
+
+}  // namespace
+
+TEST(Amf3, ReferencesShareOneCopyOfTheirText) {
+  const size_t kRefs = 100000;
+  const Bytes text = inlineString(10000, 'q');
+  Bytes stringValue = {0x06};
+  stringValue.insert(stringValue.end(), text.begin(), text.end());
+  Bytes dynamicFirst = {0x0A, 0x0B, 0x01};  // anonymous dynamic traits, then the member name
+  dynamicFirst.insert(dynamicFirst.end(), text.begin(), text.end());
+  dynamicFirst.insert(dynamicFirst.end(), {0x04, 0x01, 0x01});
+  Bytes sealedFirst = {0x0A, 0x13, 0x01};  // one sealed member, no class name
+  sealedFirst.insert(sealedFirst.end(), text.begin(), text.end());
+  sealedFirst.insert(sealedFirst.end(), {0x04, 0x01});
+
+  struct Case {
+    const char* name;
+    Bytes body;
+    std::function<rt::SharedString(const Value&)> text;
+  };
+  const Case cases[] = {
+      {"string values", arrayOf(kRefs, stringValue, {0x06, 0x00}), [](const Value& v) -> rt::SharedString {
+         return v.sharedStr();
+       }},
+      {"member names", arrayOf(kRefs, dynamicFirst, {0x0A, 0x01, 0x00, 0x04, 0x01, 0x01}),
+       [](const Value& v) -> rt::SharedString { return v.asObject()->members.items().at(0).first; }},
+      {"sealed names", arrayOf(kRefs, sealedFirst, {0x0A, 0x01, 0x04, 0x01}),
+       [](const Value& v) -> rt::SharedString { return v.asObject()->sealed.at(0); }},
+  };
+  for (const auto& c : cases) {
+    auto r = decodeBytes(c.body);
+    ASSERT_TRUE(r.ok()) << c.name << ": " << r.error;
+    ASSERT_EQ(r.value.length(), kRefs) << c.name;
+    const rt::SharedString first = c.text(r.value[0]);
+    EXPECT_EQ(first.size(), 10000u) << c.name;
+    for (size_t i = 1; i < kRefs; i += 997) EXPECT_TRUE(c.text(r.value[i]).sameBuffer(first)) << c.name << " " << i;
+    if (r.value[0].isObject()) {
+      EXPECT_EQ(r.value[kRefs - 1].get(first.view()).toInt32(), 1) << c.name;
+    }
+  }
+}
+
+TEST(Amf3, WhatABodyBuildsIsBounded) {
+  rt::amf3::Limits tight;
+  tight.maxBuilt = 1 << 20;
+  Bytes stringValue = {0x06};
+  Bytes text = inlineString(10000, 'q');
+  stringValue.insert(stringValue.end(), text.begin(), text.end());
+  struct Case {
+    const char* name;
+    Bytes body;
+    const char* errorPart;  // null: decodes within the limit
+  };
+  const Case cases[] = {
+      {"few references", arrayOf(1000, stringValue, {0x06, 0x00}), nullptr},
+      {"many references", arrayOf(100000, stringValue, {0x06, 0x00}), "value builds more than the limit of 1048576 bytes"},
+      {"many small objects", arrayOf(100000, {0x0A, 0x0B, 0x01, 0x01}, {0x0A, 0x01, 0x01}), "builds more than the limit"},
+      {"many named members", [] {
+         Bytes b = {0x0A, 0x0B, 0x01, 0x03, 'k', 0x04, 0x01};
+         for (int i = 0; i < 100000; ++i) b.insert(b.end(), {0x00, 0x04, 0x01});
+         b.push_back(0x01);
+         return b;
+       }(), "builds more than the limit"},
+  };
+  for (const auto& c : cases) {
+    auto r = decodeBytes(c.body, tight);
+    if (!c.errorPart) {
+      EXPECT_TRUE(r.ok()) << c.name << ": " << r.error;
+      continue;
+    }
+    EXPECT_FALSE(r.ok()) << c.name;
+    EXPECT_NE(r.error.find(c.errorPart), std::string::npos) << c.name << ": " << r.error;
+    EXPECT_TRUE(r.value.isUndefined()) << c.name;
+  }
+}
+
+TEST(Amf3, DictionaryKeyOfNestedSharedArraysIsRefused) {
+  // Each level holds the level below twice, by reference: 60 levels spell 2^60 commas as a key.
+  const size_t kLevels = 60;
+  Bytes b = {0x11, 0x03, 0x00};
+  for (size_t i = 0; i < kLevels; ++i) b.insert(b.end(), {0x09, 0x05, 0x01});
+  b.insert(b.end(), {0x09, 0x01, 0x01});
+  // The dictionary is entry 0, the outermost level 1, the empty innermost kLevels + 1.
+  for (size_t i = kLevels + 1; i >= 2; --i) b.insert(b.end(), {0x09, static_cast<uint8_t>(i << 1)});
+  b.insert(b.end(), {0x04, 0x01});
+  ASSERT_LT(b.size(), 320u);
+  auto r = decodeBytes(b);
+  EXPECT_FALSE(r.ok());
+  EXPECT_NE(r.error.find("dictionary key text longer than the limit at offset 3"), std::string::npos) << r.error;
+
+  // A few levels spell a short key and decode.
+  Bytes few = {0x11, 0x03, 0x00, 0x09, 0x05, 0x01, 0x09, 0x05, 0x01, 0x09, 0x01, 0x01, 0x09, 0x06, 0x09, 0x04, 0x04, 0x01};
+  auto ok = decodeBytes(few);
+  ASSERT_TRUE(ok.ok()) << ok.error;
+  EXPECT_EQ(describe(ok.value), "{,,,=i1,}");
 }

@@ -67,3 +67,53 @@ TEST(Value, ObjectsAndArraysAreSharedAndTotal) {
   EXPECT_EQ(o, alias);
   EXPECT_NE(Value(), Value::null());
 }
+
+TEST(Value, NumbersPrintAsTheRuntimePrintsThem) {
+  struct Case {
+    double d;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1e19, "10000000000000000000"},
+      {-1e19, "-10000000000000000000"},
+      {9007199254740992.0, "9007199254740992"},
+      {9007199254740994.0, "9007199254740994"},
+      {123456789012345678901.0, "123456789012345680000"},
+      {1e21, "1e+21"},
+      {-1.5e300, "-1.5e+300"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {123.456, "123.456"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1e-6, "0.000001"},
+      {-2.5e-6, "-0.0000025"},
+      {1.5e-7, "1.5e-7"},
+      {1e-7, "1e-7"},
+      {5e-324, "5e-324"},
+      {-0.0, "0"},
+      {4294967295.0, "4294967295"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rt::numberToString(c.d), c.text) << c.text;
+    EXPECT_EQ(Value(c.d).toString(), c.text) << c.text;
+  }
+}
+
+TEST(Value, TextIsSharedNotCopied) {
+  Value a(std::string(1000, 'z'));
+  Value b = a;
+  Value o = Value::object();
+  o.asObject()->members.setShared(a.sharedStr(), 1);
+  EXPECT_TRUE(b.sharedStr().sameBuffer(a.sharedStr()));
+  EXPECT_TRUE(o.asObject()->members.items()[0].first.sameBuffer(a.sharedStr()));
+  EXPECT_EQ(a, Value(std::string(1000, 'z')));
+  EXPECT_NE(a, Value(std::string(999, 'z')));
+  EXPECT_EQ(Value("").str(), "");
+  EXPECT_FALSE(Value("").toBoolean());
+
+  // Array texts are bounded on request; nested shared arrays can spell more than memory holds.
+  Value inner = Value::array({1, 2});
+  Value outer = Value::array({inner, inner, Value::null(), "x"});
+  EXPECT_EQ(outer.toString(), "1,2,1,2,,x");
+  EXPECT_EQ(outer.toStringWithin(10), "1,2,1,2,,x");
+  EXPECT_FALSE(outer.toStringWithin(9).has_value());
+}
