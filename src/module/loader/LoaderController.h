@@ -50,6 +50,10 @@ public:
   /// fail are logged and the group still finishes. A later call replaces the pending handlers.
   void loadUrlList(std::vector<std::string>& paths, const rt::Handler& done = {}, const rt::Handler& progress = {});
   bool isLoading() const { return !queue_.empty() || inFlight_ > 0; }
+  /// Files of the group queue being read now (at most kParallelLoads).
+  size_t loadsInFlight() const { return inFlight_; }
+  /// Screens call it when they close; packages stay registered for the life of the app.
+  void dispose(const std::string& /*type*/) {}
 
 private:
   struct SingleLoad {

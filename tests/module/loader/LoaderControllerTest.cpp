@@ -225,3 +225,48 @@ TEST_F(Loader, AGroupDoneThatStartsAnotherGroupRunsOnce) {
   loader().loadUrlList(loaded, rt::Handler([&] { log.push_back("loaded"); }));
   EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "loaded"}));
 }
+
+TEST_F(Loader, GroupsRequestedWhileOneLoadsJoinItAndOnlyTheLatestDoneRuns) {
+  for (const char* f : {"installed/assets/temple.pkg", "installed/assets/evolution.pkg", "installed/assets/mail.pkg"})
+    touch(f);
+  std::vector<std::string> log;
+  auto temple = tarvek::LoadType::getResURlByType("TYPE_TEMPLE");
+  auto mail = tarvek::LoadType::getResURlByType("TYPE_MAIL");
+  EXPECT_EQ(temple, (std::vector<std::string>{"assets/public.pkg", "assets/temple.pkg", "assets/evolution.pkg"}));
+  loader().loadUrlList(temple, rt::Handler([&] { log.push_back("temple"); }));
+  loader().loadUrlList(mail, rt::Handler([&] { log.push_back("mail"); }));
+  EXPECT_TRUE(log.empty());
+  settle();
+  EXPECT_EQ(log, (std::vector<std::string>{"mail"}));
+  EXPECT_FALSE(loader().isLoading());
+
+  // Everything loaded: done runs before the call returns, and a queued path answers true at once.
+  auto again = tarvek::LoadType::getResURlByType("TYPE_TEMPLE");
+  loader().loadUrlList(again, rt::Handler([&] { log.push_back("again"); }));
+  EXPECT_EQ(log.back(), "again");
+  Value answered;
+  loader().loadUrl("assets/evolution.pkg", rt::Handler([&](const Value& v) { answered = v; }));
+  EXPECT_TRUE(answered.isBool() && answered.toBoolean());
+}
+
+TEST_F(Loader, AtMostSixFilesOfAGroupLoadAtOnce) {
+  std::vector<std::string> list;
+  for (int i = 0; i < 10; ++i) {
+    touch("installed/assets/many" + std::to_string(i) + ".pkg");
+    list.push_back("assets/many" + std::to_string(i) + ".pkg");
+  }
+  int done = 0;
+  loader().loadUrlList(list, rt::Handler([&] { ++done; }));
+  EXPECT_EQ(loader().loadsInFlight(), LoaderController::kParallelLoads);
+  size_t most = 0;
+  while (loader().isLoading()) {
+    w.loop.advance(0);
+    most = std::max(most, loader().loadsInFlight());
+  }
+  EXPECT_LE(most, LoaderController::kParallelLoads);
+  EXPECT_EQ(done, 1);
+  loader().dispose("TYPE_MAIN");
+  auto loaded = list;
+  loader().loadUrlList(loaded, rt::Handler([&] { ++done; }));
+  EXPECT_EQ(done, 2);  // still loaded after dispose
+}
