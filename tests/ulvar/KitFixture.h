@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "runtime/assets/ClassDomain.h"
 #include "runtime/core/Loop.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -33,6 +35,19 @@ protected:
 
   /// One frame on the virtual clock (30 fps).
   void frame() { loop.advance(1000.0 / 30 + 0.01); }
+
+  /// Loads a package into the program's domain, a few frames at most; false (with a failure) when it did not.
+  bool loadPackage(const std::string& pkg) {
+    bool loaded = false;
+    std::string error;
+    rt::ClassDomain::program().loadFile(pkg, [&](bool ok, const std::string& e) {
+      loaded = ok;
+      error = e;
+    });
+    for (int i = 0; i < 5 && !loaded; ++i) frame();
+    EXPECT_TRUE(loaded) << pkg << ": " << error;
+    return loaded;
+  }
 
   rt::Loop loop{rt::Loop::ClockKind::Virtual};
   rt::StagePtr stage = rt::Stage::create();

@@ -15,15 +15,7 @@ namespace {
 class PicturesViewTest : public kittest::KitFixture {
 protected:
   PicturesViewTest() {
-    std::string error;
-    const std::string pkg = std::string(build::binaryDir) + "/assets/public.pkg";
-    bool loaded = false;
-    rt::ClassDomain::program().loadFile(pkg, [&](bool ok, const std::string& e) {
-      loaded = ok;
-      error = e;
-    });
-    for (int i = 0; i < 5 && !loaded; ++i) frame();
-    EXPECT_TRUE(loaded) << pkg << ": " << error;
+    loadPackage(std::string(build::binaryDir) + "/assets/public.pkg");
     // Layouts name image packages relative to the build's asset folder.
     ulvar::MConfig::resPath = std::string(build::binaryDir) + "/";
   }

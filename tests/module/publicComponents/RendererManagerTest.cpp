@@ -96,16 +96,7 @@ protected:
     fs::remove_all(dir, ec);
   }
 
-  void load(const std::string& pkg) {
-    bool loaded = false;
-    std::string error;
-    rt::ClassDomain::program().loadFile(pkg, [&](bool ok, const std::string& e) {
-      loaded = ok;
-      error = e;
-    });
-    for (int i = 0; i < 5 && !loaded; ++i) frame();
-    ASSERT_TRUE(loaded) << pkg << ": " << error;
-  }
+  void load(const std::string& pkg) { ASSERT_TRUE(loadPackage(pkg)); }
   void settle(int frames = 10) {
     for (int i = 0; i < frames; ++i) frame();
   }
