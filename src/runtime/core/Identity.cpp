@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace rt {
 
@@ -11,6 +12,14 @@ Identity Identity::unique() {
   Identity id;
   id.serial_ = ++next;
   return id;
+}
+
+size_t Identity::hash() const {
+  if (serial_) return std::hash<uint64_t>()(serial_);
+  if (!memberType_) return 0;
+  size_t h = std::hash<const void*>()(object_) ^ (memberType_->hash_code() * 31);
+  for (unsigned char b : member_) h = h * 131 + b;
+  return h;
 }
 
 std::string Identity::describe() const {

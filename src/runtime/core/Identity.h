@@ -34,6 +34,8 @@ public:
     if (!memberType_ || !o.memberType_) return !memberType_ && !o.memberType_;
     return object_ == o.object_ && member_ == o.member_ && *memberType_ == *o.memberType_;
   }
+  /// Agrees with ==, for tables keyed by identity.
+  size_t hash() const;
   /// For traces: the member's type ("void (MailController::*)(...)"), or "a one-off function".
   std::string describe() const;
 
@@ -42,6 +44,10 @@ private:
   std::array<unsigned char, 2 * sizeof(void*)> member_{};
   const std::type_info* memberType_ = nullptr;
   uint64_t serial_ = 0;
+};
+
+struct IdentityHash {
+  size_t operator()(const Identity& id) const { return id.hash(); }
 };
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 // Deferred calls: queued methods run once, just before the next frame is drawn, however often they were queued.
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/display/EventDispatcher.h"
@@ -31,19 +32,26 @@ public:
   void renderAll();
 
   bool isPending(const Handler& method) const;
-  size_t pendingCount() const { return methods_.size(); }
+  size_t pendingCount() const { return live_; }
 
 private:
   struct Pending {
     Handler method;
     Args args;
     rt::LifetimeRef owner;
+    bool live = true;
   };
+  /// Takes the call out of its slot and runs it, unless its owner is gone.
+  void take(size_t slot);
   void invalidate();
   void onValidate();
   rt::Stage* stage() const;
 
-  std::vector<Pending> methods_;
+  // Calls in the order queued; a slot whose call ran stays dead until the pass ends. Found by identity.
+  std::vector<Pending> queue_;
+  std::unordered_map<rt::Identity, size_t, rt::IdentityHash> index_;
+  size_t live_ = 0;
+  bool passing_ = false;
   rt::EventDispatcher listener_;
   bool listening_ = false;
   rt::Stage* stage_ = nullptr;
