@@ -114,4 +114,17 @@ void BM_TextLabelsScaledRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_TextLabelsScaledRedraw)->Unit(benchmark::kMillisecond);
 
+// Taking 300 labels off the stage: each sends its removal events and drops its eight listeners.
+void BM_TextLabelsTeardown(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) {
+    state.PauseTiming();
+    scene.fill();
+    state.ResumeTiming();
+    scene.layer->removeChildren();
+  }
+  state.SetItemsProcessed(state.iterations() * kLabels);
+}
+BENCHMARK(BM_TextLabelsTeardown)->Unit(benchmark::kMillisecond);
+
 }  // namespace

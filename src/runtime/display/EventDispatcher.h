@@ -1,9 +1,7 @@
 #pragma once
 // Listener registry with capture, target and bubble phases; the broadcast events reach every listener.
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -100,6 +98,7 @@ protected:
 
 private:
   struct Entry {
+    std::string type;
     ListenerId id;
     Listener fn;
     bool capture;
@@ -108,22 +107,21 @@ private:
     LifetimeRef owner;
     bool removed = false;
   };
+  struct Store;
   ListenerId addListener(const std::string& type, Listener fn, bool capture, int priority, Identity id,
                          const LifetimeRef& owner);
+  void removeByIdentity(const std::string& type, const Identity& id, bool capture);
+  void removeEntry(Entry& entry);
   /// Drops the listeners whose owner's lifetime ended.
   void dropEnded();
-  void removeByIdentity(const std::string& type, const Identity& id, bool capture);
-  void removeEntry(const std::string& type, size_t index);
+  bool listens(const std::string& type) const;
   void listenerAdded(const std::string& type);
   void listenerRemoved(const std::string& type);
-  /// Runs the listeners of one phase; false when immediate propagation was stopped.
+  /// Runs the listeners of one phase.
   void invoke(Event& e, bool capturePhase);
 
-  std::map<std::string, std::vector<std::shared_ptr<Entry>>, std::less<>> listeners_;
-  ListenerId nextId_ = 1;
-  Lifetime alive_;  // watched by the loop's frame listener, the broadcast registry and owners' lifetimes
-  Loop* frameLoop_ = nullptr;
-  ListenerId frameListener_ = 0;
+  // Made with the first listener, so an object that never listens carries one empty pointer.
+  std::unique_ptr<Store> store_;
 };
 
 }  // namespace rt
