@@ -6,6 +6,7 @@
 #include "kadu/timer/AnimationTimer.h"
 #include "module/fight/player/battle/util/MulitCallback.h"
 #include "module/fight/player/battle/util/Record.h"
+#include "module/fight/player/battle/util/ScaleUtil.h"
 #include "runtime/core/Loop.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/tween/TweenTarget.h"
@@ -103,4 +104,15 @@ TEST_F(Recorded, PauseResumeAndStopReachEverythingEntered) {
   EXPECT_FALSE(t->active());
   loop.advance(2000);
   EXPECT_EQ(log, (std::vector<std::string>{"a stopped"}));
+}
+
+TEST(ScaleUtil, PlacesAndScalesByTheWindowFactors) {
+  auto node = std::make_shared<rt::Sprite>();
+  node->setScaleX(3);
+  tarvek::ScaleUtil::scale(*node);
+  EXPECT_DOUBLE_EQ(node->scaleX(), 1);
+  EXPECT_DOUBLE_EQ(node->x(), 0);
+  tarvek::ScaleUtil::scale(*node, rt::Point{169, 855});
+  EXPECT_DOUBLE_EQ(node->x(), 169);
+  EXPECT_DOUBLE_EQ(node->y(), 855);
 }
