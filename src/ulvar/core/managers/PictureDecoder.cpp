@@ -60,7 +60,7 @@ void PictureDecoder::decode(std::vector<uint8_t> bytes, Done done) {
   cancel();
   const uint64_t serial = serial_;
   if (!isPng(bytes)) {
-    std::weak_ptr<int> alive = alive_;
+    rt::LifetimeRef alive = alive_;
     rt::BitmapData::decode(std::move(bytes), [this, alive, serial, done = std::move(done)](rt::BitmapDataPtr b) {
       if (!alive.expired() && serial == serial_) done(std::move(b));
     });
@@ -80,7 +80,7 @@ void PictureDecoder::cancel() {
 
 void PictureDecoder::poll(uint64_t serial) { schedule(job_, alive_, serial, this); }
 
-void PictureDecoder::schedule(std::shared_ptr<Job> job, std::weak_ptr<int> alive, uint64_t serial,
+void PictureDecoder::schedule(std::shared_ptr<Job> job, rt::LifetimeRef alive, uint64_t serial,
                               PictureDecoder* self) {
   rt::Loop& loop = rt::Loop::current();
   auto check = [job, alive, serial, self] {

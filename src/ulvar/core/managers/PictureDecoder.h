@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/core/Lifetime.h"
 #include "runtime/display/BitmapData.h"
 
 namespace ulvar {
@@ -30,11 +31,11 @@ public:
 private:
   struct Job;
   void poll(uint64_t serial);
-  static void schedule(std::shared_ptr<Job> job, std::weak_ptr<int> alive, uint64_t serial, PictureDecoder* self);
+  static void schedule(std::shared_ptr<Job> job, rt::LifetimeRef alive, uint64_t serial, PictureDecoder* self);
 
   std::shared_ptr<Job> job_;
   uint64_t serial_ = 0;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  rt::Lifetime alive_;
 };
 
 }  // namespace ulvar
