@@ -44,15 +44,16 @@ check-asan: deps $(ASAN_BUILD)/build.ninja
 	@$(SAN_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && $(SAN_ENV) LD_PRELOAD="$(GL_DRIVER)" ctest --output-on-failure -j $(JOBS) --timeout 600
 
-# Each fuzz target from its seed corpus for FUZZ_SECONDS; what it finds goes to $(ASAN_BUILD)/fuzz/<target>/.
+# Each fuzz target from its seed corpus for FUZZ_SECONDS; inputs it grows go to $(ASAN_BUILD)/fuzz/<target>/corpus
+# (read again next time, and nothing else is: the corpus folder is read recursively), findings to found/.
 fuzz: deps $(ASAN_BUILD)/build.ninja
 	@$(SAN_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS) --target fuzz_all
 	@for t in $(FUZZ_TARGETS); do \
 	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
-	  mkdir -p $(ASAN_BUILD)/fuzz/$$t/found && \
+	  mkdir -p $(ASAN_BUILD)/fuzz/$$t/found $(ASAN_BUILD)/fuzz/$$t/corpus && \
 	  $(SAN_ENV) $(ASAN_BUILD)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=25 -rss_limit_mb=4096 \
 	    -print_final_stats=1 -artifact_prefix=$(ASAN_BUILD)/fuzz/$$t/found/ \
-	    $(ASAN_BUILD)/fuzz/$$t tests/fuzz/corpus/$$t 2>$(ASAN_BUILD)/fuzz/$$t/log.txt \
+	    $(ASAN_BUILD)/fuzz/$$t/corpus tests/fuzz/corpus/$$t 2>$(ASAN_BUILD)/fuzz/$$t/log.txt \
 	    || { tail -60 $(ASAN_BUILD)/fuzz/$$t/log.txt; exit 1; }; \
 	  grep -E "stat::number_of_executed_units|stat::new_units_added" $(ASAN_BUILD)/fuzz/$$t/log.txt; \
 	done
