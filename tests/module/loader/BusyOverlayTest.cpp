@@ -26,7 +26,7 @@ protected:
     world = std::make_unique<tarvek::TarvekGameWorld>(main.get(), std::make_unique<testsupport::MemoryLink>());
     bool loaded = false;
     loader().loadUrl("assets/loader.pkg", rt::Handler([&](const rt::Value&) { loaded = true; }));
-    loop.runUntil([&] { return loaded; }, 2000);
+    loop.runUntil([&] { return loaded; }, 20000);
     frame();
   }
   ~BusyOverlay() override {

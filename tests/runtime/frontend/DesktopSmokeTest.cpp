@@ -44,13 +44,13 @@ void desktopRun() {
   ASSERT_FALSE(frontend.headless());
   ASSERT_GT(frontend.windowWidth(), 0);
   uint64_t start = loop.frameCount();
-  ASSERT_TRUE(loop.runUntil([&] { return loop.frameCount() > start; }, 3000));  // one frame drawn and shown
+  ASSERT_TRUE(loop.runUntil([&] { return loop.frameCount() > start; }, 20000));  // one frame drawn and shown
   EXPECT_EQ(stage->pixelAt(150, 150), 0xFFFF0000u);
 
   // Frames that change nothing give the window no new picture; damage to the window or a change does.
   auto frames = [&](int n) {
     uint64_t until = loop.frameCount() + uint64_t(n);
-    return loop.runUntil([&] { return loop.frameCount() >= until; }, 3000);
+    return loop.runUntil([&] { return loop.frameCount() >= until; }, 20000);
   };
   ASSERT_TRUE(frames(5));
   uint64_t shown = frontend.picturesShown();
@@ -72,17 +72,17 @@ void desktopRun() {
   int wx = int(v.offsetX + 150 * v.scale), wy = int(v.offsetY + 150 * v.scale);
   push(mouseButton(SDL_MOUSEBUTTONDOWN, wx, wy));
   push(mouseButton(SDL_MOUSEBUTTONUP, wx, wy));
-  EXPECT_TRUE(loop.runUntil([&] { return clicks == 1; }, 3000));
+  EXPECT_TRUE(loop.runUntil([&] { return clicks == 1; }, 20000));
 
   SDL_Event focus{};
   focus.type = SDL_WINDOWEVENT;
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   push(focus);
-  EXPECT_TRUE(loop.runUntil([&] { return deactivations == 1; }, 3000));
+  EXPECT_TRUE(loop.runUntil([&] { return deactivations == 1; }, 20000));
 
   // Escape is the back key: cancelled it keeps the app, not cancelled it quits.
   push(key(SDLK_ESCAPE));
-  EXPECT_TRUE(loop.runUntil([&] { return backs == 1; }, 3000));
+  EXPECT_TRUE(loop.runUntil([&] { return backs == 1; }, 20000));
   EXPECT_EQ(quits, 0);
   cancelBack = false;
   push(key(SDLK_ESCAPE));

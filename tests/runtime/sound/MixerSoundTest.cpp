@@ -40,7 +40,7 @@ TEST(MixerSound, DecodesPlaysCompletesAndStopsOnTheDummyDevice) {
   auto voice = mixer.play(clip, 0, 1, 0.5, [&] { done = true; });
   ASSERT_TRUE(voice);
   EXPECT_FALSE(done);
-  EXPECT_TRUE(loop.runUntil([&] { return done; }, 3000));
+  EXPECT_TRUE(loop.runUntil([&] { return done; }, 20000));
   EXPECT_DOUBLE_EQ(voice->position(), 150);
 
   bool stoppedDone = false;

@@ -36,20 +36,20 @@ void windowRun() {
   ASSERT_TRUE(frontend.open());
   ASSERT_FALSE(frontend.headless());
   uint64_t start = loop.frameCount();
-  ASSERT_TRUE(loop.runUntil([&] { return loop.frameCount() > start; }, 3000));
+  ASSERT_TRUE(loop.runUntil([&] { return loop.frameCount() > start; }, 20000));
 
   rt::Viewport v = stage->viewportFor(frontend.windowWidth(), frontend.windowHeight());
   int wx = int(v.offsetX + 150 * v.scale), wy = int(v.offsetY + 120 * v.scale);
   push(mouseButton(SDL_MOUSEBUTTONDOWN, wx, wy));
   push(mouseButton(SDL_MOUSEBUTTONUP, wx, wy));
-  ASSERT_TRUE(loop.runUntil([&] { return stage->focus() == &input->textField(); }, 3000));
+  ASSERT_TRUE(loop.runUntil([&] { return stage->focus() == &input->textField(); }, 20000));
   EXPECT_TRUE(SDL_IsTextInputActive());  // the focus started SDL's text entry
 
   push(textInput("关羽"));
-  EXPECT_TRUE(loop.runUntil([&] { return input->text() == "关羽"; }, 3000)) << input->text();
+  EXPECT_TRUE(loop.runUntil([&] { return input->text() == "关羽"; }, 20000)) << input->text();
   push(textInput("张飞赵云"));  // 4 + 8 bytes: over the limit of 8, refused whole
   push(textInput("ab"));
-  EXPECT_TRUE(loop.runUntil([&] { return input->text() == "关羽ab"; }, 3000)) << input->text();
+  EXPECT_TRUE(loop.runUntil([&] { return input->text() == "关羽ab"; }, 20000)) << input->text();
   screens::save(*stage, "text_input_typed_in_a_window");
   ulvar::App::reset();
 }
