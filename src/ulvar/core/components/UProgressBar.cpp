@@ -139,33 +139,29 @@ void UProgressBar::updateWindow() {
   const double value = std::isnan(value_) ? 0 : value_;
   const bool fromFar = orientation_ == TO_LEFT || orientation_ == TO_TOP;
   auto cut = [](double v) { return std::isfinite(v) ? std::trunc(v) : 0.0; };
+  // Along the bar the filled part grows from its near or far end; across it the window spans the bar, both
+  // inside the grid's insets when there is one.
+  auto along = [&](double size, double lo, double hi, double& pos, double& len) {
+    if (sizeGrid_) {
+      const double L = size - lo - hi, f = cut(L * value);
+      pos = fromFar ? lo + L - f : lo;
+      len = fromFar ? size - pos - hi : f;
+    } else {
+      len = cut(size * value);
+      pos = fromFar ? size - len : 0;
+    }
+  };
+  auto across = [&](double size, double lo, double hi, double& pos, double& len) {
+    pos = sizeGrid_ ? lo : 0;
+    len = sizeGrid_ ? size - lo - hi : size;
+  };
   rt::Rect w;
   if (horizontal) {
-    if (sizeGrid_) {
-      w.y = top;
-      w.height = H - top - bottom;
-      const double L = W - left - right, f = cut(L * value);
-      w.x = fromFar ? left + L - f : left;
-      w.width = fromFar ? W - w.x - right : f;
-    } else {
-      w.y = 0;
-      w.height = H;
-      w.width = cut(W * value);
-      w.x = fromFar ? W - w.width : 0;
-    }
+    along(W, left, right, w.x, w.width);
+    across(H, top, bottom, w.y, w.height);
   } else {
-    if (sizeGrid_) {
-      w.x = left;
-      w.width = W - left - right;
-      const double L = H - top - bottom, f = cut(L * value);
-      w.y = fromFar ? top + L - f : top;
-      w.height = fromFar ? H - w.y - bottom : f;
-    } else {
-      w.x = 0;
-      w.width = W;
-      w.height = cut(H * value);
-      w.y = fromFar ? H - w.height : 0;
-    }
+    along(H, top, bottom, w.y, w.height);
+    across(W, left, right, w.x, w.width);
   }
   window_ = w;
   // The shown part stays where it lies in the picture; the rest is hidden.
