@@ -3,6 +3,7 @@
 #include "container/ControllerContainer.h"
 #include "container/WindowContainer.h"
 #include "core/GameCommand.h"
+#include "module/guide/GuideEvent.h"
 #include "module/main/MainController.h"
 #include "orvel/core/implement/ResponseContent.h"
 #include "runtime/core/Trace.h"
@@ -41,6 +42,26 @@ void GuideController::guideInfoHandler(const rt::Value& reply, const rt::Value&)
   _guideTypeList = stored;
   // The tutorial lists that resume after one to three started ones come with the tutorial module.
   if (main) main->showWindow();
+}
+
+void GuideController::dispatchGuideEvent(const std::string& name) {
+  if (!layer_) return;
+  GuideEvent event(name);
+  layer_->dispatchEvent(event);
+}
+
+void GuideController::endGuide() {
+  // Taken first: a removal listener that ends the guide again finds the list already empty.
+  auto overlays = std::move(stepOverlays_);
+  stepOverlays_.clear();
+  for (auto& overlay : overlays)
+    if (auto* parent = overlay->parent()) parent->removeChild(overlay);
+}
+
+void GuideController::showStepOverlay(const rt::DisplayObjectPtr& overlay) {
+  if (!layer_ || !overlay) return;
+  layer_->addChild(overlay);
+  stepOverlays_.push_back(overlay);
 }
 
 void GuideController::startPrologue() {
