@@ -1,0 +1,132 @@
+#include "module/rewards/RewardsController.h"
+
+#include "module/consts/Consts.h"
+#include "module/rewards/RewardsConfig.h"
+#include "module/rewards/RewardsType.h"
+#include "runtime/core/Trace.h"
+#include "util/ModelManager.h"
+
+namespace tarvek {
+
+namespace {
+
+std::string amountText(int32_t amount) { return std::to_string(amount); }
+
+/// The first entry of consumes with that term (any term for 0), or undefined.
+rt::Value firstConsume(const rt::Value& consumes, int32_t term) {
+  for (size_t i = 0; i < consumes.length(); ++i) {
+    rt::Value entry = consumes[i];
+    if (!entry.isObject()) continue;
+    if (term == 0 || entry["term"].toInt32() == term) return entry;
+  }
+  return {};
+}
+
+RewardsItemVoPtr coinExpItem(const rt::Value& consume, const rt::Value& experience) {
+  auto item = std::make_shared<RewardsItemVo>();
+  const int32_t term = consume["term"].toInt32();
+  item->type = RewardsType::COIN_EXP;
+  item->coin = consume["amount"].toInt32();
+  item->value = amountText(item->coin);
+  item->unit = ModelManager::getCoinName(term);
+  item->coinFrame = ModelManager::getBigCoinClipIndex(term);
+  item->smallCoinFrame = ModelManager::getSmallCoinClipIndex(term);
+  item->exp = experience.toInt32();
+  return item;
+}
+
+// Only neighbouring equal ids merge into one run; every list starts afresh.
+void addConfigItems(RewardsItemVoList& out, const rt::Value& ids, bool cards) {
+  RewardsItemVoPtr last;
+  int32_t lastId = 0;
+  for (size_t i = 0; i < ids.length(); ++i) {
+    const int32_t id = ids[i].toInt32();
+    if (last && id == lastId) {
+      last->type = RewardsType::ICON_VALUE_MULTI;
+      ++last->num;
+      continue;
+    }
+    CardItemVoPtr vo = cards ? ModelManager::getCardModel(id) : ModelManager::getRuneModel(id);
+    auto item = std::make_shared<RewardsItemVo>();
+    item->type = RewardsType::ICON_VALUE;
+    item->name = vo->name();
+    item->value = item->name;
+    item->unit = cards ? Consts::NAME_CARD : Consts::NAME_RUNE;
+    item->asset = vo->icon();
+    item->starNum = vo->stars;
+    item->isCard = cards;
+    if (cards) item->cardItemVo = vo;
+    out.push_back(item);
+    last = item;
+    lastId = id;
+  }
+}
+
+void addFragments(RewardsItemVoList& out, const rt::Value& fragments) {
+  const size_t n = fragments.length();
+  for (size_t i = 0; i < n; ++i) {
+    auto item = std::make_shared<RewardsItemVo>();
+    item->type = RewardsType::ICON_VALUE_COIN;
+    item->name = std::string(RewardsConfig::CHIP) + (fragments[i].isNullish() ? "" : fragments[i].toString());
+    item->coinFrame = 3;
+    if (i + 1 == n) {
+      item->value = std::to_string(n);
+      item->unit = RewardsConfig::CHIP;
+    }
+    out.push_back(item);
+  }
+}
+
+void addCurrency(RewardsItemVoList& out, const rt::Value& consumes, int32_t term) {
+  rt::Value consume = firstConsume(consumes, term);
+  if (consume.isUndefined()) return;
+  auto item = std::make_shared<RewardsItemVo>();
+  item->type = RewardsType::ICON_VALUE_COIN;
+  item->unit = ModelManager::getCoinName(term);
+  item->value = amountText(consume["amount"].toInt32());
+  item->name = item->value + item->unit;
+  item->coinFrame = ModelManager::getBigCoinClipIndex(term);
+  out.push_back(item);
+}
+
+/// False for an absent object; a present one that is no record is logged and shows nothing.
+bool readable(const rt::Value& rewards) {
+  if (rewards.isNullish()) return false;
+  if (rewards.isObject()) return true;
+  rt::trace("rewards: a reward that is no record (" + rewards.toString() + ") shows nothing");
+  return false;
+}
+
+RewardsItemVoList convert(const rt::Value& rewards, bool withCoins, bool anyTermAsCoins) {
+  RewardsItemVoList out;
+  if (!readable(rewards)) return out;
+  const rt::Value consumes = rewards["consumes"];
+  if (withCoins) {
+    rt::Value gold = firstConsume(consumes, anyTermAsCoins ? 0 : Consts::CURRENCY_COIN);
+    if (!gold.isUndefined()) out.push_back(coinExpItem(gold, rewards["experience"]));
+  }
+  addConfigItems(out, rewards["cardConfigId"], true);
+  addConfigItems(out, rewards["runeConfigId"], false);
+  addFragments(out, rewards["fragments"]);
+  if (!anyTermAsCoins)
+    for (int32_t term : {Consts::CURRENCY_DIAMOND, Consts::CURRENCY_CULTIVATE_PILL, Consts::CURRENCY_WIPE_OUT})
+      addCurrency(out, consumes, term);
+  return out;
+}
+
+}  // namespace
+
+RewardsItemVoList RewardsController::getList(const rt::Value& rewards, bool isHandleCoins) {
+  return convert(rewards, isHandleCoins, false);
+}
+
+RewardsItemVoList RewardsController::getAllVoList(const rt::Value& rewards) { return convert(rewards, true, true); }
+
+void RewardsController::setLeftRewards(const rt::Value& rewards) {
+  RewardsItemVoList list = getList(rewards, true);
+  if (list.empty()) return;
+  leftRewardsText_ = std::string(RewardsConfig::MONEY_GOD) + "<font color='#00ffdd'>" + list.front()->value +
+                     list.front()->unit + "</font>";
+}
+
+}  // namespace tarvek
