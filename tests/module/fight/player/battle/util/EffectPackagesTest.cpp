@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "BuildSettings.h"
 #include "module/fight/player/battle/util/AnimationType.h"
@@ -10,12 +13,35 @@
 #include "module/util/UrlManager.h"
 #include "runtime/assets/ClassDomain.h"
 #include "runtime/core/Loop.h"
+#include "support/TestSupport.h"
 
 using namespace tarvek;
 
-// The placeholder effects built with the program are what the battle asks for: one package per fixed effect,
+namespace {
+
+// The effects the battle asks for by path: the fixed table, the beauty skill's backdrop, and every effect the
+// fixture world's skill and model rows name (sounds are audio files, not packages).
+std::vector<std::string> effectPaths() {
+  std::vector<std::string> out(std::begin(AnimationType::kAssets), std::end(AnimationType::kAssets));
+  out.push_back("fight/beautySkill");
+  rt::Value world = testsupport::loadJsonFixture("facade/world.json");
+  rt::Value skills = world["1600"];
+  for (size_t i = 0; i < skills.length(); ++i)
+    for (const char* field : {"useSkillEffect", "prepareUseSkillEffect", "ownSkillEffect"})
+      if (skills[i].has(field)) out.push_back(skills[i][field].str());
+  rt::Value models = world["800"]["content"];
+  for (size_t i = 0; i < models.length(); ++i)
+    if (models[i].has("skillEffect")) out.push_back(models[i]["skillEffect"].str());
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+}  // namespace
+
+// The placeholder effects built with the program are what the battle asks for: one package per effect,
 // found through its asset path, exporting its animation with the frame count and centre registration it was drawn with.
-TEST(EffectPackages, EveryFixedEffectLoadsWithItsFramesAndRegistration) {
+TEST(EffectPackages, EveryEffectLoadsWithItsFramesAndRegistration) {
   struct Drawn {
     int width, height, frames;
   };
@@ -35,8 +61,7 @@ TEST(EffectPackages, EveryFixedEffectLoadsWithItsFramesAndRegistration) {
   UrlManager::init("/nonexistent/storage", std::string(build::binaryDir) + "/assets");
   FighterResource resource(domain);
   int checked = 0;
-  for (const char* asset : AnimationType::kAssets) {
-    const std::string path = asset;
+  for (const std::string& path : effectPaths()) {
     if (path.size() > 4 && path.compare(path.size() - 4, 4, ".mp3") == 0) continue;
     const std::string name = FighterResource::className(path);
     ASSERT_TRUE(drawn.count(name)) << name << " has no placeholder";
