@@ -1,8 +1,11 @@
 #include "module/sound/SoundController.h"
 
+#include <cmath>
+
 #include "module/sound/SoundType.h"
 #include "module/util/UrlManager.h"
 #include "runtime/core/Trace.h"
+#include "ulvar/core/components/UMenuButton.h"
 
 namespace tarvek {
 
@@ -11,6 +14,13 @@ SoundController::SoundController(orvel::ICommand* cmd, ControllerContainer* cont
   for (const char* path : {SoundType::BACKGROUND_FIGHT, SoundType::BACKGROUND_NORMAL, SoundType::BUTTON_CLICK_FIGHT,
                            SoundType::BUTTON_CLICK_MAGIC_TOWER, SoundType::BUTTON_CLICK_NORMAL})
     loadList_.push_back(UrlManager::getUrl(path));
+  ulvar::UMenuButton::setGClickHandler(rt::Handler(this, &SoundController::clickSound));
+}
+
+SoundController::~SoundController() {
+  // A newer controller's click stays.
+  if (ulvar::UMenuButton::gClickHandler() == rt::Handler(this, &SoundController::clickSound))
+    ulvar::UMenuButton::setGClickHandler({});
 }
 
 std::shared_ptr<rt::Sound> SoundController::sound(const std::string& location) const {
@@ -18,15 +28,21 @@ std::shared_ptr<rt::Sound> SoundController::sound(const std::string& location) c
   return it == sounds_.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<rt::Sound> SoundController::soundOf(const std::string& path) const {
+  std::string location = UrlManager::getUrl(path);
+  return location.empty() ? nullptr : sound(location);
+}
+
 void SoundController::load(const rt::Handler& done) {
   loadDone_ = done;
   pending_ = loadList_;
+  ++loadRun_;
   loadNext();
 }
 
 void SoundController::loadNext() {
   while (!pending_.empty() && pending_.back().empty()) {
-    rt::trace("sound: a sound of the start-up list is in none of the asset folders; skipped");
+    rt::trace("sound: a sound of the start-up list is in none of the asset folders; it stays silent");
     pending_.pop_back();
   }
   if (pending_.empty()) {
@@ -40,28 +56,76 @@ void SoundController::loadNext() {
   auto s = rt::Sound::create();
   sounds_[location] = s;
   rt::LifetimeRef alive = alive_;
-  s->onComplete = rt::Handler([this, alive] {
-    if (!alive.expired()) soundLoaded();
+  const uint64_t run = loadRun_;
+  s->onComplete = rt::Handler([this, alive, run] {
+    if (!alive.expired()) soundLoaded(run);
   });
-  s->onIoError = rt::Handler([this, alive](const std::string& reason) {
-    if (!alive.expired()) soundFailed(reason);
+  s->onIoError = rt::Handler([this, alive, run](const std::string& reason) {
+    if (!alive.expired()) soundFailed(run, reason);
   });
   s->load(location);
 }
 
-void SoundController::soundLoaded() { loadNext(); }
+void SoundController::soundLoaded(uint64_t run) {
+  if (run == loadRun_) loadNext();
+}
 
-void SoundController::soundFailed(const std::string& reason) {
-  rt::trace("sound: a start-up sound did not load (" + reason + "); skipped");
+void SoundController::soundFailed(uint64_t run, const std::string& reason) {
+  if (run != loadRun_) return;
+  rt::trace("sound: a start-up sound did not load (" + reason + "); it stays silent");
   loadNext();
 }
 
-void SoundController::setSoundActive(bool on) {
-  if (!on) {
+void SoundController::switchBackgroundSound(const std::string& path) {
+  if (!_isBackSoundEnable) return;
+  auto next = soundOf(path);
+  if (next == _backSound) return;
+  if (_backSoundChannel) {
+    _position = static_cast<int64_t>(std::floor(_backSoundChannel->position()));
     stopMusic();
-    return;
   }
-  if (_isBackSoundEnable && !_backSoundChannel) startMusic();
+  _lastBackSound = _backSound;
+  _backSound = next;
+  startMusic();
+}
+
+void SoundController::soundGoBack() {
+  if (!_isBackSoundEnable) return;
+  stopMusic();
+  if (!_lastBackSound) return;
+  _backSound = _lastBackSound;
+  if (!active_) return;
+  _backSoundChannel = _backSound->play(static_cast<double>(_position), 1);
+  if (!_backSoundChannel) return;
+  rt::LifetimeRef alive = alive_;
+  std::weak_ptr<rt::SoundChannel> weak = _backSoundChannel;
+  _backSoundChannel->onSoundComplete = rt::Handler([this, alive, weak] {
+    if (!alive.expired()) goBackTrackEnded(weak.lock());
+  });
+}
+
+void SoundController::goBackTrackEnded(const rt::SoundChannelPtr& channel) {
+  // Only the channel still playing the music: a stopped or replaced one has no say.
+  if (!channel || channel != _backSoundChannel) return;
+  _position = 0;
+  _backSoundChannel.reset();
+  startMusic();
+}
+
+void SoundController::play(const std::string& path, int loop, bool isSound) {
+  if (isSound ? !_isBackSoundEnable : !_isClickSound) return;
+  if (_tempSound) _tempSound->stop();
+  _tempSound.reset();
+  if (auto s = soundOf(path)) _tempSound = s->play(0, loop);
+}
+
+void SoundController::setSoundActive(bool active) {
+  active_ = active;
+  if (active && _isBackSoundEnable) {
+    if (!_backSoundChannel) startMusic();
+  } else {
+    stopMusic();
+  }
 }
 
 void SoundController::setBackSoundEnable(bool on) {
@@ -71,7 +135,7 @@ void SoundController::setBackSoundEnable(bool on) {
 }
 
 void SoundController::startMusic() {
-  if (_backSound) _backSoundChannel = _backSound->play(0, kEndless);
+  if (_backSound && active_) _backSoundChannel = _backSound->play(0, kEndless);
 }
 
 void SoundController::stopMusic() {
@@ -80,7 +144,7 @@ void SoundController::stopMusic() {
 }
 
 void SoundController::switchButtonClickSound(const std::string& path) {
-  _clickSound = sound(UrlManager::getUrl(path));
+  _clickSound = soundOf(path);
   if (_clickSound && !_clickSound->isLoaded()) _clickSound.reset();
 }
 
