@@ -1,0 +1,104 @@
+#include "module/util/RequestChain.h"
+
+#include "module/alert/AlertConfig.h"
+#include "module/loader/LoaderController.h"
+#include "orvel/core/implement/ResponseContent.h"
+#include "runtime/core/Handler.h"
+#include "runtime/core/Trace.h"
+
+namespace tarvek {
+
+struct RequestChain::State : std::enable_shared_from_this<State> {
+  struct Request {
+    int code;
+    rt::Value args;
+    Step onReply;
+    bool stopOnError;
+  };
+
+  orvel::ICommand* command = nullptr;
+  LoaderController* busy = nullptr;
+  rt::LifetimeRef owner;
+  std::vector<Request> requests;
+  Failed failed;
+  Done done;
+  size_t next = 0;
+  // What the owner's end needs: kept apart from the chain, which the command channel may drop first.
+  struct Watch {
+    LoaderController* busy = nullptr;
+    bool waiting = false;
+    // Ended with the chain, so an owner ending later does not hide someone else's overlay.
+    rt::Lifetime alive;
+  };
+  std::shared_ptr<Watch> watch = std::make_shared<Watch>();
+
+  void send() {
+    if (next >= requests.size()) return finish();
+    watch->waiting = true;
+    auto self = shared_from_this();
+    rt::Handler reply([self](const rt::Value& rc, const rt::Value&) { self->replied(rc); });
+    command->call(requests[next].code, owner.owned() ? reply.ownedBy(owner) : reply, requests[next].args);
+  }
+
+  void replied(const rt::Value& reply) {
+    watch->waiting = false;
+    const Request& r = requests[next++];
+    auto* rc = orvel::ResponseContent::from(reply);
+    const int errorNo = rc ? rc->errno_ : -1;
+    if (errorNo != 0) {
+      if (r.stopOnError) return fail(errorNo);
+    } else if (r.onReply) {
+      r.onReply(rc->content);
+    }
+    send();
+  }
+
+  void fail(int errorNo) {
+    if (busy) busy->hide();
+    rt::trace("request chain: code " + std::to_string(requests[next - 1].code) + " failed with errno " +
+              std::to_string(errorNo) + ", the rest is not sent");
+    watch->alive.end();
+    if (failed) failed(errorNo, AlertConfig::getErrorContent(errorNo));
+  }
+
+  void finish() {
+    if (busy) busy->hide();
+    watch->alive.end();
+    if (done) done();
+  }
+};
+
+RequestChain::RequestChain(orvel::ICommand* command, LoaderController* busy, const rt::LifetimeRef& owner)
+    : state_(std::make_shared<State>()) {
+  state_->command = command;
+  state_->busy = busy;
+  state_->watch->busy = busy;
+  state_->owner = owner;
+}
+
+RequestChain& RequestChain::then(int code, const rt::Value& args, Step onReply, bool stopOnError) {
+  state_->requests.push_back({code, args, std::move(onReply), stopOnError});
+  return *this;
+}
+
+RequestChain& RequestChain::onFailed(Failed failed) {
+  state_->failed = std::move(failed);
+  return *this;
+}
+
+void RequestChain::run(Done done) {
+  auto s = state_;
+  s->done = std::move(done);
+  if (s->owner.expired()) return;
+  if (s->owner.owned()) {
+    s->owner.whenEnded(s->watch->alive, [watch = s->watch] {
+      if (!watch->waiting) return;
+      watch->waiting = false;
+      if (watch->busy) watch->busy->hide();
+    });
+  }
+  if (s->busy && !s->requests.empty()) s->busy->show();
+  s->send();
+}
+
+}  // namespace tarvek

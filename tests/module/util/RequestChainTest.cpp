@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "module/alert/AlertController.h"
+#include "module/util/KitLinkWorld.h"
+#include "module/util/RequestChain.h"
+
+using tarvek::RequestChain;
+
+namespace {
+
+class RequestChainTest : public utiltest::KitLinkWorld {
+protected:
+  const auto& alerts() { return controllers().alertController->queue(); }
+};
+
+}  // namespace
+
+TEST_F(RequestChainTest, StepsGoOutOneByOneAndTheFirstFailureEndsTheChain) {
+  struct Case {
+    const char* name;
+    std::vector<int> errnos;  // the reply to each request in turn
+    bool secondGoesOnAfterError;
+    std::vector<int> sent;
+    std::string log;
+    std::string alert;
+  };
+  const std::vector<Case> cases = {
+      {"all succeed", {0, 0, 0}, false, {911, 1001, 2101}, "911 1001 2101 done", ""},
+      {"the second fails", {0, 501}, false, {911, 1001}, "911 failed 501 晶钻不足", "晶钻不足"},
+      {"the first fails", {500}, false, {911}, "failed 500 金币不足", "金币不足"},
+      {"a step that goes on after its failure", {0, 501, 0}, true, {911, 1001, 2101}, "911 2101 done", "晶钻不足"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    link->written.clear();
+    std::string log;
+    auto note = [&log](const std::string& s) { log += (log.empty() ? "" : " ") + s; };
+    RequestChain(command(), &loader())
+        .then(911, rt::Value::null(), [&](const rt::Value&) { note("911"); })
+        .then(1001, rt::Value::null(), [&](const rt::Value&) { note("1001"); }, !c.secondGoesOnAfterError)
+        .then(2101, rt::Value::null(), [&](const rt::Value&) { note("2101"); })
+        .onFailed([&](int e, const std::string& text) { note("failed " + std::to_string(e) + " " + text); })
+        .run([&] { note("done"); });
+    EXPECT_TRUE(loader().isShowing());
+    const int codes[] = {911, 1001, 2101};
+    for (size_t i = 0; i < c.errnos.size(); ++i) reply(codes[i], rt::Value::object(), c.errnos[i]);
+    EXPECT_EQ(sent(), c.sent);
+    EXPECT_EQ(log, c.log);
+    EXPECT_FALSE(loader().isShowing());
+    if (c.alert.empty()) {
+      EXPECT_TRUE(alerts().empty());
+    } else {
+      ASSERT_FALSE(alerts().empty());
+      EXPECT_EQ(alerts().back().text, c.alert);  // the error hook's text, shown once
+      EXPECT_EQ(alerts().size(), 1u);
+      controllers().alertController->tap();
+    }
+  }
+}
+
+TEST_F(RequestChainTest, AnOwnerEndingMidChainDropsTheRestAndTheOverlay) {
+  auto owner = std::make_unique<rt::Lifetime>();
+  std::string log;
+  RequestChain(command(), &loader(), *owner)
+      .then(911, rt::Value::null(), [&](const rt::Value&) { log += "911 "; })
+      .then(1001, rt::Value::null(), [&](const rt::Value&) { log += "1001 "; })
+      .run([&] { log += "done"; });
+  reply(911, rt::Value::object());
+  EXPECT_TRUE(loader().isShowing());
+  owner->end();
+  EXPECT_FALSE(loader().isShowing());
+  reply(1001, rt::Value::object());
+  EXPECT_EQ(log, "911 ");
+  EXPECT_EQ(sent(), (std::vector<int>{911, 1001}));
+
+  // A chain that finished leaves a later overlay alone when its owner ends.
+  RequestChain(command(), &loader(), *owner).then(911).run();
+  reply(911, rt::Value::object());
+  loader().show();
+  owner.reset();
+  EXPECT_TRUE(loader().isShowing());
+  loader().hide();
+
+  // Nothing to send: done at once, no overlay.
+  bool done = false;
+  RequestChain(command(), &loader()).run([&] { done = true; });
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(loader().isShowing());
+}
