@@ -2,12 +2,35 @@
 
 #include <string>
 
+#include "container/WindowContainer.h"
 #include "core/GameError.h"
+#include "layouts/module/alert/AlertUI.h"
 #include "module/alert/AlertConfig.h"
+#include "module/alert/AlertView.h"
 #include "runtime/core/Loop.h"
 #include "runtime/core/Trace.h"
+#include "runtime/display/MouseEvent.h"
 
 namespace tarvek {
+
+namespace {
+
+// The band of the panel the message is centred in.
+constexpr double kTextBand = 300;
+
+bool inside(const rt::EventDispatcher* target, const rt::DisplayObject* control) {
+  for (auto* o = dynamic_cast<const rt::DisplayObject*>(target); o; o = o->parent())
+    if (o == control) return true;
+  return false;
+}
+
+}  // namespace
+
+AlertController::AlertController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows,
+                                 ResourceContainer* resources, ControllerContainer* controllers)
+    : ModuleController(cmd, gameData, windows, resources, controllers), view_(std::make_unique<AlertView>()) {}
+
+AlertController::~AlertController() = default;
 
 void AlertController::showWindow(int errorNo) {
   if (errorNo == GameError::ERROR_SUCCESS || errorNo == GameError::SHOP_REACH_SELL_COUNT_TOPLIMIT) return;
@@ -21,7 +44,10 @@ void AlertController::showWindow(int errorNo) {
   if (!text.empty()) showAlert(text);
 }
 
-void AlertController::request(AlertRecord record) { queue_.push_back(std::move(record)); }
+void AlertController::request(AlertRecord record) {
+  queue_.push_back(std::move(record));
+  showNext();
+}
 
 void AlertController::showAlert(const std::string& text, const rt::Handler& confirmHandler,
                                 const rt::Handler& cancelHandler, const rt::Handler& hideHandler,
@@ -55,31 +81,139 @@ void AlertController::showExit() { showAlert(kExitText, rt::Handler(this, &Alert
 
 void AlertController::exitGame() { rt::Loop::current().quit(); }
 
+bool AlertController::hasWindow() const { return windowContainer && view_->alertUsable(); }
+
+bool AlertController::alertShowing() const {
+  if (!hasWindow()) return shown_;
+  auto& w = view_->alert();
+  return w.parent() && w.visible();
+}
+
+void AlertController::showNext() {
+  if (queue_.empty() || alertShowing()) return;
+  if (shown_) {
+    // Its window was taken off by other means (the sign-in screen empties the layers): it goes uncalled.
+    queue_.pop_front();
+    shown_ = false;
+    if (queue_.empty()) return;
+  }
+  shown_ = true;
+  present(queue_.front());
+}
+
+void AlertController::present(const AlertRecord& r) {
+  if (!hasWindow()) return;
+  auto& w = view_->alert();
+  if (r.isMask) {
+    unregisterTaps();
+    w.box_buttons->setVisible(false);
+    w.btn_confirm_1->setVisible(false);
+  } else {
+    init();
+    w.text_tips->setVisible(clickTips_);
+    w.box_buttons->setVisible(r.withButtons());
+    w.btn_confirm_1->setVisible(r.isConfirm);
+    w.text_content->setAlign(r.align);
+  }
+  if (textMid_) w.text_content->setMargin("0,80,0,0");
+  w.text_content->setText(r.text);
+  centreText();
+  if (r.isTop) windowContainer->addOnTopLayer(view_->alertWindow());
+  else windowContainer->addOnAlertLayer(view_->alertWindow());
+}
+
+void AlertController::init() {
+  if (registered_ || !hasWindow()) return;
+  registered_ = true;
+  auto& w = view_->alert();
+  w.addEventListener(rt::MouseEvent::CLICK, this, &AlertController::onWindowClick);
+  // Own handlers: the alert's buttons make no click sound of the kit's global handler.
+  w.btn_confirm->setClickHandler(rt::Handler(this, &AlertController::confirm));
+  w.btn_confirm_1->setClickHandler(rt::Handler(this, &AlertController::confirm));
+  w.btn_cancel->setClickHandler(rt::Handler(this, &AlertController::cancel));
+}
+
+void AlertController::unregisterTaps() {
+  auto& w = view_->alert();
+  w.removeEventListener(rt::MouseEvent::CLICK, this, &AlertController::onWindowClick);
+  for (auto* b : {w.btn_confirm, w.btn_confirm_1, w.btn_cancel}) b->setClickHandler(rt::Handler());
+  registered_ = false;
+}
+
+void AlertController::onWindowClick(rt::Event& e) {
+  auto& w = view_->alert();
+  // A button's tap is its own: it must not also close the button-less alert it may have brought up.
+  for (const rt::DisplayObject* b : {static_cast<rt::DisplayObject*>(w.btn_confirm), static_cast<rt::DisplayObject*>(w.btn_cancel),
+                                     static_cast<rt::DisplayObject*>(w.btn_confirm_1)})
+    if (inside(e.target(), b)) return;
+  tap();
+}
+
+void AlertController::centreText() {
+  if (!hasWindow()) return;
+  view_->alert().callLater(rt::Handler(this, &AlertController::placeText));
+}
+
+void AlertController::placeText() {
+  auto& text = *view_->alert().text_content;
+  const int h = int(text.textField().textHeight() + 10);
+  text.setY((kTextBand - h) / 2);
+}
+
 void AlertController::updateAlert(const std::string& text) {
-  if (!queue_.empty()) queue_.front().text = text;
+  if (!shown_ || queue_.empty()) {
+    if (hasWindow()) view_->alert().text_content->setText(text);
+    return;
+  }
+  queue_.front().text = text;
+  if (!hasWindow()) return;
+  view_->alert().text_content->setText(text);
+  centreText();
+}
+
+void AlertController::showClickTips() {
+  clickTips_ = true;
+  if (hasWindow()) view_->alert().text_tips->setVisible(true);
+}
+
+void AlertController::setAlertTextMid() {
+  textMid_ = true;
+  if (!hasWindow()) return;
+  view_->alert().text_content->setMargin("0,80,0,0");
+  centreText();
+}
+
+void AlertController::takeWindowOff() {
+  if (hasWindow()) view_->alert().removeFromContainer();
 }
 
 void AlertController::close(rt::Handler AlertRecord::*first) {
-  // Taken off before the callbacks run, so an alert they request waits behind those already queued.
-  AlertRecord front = std::move(queue_.front());
-  queue_.pop_front();
+  // The callbacks run while the window is still up, so an alert they request waits behind those queued.
+  closing_ = true;
+  AlertRecord front = queue_.front();
   if (first) (front.*first).execute();
+  queue_.pop_front();
+  shown_ = false;
+  takeWindowOff();
+  closing_ = false;
   front.hide.execute();
+  showNext();
+}
+
+bool AlertController::upFor(bool (*form)(const AlertRecord&)) const {
+  return shown_ && !closing_ && !queue_.empty() && form(queue_.front());
 }
 
 void AlertController::confirm() {
-  if (queue_.empty() || !(queue_.front().withButtons() || queue_.front().isConfirm)) return;
-  close(&AlertRecord::confirm);
+  if (upFor([](const AlertRecord& r) { return r.withButtons() || r.isConfirm; })) close(&AlertRecord::confirm);
 }
 
 void AlertController::cancel() {
-  if (queue_.empty() || !queue_.front().withButtons()) return;
-  close(&AlertRecord::cancel);
+  if (upFor([](const AlertRecord& r) { return r.withButtons(); })) close(&AlertRecord::cancel);
 }
 
 void AlertController::tap() {
-  if (queue_.empty() || !queue_.front().closesOnTap()) return;
-  close(nullptr);
+  if (upFor([](const AlertRecord& r) { return r.closesOnTap(); })) close(nullptr);
 }
 
 }  // namespace tarvek

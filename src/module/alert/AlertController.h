@@ -1,13 +1,20 @@
 #pragma once
 // Alerts and error texts: the hook every decoded message passes through, and the queue of text alerts.
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "container/ModuleController.h"
 #include "module/alert/AlertConfig.h"
 #include "runtime/core/Handler.h"
 
+namespace rt {
+class Event;
+}
+
 namespace tarvek {
+
+class AlertView;
 
 class AlertController : public ModuleController {
 public:
@@ -32,7 +39,8 @@ public:
   explicit AlertController(orvel::ICommand* cmd = nullptr, orvel::IData* gameData = nullptr,
                            WindowContainer* windows = nullptr, ResourceContainer* resources = nullptr,
                            ControllerContainer* controllers = nullptr)
-      : ModuleController(cmd, gameData, windows, resources, controllers) {}
+      ;
+  ~AlertController() override;
 
   /// The error hook: queues the code's text as a plain alert; 0, 1000 and codes without a text show
   /// nothing, 502 starts the stamina purchase.
@@ -51,11 +59,19 @@ public:
   /// Replaces the message of the alert shown, whatever its form; nothing when none shows.
   void updateAlert(const std::string& text);
   /// The hint "点击返回" shows in this and every later alert.
-  void showClickTips() { clickTips_ = true; }
+  void showClickTips();
   bool clickTipsShown() const { return clickTips_; }
+  /// The message sits 80 px lower, with no side margins, in this and every later alert.
+  void setAlertTextMid();
+  /// Registers the window's tap handling once; a mask alert undoes it, and the next alert does it again.
+  void init();
 
-  /// The alerts waiting, the one shown first.
+  /// The alert shown first (while one shows), then those waiting.
   const std::deque<AlertRecord>& queue() const { return queue_; }
+  /// An alert is up: its window is on a layer and visible (without a window container, one is taken off
+  /// the queue and not yet closed).
+  bool alertShowing() const;
+  AlertView& view() { return *view_; }
   /// The player taps the confirm (or the single confirm) button: confirm runs, the alert goes, then hide.
   void confirm();
   /// The cancel button of a pair: cancel runs, the alert goes, then hide.
@@ -66,11 +82,30 @@ public:
 private:
   void exitGame();
   void request(AlertRecord record);
-  /// Takes the alert shown off, runs first, then its hide callback.
+  /// Shows the oldest request unless an alert is up.
+  void showNext();
+  /// Alerts show in a window; without one (no window container, no kit) they only queue.
+  bool hasWindow() const;
+  void present(const AlertRecord& record);
+  void unregisterTaps();
+  void onWindowClick(rt::Event& e);
+  /// The message in the middle of the panel's 300 px band, however many lines it has.
+  void centreText();
+  void placeText();
+  void takeWindowOff();
+  /// An alert of the form is up and not already closing.
+  bool upFor(bool (*form)(const AlertRecord&)) const;
+  /// first runs while the window is still up; then the window goes, then hide runs and the queue moves on.
   void close(rt::Handler AlertRecord::*first);
   std::deque<AlertRecord> queue_;
+  /// The front of the queue is on the screen.
+  bool shown_ = false;
+  bool closing_ = false;
+  bool registered_ = false;
   bool clickTips_ = false;
+  bool textMid_ = false;
   rt::Handler buyMuscle_;
+  std::unique_ptr<AlertView> view_;
 };
 
 }  // namespace tarvek

@@ -1,0 +1,261 @@
+// The text alert's window as a player meets it: every form tapped through the stage's hit test.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BuildSettings.h"
+#include "TarvekGameWorld.h"
+#include "container/ControllerContainer.h"
+#include "container/WindowContainer.h"
+#include "layouts/module/alert/AlertUI.h"
+#include "module/alert/AlertController.h"
+#include "module/alert/AlertView.h"
+#include "module/loader/LoaderController.h"
+#include "module/util/UrlManager.h"
+#include "runtime/core/Trace.h"
+#include "support/MemoryLink.h"
+#include "support/ScreenDriver.h"
+#include "support/Screens.h"
+#include "ulvar/KitFixture.h"
+
+using tarvek::AlertController;
+
+namespace {
+
+class AlertWindow : public kittest::KitFixture {
+public:
+  AlertWindow() {
+    rt::setTraceSink([](const std::string&) {});
+    stage->setColor(0x1B2430);
+    for (const char* name : {"public", "alert"}) loadPackage(std::string(build::binaryDir) + "/assets/" + name + ".pkg");
+    tarvek::UrlManager::init(build::binaryDir, build::binaryDir);
+    auto owned = std::make_unique<testsupport::MemoryLink>();
+    link = owned.get();
+    world = std::make_unique<tarvek::TarvekGameWorld>(main.get(), std::move(owned));
+    frame();
+  }
+  ~AlertWindow() override {
+    world.reset();
+    tarvek::UrlManager::urlBases.clear();
+    rt::setTraceSink(nullptr);
+  }
+
+  AlertController& alerts() { return *world->controllerContainer->alertController; }
+  tarvek::WindowContainer& windows() { return world->windowContainer(); }
+  tarvek::module::alert::AlertUI& window() { return alerts().view().alert(); }
+  bool onAlertLayer() { return window().parent() == windows().getAlertWindowLayer().get(); }
+  /// The message the window shows now, or "" when no alert is up.
+  std::string shownText() {
+    driver.frame();
+    return alerts().alertShowing() ? driver.text("text_content") : "";
+  }
+  rt::Handler note(const std::string& what) {
+    return rt::Handler([this, what] { log.push_back(what); });
+  }
+  /// A tap on the transparent screen above the panel.
+  void tapOutside() { driver.tapAt(320, 120); }
+
+  testsupport::MemoryLink* link = nullptr;
+  std::unique_ptr<tarvek::TarvekGameWorld> world;
+  screens::ScreenDriver driver{*stage, loop};
+  std::vector<std::string> log;
+};
+
+enum class Tap { Outside, Panel, Confirm, Cancel, Single };
+
+}  // namespace
+
+TEST_F(AlertWindow, EveryFormClosesOnlyByWhatClosesItAndTheQueueMovesOn) {
+  const struct {
+    const char* name;
+    void (*request)(AlertWindow&);
+    const char* text;
+    bool pair, single;
+    std::vector<Tap> taps;  // the last one closes it
+    std::vector<std::string> log;
+  } cases[] = {
+      {"plain", [](AlertWindow& t) { t.alerts().showAlert("金币不足", {}, {}, t.note("hide")); }, "金币不足", false,
+       false, {Tap::Outside}, {"hide"}},
+      {"plain_tapped_on_its_panel", [](AlertWindow& t) { t.alerts().showAlert("金币不足"); }, "金币不足", false, false,
+       {Tap::Panel}, {}},
+      {"pair_confirm",
+       [](AlertWindow& t) { t.alerts().showAlert("确定退出军团?", t.note("ok"), t.note("no"), t.note("hide")); },
+       "确定退出军团?", true, false, {Tap::Outside, Tap::Panel, Tap::Confirm}, {"ok", "hide"}},
+      {"pair_cancel",
+       [](AlertWindow& t) { t.alerts().showAlert("确定退出军团?", t.note("ok"), t.note("no"), t.note("hide")); },
+       "确定退出军团?", true, false, {Tap::Outside, Tap::Cancel}, {"no", "hide"}},
+      {"pair_from_a_cancel_callback_alone", [](AlertWindow& t) { t.alerts().showAlert("只有取消", {}, t.note("no")); },
+       "只有取消", true, false, {Tap::Confirm}, {}},
+      {"single_confirm", [](AlertWindow& t) { t.alerts().showConfirmAlert("兑换成功!", t.note("ok")); }, "兑换成功!",
+       false, true, {Tap::Outside, Tap::Cancel, Tap::Single}, {"ok"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    c.request(*this);
+    alerts().showAlert("下一条");
+    EXPECT_EQ(shownText(), c.text);
+    EXPECT_TRUE(onAlertLayer());
+    EXPECT_EQ(driver.reaches("btn_confirm"), c.pair);
+    EXPECT_EQ(driver.reaches("btn_cancel"), c.pair);
+    EXPECT_EQ(driver.reaches("btn_confirm_1"), c.single);
+    driver.screenshot(std::string("alert_form_") + c.name);
+    for (size_t i = 0; i < c.taps.size(); ++i) {
+      switch (c.taps[i]) {
+        case Tap::Outside: tapOutside(); break;
+        case Tap::Panel: driver.tapAt(320, 400); break;
+        case Tap::Confirm: driver.tap("btn_confirm"); break;
+        case Tap::Cancel: driver.tap("btn_cancel"); break;
+        case Tap::Single: driver.tap("btn_confirm_1"); break;
+      }
+      const bool last = i + 1 == c.taps.size();
+      EXPECT_EQ(shownText(), last ? "下一条" : c.text) << "tap " << i;
+    }
+    EXPECT_EQ(log, c.log);
+    tapOutside();
+    EXPECT_EQ(shownText(), "");
+    EXPECT_FALSE(window().parent());
+  }
+}
+
+TEST_F(AlertWindow, AButtonTapClosesOneAlertAndCallbacksRequestsQueueInOrder) {
+  alerts().showAlert("第一条", rt::Handler([&] {
+                       log.push_back("ok");
+                       alerts().showAlert("来自确认");
+                     }),
+                     {}, rt::Handler([&] {
+                       log.push_back("hide");
+                       alerts().showAlert("来自隐藏");
+                     }));
+  alerts().showAlert("第二条");
+  EXPECT_EQ(shownText(), "第一条");
+  driver.tap("btn_confirm");
+  // The button's tap does not also close the button-less alert it brought up.
+  EXPECT_EQ(shownText(), "第二条");
+  EXPECT_EQ(log, (std::vector<std::string>{"ok", "hide"}));
+  for (const char* next : {"来自确认", "来自隐藏", ""}) {
+    tapOutside();
+    EXPECT_EQ(shownText(), next);
+  }
+}
+
+TEST_F(AlertWindow, TheExitQuestionEndsTheAppOnlyOnConfirm) {
+  alerts().showExit();
+  EXPECT_EQ(shownText(), "确定退出游戏?");
+  driver.screenshot("alert_exit_question");
+  tapOutside();
+  driver.tap("btn_cancel");
+  EXPECT_EQ(shownText(), "");
+  EXPECT_FALSE(loop.quitting());
+  alerts().showExit();
+  driver.tap("btn_confirm");
+  EXPECT_TRUE(loop.quitting());
+  EXPECT_EQ(shownText(), "");
+}
+
+TEST_F(AlertWindow, AMaskHoldsTheQueueUntilTheLayersAreEmptied) {
+  alerts().showMaskAlert("正在连接服务器…");
+  alerts().showAlert("等待中", note("ok"), {}, note("hide"));
+  EXPECT_EQ(shownText(), "正在连接服务器…");
+  EXPECT_FALSE(driver.reaches("btn_confirm"));
+  EXPECT_FALSE(driver.reaches("btn_confirm_1"));
+  driver.screenshot("alert_form_mask");
+  tapOutside();
+  driver.tapAt(320, 400);
+  alerts().confirm();
+  alerts().tap();
+  EXPECT_EQ(shownText(), "正在连接服务器…");
+
+  // The sign-in screen empties the layers: nothing of the mask runs, and the next request shows the oldest.
+  windows().removeAllChildren();
+  EXPECT_FALSE(alerts().alertShowing());
+  alerts().showAlert("之后");
+  EXPECT_EQ(shownText(), "等待中");
+  driver.tap("btn_confirm");  // taps work again after the mask cleared them
+  EXPECT_EQ(log, (std::vector<std::string>{"ok", "hide"}));
+  EXPECT_EQ(shownText(), "之后");
+}
+
+TEST_F(AlertWindow, HintAlignmentTopLayerUpdateAndVerticalCentring) {
+  auto textTop = [&] { return window().text_content->y(); };
+  auto expectedTop = [&] { return double(int((300 - int(window().text_content->textField().textHeight() + 10)) / 2.0)); };
+
+  alerts().showAlert("一行");
+  EXPECT_EQ(shownText(), "一行");
+  EXPECT_FALSE(driver.find("text_tips")->visible());
+  EXPECT_DOUBLE_EQ(textTop(), expectedTop());
+  const double oneLineTop = textTop();
+  alerts().updateAlert("第一行\n第二行\n第三行");
+  EXPECT_EQ(shownText(), "第一行\n第二行\n第三行");
+  EXPECT_DOUBLE_EQ(textTop(), expectedTop());
+  EXPECT_LT(textTop(), oneLineTop);
+  tapOutside();
+
+  // The hint stays for every later alert, with buttons too.
+  alerts().showClickTips();
+  alerts().showAlert("名称输入最少不低于2个汉字");
+  alerts().showAlert("提示与按钮", note("ok"), note("no"));
+  EXPECT_TRUE(driver.find("text_tips")->visible());
+  driver.screenshot("alert_click_tips_hint");
+  tapOutside();
+  EXPECT_TRUE(driver.find("text_tips")->visible());
+  EXPECT_TRUE(driver.reaches("btn_cancel"));
+  driver.screenshot("alert_click_tips_hint_with_buttons");
+  driver.tap("btn_cancel");
+
+  // Left-aligned, on the pop-up layer; a window added to the alert layer later lies above it.
+  alerts().showAlert("左对齐的长文字：\n第一行说明\n第二行说明", {}, {}, {}, "left", true);
+  EXPECT_EQ(shownText(), "左对齐的长文字：\n第一行说明\n第二行说明");
+  EXPECT_EQ(window().text_content->align(), "left");
+  EXPECT_EQ(window().parent(), windows().getPopWindowContainer().get());
+  driver.screenshot("alert_left_aligned_on_the_popup_layer");
+  tapOutside();
+
+  alerts().setAlertTextMid();
+  alerts().showAlert("居中");
+  EXPECT_EQ(shownText(), "居中");
+  EXPECT_EQ(window().text_content->margin(), "0,80,0,0");
+  EXPECT_EQ(window().text_content->align(), "center");
+  EXPECT_TRUE(onAlertLayer());
+}
+
+TEST_F(AlertWindow, WhileTheOverlayBlocksInputAnAlertWaitsAndTheTimeOutAlertShowsHere) {
+  auto& loader = *world->controllerContainer->loaderController;
+  alerts().showAlert("稍后再点");
+  loader.show();
+  EXPECT_EQ(shownText(), "稍后再点");
+  tapOutside();
+  EXPECT_EQ(shownText(), "稍后再点");
+  loader.hide();
+  driver.frame();
+  tapOutside();
+  EXPECT_EQ(shownText(), "");
+
+  loader.show();
+  driver.frame();
+  driver.advance(tarvek::LoaderController::kOverlayLimitMs);
+  EXPECT_FALSE(loader.isShowing());
+  EXPECT_EQ(shownText(), "您的网络不给力啊!");
+  EXPECT_TRUE(onAlertLayer());
+  driver.screenshot("alert_network_time_out");
+  tapOutside();  // input is back, so it can be dismissed
+  EXPECT_EQ(shownText(), "");
+}
+
+TEST_F(AlertWindow, TheGameWorldsLoginRetryShowsHereAndItsConfirmConnectsAgain) {
+  world->loginGame("zemra", "s1", "uid-1", "auth-x", "127.0.0.1", 9);
+  const size_t writes = link->written.size();
+  ASSERT_GT(writes, 0u);
+  link->emit(orvel::NetworkEvent::Close);
+  driver.frame();
+  EXPECT_EQ(shownText(), tarvek::TarvekGameWorld::kLoginRetryText);
+  driver.screenshot("alert_login_retry");
+  tapOutside();
+  EXPECT_EQ(shownText(), tarvek::TarvekGameWorld::kLoginRetryText);
+  link->connected = false;
+  driver.tap("btn_confirm");
+  EXPECT_TRUE(link->connected);
+  EXPECT_GT(link->written.size(), writes);  // the login request again
+  EXPECT_EQ(shownText(), "");
+}
