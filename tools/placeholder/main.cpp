@@ -3,8 +3,10 @@
 // a frame count becomes a row of that many W×H cells numbered from 0 (a sheet for clips); each "frame_" class
 // a strip of frames numbered from 1. "effect:NAME=W×H×frames" makes an effect animation class NAME: frames numbered
 // from 1 at 18 frames a second, its registration point at the centre of a frame.
+// placeholder <out> sound:MS writes a silent sound of MS milliseconds (a WAV file, whatever its name ends with).
 #include <cairo.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -108,13 +110,55 @@ std::string shortName(const std::string& n) {
   return n;
 }
 
+// 8-bit mono PCM at 8 kHz: the players read it by its content, so any file name serves.
+std::vector<uint8_t> silentWav(int ms) {
+  const uint32_t samples = static_cast<uint32_t>(ms) * 8;
+  std::vector<uint8_t> b;
+  auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
+  auto le = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  tag("RIFF");
+  le(36 + samples, 4);
+  tag("WAVE");
+  tag("fmt ");
+  le(16, 4);
+  le(1, 2);     // PCM
+  le(1, 2);     // mono
+  le(8000, 4);  // sample rate
+  le(8000, 4);  // byte rate
+  le(1, 2);     // block align
+  le(8, 2);     // bits per sample
+  tag("data");
+  le(samples, 4);
+  b.resize(b.size() + samples, 0x80);
+  return b;
+}
+
+int writeSound(const char* out, const std::string& spec) {
+  int ms = 0;
+  if (std::sscanf(spec.c_str(), "sound:%d", &ms) != 1 || ms < 1 || ms > 60000) {
+    std::fprintf(stderr, "placeholder: bad sound spec \"%s\"\n", spec.c_str());
+    return 1;
+  }
+  std::vector<uint8_t> wav = silentWav(ms);
+  std::ofstream f(out, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+  if (!f) {
+    std::fprintf(stderr, "placeholder: cannot write %s\n", out);
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: placeholder <out.pkg> <class>[=WxH[xFRAMES]]... | @listfile\n");
+    std::fprintf(stderr, "usage: placeholder <out.pkg> <class>[=WxH[xFRAMES]]... | @listfile | placeholder <out> sound:MS\n");
     return 2;
   }
+  if (std::string(argv[2]).rfind("sound:", 0) == 0) return writeSound(argv[1], argv[2]);
   std::vector<std::string> args;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];

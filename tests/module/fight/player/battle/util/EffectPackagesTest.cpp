@@ -13,6 +13,7 @@
 #include "module/util/UrlManager.h"
 #include "runtime/assets/ClassDomain.h"
 #include "runtime/core/Loop.h"
+#include "runtime/sound/Sound.h"
 #include "support/TestSupport.h"
 
 using namespace tarvek;
@@ -83,4 +84,38 @@ TEST(EffectPackages, EveryEffectLoadsWithItsFramesAndRegistration) {
     ++checked;
   }
   EXPECT_EQ(checked, static_cast<int>(drawn.size()));
+}
+
+// Every effect sound the battle asks for (the fixed burst sound and the skill rows' hit sounds) has a placeholder
+// file that loads as a sound of the length it was written with.
+TEST(EffectPackages, EverySoundLoadsWithItsLength) {
+  std::map<std::string, int> written;
+  std::ifstream list(std::string(build::sourceDir) + "/assets/fightEffects/sounds.txt");
+  ASSERT_TRUE(list);
+  for (std::string line; std::getline(list, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    auto eq = line.find('=');
+    written[line.substr(0, eq)] = std::stoi(line.substr(eq + 1));
+  }
+  std::vector<std::string> paths;
+  for (const std::string asset : AnimationType::kAssets)
+    if (asset.size() > 4 && asset.compare(asset.size() - 4, 4, ".mp3") == 0) paths.push_back(asset);
+  ASSERT_EQ(paths, std::vector<std::string>{"fight/beautyEffectSound.mp3"});
+  rt::Value skills = testsupport::loadJsonFixture("facade/world.json")["1600"];
+  for (size_t i = 0; i < skills.length(); ++i)
+    if (skills[i].has("useSkillSound")) paths.push_back(skills[i]["useSkillSound"].str());
+
+  rt::Loop loop;
+  rt::ClassDomain domain;
+  UrlManager::init("/nonexistent/storage", std::string(build::binaryDir) + "/assets");
+  FighterResource resource(domain);
+  for (const std::string& path : paths) {
+    const std::string name = FighterResource::className(path);
+    ASSERT_TRUE(written.count(name)) << name << " has no placeholder";
+    FighterResource::SoundPtr got;
+    resource.getSoundClass(UrlManager::getUrl(path), [&](FighterResource::SoundPtr s) { got = s; });
+    loop.advance(1);
+    ASSERT_TRUE(got) << path;
+    EXPECT_NEAR(got->length(), written[name], 1) << path;
+  }
 }
