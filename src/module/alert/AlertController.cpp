@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "container/ControllerContainer.h"
 #include "container/WindowContainer.h"
 #include "core/GameError.h"
 #include "layouts/module/alert/AlertUI.h"
 #include "module/alert/AlertConfig.h"
 #include "module/alert/AlertView.h"
+#include "module/guide/GuideController.h"
 #include "runtime/core/Loop.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/MouseEvent.h"
@@ -195,6 +197,9 @@ void AlertController::close(rt::Handler AlertRecord::*first) {
   queue_.pop_front();
   shown_ = false;
   takeWindowOff();
+  // A confirm may be the step a tutorial pointed at: its overlays go with the alert.
+  if (first == &AlertRecord::confirm && controllerContainer && controllerContainer->guideContriller)
+    controllerContainer->guideContriller->endGuide();
   closing_ = false;
   front.hide.execute();
   showNext();

@@ -11,9 +11,12 @@
 #include "layouts/module/alert/AlertUI.h"
 #include "module/alert/AlertController.h"
 #include "module/alert/AlertView.h"
+#include "module/guide/GuideController.h"
 #include "module/loader/LoaderController.h"
 #include "module/util/UrlManager.h"
+#include "orvel/core/implement/ResponseContent.h"
 #include "runtime/core/Trace.h"
+#include "support/FakeGameServer.h"
 #include "support/MemoryLink.h"
 #include "support/ScreenDriver.h"
 #include "support/Screens.h"
@@ -258,4 +261,43 @@ TEST_F(AlertWindow, TheGameWorldsLoginRetryShowsHereAndItsConfirmConnectsAgain) 
   EXPECT_TRUE(link->connected);
   EXPECT_GT(link->written.size(), writes);  // the login request again
   EXPECT_EQ(shownText(), "");
+}
+
+TEST_F(AlertWindow, AConfirmEndsTheTutorialsOverlaysACancelLeavesThem) {
+  auto& guide = *world->controllerContainer->guideContriller;
+  for (bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm);
+    guide.showStepOverlay(std::make_shared<rt::Sprite>());
+    alerts().showAlert("教程中的确认", note("ok"), note("no"));
+    EXPECT_EQ(shownText(), "教程中的确认");
+    driver.tap(confirm ? "btn_confirm" : "btn_cancel");
+    EXPECT_EQ(guide.stepOverlayCount(), confirm ? 0u : 1u);
+  }
+}
+
+TEST_F(AlertWindow, AFailedReplyShowsItsExactTextOrNothing) {
+  world->loginGame("zemra", "s1", "uid-1", "auth-x", "127.0.0.1", 9);
+  const struct {
+    int errorNo;
+    const char* text;
+  } cases[] = {
+      {501, "晶钻不足"},
+      {503, "玉符不足！\n魔塔、探索、切磋均有几率获得玉符碎片"},
+      {2906, "科技等级不得超过军团等级\n请先提升军团等级"},
+      {1000, ""},
+      {3600, ""},
+      {11, ""},
+      {424242, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.errorNo);
+    int seen = -1;
+    world->command()->call(1202, rt::Handler([&](const rt::Value& r, const rt::Value&) { seen = orvel::ResponseContent::from(r)->errno_; }));
+    link->arrive(testsupport::FakeGameServer::replyFrame(1202, rt::Value::null(), c.errorNo));
+    EXPECT_EQ(shownText(), c.text);
+    EXPECT_EQ(seen, c.errorNo);  // the callback still runs and sees it
+    if (*c.text) driver.screenshot("alert_error_text_" + std::to_string(c.errorNo));
+    tapOutside();
+    EXPECT_EQ(shownText(), "");
+  }
 }
