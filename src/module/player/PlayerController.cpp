@@ -100,6 +100,7 @@ void PlayerController::introVideoEnded() {
 }
 
 void PlayerController::openRoleWindow() {
+  if (!view_.canBuildCreateHero()) return;
   view_.removeLogin();
   CreateHeroUI& ui = view_.createHeroUI();
   const rt::Value limits = ModelManager::getMaxLenData();

@@ -23,11 +23,15 @@ PlayerView::~PlayerView() {
 LoginUI& PlayerView::loginUI() {
   if (!login_) {
     login_ = ulvar::make<LoginUI>();
-    login_->frame_serverconnect->setVisible(false);
-    login_->box_server_select->setVisible(false);
-    select_.reset();
+    prepareLogin();
   }
   return *login_;
+}
+
+void PlayerView::prepareLogin() {
+  login_->frame_serverconnect->setVisible(false);
+  login_->box_server_select->setVisible(false);
+  select_.reset();
 }
 
 bool PlayerView::loginOnScreen() const { return login_ && login_->parent() != nullptr; }
@@ -87,17 +91,49 @@ void PlayerView::drawBackdrop(rt::Stage& stage) {
   stage.addChildAt(backdrop_, 0);
 }
 
+bool PlayerView::canBuildCreateHero() {
+  if (createHero_) return true;
+  auto ui = ulvar::make<CreateHeroUI>();
+  // Without the kit's tags the layout builds boxes in their place and binds nothing.
+  if (!ui->cb_man || !ui->cb_girl || !ui->cb_man_text || !ui->cb_girl_text || !ui->input_hero_name ||
+      !ui->input_code || !ui->label_code || !ui->btn_dice || !ui->btn_enter_game) {
+    rt::trace("role creation: its window could not be built");
+    return false;
+  }
+  createHero_ = std::move(ui);
+  wireCreateHero();
+  return true;
+}
+
+bool PlayerView::canBuildLogin() {
+  if (login_) return true;
+  auto ui = ulvar::make<LoginUI>();
+  if (!ui->input_name || !ui->btn_start || !ui->btn_account_center || !ui->label_version ||
+      !ui->frame_serverconnect || !ui->box_server_select || !ui->box_last_login_server ||
+      !ui->render_last_login_server || !ui->box_all_server || !ui->list_all_server) {
+    rt::trace("login: its window could not be built");
+    return false;
+  }
+  login_ = std::move(ui);
+  prepareLogin();
+  return true;
+}
+
 CreateHeroUI& PlayerView::createHeroUI() {
   if (!createHero_) {
     createHero_ = ulvar::make<CreateHeroUI>();
-    createHero_->cb_girl->setClickHandler(ulvar::Handler(this, &PlayerView::selectWoman));
-    createHero_->cb_girl_text->setClickHandler(ulvar::Handler(this, &PlayerView::selectWoman));
-    createHero_->cb_man->setClickHandler(ulvar::Handler(this, &PlayerView::selectMan));
-    createHero_->cb_man_text->setClickHandler(ulvar::Handler(this, &PlayerView::selectMan));
-    sex_ = 1;
-    selectSex(1);
+    wireCreateHero();
   }
   return *createHero_;
+}
+
+void PlayerView::wireCreateHero() {
+  createHero_->cb_girl->setClickHandler(ulvar::Handler(this, &PlayerView::selectWoman));
+  createHero_->cb_girl_text->setClickHandler(ulvar::Handler(this, &PlayerView::selectWoman));
+  createHero_->cb_man->setClickHandler(ulvar::Handler(this, &PlayerView::selectMan));
+  createHero_->cb_man_text->setClickHandler(ulvar::Handler(this, &PlayerView::selectMan));
+  sex_ = 1;
+  selectSex(1);
 }
 
 void PlayerView::addCreateHero() {

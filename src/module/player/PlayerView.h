@@ -44,6 +44,9 @@ public:
   /// The tiled band picture beneath the whole stage, sized to twice the screen; none when its art is missing.
   void drawBackdrop(rt::Stage& stage);
 
+  /// Whether the window's layout builds with every control (false, logged, without the kit).
+  bool canBuildLogin();
+  bool canBuildCreateHero();
   /// The role-creation window, built on first use with sex 1 selected.
   module::player::CreateHeroUI& createHeroUI();
   bool hasCreateHeroUI() const { return static_cast<bool>(createHero_); }
@@ -60,6 +63,8 @@ public:
   void cleanView();
 
 private:
+  void prepareLogin();
+  void wireCreateHero();
   void selectMan() { selectSex(1); }
   void selectWoman() { selectSex(2); }
 
