@@ -8,11 +8,13 @@
 #include "runtime/core/Json.h"
 #include "runtime/core/Loop.h"
 #include "runtime/core/Trace.h"
+#include "support/FakeBattleServer.h"
 #include "support/FakeGameServer.h"
 #include "support/TestSupport.h"
 
 using orvel::ResponseContent;
 using rt::Value;
+using testsupport::FakeBattleServer;
 using testsupport::FakeGameServer;
 
 namespace {
@@ -95,4 +97,119 @@ TEST(FakeGameServer, DelaysDropsAndFunctionsOfTheRequest) {
   EXPECT_GE(c.loop.now() - sent, 200);
   EXPECT_EQ(c.replies, (std::vector<std::string>{R"(1 0 "slow")", R"(3 505 {"n":1})"}));
   EXPECT_EQ(c.server.requestsOf(2).size(), 1u);
+}
+
+namespace {
+
+// A small scripted battle: two turns between three stretches; the record's ids are plain texts.
+FakeBattleServer::Battle scripted(const std::string& fightId, int resultCode) {
+  FakeBattleServer::Battle b;
+  b.fightId = fightId;
+  b.init = testsupport::json(R"({"m1": {"hero": {"id": "h1"}}, "m2": {"hero": {"id": "h2"}}})");
+  b.stretches = {FakeBattleServer::turn("h1", 5, {"a", "b", "c"}), FakeBattleServer::turn("h1", 6, {"d"}),
+                 testsupport::json(R"([{"type": "tidy"}])")};
+  b.resultCode = resultCode;
+  return b;
+}
+
+// The 1900 reply as "finish init? [types and ids]".
+std::string stretchOf(const std::string& reply) {
+  auto space = reply.find(' ', reply.find(' ') + 1);
+  Value content = *rt::parseJson(reply.substr(space + 1), "reply");
+  std::string out = content["finish"].toBoolean() ? "finish" : "more";
+  if (content.has("init")) out += " init";
+  Value list = content["actionList"];
+  for (size_t i = 0; i < list.length(); ++i) {
+    Value a = list[i];
+    out += " " + a["type"].toString();
+    for (const char* f : {"cardId", "to", "value"})
+      if (a.has(f)) out += ":" + a[f].toString();
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(FakeBattleServer, StretchesTurnsChosenCardsAndTheResultPush) {
+  Client c;
+  c.server.battles().add(scripted("f1", -1110));
+  std::vector<std::string> pushes;
+  c.world.command()->addObserver(-1110, rt::Handler([&](const Value& r, const Value&) {
+    pushes.push_back(rt::toJson(ResponseContent::from(r)->content["fightResult"]));
+  }));
+  const Value poll = Value::object({{"fightId", "f1"}});
+  auto play = [&](Value ids) { c.send(1902, Value::object({{"fightId", "f1"}, {"handCardIds", ids}})); };
+
+  c.send(1900, poll);
+  c.send(1900, poll);  // the turn is open: nothing new
+  play(testsupport::json(R"(["b", "a"])"));
+  c.send(1900, poll);
+  play(Value::array());
+  c.send(1902, Value::object({{"fightId", "f1"}, {"handCardIds", Value::array()}}));  // no turn open
+  c.send(1900, poll);
+  c.send(1900, poll);  // after the end
+  c.send(1900, Value::object({{"fightId", "nope"}}));
+  ASSERT_TRUE(c.loop.runUntil([&] { return c.replies.size() == 9 && pushes.size() == 1; }));
+  EXPECT_EQ(stretchOf(c.replies[0]), "more init setAttribute:5 moveCard:a:hand moveCard:b:hand moveCard:c:hand");
+  EXPECT_EQ(stretchOf(c.replies[1]), "more");
+  EXPECT_EQ(c.replies[2], "1902 0 null");
+  EXPECT_EQ(stretchOf(c.replies[3]), "more moveCard:b:fight moveCard:a:fight setAttribute:6 moveCard:d:hand");
+  EXPECT_EQ(c.replies[5], "1902 1 null");
+  EXPECT_EQ(stretchOf(c.replies[6]), "finish tidy");
+  EXPECT_EQ(stretchOf(c.replies[7]), "finish");
+  EXPECT_EQ(c.replies[8].substr(0, 7), "1900 1 ");
+  EXPECT_EQ(pushes, (std::vector<std::string>{R"("win")"}));
+  const auto* s = c.server.battles().state("f1");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->chosen, (std::vector<std::vector<std::string>>{{"b", "a"}, {}}));
+  EXPECT_EQ(s->resultPushes, 1);
+}
+
+TEST(FakeBattleServer, AutoPlayRunsToTheEndAndScriptedFailuresLeaveTheBattleAsItWas) {
+  Client c;
+  c.server.battles().add(scripted("f2", -712));
+  const Value id = Value::object({{"fightId", "f2"}});
+  c.server.battles().failPolls(3, 1);
+  c.server.battles().refuseAuto(7);
+  c.send(1900, id);  // fails: the first stretch is still to come
+  c.send(1900, id);
+  c.send(1901, id);  // refused: the turn stays open
+  c.send(1900, id);
+  c.send(1901, id);
+  c.send(1900, id);
+  c.send(1900, id);
+  ASSERT_TRUE(c.loop.runUntil([&] { return c.replies.size() == 7; }));
+  EXPECT_EQ(c.replies[0], "1900 3 null");
+  EXPECT_EQ(stretchOf(c.replies[1]), "more init setAttribute:5 moveCard:a:hand moveCard:b:hand moveCard:c:hand");
+  EXPECT_EQ(c.replies[2], "1901 7 null");
+  EXPECT_EQ(stretchOf(c.replies[3]), "more");
+  EXPECT_EQ(c.replies[4], "1901 0 null");
+  EXPECT_EQ(stretchOf(c.replies[5]), "more setAttribute:6 moveCard:d:hand");
+  EXPECT_EQ(stretchOf(c.replies[6]), "finish tidy");
+  EXPECT_TRUE(c.server.battles().state("f2")->automatic);
+}
+
+TEST(FakeBattleServer, TheRecordedCampaignOpensATurnBeforeEachRoundsFirstOwnCardTakesTheField) {
+  const Value record = testsupport::loadJsonFixture("battles/campaign.json");
+  auto b = FakeBattleServer::campaign("f3");
+  EXPECT_FALSE(b.playsChosenCards);
+  size_t total = 0;
+  for (const auto& s : b.stretches) total += s.length();
+  EXPECT_EQ(total, record["actionList"].length());
+  ASSERT_EQ(b.stretches.size(), 5u);
+  for (size_t i = 1; i < b.stretches.size(); ++i) {
+    EXPECT_EQ(b.stretches[i][0]["type"].toString(), "moveCard") << i;
+    EXPECT_EQ(b.stretches[i][0]["to"].toString(), "fight") << i;
+    EXPECT_EQ(b.stretches[i][0]["cardId"].toString().substr(0, 1), "c") << i;
+  }
+}
+
+TEST(FakeBattleServer, APollReplyCanWait) {
+  Client c;
+  c.server.battles().add(scripted("f4", -712));
+  c.server.battles().delayPolls(300);
+  double sent = c.loop.now();
+  c.send(1900, Value::object({{"fightId", "f4"}}));
+  ASSERT_TRUE(c.loop.runUntil([&] { return c.replies.size() == 1; }));
+  EXPECT_GE(c.loop.now() - sent, 300);
 }

@@ -14,6 +14,7 @@
 #include "runtime/bytes/Zlib.h"
 #include "runtime/core/Json.h"
 #include "runtime/core/Trace.h"
+#include "support/FakeBattleServer.h"
 #include "support/TestSupport.h"
 
 namespace testsupport {
@@ -260,6 +261,11 @@ struct FakeGameServer::Impl : std::enable_shared_from_this<Impl> {
 FakeGameServer::FakeGameServer(rt::Loop& loop) : impl_(std::make_shared<Impl>(loop)) { impl_->start(); }
 
 FakeGameServer::~FakeGameServer() { impl_->stop(); }
+
+FakeBattleServer& FakeGameServer::battles() {
+  if (!battles_) battles_ = std::make_unique<FakeBattleServer>(*this);
+  return *battles_;
+}
 
 uint16_t FakeGameServer::port() const { return impl_->acceptor.local_endpoint().port(); }
 

@@ -16,6 +16,8 @@
 
 namespace testsupport {
 
+class FakeBattleServer;
+
 class FakeGameServer {
 public:
   struct Request {
@@ -95,10 +97,14 @@ public:
   static std::vector<uint8_t> replyBody(int code, const rt::Value& content, int errorNo, bool withErrno = true);
   static std::vector<uint8_t> replyFrame(int code, const rt::Value& content, int errorNo = 0, bool withErrno = true);
 
+  /// The interactive battles (1900, 1901, 1902), answered from the first call on.
+  FakeBattleServer& battles();
+
   struct Impl;
 
 private:
   std::shared_ptr<Impl> impl_;
+  std::unique_ptr<FakeBattleServer> battles_;
 };
 
 }  // namespace testsupport
