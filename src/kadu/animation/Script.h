@@ -14,6 +14,8 @@ public:
 
   /// A one-off: equal only to its own copies.
   Script(Fn f) : fn_(std::move(f)), id_(rt::Identity::unique()) {}
+  /// A callable that owns what it calls, equal to every script of the same identity.
+  Script(Fn f, rt::Identity id) : fn_(std::move(f)), id_(id) {}
   /// A member of an object: equal to every script of the same object and member.
   template <class T>
   Script(T* obj, void (T::*m)(ScriptMovie&)) : fn_([obj, m](ScriptMovie& mv) { (obj->*m)(mv); }),

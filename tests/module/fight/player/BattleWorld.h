@@ -1,0 +1,69 @@
+#pragma once
+// A battle on the virtual clock: the kit and the battle packages, the fixture world's stores, every controller,
+// and the window container on the stage. Header-only; shared by the battle playback tests.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BuildSettings.h"
+#include "container/ControllerContainer.h"
+#include "container/ResourceContainer.h"
+#include "container/WindowContainer.h"
+#include "module/fight/player/BattlePlayer.h"
+#include "module/fight/player/BattleUI.h"
+#include "module/fight/player/FightPlayerController.h"
+#include "module/fight/player/FightPlayerModel.h"
+#include "module/util/UrlManager.h"
+#include "orvel/core/implement/Command.h"
+#include "support/StoreWorld.h"
+#include "ulvar/KitFixture.h"
+#include "ulvar/MConfig.h"
+
+namespace battletest {
+
+struct NoSend : orvel::ICommandHandler {
+  void sendCommand(int, const rt::Value&) override {}
+};
+
+class BattleWorld : public kittest::KitFixture {
+protected:
+  BattleWorld() {
+    for (const char* name : {"public", "fight"}) loadPackage(std::string(build::binaryDir) + "/assets/" + name + ".pkg");
+    ulvar::MConfig::resPath = std::string(build::binaryDir) + "/";
+    tarvek::UrlManager::init("/nonexistent/storage", std::string(build::binaryDir) + "/assets");
+    controllers = std::make_unique<tarvek::ControllerContainer>(&command, &world.data, &windows, &resources);
+    main->addChild(windowsRef);
+  }
+  ~BattleWorld() override {
+    if (playback().state() != "close") playback().close();
+    controllers.reset();
+  }
+
+  tarvek::FightPlayerController& playback() { return *controllers->fightPlayerController; }
+
+  /// Prepares a battle and builds its camps from init; the screen is on the stage.
+  void open(const rt::Value& init, double ratio) {
+    playback().prepare([](tarvek::BattleUI*) {}, true);
+    for (int i = 0; i < 10 && playback().state() != "prepare"; ++i) frame();
+    ASSERT_EQ(playback().state(), "prepare");
+    playback().setAccelerateRatio(ratio);
+    playback().init(init);
+  }
+  tarvek::Battlefield& field() { return *playback().battlePlayer->battlefield; }
+
+  /// Advances the clock until done or the limit (virtual ms); true when done.
+  bool runUntil(const std::function<bool()>& done, double limitMs) {
+    for (double t = 0; t < limitMs && !done(); t += 10) loop.advance(10);
+    return done();
+  }
+
+  testsupport::StoreWorld world{testsupport::kFacadeWorld};
+  NoSend sender;
+  orvel::Command command{&sender};
+  std::shared_ptr<tarvek::WindowContainer> windowsRef = std::make_shared<tarvek::WindowContainer>();
+  tarvek::WindowContainer& windows = *windowsRef;
+  tarvek::ResourceContainer resources;
+  std::unique_ptr<tarvek::ControllerContainer> controllers;
+};
+
+}  // namespace battletest
