@@ -1,5 +1,6 @@
 #include "module/rewards/RewardsController.h"
 
+#include "container/WindowContainer.h"
 #include "module/consts/Consts.h"
 #include "module/rewards/RewardsConfig.h"
 #include "module/rewards/RewardsType.h"
@@ -116,6 +117,22 @@ RewardsItemVoList convert(const rt::Value& rewards, bool withCoins, bool anyTerm
 
 }  // namespace
 
+RewardsController::RewardsController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows,
+                                     ResourceContainer* resources, ControllerContainer* controllers)
+    : ModuleController(cmd, gameData, windows, resources, controllers), model_(gameData) {
+  neighbours_.popUp = [this](const ulvar::ComponentPtr& w) {
+    if (windowContainer) windowContainer->addOnTopLayer(w);
+  };
+  neighbours_.removePopUp = [](const ulvar::ComponentPtr& w) {
+    if (w) w->removeFromContainer();
+  };
+  neighbours_.getLevelUpVo = [] { return RewardsItemVoPtr(); };
+  neighbours_.clearLevel = [] {};
+  neighbours_.deckCheck = [](const rt::Handler& next) { next.execute(); };
+  neighbours_.unlockCheck = [](const rt::Handler& next) { next.execute(); };
+  neighbours_.cardReveal = [](const CardItemVoList&, const rt::Handler& next) { next.execute(); };
+}
+
 RewardsItemVoList RewardsController::getList(const rt::Value& rewards, bool isHandleCoins) {
   return convert(rewards, isHandleCoins, false);
 }
@@ -127,6 +144,84 @@ void RewardsController::setLeftRewards(const rt::Value& rewards) {
   if (list.empty()) return;
   leftRewardsText_ = std::string(RewardsConfig::MONEY_GOD) + "<font color='#00ffdd'>" + list.front()->value +
                      list.front()->unit + "</font>";
+}
+
+void RewardsController::showWindow(const RewardsItemVoList& list, const rt::Handler& done) {
+  view_.cardShowHandler = neighbours_.cardReveal;
+  if (cards_) {
+    // The cards of an earlier call still run: these join its queue, and its end calls both callers.
+    cards_->done.push_back(done);
+    if (!list.empty()) view_.addAwardsList(list);
+    return;
+  }
+  cards_ = std::make_shared<Sequence>();
+  cards_->done.push_back(done);
+  neighbours_.popUp(view_.windowPtr());
+  if (list.empty()) {
+    endOfCards();
+    return;
+  }
+  view_.doneHandler = rt::Handler(this, &RewardsController::endOfCards).ownedBy(alive_);
+  view_.addAwardsList(list);
+}
+
+void RewardsController::showWindowAll(const rt::Value& content, const rt::Handler& done) {
+  leftRewardsText_.clear();
+  RewardsItemVoList list = getList(content["rewards"], true);
+  RewardsItemVoList pass = getList(content["passRewards"], true);
+  list.insert(list.end(), pass.begin(), pass.end());
+  showWindow(list, done);
+}
+
+void RewardsController::endOfCards() {
+  view_.doneHandler = rt::Handler(this, &RewardsController::finalSteps).ownedBy(alive_);
+  RewardsItemVoPtr levelUp = neighbours_.getLevelUpVo();
+  if (levelUp && levelUp->heroOldLevel != levelUp->heroLevel) {
+    view_.addAwardsList({levelUp});
+    return;
+  }
+  finalSteps();
+}
+
+rt::Handler RewardsController::then(void (RewardsController::*step)(const SequencePtr&), const SequencePtr& s) {
+  rt::LifetimeRef alive = alive_;
+  return rt::Handler([this, alive, step, s] {
+    if (!alive.expired()) (this->*step)(s);
+  });
+}
+
+void RewardsController::finalSteps() {
+  SequencePtr s = std::move(cards_);
+  cards_.reset();
+  if (!s) return;
+  view_.doneHandler = {};
+  neighbours_.removePopUp(view_.windowPtr());
+  view_.clearWindow();
+  if (leftRewardsText_.empty()) {
+    deckCheck(s);
+    return;
+  }
+  auto& god = view_.godWindow();
+  god.label_content->setText(leftRewardsText_);
+  leftRewardsText_.clear();
+  view_.onGodTap(then(&RewardsController::closeGod, s));
+  neighbours_.popUp(view_.godWindowPtr());
+}
+
+void RewardsController::closeGod(const SequencePtr& s) {
+  neighbours_.removePopUp(view_.godWindowPtr());
+  view_.clearGod();
+  deckCheck(s);
+}
+
+void RewardsController::deckCheck(const SequencePtr& s) { neighbours_.deckCheck(then(&RewardsController::callersDone, s)); }
+
+void RewardsController::callersDone(const SequencePtr& s) {
+  for (const rt::Handler& done : s->done) done.execute();
+  if (FightData* fight = model_.fightData()) fight->rewardsData = rt::Value();
+  neighbours_.unlockCheck(rt::Handler([this, alive = rt::LifetimeRef(alive_)] {
+    if (!alive.expired()) neighbours_.clearLevel();
+  }));
 }
 
 }  // namespace tarvek
