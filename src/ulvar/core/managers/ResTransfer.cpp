@@ -67,6 +67,9 @@ void UrlTransfer::start(const std::string& address, Listener listener) {
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &job_->bytes);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    // A redirect must never turn a web address into a local file or another scheme.
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, 10000L);
     curl_multi_add_handle(web_->multi, e);
@@ -114,7 +117,8 @@ void UrlTransfer::pumpWeb() {
     long status = 0;
     curl_easy_getinfo(web_->easy, CURLINFO_RESPONSE_CODE, &status);
     if (code != CURLE_OK) return fail("Error #2032: " + job_->path + ": " + curl_easy_strerror(code));
-    if (status < 200 || status >= 300) return fail("Error #2032: " + job_->path + ": HTTP " + std::to_string(status));
+    if (status < 200 || status >= 300 || (job_->listener.only200 && status != 200))
+      return fail("Error #2032: " + job_->path + ": HTTP " + std::to_string(status));
     auto listener = std::move(job_->listener);
     auto bytes = std::move(job_->bytes);
     close();

@@ -17,6 +17,8 @@ public:
     std::function<void(std::vector<uint8_t> bytes)> complete;
     /// The runtime's description of an I/O or security error.
     std::function<void(const std::string& error)> error;
+    /// Web only: any status but 200 is an error (otherwise any 2xx completes).
+    bool only200 = false;
   };
 
   virtual ~ResTransfer() = default;
@@ -27,7 +29,8 @@ public:
 };
 
 /// Reads local files in slices, one slice per tick, so a large file never holds up a frame; fetches web
-/// addresses ("http://", "https://") with HTTP GET, pumped from the loop's io phase.
+/// addresses ("http://", "https://") with HTTP GET, pumped from the loop's io phase. Web transfers and their
+/// redirects stay on http and https, and a body shorter than its announced length is an error.
 class UrlTransfer : public ResTransfer {
 public:
   static constexpr size_t kSlice = 256 * 1024;
