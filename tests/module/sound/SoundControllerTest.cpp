@@ -72,6 +72,7 @@ protected:
   }
   ~SoundControllerTest() override {
     sound.reset();
+    UrlManager::urlBases.clear();
     rt::SoundBackend::install(nullptr);
     fs::remove_all(root);
   }
@@ -314,3 +315,15 @@ TEST_F(SoundControllerTest, EveryButtonWithoutItsOwnHandlerClicksAtLowVolume) {
 }
 
 }  // namespace
+
+TEST_F(SoundControllerTest, ThePlaceholderSoundsOfTheBuildLoad) {
+  UrlManager::init(build::binaryDir, build::binaryDir);
+  loaded();
+  for (const char* path : {SoundType::BACKGROUND_FIGHT, SoundType::BACKGROUND_NORMAL, SoundType::BUTTON_CLICK_FIGHT,
+                           SoundType::BUTTON_CLICK_MAGIC_TOWER, SoundType::BUTTON_CLICK_NORMAL}) {
+    auto s = sound->sound(UrlManager::getUrl(path));
+    ASSERT_TRUE(s) << path;
+    EXPECT_TRUE(s->isLoaded()) << path;
+  }
+  EXPECT_EQ(sound->sound(UrlManager::getUrl(SoundType::BACKGROUND_NORMAL))->length(), 30000);
+}
