@@ -14,7 +14,6 @@ namespace tarvek {
 GuideController::GuideController(orvel::ICommand* cmd, WindowContainer* windows,
                                  ControllerContainer* controllers)
     : orvel::Controller(cmd),
-      windowContainer(windows),
       controllerContainer(controllers),
       layer_(windows ? windows->getAlertWindowLayer() : nullptr) {}
 

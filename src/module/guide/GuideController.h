@@ -45,7 +45,6 @@ private:
   void guideInfoHandler(const rt::Value& reply, const rt::Value& param);
   void startPrologue();
 
-  WindowContainer* windowContainer;
   ControllerContainer* controllerContainer;
   std::shared_ptr<rt::Sprite> layer_;
   rt::Value _guideTypeList;
