@@ -6,6 +6,9 @@ namespace tarvek {
 
 struct AlertConfig {
   static constexpr const char* kExitText = "确定退出游戏?";
+  /// The new-feature dialog's texts for the two features without an icon.
+  static constexpr const char* kFriendOpenText = "好友功能开放";
+  static constexpr const char* kArmyOpenText = "军团功能开放";
 
   /// The text shown for an error code (server or client-side), or "" when the code shows nothing.
   static std::string getErrorContent(int code);

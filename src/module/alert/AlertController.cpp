@@ -20,17 +20,13 @@ namespace {
 // The band of the panel the message is centred in.
 constexpr double kTextBand = 300;
 
-bool inside(const rt::EventDispatcher* target, const rt::DisplayObject* control) {
-  for (auto* o = dynamic_cast<const rt::DisplayObject*>(target); o; o = o->parent())
-    if (o == control) return true;
-  return false;
-}
-
 }  // namespace
 
 AlertController::AlertController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows,
                                  ResourceContainer* resources, ControllerContainer* controllers)
-    : ModuleController(cmd, gameData, windows, resources, controllers), view_(std::make_unique<AlertView>()) {}
+    : ModuleController(cmd, gameData, windows, resources, controllers),
+      view_(std::make_unique<AlertView>()),
+      model_(gameData) {}
 
 AlertController::~AlertController() = default;
 
@@ -120,8 +116,8 @@ void AlertController::present(const AlertRecord& r) {
   if (textMid_) w.text_content->setMargin("0,80,0,0");
   w.text_content->setText(r.text);
   centreText();
-  if (r.isTop) windowContainer->addOnTopLayer(view_->alertWindow());
-  else windowContainer->addOnAlertLayer(view_->alertWindow());
+  if (r.isTop) windowContainer->addOnTopLayer(view_->alert.ptr());
+  else windowContainer->addOnAlertLayer(view_->alert.ptr());
 }
 
 void AlertController::init() {
@@ -145,9 +141,8 @@ void AlertController::unregisterTaps() {
 void AlertController::onWindowClick(rt::Event& e) {
   auto& w = view_->alert();
   // A button's tap is its own: it must not also close the button-less alert it may have brought up.
-  for (const rt::DisplayObject* b : {static_cast<rt::DisplayObject*>(w.btn_confirm), static_cast<rt::DisplayObject*>(w.btn_cancel),
-                                     static_cast<rt::DisplayObject*>(w.btn_confirm_1)})
-    if (inside(e.target(), b)) return;
+  for (const ulvar::UMenuButton* b : {w.btn_confirm, w.btn_cancel, w.btn_confirm_1})
+    if (AlertView::within(e.target(), b)) return;
   tap();
 }
 

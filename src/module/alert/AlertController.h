@@ -5,11 +5,17 @@
 #include <string>
 
 #include "container/ModuleController.h"
+#include "module/achievement/AchievementVo.h"
 #include "module/alert/AlertConfig.h"
+#include "module/alert/AlertModel.h"
+#include "module/publicComponents/ChooseAlertVo.h"
 #include "runtime/core/Handler.h"
 
 namespace rt {
 class Event;
+}
+namespace ulvar {
+class Component;
 }
 
 namespace tarvek {
@@ -35,6 +41,11 @@ public:
   };
 
   static constexpr const char* kExitText = AlertConfig::kExitText;
+  /// The unlock ids the new-feature dialog announces with a text instead of an icon.
+  static constexpr int kUnlockFriend = 5;
+  static constexpr int kUnlockArmySystem = 9;
+  /// The system notice's big type of reached achievements.
+  static constexpr int kAchievementNotice = 2;
 
   explicit AlertController(orvel::ICommand* cmd = nullptr, orvel::IData* gameData = nullptr,
                            WindowContainer* windows = nullptr, ResourceContainer* resources = nullptr,
@@ -66,6 +77,41 @@ public:
   /// Registers the window's tap handling once; a mask alert undoes it, and the next alert does it again.
   void init();
 
+  // ---- The dialogs: none is queued; each shows at once on top of the alert layer.
+
+  /// A cost question: confirm and cancel both get params; the charge button runs neither and opens the
+  /// events window's charge tab. A second call while it is open refills it and replaces both callbacks.
+  void showChargeAlert(const std::string& content, const rt::Handler& confirmHandler = {},
+                       const rt::Handler& cancelHandler = {}, const rt::Args& params = {});
+  /// Today's purchases are used up: count after "今日可用:", "/" maxCount, cost per use; check-VIP runs
+  /// showVipHandler, then opens the VIP page.
+  void showVipAlert(const std::string& text, int frame, int count, int maxCount, int cost,
+                    const rt::Handler& showVipHandler = {});
+  /// A text with a become-VIP and a cancel button.
+  void showSimpleVipAlert(const std::string& text);
+  /// A pick list; selectedHandler gets (the entry under the bar, the first visible row); index is the row
+  /// scrolled to first.
+  void showChooseAlert(const std::vector<ChooseAlertVoPtr>& selections, const rt::Handler& selectedHandler, int index);
+  /// Takes the choice dialog off the screen, keeping it built.
+  void closeChooseAlert();
+  /// Announces a feature opened by a level-up: try-it runs connectFun (with connectParams), and either
+  /// button takes the dialog off before closeHandler runs.
+  void showNewActiveAlert(int unlockType, const rt::Handler& connectFun, const rt::Args& connectParams,
+                          const rt::Handler& closeHandler);
+  /// Observer of the system notice push: achievements reached (big type 2) wait for the achievements page.
+  void showAchievementAlert(const rt::Value& rc, const rt::Value& ob);
+  /// Shows the newest pending achievement, or takes the notice off when none is left; a tap shows the next.
+  void checkAchievement();
+  size_t pendingAchievements() const { return pendingAchievements_.size(); }
+
+  /// A sort pop-up of a SortType kind; selectedHandler gets (entry, position, skin) of the button tapped.
+  /// Any other kind shows nothing, though the callback is still replaced. selections is not used: the
+  /// pop-up builds its own list when a choice is made.
+  void showSort(const std::string& type, const std::vector<ChooseAlertVoPtr>& selections,
+                const rt::Handler& selectedHandler);
+
+  AlertModel& model() { return model_; }
+
   /// The alert shown first (while one shows), then those waiting.
   const std::deque<AlertRecord>& queue() const { return queue_; }
   /// An alert is up: its window is on a layer and visible (without a window container, one is taken off
@@ -81,6 +127,18 @@ public:
 
 private:
   void exitGame();
+  void addOnAlertLayer(const std::shared_ptr<ulvar::Component>& window);
+  void chargeConfirm();
+  void chargeCancel();
+  void chargeToCharge();
+  void vipCheck();
+  void vipCancel();
+  void vipSimpleCheck();
+  void vipSimpleCancel();
+  void chooseSelected();
+  void newActiveClose();
+  void newActiveTaste();
+  void sortTapped(const std::string& type, rt::Event& e);
   void request(AlertRecord record);
   /// Shows the oldest request unless an alert is up.
   void showNext();
@@ -106,6 +164,21 @@ private:
   bool textMid_ = false;
   rt::Handler buyMuscle_;
   std::unique_ptr<AlertView> view_;
+  AlertModel model_;
+
+  rt::Handler chargeConfirm_;
+  rt::Handler chargeCancel_;
+  rt::Handler vipHandler_;
+  /// The one pending choice: the choice dialog's and the sort pop-ups'.
+  rt::Handler chooseHandler_;
+  rt::Handler newActiveConnect_;
+  rt::Handler newActiveClose_;
+  int newActiveType_ = 0;
+  bool chooseArmed_ = false;
+  bool achievementArmed_ = false;
+  /// The sort pop-ups whose taps are handled, by kind.
+  std::vector<std::string> sortArmed_;
+  std::vector<AchievementVoPtr> pendingAchievements_;
 };
 
 }  // namespace tarvek

@@ -1,29 +1,14 @@
 #include "module/alert/AlertView.h"
 
-#include "layouts/module/alert/AlertUI.h"
 #include "runtime/core/Trace.h"
 
 namespace tarvek {
 
-namespace {
-
-template <class T>
-const std::shared_ptr<T>& built(std::shared_ptr<T>& slot) {
-  if (!slot) slot = ulvar::make<T>();
-  return slot;
+bool AlertView::within(const rt::EventDispatcher* target, const rt::DisplayObject* control) {
+  for (auto* o = dynamic_cast<const rt::DisplayObject*>(target); o; o = o->parent())
+    if (o == control) return true;
+  return false;
 }
-
-}  // namespace
-
-AlertView::AlertView() = default;
-AlertView::~AlertView() = default;
-
-module::alert::AlertUI& AlertView::alert() { return *built(alert_); }
-const std::shared_ptr<module::alert::AlertUI>& AlertView::alertWindow() { return built(alert_); }
-
-}  // namespace tarvek
-
-namespace tarvek {
 
 bool AlertView::alertUsable() {
   if (alertUsable_ < 0) {

@@ -7,6 +7,9 @@ namespace tarvek {
 class NewsController : public ModuleController {
 public:
   using ModuleController::ModuleController;
+
+  /// Opens the events window on its charge tab; the window itself is not built yet.
+  virtual void showChargeWindow();
 };
 
 }  // namespace tarvek

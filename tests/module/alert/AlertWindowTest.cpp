@@ -4,66 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "BuildSettings.h"
-#include "TarvekGameWorld.h"
-#include "container/ControllerContainer.h"
-#include "container/WindowContainer.h"
-#include "layouts/module/alert/AlertUI.h"
-#include "module/alert/AlertController.h"
-#include "module/alert/AlertView.h"
+#include "module/alert/AlertScreen.h"
 #include "module/guide/GuideController.h"
 #include "module/loader/LoaderController.h"
-#include "module/util/UrlManager.h"
 #include "orvel/core/implement/ResponseContent.h"
-#include "runtime/core/Trace.h"
 #include "support/FakeGameServer.h"
-#include "support/MemoryLink.h"
-#include "support/ScreenDriver.h"
-#include "support/Screens.h"
-#include "ulvar/KitFixture.h"
 
 using tarvek::AlertController;
 
 namespace {
 
-class AlertWindow : public kittest::KitFixture {
-public:
-  AlertWindow() {
-    rt::setTraceSink([](const std::string&) {});
-    stage->setColor(0x1B2430);
-    for (const char* name : {"public", "alert"}) loadPackage(std::string(build::binaryDir) + "/assets/" + name + ".pkg");
-    tarvek::UrlManager::init(build::binaryDir, build::binaryDir);
-    auto owned = std::make_unique<testsupport::MemoryLink>();
-    link = owned.get();
-    world = std::make_unique<tarvek::TarvekGameWorld>(main.get(), std::move(owned));
-    frame();
-  }
-  ~AlertWindow() override {
-    world.reset();
-    tarvek::UrlManager::urlBases.clear();
-    rt::setTraceSink(nullptr);
-  }
-
-  AlertController& alerts() { return *world->controllerContainer->alertController; }
-  tarvek::WindowContainer& windows() { return world->windowContainer(); }
-  tarvek::module::alert::AlertUI& window() { return alerts().view().alert(); }
-  bool onAlertLayer() { return window().parent() == windows().getAlertWindowLayer().get(); }
-  /// The message the window shows now, or "" when no alert is up.
-  std::string shownText() {
-    driver.frame();
-    return alerts().alertShowing() ? driver.text("text_content") : "";
-  }
-  rt::Handler note(const std::string& what) {
-    return rt::Handler([this, what] { log.push_back(what); });
-  }
-  /// A tap on the transparent screen above the panel.
-  void tapOutside() { driver.tapAt(320, 120); }
-
-  testsupport::MemoryLink* link = nullptr;
-  std::unique_ptr<tarvek::TarvekGameWorld> world;
-  screens::ScreenDriver driver{*stage, loop};
-  std::vector<std::string> log;
-};
+using AlertWindow = alerttest::AlertScreen;
 
 enum class Tap { Outside, Panel, Confirm, Cancel, Single };
 
