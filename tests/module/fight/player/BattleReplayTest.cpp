@@ -13,6 +13,7 @@
 #include "module/fight/player/battle/soldier/Hero.h"
 #include "module/fight/player/battle/soldier/Rune.h"
 #include "module/fight/player/BattleWorld.h"
+#include "module/fight/player/battle/FightRuneItemRendererUI_1.h"
 #include "support/Screens.h"
 
 using namespace tarvek;
@@ -61,14 +62,9 @@ TEST_P(Replay, TheCampaignPlaysToItsEndWithOneStartAndOneEndPerAction) {
     }
   };
   int completions = 0;
-  // The start animation runs before the first action reaches the player.
-  bool startShown = false;
   const double opened = loop.now();
   playback().play(record["actionList"], [&] { ++completions; });
-  loop.advance(1);
-  startShown = !trace.empty() && trace[0].end < 0;
   ASSERT_TRUE(runUntil([&] { return completions > 0; }, 600000)) << "stalled after " << trace.size() << " actions";
-  EXPECT_TRUE(startShown);
   EXPECT_EQ(completions, 1);
 
   const size_t n = record["actionList"].length();
@@ -89,6 +85,74 @@ TEST_P(Replay, TheCampaignPlaysToItsEndWithOneStartAndOneEndPerAction) {
     EXPECT_EQ(order[i + 1], "end " + std::to_string(i / 2));
   }
   for (const auto& l : traces.lines) EXPECT_EQ(l.find("played without its show"), std::string::npos) << l;
+  // The start animation (15 frames drawn, 55 ms each on the battle clock) ran before the first action ended.
+  EXPECT_GE(trace[0].end - trace[0].start, 14 * 55 / ratio);
+
+  Battlefield& bf = field();
+  struct CardState {
+    const char* id;
+    const char* zone;
+    int hp, maxHp, at;
+  };
+  // Each card's last zone; a move puts hp, maxHp and at back to the values it entered with.
+  const CardState cards[] = {
+      {"c1", "fight", 80, 330, 110}, {"c2", "heap", 550, 550, 220}, {"c3", "hand", 200, 200, 80},
+      {"c4", "die", 210, 210, 90},   {"e1", "heap", 500, 500, 200}, {"e2", "die", 330, 330, 110},
+      {"e3", "die", 210, 210, 90},
+  };
+  for (const CardState& c : cards) {
+    SCOPED_TRACE(c.id);
+    auto* card = dynamic_cast<Card*>(bf.getSoldier(c.id));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->location(), c.zone);
+    EXPECT_EQ(card->data["hp"].toNumber(), c.hp);
+    EXPECT_EQ(card->data["maxHp"].toNumber(), c.maxHp);
+    EXPECT_EQ(card->data["at"].toNumber(), c.at);
+  }
+  // The rows after the last tidy: the card arrays and their renderers in card order.
+  auto ids = [](const List& row) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < row.array.length(); ++i) out.push_back(row.array[i].as<Card>()->id);
+    return out;
+  };
+  EXPECT_EQ(ids(*bf.fightList1), std::vector<std::string>{"c1"});
+  EXPECT_EQ(ids(*bf.fightList2), std::vector<std::string>{});
+  EXPECT_EQ(ids(*bf.handList), std::vector<std::string>{"c3"});
+  ASSERT_EQ(bf.fightList1->numChildren(), 1);
+  EXPECT_EQ(bf.fightList1->getChildAt(0).get(), static_cast<Card*>(bf.getSoldier("c1"))->displayObject.get());
+  EXPECT_EQ(bf.fightList2->numChildren(), 0);
+  EXPECT_EQ(bf.handList->numChildren(), 1);
+
+  EXPECT_EQ(bf.data["round"].toInt32(), 4);
+  EXPECT_EQ(bf.roundLabel->text(), "4");
+  Hero& own = *bf.camp1->hero;
+  Hero& enemy = *bf.camp2->hero;
+  EXPECT_EQ(own.data["hp"].toNumber(), 1500);
+  EXPECT_EQ(own.data["ap"].toNumber(), 4);
+  EXPECT_EQ(own.actionLabel->text(), "4");
+  EXPECT_EQ(enemy.data["hp"].toNumber(), 0);
+  EXPECT_EQ(enemy.hpLabel->text(), "0/1300");
+  EXPECT_EQ(bf.camp1->beauty->data["rage"].toInt32(), 0);
+  EXPECT_EQ(bf.camp1->beauty->rageClip->frame(), 0);
+
+  struct RuneState {
+    const char* id;
+    int times;
+    bool light, disabled;
+  };
+  // r1 fired in round 1 and went dark when round 3 began, one of its two triggers used; r2 and r3 fired in round 3
+  // and stay lit, the battle ending in round 4.
+  for (const RuneState& r : {RuneState{"r1", 1, false, false}, RuneState{"r2", 1, true, false},
+                             RuneState{"r3", 1, true, false}}) {
+    SCOPED_TRACE(r.id);
+    auto* rune = dynamic_cast<Rune*>(bf.getSoldier(r.id));
+    ASSERT_NE(rune, nullptr);
+    EXPECT_EQ(rune->data["times"].toInt32(), r.times);
+    EXPECT_EQ(rune->data["light"].toBoolean(), r.light);
+    EXPECT_EQ(rune->data["disabled"].toBoolean(), r.disabled);
+    EXPECT_FALSE(rune->data["firstTrigger"].toBoolean());
+    EXPECT_EQ(rune->displayObject->runeDisplayer->visible(), r.light);
+  }
   std::printf("ratio %.1f: %zu actions in %.0f ms\n", ratio, n, loop.now() - opened);
   screens::save(*stage, "battle_replay_campaign_end_at_ratio_" + std::to_string(static_cast<int>(ratio * 10)));
 }

@@ -1,6 +1,9 @@
 #pragma once
 // A battle on the virtual clock: the kit and the battle packages, the fixture world's stores, every controller,
 // and the window container on the stage. Header-only; shared by the battle playback tests.
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,13 +33,20 @@ protected:
   BattleWorld() {
     for (const char* name : {"public", "fight"}) loadPackage(std::string(build::binaryDir) + "/assets/" + name + ".pkg");
     ulvar::MConfig::resPath = std::string(build::binaryDir) + "/";
-    tarvek::UrlManager::init("/nonexistent/storage", std::string(build::binaryDir) + "/assets");
+    // Installed as the app is: the packages under assets/, the effect packages under fight/.
+    std::error_code ec;
+    std::filesystem::create_directories(installed, ec);
+    std::filesystem::create_directory_symlink(std::string(build::binaryDir) + "/assets", installed / "assets", ec);
+    std::filesystem::create_directory_symlink(std::string(build::binaryDir) + "/assets/fight", installed / "fight", ec);
+    tarvek::UrlManager::init("/nonexistent/storage", installed.string());
     controllers = std::make_unique<tarvek::ControllerContainer>(&command, &world.data, &windows, &resources);
     main->addChild(windowsRef);
   }
   ~BattleWorld() override {
     if (playback().state() != "close") playback().close();
     controllers.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(installed, ec);
   }
 
   tarvek::FightPlayerController& playback() { return *controllers->fightPlayerController; }
@@ -57,6 +67,8 @@ protected:
     return done();
   }
 
+  std::filesystem::path installed = std::filesystem::temp_directory_path() /
+                                    ("battle-world-" + std::to_string(::getpid()));
   testsupport::StoreWorld world{testsupport::kFacadeWorld};
   NoSend sender;
   orvel::Command command{&sender};

@@ -102,8 +102,9 @@ void Beauty::show(const rt::Value& targetList, AnimationPtr animation, SoundPtr 
       join->trigger();
     });
   };
-  // The backdrop is always the installed one: it is asked for by its plain path.
-  bf->battleUI->getAnimation("fight/beautySkill", keep(&Fetched::skill, "skillAnimation"), true);
+  // The backdrop is always the installed one, even when a downloaded copy exists.
+  const std::string installed = UrlManager::urlBases.empty() ? "" : UrlManager::urlBases.back();
+  bf->battleUI->getAnimation(installed + "fight/beautySkill", keep(&Fetched::skill, "skillAnimation"), true);
   bf->battleUI->getAnimation(UrlManager::getUrl(data["beautyEffectUrl"].toString()),
                              keep(&Fetched::figure, "figureAnimation"), true);
   bf->battleUI->getAnimation(AnimationType::美女辅助(), keep(&Fetched::assist, "assistAnimation"), true);
