@@ -125,6 +125,8 @@ ControllerContainer::ControllerContainer(orvel::ICommand* c, orvel::IData* d, Wi
   build(soundController, "soundController", c, k);
   build(unlockController, "unlockController", c, d, k);
   build(armyBattleFightController, "armyBattleFightController", c, d, k);
+  // Short of stamina: the error hook opens the purchase instead of a text.
+  alertController->setBuyMuscleHandler(rt::Handler(mainController, &MainController::showBuyMuscle));
 }
 
 ControllerContainer::~ControllerContainer() {

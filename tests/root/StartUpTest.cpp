@@ -367,7 +367,8 @@ TEST_F(StartUp, PerPlayerReadsCallBackAndAFailedReadWritesNothingOverTheRecord) 
     login();
     auto& guide = *controllers().guideContriller;
     auto& main = *controllers().mainController;
-    ASSERT_TRUE(waitFor([&] { return guide.prologueStarted() || main.windowShown(); }));
+    // The main window's own requests run behind the overlay; it ends when the window is up.
+    ASSERT_TRUE(waitFor([&] { return guide.prologueStarted() || (main.windowShown() && !busy()); }));
     EXPECT_TRUE(world->allowReConnectToGameServer);
     std::vector<const char*> written;
     for (const char* type : {"unlock", "systemSet", "storyConfig", "guide"})

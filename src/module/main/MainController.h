@@ -1,27 +1,137 @@
 #pragma once
-// The main window with its header values and page stack.
+// The main window: its header (hero header, values bar, notice bar, back button), the page back stack,
+// the pop-up helpers, the header values with the level tracking, and the stamina purchase.
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "container/ModuleController.h"
+#include "module/main/MainModel.h"
+#include "module/main/MainView.h"
+#include "module/main/WindowData.h"
+#include "module/rewards/RewardsItemVo.h"
 #include "runtime/core/Handler.h"
 #include "runtime/core/Value.h"
 
 namespace tarvek {
 
+namespace module::publicComponents {
+class ValueItemRendererUI;
+}
+
 class MainController : public ModuleController {
 public:
-  using ModuleController::ModuleController;
+  /// The stack is cut back to its last kTrimTo records when it reaches kTrimAt.
+  static constexpr size_t kTrimAt = 101;
+  static constexpr size_t kTrimTo = 81;
+  static constexpr double kPageWidth = 640;
+  static constexpr double kPageHeight = 720;
+  /// A failed hero or currency refresh of showWindow is sent again this often before the window opens
+  /// with what the stores hold.
+  static constexpr int kShowRetries = 3;
 
-  /// Opens the main window; guideCallback runs once the home page is up (the window comes with its module).
+  MainController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows, ResourceContainer* resources,
+                 ControllerContainer* controllers);
+
+  // ---- The window and the page stack
+
+  /// Opens the main window and the home page after sign-in: loads "TYPE_MAIN", refreshes the hero (901)
+  /// and the currencies (500), then sends 201, 102 and 3601, fills the header and opens the home page, which
+  /// runs guideCallback at the end of its show.
   void showWindow(const rt::Handler& guideCallback = {});
+  /// showWindow was called.
   bool windowShown() const { return windowShown_; }
+  /// The main window is on the system layer.
+  bool hasInit() const { return _hasInit; }
+
+  /// Pushes a page. Pushed again over itself (the same re-show function, or the same window) it only takes
+  /// the new style and hide function: nothing on screen changes.
+  void addPageWindow(const ulvar::ComponentPtr& window, const std::string& style = "", const rt::Handler& showFun = {},
+                     const rt::Handler& hideFun = {}, bool isShowBackButton = true);
+  /// Pops the shown page and runs the re-show function of the page below, skipping records that have none
+  /// (down to the home page). True when the page re-shown is the home page.
+  bool goBack(bool isForce = false);
+  /// Empties the stack and re-shows the home page.
+  void goToTop();
+
+  void popUp(const ulvar::ComponentPtr& view);
+  void addOnTopLayer(const ulvar::ComponentPtr& view) { popUp(view); }
+  /// Takes the view off its parent; with the pop-up layer then empty the back button shows.
+  void removePopUp(const ulvar::ComponentPtr& view);
+  void setEnableGoBack(bool b) { setBackVisible(b); }
+  void setBackVisible(bool b);
   /// Pointer input of the whole window container, for itself and its children.
   void setMouseEnable(bool on);
-  /// Observer of the value push: the header shows the values the stores already took, then the hero
-  /// store folds the pushed record into its own values.
+  void removeLowerLayers();
+  void recoverLowerLayers();
+  /// Input on, back button hidden.
+  void reset();
+
+  // ---- Header values and level tracking
+
+  /// Refreshes the currencies (500), fills the values bar, then runs doneHandler once.
+  void updateBaseValues(const rt::Handler& doneHandler = {});
+  /// Refreshes the hero (901), redraws the hero header, then runs doneHandler once.
+  void updateHeroData(const rt::Handler& doneHandler = {});
+  void updateHeroTextData();
+  /// Observer of the value push -2600.
   void updateHandler(const rt::Value& message, const rt::Value& param);
+  void setCurrentGroupName(const std::string& name);
+  void setMagicVisible(bool b);
+  bool getIsLevelChange() const { return _oldLevel != _newLevel; }
+  int getOldLevel() const { return _oldLevel; }
+  int getNowLevel() const { return _newLevel; }
+  void clearLevel() { _oldLevel = _newLevel; }
+  /// The latest level-up item, forgotten on reading.
+  RewardsItemVoPtr getLevelUpVo();
+  /// The stamina purchase: price, VIP gate, charge dialog, then 930 and a hero refresh.
+  void showBuyMuscle();
+
+  // ---- For the screens and tests that look in
+
+  /// Null when the window could not be built.
+  module::main::MainWindowUI* window() { return view_.window(); }
+  const std::vector<WindowDataPtr>& windowList() const { return _windowList; }
+  const WindowDataPtr& homeRecord() const { return _menuVo; }
+  const WindowDataPtr& shownRecord() const { return _hideVo; }
+  const WindowDataPtr& belowRecord() const { return _showVo; }
 
 private:
+  void mainGroupLoaded();
+  void refreshForShow(int code);
+  void showRefreshReplied(const rt::Value& reply, const rt::Value& param);
+  void mainDataReady();
+  void openMain();
+  void wireOnce();
+  void onBackClick();
+  void onAddMuscleClick();
+
+  void baseValuesRefreshed();
+  void heroRefreshed();
+  void fillBaseValues();
+  void setValueItem(module::publicComponents::ValueItemRendererUI* item, const std::string& text);
+  void setExperience(int32_t experience, int32_t maxExp);
+  void buyMuscleConfirmed();
+  void buyMuscleReplied(const rt::Value& reply, const rt::Value& param);
+
+  MainView view_;
+  MainModel model_;
+
+  std::vector<WindowDataPtr> _windowList;
+  WindowDataPtr _menuVo;
+  WindowDataPtr _hideVo;
+  WindowDataPtr _showVo;
+  bool _hasInit = false;
   bool windowShown_ = false;
   rt::Handler guideCallback_;
+  int showRetries_ = 0;
+
+  int _oldLevel = INT_MAX;
+  int _newLevel = INT_MAX;
+  RewardsItemVoPtr _updateVo;
+  rt::Handler baseValuesDone_;
+  rt::Handler heroDone_;
 };
 
 }  // namespace tarvek

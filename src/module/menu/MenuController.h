@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "container/ModuleController.h"
+#include "runtime/core/Handler.h"
 #include "runtime/core/Value.h"
 
 namespace tarvek {
@@ -19,6 +20,16 @@ public:
     std::string roleName2;
   };
 
+  /// Opens the home page; guideCallback runs at the end of its show (the page comes with its module).
+  void showWindow(const rt::Handler& guideCallback = {}) {
+    guideCallback_ = guideCallback;
+    ++windowOpens;
+  }
+  /// After a hero level-up: marks the events box when new level rewards exist.
+  void levelChange() { ++levelChanges; }
+  /// A value push carried a VIP level: redraws the VIP badge.
+  void vipLevelChange() { ++vipLevelChanges; }
+
   // Observers of the standing pushes; each tests errno itself where that matters.
   void robberIsComing(const rt::Value& message, const rt::Value& param);
   void devilIsComing(const rt::Value& message, const rt::Value& param);
@@ -32,6 +43,12 @@ public:
   bool friendApplySignShown = false;
   bool giftBoxShown = false;
   std::vector<ChatLine> chatLines;
+  int windowOpens = 0;
+  int levelChanges = 0;
+  int vipLevelChanges = 0;
+
+private:
+  rt::Handler guideCallback_;
 };
 
 }  // namespace tarvek

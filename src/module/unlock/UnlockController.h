@@ -20,6 +20,10 @@ public:
   /// Writes the whole record, without a callback. Nothing is written in a run whose read failed.
   void saveData();
 
+  /// After a hero level-up: lists the features the new level opened and saves the record (comes with the
+  /// unlock announcements).
+  void updateLevelChangeList() {}
+
   /// The record in memory: the truth from start-up on.
   const rt::Value& record() const { return record_; }
   /// A new player's record: thirteen feature ids at 0, eleven button keys at 1.

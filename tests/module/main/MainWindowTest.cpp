@@ -1,0 +1,90 @@
+// The main window as it opens after sign-in: its request chain, its header in the six styles.
+#include <gtest/gtest.h>
+
+#include "module/main/MainWindowStyle.h"
+#include "module/main/MainWorld.h"
+#include "runtime/core/Json.h"
+#include "module/menu/MenuController.h"
+#include "support/Screens.h"
+#include "ulvar/core/components/Box.h"
+#include "ulvar/core/components/Label.h"
+
+using tarvek::MainWindowStyle;
+
+namespace {
+class MainWindow : public maintest::MainWorld {};
+}  // namespace
+
+TEST_F(MainWindow, ShowWindowSendsHeroCurrenciesCardsRoleAndVipInOrderThenOpensTheHeader) {
+  world->loginGame("zemra", "s1", kAccount, "auth-77", testsupport::FakeGameServer::host(), server.port());
+  ASSERT_TRUE(waitFor([&] { return mainWindow().windowShown(); }));
+  const size_t from = server.requests().size();
+  ASSERT_TRUE(waitFor([&] { return mainWindow().hasInit() && !loader().isShowing(); }));
+  EXPECT_EQ(codesFrom(from), (std::vector<int>{901, 500, 201, 102, 3601}));
+  const auto cards = server.requestsOf(201).back();
+  EXPECT_TRUE(cards.args.has("ids"));
+  EXPECT_TRUE(cards.args["ids"].isNull());
+  EXPECT_EQ(rt::toJson(server.requestsOf(102).back().args), R"({"names":["赵云"]})");
+
+  EXPECT_EQ(windows().getSystemLayer()->numChildren(), 1);
+  EXPECT_EQ(controllers().menuController->windowOpens, 1);
+  EXPECT_EQ(ui().label_name->text(), "赵云");
+  EXPECT_EQ(driver.text("label_level"), "3");
+  EXPECT_EQ(driver.text("item_1.label_value"), "300");     // crystal
+  EXPECT_EQ(driver.text("item_2.label_value"), "12000");   // gold
+  EXPECT_EQ(driver.text("item_3.label_value"), "80/100");  // stamina over the limit (VIP 1 adds nothing here)
+  EXPECT_EQ(driver.text("label_exprience_left"), "250");   // 400 for level 4, 150 earned
+  EXPECT_EQ(driver.text("label_hp"), "700");
+  EXPECT_FALSE(ui().btn_back->visible());
+  driver.frame();  // the overlay's end gives input back at the frame step
+  EXPECT_TRUE(windows().mouseEnabled());
+  driver.screenshot("main_window_opened_after_sign_in");
+}
+
+TEST_F(MainWindow, TheSixHeaderStylesShowAndHideTheirParts) {
+  openMain();
+  struct Case {
+    const char* style;
+    bool panel, info, detail, values, cloud, notice, back;
+  };
+  const Case cases[] = {
+      {MainWindowStyle::MAIN, false, true, false, true, false, true, false},
+      {MainWindowStyle::HERO_INFO, false, true, true, false, false, true, true},
+      {MainWindowStyle::PANEL, true, false, false, true, false, true, true},
+      {MainWindowStyle::PANEL_NONE, true, false, false, false, false, false, true},
+      {MainWindowStyle::PANEL_CLOUD, false, false, false, false, true, false, true},
+      {MainWindowStyle::PANEL_CLOUD_WITH_BUTTONS, false, false, false, false, true, false, true},
+      {"SOMETHING_ELSE", false, false, false, false, true, false, true},  // only the back button changes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    auto page = ulvar::make<ulvar::Box>();
+    auto caption = ulvar::make<ulvar::Label>(std::string("page in style ") + c.style);
+    caption->setFont("Microsoft YaHei");
+    caption->setColor(rt::Value(0xffffff));
+    caption->setFontSize(rt::Value(30));
+    caption->setY(400);
+    caption->setX(40);
+    page->addChild(caption);
+    mainWindow().addPageWindow(page, c.style);
+    EXPECT_EQ(ui().box_panel->visible(), c.panel);
+    EXPECT_EQ(ui().box_info->visible(), c.info);
+    EXPECT_EQ(ui().box_info_detail->visible(), c.detail);
+    EXPECT_EQ(ui().box_base_values->visible(), c.values);
+    EXPECT_EQ(ui().image_back_cloud->visible(), c.cloud);
+    EXPECT_EQ(ui().item_notice->visible(), c.notice);
+    EXPECT_EQ(ui().btn_back->visible(), c.back);
+    EXPECT_EQ(ui().getChildIndex(ui().btn_back), ui().numChildren() - 1);  // above the newest page
+    if (c.back) {
+      EXPECT_TRUE(driver.reaches("btn_back"));
+    }
+    driver.screenshot(std::string("main_header_style_") + c.style);
+  }
+  // The magic tickets show only while the shop asks; "MAIN" hides them again.
+  mainWindow().addPageWindow(ulvar::make<ulvar::Box>(), MainWindowStyle::PANEL);
+  mainWindow().setMagicVisible(true);
+  EXPECT_TRUE(ui().item_4->visible());
+  driver.screenshot("main_header_style_PANEL_with_magic_tickets");
+  mainWindow().addPageWindow(ulvar::make<ulvar::Box>(), MainWindowStyle::MAIN);
+  EXPECT_FALSE(ui().item_4->visible());
+}
