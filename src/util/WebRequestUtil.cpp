@@ -1,0 +1,88 @@
+#include "util/WebRequestUtil.h"
+
+#include "runtime/core/Json.h"
+#include "runtime/core/Trace.h"
+#include "ulvar/core/managers/ResTransfer.h"
+
+namespace tarvek {
+
+WebRequestUtil::WebRequestUtil(std::string what)
+    : what_(std::move(what)), transfer_(std::make_unique<ulvar::UrlTransfer>()) {}
+
+WebRequestUtil::~WebRequestUtil() { close(); }
+
+void WebRequestUtil::requestWebData(const std::string& url, const rt::Handler& callback,
+                                    const rt::Handler& errorCallback) {
+  close();
+  callback_ = callback;
+  errorCallback_ = errorCallback;
+  busy_ = true;
+  rt::LifetimeRef alive = alive_;
+  timer_ = rt::Loop::current().setTimeout(kTimeoutMs, [this, alive] {
+    if (alive.expired()) return;
+    timer_ = 0;
+    fail("no answer within 20 s");
+  });
+  ulvar::ResTransfer::Listener listener;
+  listener.complete = [this, alive](std::vector<uint8_t> bytes) {
+    if (alive.expired()) return;
+    clearTimer();
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // The body carries auth codes: a parse failure is traced by the request's name, never its text.
+    std::optional<rt::Value> reply = rt::parseJson(text, what_);
+    if (!reply) return fail("the reply is not JSON");
+    busy_ = false;
+    rt::Handler done = std::move(callback_);
+    errorCallback_ = {};
+    done.executeWith({*reply});
+  };
+  // The runtime's description names the address, which holds the query: only that it failed is traced.
+  listener.error = [this, alive](const std::string&) {
+    if (alive.expired()) return;
+    clearTimer();
+    fail("transport failure or HTTP error status");
+  };
+  transfer_->start(url, std::move(listener));
+}
+
+void WebRequestUtil::fail(const std::string& why) {
+  rt::trace("tarvek: " + what_ + ": " + why);
+  transfer_->close();
+  busy_ = false;
+  rt::Handler error = std::move(errorCallback_);
+  callback_ = {};
+  if (error) error.execute();
+}
+
+void WebRequestUtil::clearTimer() {
+  if (timer_ && rt::Loop::hasCurrent()) rt::Loop::current().clearTimer(timer_);
+  timer_ = 0;
+}
+
+void WebRequestUtil::close() {
+  clearTimer();
+  transfer_->close();
+  busy_ = false;
+  callback_ = {};
+  errorCallback_ = {};
+}
+
+std::string WebRequestUtil::percentEncode(std::string_view value) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(value.size() * 3);
+  for (unsigned char c : value) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '.' || c == '_' || c == '~';
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace tarvek
