@@ -44,6 +44,8 @@ HttpResponse FakeUpdateServer::answerQuery(const HttpRequest& r) {
     case Query::Patch:
       return HttpResponse::json(R"({"error":0,"data":{"need_update":true,"need_download_complete_apk":false,"resource_url":")" +
                                 http_.url(kPatchPath) + tail + "\"}}");
+    case Query::FileResource:
+      return HttpResponse::json(R"({"error":0,"data":{"need_update":true,"need_download_complete_apk":true,"resource_url":"file:///etc/hostname"}})");
     case Query::NotJson:
       return HttpResponse::text("<html><body>update</body></html>");
     case Query::NoData:

@@ -16,7 +16,7 @@ class FakeUpdateServer {
 public:
   using Bytes = std::vector<uint8_t>;
 
-  enum class Query { NoUpdate, Complete, Patch, NotJson, NoData, ServerError, Stall };
+  enum class Query { NoUpdate, Complete, Patch, NotJson, NoData, ServerError, Stall, FileResource };
   enum class FileFault { None, NotFound, CutShort, Stall, NoLength, NoLengthStall };
 
   static constexpr const char* kQueryPath = "/game_server/update.php";
