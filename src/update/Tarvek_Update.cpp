@@ -17,9 +17,9 @@
 #include "runtime/core/Services.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/MouseEvent.h"
-#include "ulvar/core/managers/ResTransfer.h"
 #include "update/UpdatePackage.h"
 #include "util/FileStreamUtil.h"
+#include "util/SoftwareUtil.h"
 
 namespace tarvek {
 
@@ -54,11 +54,7 @@ Tarvek_Update::Tarvek_Update() = default;
 
 Tarvek_Update::~Tarvek_Update() {
   alive_.end();
-  if (query_) query_->close();
-  if (rt::Loop::hasCurrent()) {
-    if (queryTimer_) rt::Loop::current().clearTimer(queryTimer_);
-    if (installTimer_) rt::Loop::current().clearTimer(installTimer_);
-  }
+  if (installTimer_ && rt::Loop::hasCurrent()) rt::Loop::current().clearTimer(installTimer_);
   if (state_ == State::Downloading) FileStreamUtil::closeDownload();
 }
 
@@ -80,61 +76,28 @@ void Tarvek_Update::startUpdate(const rt::Handler& callback, ControllerContainer
   sendQuery();
 }
 
-std::string Tarvek_Update::percentEncode(const std::string& value) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : value) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') out += char(c);
-    else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 std::string Tarvek_Update::queryUrl(const std::string& gateway, const std::string& platformId,
                                     const std::string& version, bool complete) {
   rt::Value params = rt::Value::object();
   params.set("version", version);
   // After a failed patch or check, the server is asked for the complete package.
   if (complete) params.set("complete", true);
-  return gateway + (gateway.find('?') == std::string::npos ? "?" : "&") + "platform=" + percentEncode(platformId) +
-         "&params=" + percentEncode(rt::toJson(params));
+  return gateway + (gateway.find('?') == std::string::npos ? "?" : "&") + "platform=" + WebRequestUtil::percentEncode(platformId) +
+         "&params=" + WebRequestUtil::percentEncode(rt::toJson(params));
 }
 
 void Tarvek_Update::sendQuery() {
   state_ = State::Querying;
-  if (!query_) query_ = std::make_unique<ulvar::UrlTransfer>();
-  const uint64_t serial = ++querySerial_;
-  rt::LifetimeRef alive = alive_;
-  ulvar::ResTransfer::Listener l;
-  l.complete = [this, alive, serial](std::vector<uint8_t> bytes) {
-    if (!alive.expired() && serial == querySerial_) queryAnswered(std::move(bytes));
-  };
-  l.error = [this, alive, serial](const std::string& why) {
-    if (!alive.expired() && serial == querySerial_) queryFailed(why);
-  };
-  queryTimer_ = rt::Loop::current().setTimeout(kQueryTimeoutMs, [this, alive, serial] {
-    if (alive.expired() || serial != querySerial_) return;
-    queryTimer_ = 0;
-    query_->close();
-    queryFailed("no answer in " + std::to_string(int(kQueryTimeoutMs / 1000)) + " s");
-  });
-  // The address names the platform only; it is still kept out of the log like every server query.
   rt::trace("update: asking whether this package is current");
-  query_->start(queryUrl(updateGateway_, PlatformInterfaceManager::platformId, build::version, wantComplete_),
-                std::move(l));
+  query_.requestWebData(
+      queryUrl(updateGateway_, PlatformInterfaceManager::platformId, SoftwareUtil::getSoftwareVer(), wantComplete_),
+      rt::Handler(this, &Tarvek_Update::queryAnswered).ownedBy(alive_),
+      rt::Handler(this, &Tarvek_Update::queryUnanswered).ownedBy(alive_));
 }
 
-void Tarvek_Update::queryAnswered(std::vector<uint8_t> bytes) {
-  if (queryTimer_) rt::Loop::current().clearTimer(queryTimer_);
-  queryTimer_ = 0;
-  ++querySerial_;
-  auto reply = rt::parseJson(FileStreamUtil::convertBytesToString(bytes), "update reply");
-  const rt::Value data = reply ? reply->get("data") : rt::Value();
-  if (!data.isObject()) return queryFailed(reply ? "the reply has no data" : "the reply is not JSON");
+void Tarvek_Update::queryAnswered(const rt::Value& reply) {
+  const rt::Value data = reply.get("data");
+  if (!data.isObject()) return queryFailed("the reply has no data");
   if (!data.get("need_update").toBoolean()) {
     state_ = State::Idle;
     callback_.execute();
@@ -154,10 +117,9 @@ void Tarvek_Update::queryAnswered(std::vector<uint8_t> bytes) {
   });
 }
 
+void Tarvek_Update::queryUnanswered() { queryFailed("no reply, a failed status or not JSON"); }
+
 void Tarvek_Update::queryFailed(const std::string& why) {
-  if (queryTimer_) rt::Loop::current().clearTimer(queryTimer_);
-  queryTimer_ = 0;
-  ++querySerial_;
   rt::trace("update: query failed: " + why);
   queueAlert(kQueryFailText, &Tarvek_Update::retryQuery);
 }

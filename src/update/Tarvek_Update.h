@@ -8,10 +8,7 @@
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Loop.h"
 #include "update/IUpdateInterface.h"
-
-namespace ulvar {
-class UrlTransfer;
-}
+#include "util/WebRequestUtil.h"
 
 namespace tarvek {
 
@@ -39,7 +36,7 @@ public:
   /// A failed patch or check: closing the alert fetches the complete package.
   static constexpr const char* kInstallFailText = "安装软件失败，点击屏幕重新下载完整安装包";
 
-  static constexpr double kQueryTimeoutMs = 20000;
+  static constexpr double kQueryTimeoutMs = WebRequestUtil::kTimeoutMs;
   static constexpr double kInstallStepMs = 200;
   /// The total taken when a download does not say its length (12 MiB).
   static constexpr double kAssumedTotal = 12582912;
@@ -58,7 +55,6 @@ public:
   /// The query address: platform, then params with the version, each value percent-encoded in full.
   static std::string queryUrl(const std::string& gateway, const std::string& platformId, const std::string& version,
                               bool complete);
-  static std::string percentEncode(const std::string& value);
   /// The progress text of entry index (from 0) of count.
   static std::string progressText(size_t index, size_t count, int percent);
   /// The bar step for loaded of total bytes (no total: kAssumedTotal).
@@ -78,7 +74,8 @@ private:
   };
 
   void sendQuery();
-  void queryAnswered(std::vector<uint8_t> bytes);
+  void queryAnswered(const rt::Value& reply);
+  void queryUnanswered();
   void queryFailed(const std::string& why);
   void retryQuery();
   void ask(bool wifi);
@@ -110,10 +107,8 @@ private:
   std::vector<Entry> downloadList_;
   size_t downloadIndex_ = 0;
   void (Tarvek_Update::*downloadDone_)() = nullptr;
-  std::unique_ptr<ulvar::UrlTransfer> query_;
-  rt::TimerId queryTimer_ = 0;
+  WebRequestUtil query_{"update query"};
   rt::TimerId installTimer_ = 0;
-  uint64_t querySerial_ = 0;
   bool wantComplete_ = false;  // a failed patch or check asks for the complete package from then on
   State state_ = State::Idle;
   std::shared_ptr<update::LoadView> loadView_;

@@ -130,7 +130,6 @@ TEST(TarvekUpdateText, ProgressFiguresAndTheQueryAddress) {
   EXPECT_EQ(Tarvek_Update::progressText(1, 3, 0), "正在加载资源（2/3） 0%");
   EXPECT_EQ(Tarvek_Update::queryUrl("http://h/game_server/update.php", "zemra", "1.0.0", false),
             "http://h/game_server/update.php?platform=zemra&params=%7B%22version%22%3A%221.0.0%22%7D");
-  EXPECT_EQ(Tarvek_Update::percentEncode("a&b=c+d #/?é~"), "a%26b%3Dc%2Bd%20%23%2F%3F%C3%A9~");
 }
 
 TEST_F(Updater, NoUpdateRunsSignInWithNothingShown) {
