@@ -5,7 +5,9 @@
 #include <cmath>
 #include <utility>
 
+#include "container/ControllerContainer.h"
 #include "container/WindowContainer.h"
+#include "module/main/MainController.h"
 #include "runtime/core/Trace.h"
 #include "runtime/device/Device.h"
 #include "runtime/device/SoftKeyboard.h"
@@ -74,7 +76,8 @@ void InputController::showForLabel(ulvar::TextInput* field, const std::string& t
   rt::TextField& edited = ui.input_price->textField();
   edited.setSelection(edited.length(), edited.length());
   ++opening_;
-  if (windowContainer) windowContainer->addOnTopLayer(view_.inputWindow());
+  if (auto* main = controllerContainer ? controllerContainer->mainController : nullptr) main->addOnTopLayer(view_.inputWindow());
+  else if (windowContainer) windowContainer->addOnTopLayer(view_.inputWindow());
   if (rt::Stage* stage = rt::Stage::current()) stage->setFocus(&edited);
 }
 

@@ -1,6 +1,8 @@
 #include "module/rewards/RewardsController.h"
 
+#include "container/ControllerContainer.h"
 #include "container/WindowContainer.h"
+#include "module/main/MainController.h"
 #include "module/consts/Consts.h"
 #include "module/rewards/RewardsConfig.h"
 #include "module/rewards/RewardsType.h"
@@ -120,14 +122,24 @@ RewardsItemVoList convert(const rt::Value& rewards, bool withCoins, bool anyTerm
 RewardsController::RewardsController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows,
                                      ResourceContainer* resources, ControllerContainer* controllers)
     : ModuleController(cmd, gameData, windows, resources, controllers), model_(gameData) {
-  neighbours_.popUp = [this](const ulvar::ComponentPtr& w) {
-    if (windowContainer) windowContainer->addOnTopLayer(w);
+  // The main window's pop-up helpers and level tracking; without it (a module test) the pop-up layer itself.
+  auto main = [this] { return controllerContainer ? controllerContainer->mainController : nullptr; };
+  neighbours_.popUp = [this, main](const ulvar::ComponentPtr& w) {
+    if (auto* m = main()) m->popUp(w);
+    else if (windowContainer) windowContainer->addOnTopLayer(w);
   };
-  neighbours_.removePopUp = [](const ulvar::ComponentPtr& w) {
-    if (w) w->removeFromContainer();
+  neighbours_.removePopUp = [main](const ulvar::ComponentPtr& w) {
+    if (auto* m = main()) m->removePopUp(w);
+    else if (w) w->removeFromContainer();
   };
-  neighbours_.getLevelUpVo = [] { return RewardsItemVoPtr(); };
-  neighbours_.clearLevel = [] {};
+  neighbours_.getLevelUpVo = [main] {
+    auto* m = main();
+    return m ? m->getLevelUpVo() : RewardsItemVoPtr();
+  };
+  neighbours_.clearLevel = [main] {
+    if (auto* m = main()) m->clearLevel();
+  };
+  // The deck and unlock checks and the shop's card reveal are not built yet: each goes on at once.
   neighbours_.deckCheck = [](const rt::Handler& next) { next.execute(); };
   neighbours_.unlockCheck = [](const rt::Handler& next) { next.execute(); };
   neighbours_.cardReveal = [](const CardItemVoList&, const rt::Handler& next) { next.execute(); };

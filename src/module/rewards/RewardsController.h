@@ -17,8 +17,8 @@ namespace tarvek {
 
 class RewardsController : public ModuleController {
 public:
-  /// What a reward sequence asks of the other modules; each default stands in for a module not built yet
-  /// and goes on at once.
+  /// What a reward sequence asks of the other modules: the main window's pop-up helpers and level tracking,
+  /// the deck and unlock checks, the shop's card reveal. Tests may replace any of them.
   struct Neighbours {
     std::function<void(const ulvar::ComponentPtr&)> popUp;
     std::function<void(const ulvar::ComponentPtr&)> removePopUp;

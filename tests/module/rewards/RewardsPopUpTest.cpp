@@ -13,6 +13,7 @@
 #include "container/WindowContainer.h"
 #include "data/FightData.h"
 #include "layouts/module/publicComponents/HeadItemRendererUI.h"
+#include "module/main/MainController.h"
 #include "module/rewards/RewardsController.h"
 #include "module/rewards/RewardsType.h"
 #include "module/util/UrlManager.h"
@@ -44,6 +45,7 @@ public:
     for (const auto& [code, content] : fed.asObject()->members.items())
       data->handleData(std::stoi(code), testsupport::reply(std::stoi(code), content));
     auto& n = rewards().neighbours();
+    mainWindow = n;
     n.getLevelUpVo = [this] {
       ++levelUpReads;
       return std::exchange(levelUp, nullptr);
@@ -103,6 +105,8 @@ public:
   std::vector<std::string> traces;
   RewardsItemVoPtr levelUp;
   int levelUpReads = 0;
+  /// The neighbours as the game wires them: the main window's level tracking.
+  RewardsController::Neighbours mainWindow;
   rt::Handler revealDone;
 };
 
@@ -311,4 +315,32 @@ TEST_F(RewardsPopUp, ShowWindowAllDropsThePendingMoneyGodText) {
   settle();
   EXPECT_EQ(log, (std::vector<std::string>{"deck alerts", "done", "new-feature alerts", "clearLevel"}));
   EXPECT_EQ(popLayer().numChildren(), 0);
+}
+
+TEST_F(RewardsPopUp, TheMainWindowsLevelTrackingHandsOverItsRiseOnce) {
+  auto& n = rewards().neighbours();
+  n.getLevelUpVo = mainWindow.getLevelUpVo;
+  n.clearLevel = mainWindow.clearLevel;
+  auto& header = *world->controllerContainer->mainController;
+  header.updateHandler(testsupport::reply(-2600, testsupport::json(R"({"level":11})")), {});  // from 10
+  ASSERT_TRUE(header.getIsLevelChange());
+  auto gold = RewardsController::getList(testsupport::json(R"({"consumes":[{"term":1,"amount":5}]})"), true);
+  rewards().showWindow(gold, note("done"));
+  settle();
+  tap();
+  settle();
+  EXPECT_EQ(rewards().view().lastWindow().get(), &rewards().view().levelUpWindow());
+  EXPECT_EQ(rewards().view().levelUpWindow().label_level->text(), "11");
+  EXPECT_TRUE(header.getIsLevelChange());
+  tap();
+  settle();
+  EXPECT_EQ(log, (std::vector<std::string>{"deck alerts", "done", "new-feature alerts"}));
+  EXPECT_FALSE(header.getIsLevelChange()) << "the level change ends with the sequence";
+  // The rise was handed over: the next sequence shows no level-up card.
+  log.clear();
+  rewards().showWindow(gold, note("again"));
+  settle();
+  tap();
+  settle();
+  EXPECT_EQ(log, (std::vector<std::string>{"deck alerts", "again", "new-feature alerts"}));
 }
