@@ -4,6 +4,7 @@
 #include "module/main/MainWindowStyle.h"
 #include "module/main/MainWorld.h"
 #include "runtime/core/Json.h"
+#include "module/alert/AlertView.h"
 #include "module/menu/MenuController.h"
 #include "support/Screens.h"
 #include "ulvar/core/components/Box.h"
@@ -32,7 +33,7 @@ TEST_F(MainWindow, ShowWindowSendsHeroCurrenciesCardsRoleAndVipInOrderThenOpensT
   EXPECT_EQ(driver.text("label_level"), "3");
   EXPECT_EQ(driver.text("item_1.label_value"), "300");     // crystal
   EXPECT_EQ(driver.text("item_2.label_value"), "12000");   // gold
-  EXPECT_EQ(driver.text("item_3.label_value"), "80/100");  // stamina over the limit (VIP 1 adds nothing here)
+  EXPECT_EQ(driver.text("item_3.label_value"), "80/120");  // stamina over the limit and the VIP 1 bonus
   EXPECT_EQ(driver.text("label_exprience_left"), "250");   // 400 for level 4, 150 earned
   EXPECT_EQ(driver.text("label_hp"), "700");
   EXPECT_FALSE(ui().btn_back->visible());
@@ -87,4 +88,27 @@ TEST_F(MainWindow, TheSixHeaderStylesShowAndHideTheirParts) {
   driver.screenshot("main_header_style_PANEL_with_magic_tickets");
   mainWindow().addPageWindow(ulvar::make<ulvar::Box>(), MainWindowStyle::MAIN);
   EXPECT_FALSE(ui().item_4->visible());
+}
+
+TEST_F(MainWindow, TheBackButtonGoesBackAndThePlusButtonOffersStamina) {
+  openMain();
+  std::string log;
+  auto home = ulvar::make<ulvar::Box>();
+  auto detail = ulvar::make<ulvar::Box>();
+  rt::Handler showHome;
+  showHome = rt::Handler([&] {
+    log += "home ";
+    mainWindow().addPageWindow(home, MainWindowStyle::MAIN, showHome);
+  });
+  showHome.execute();
+  mainWindow().addPageWindow(detail, MainWindowStyle::PANEL, rt::Handler([&] { log += "detail "; }),
+                             rt::Handler([&] { log += "detail-hidden "; }));
+  EXPECT_TRUE(driver.tap("btn_back"));
+  EXPECT_EQ(log, "home home detail-hidden ");
+  EXPECT_FALSE(ui().btn_back->visible());
+
+  EXPECT_TRUE(driver.tap("btn_add_muscle"));
+  ASSERT_TRUE(alerts().view().chargeAlert.showing());
+  EXPECT_EQ(alerts().view().chargeAlert().label_content->text(), "购买20点行动力需要花费\n[晶钻40枚]");
+  driver.screenshot("main_stamina_purchase_offered_from_the_plus_button");
 }

@@ -40,6 +40,11 @@ protected:
         {"count": 3, "consumes": []},
         {"count": 4, "consumes": [{"term": 2, "amount": 80}]}])"));
     server.answer(900, hero);
+    // VIP rows: daily stamina purchases and the stamina bonus by level.
+    server.answer(3600, testsupport::json(R"([
+        {"level": 0, "maxBuyPhysicalStrengthCount": 2, "addPhysicalStrengthLimitCount": 0},
+        {"level": 1, "maxBuyPhysicalStrengthCount": 5, "addPhysicalStrengthLimitCount": 20},
+        {"level": 2, "maxBuyPhysicalStrengthCount": 8, "addPhysicalStrengthLimitCount": 40}])"));
     // A player past the tutorial: the main window opens, not the prologue.
     fake->setRecord(kAccount, "guide",
                     testsupport::json(R"(["fightguide","mapguide","firstFightOver","secondLevelOver"])"));

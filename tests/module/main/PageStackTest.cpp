@@ -1,0 +1,176 @@
+// The page stack as the feature pages use it: pushes, self-refresh, back, to top, the trim, cache clearing.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "module/guide/GuideEvent.h"
+#include "module/main/MainController.h"
+#include "module/main/MainWindowStyle.h"
+#include "module/util/KitLinkWorld.h"
+#include "layouts/module/main/MainWindowUI.h"
+#include "runtime/display/BitmapData.h"
+#include "ulvar/App.h"
+#include "ulvar/core/components/Box.h"
+#include "ulvar/core/managers/AssetManager.h"
+
+using tarvek::MainController;
+
+namespace {
+
+class PageStack : public utiltest::KitLinkWorld {
+protected:
+  struct Page {
+    ulvar::ComponentPtr window;
+    rt::Handler show;  // re-shows the page by pushing it again; empty for a page without one
+    rt::Handler hide;
+  };
+
+  MainController& m() { return *controllers().mainController; }
+
+  /// Pages by name; a name ending in '-' has no re-show function.
+  Page& page(const std::string& name) {
+    auto it = pages.find(name);
+    if (it != pages.end()) return it->second;
+    Page& p = pages[name];
+    p.window = ulvar::make<ulvar::Box>();
+    names[p.window.get()] = name;
+    if (name.back() != '-') p.show = rt::Handler([this, name] {
+      note("show " + name);
+      push(name);
+    });
+    p.hide = rt::Handler([this, name] { note("hide " + name); });
+    return p;
+  }
+  void push(const std::string& name, const std::string& style = tarvek::MainWindowStyle::PANEL) {
+    Page& p = page(name);
+    m().addPageWindow(p.window, style, p.show, p.hide);
+  }
+  void note(const std::string& s) { log += (log.empty() ? "" : ", ") + s; }
+  /// The stack, bottom first, by page name.
+  std::string stack() {
+    std::string out;
+    for (const auto& r : m().windowList()) out += (out.empty() ? "" : " ") + names[r->window.get()];
+    return out;
+  }
+  /// A bitmap in the kit's cache: gone when the caches were emptied.
+  void probe() { ulvar::App::asset().cacheBitmapData("probe", std::make_shared<rt::BitmapData>(2, 2)); }
+  bool probeCleared() { return !ulvar::App::asset().hasCachedBitmap("probe"); }
+
+  /// Runs "push A", "back", "top", "probe"; H is pushed first, as the home page.
+  void run(const std::string& script) {
+    std::istringstream in(script);
+    std::string op;
+    while (in >> op) {
+      if (op == "back") lastBack = m().goBack();
+      else if (op == "top") m().goToTop();
+      else if (op == "probe") probe();
+      else push(op);
+    }
+  }
+
+  std::map<std::string, Page> pages;
+  std::map<const void*, std::string> names;
+  std::string log;
+  bool lastBack = false;
+};
+
+}  // namespace
+
+TEST_F(PageStack, PushBackTopAndSelfRefreshAsTheRecordsSay) {
+  struct Case {
+    const char* name;
+    const char* script;  // after "H" and a probe
+    const char* stack;
+    const char* log;
+    bool cleared;        // the caches were emptied after the last probe
+  };
+  const Case cases[] = {
+      {"A over the home page empties the caches", "A", "H A", "hide H", true},
+      {"B over A keeps them", "A probe B", "H A B", "hide H, hide A", false},
+      {"A, B, back: both off, A shows itself again, B hidden then", "A B back", "H A", "hide H, hide A, show A, hide B",
+       true},
+      {"back from the only page: the home page pushes itself on the empty stack", "A probe back", "H",
+       "hide H, show H, hide A", true},
+      {"after a return home, a push over the new home record keeps the caches", "A back probe B", "H B",
+       "hide H, show H, hide A, hide H", false},
+      {"a page pushed again with its own function refreshes in place", "A A", "H A", "hide H", true},
+      {"two pages without re-show functions are two pages", "X- Y-", "H X- Y-", "hide H, hide X-", true},
+      {"the same window pushed again without a function refreshes in place", "X- X-", "H X-", "hide H", true},
+      {"back passes over a page that cannot show itself", "A X- B back", "H A", "hide H, hide A, hide X-, show A, hide B",
+       true},
+      {"back over pages without functions ends at the home page", "X- Y- back", "H",
+       "hide H, hide X-, show H, hide Y-", true},
+      {"to top from any depth", "A B C probe top", "H", "hide H, hide A, hide B, show H, hide C", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A new main window for every case: the home record is the first push of the app's life.
+    world.reset();
+    link = nullptr;
+    auto owned = std::make_unique<testsupport::MemoryLink>();
+    link = owned.get();
+    world = std::make_unique<tarvek::TarvekGameWorld>(main.get(), std::move(owned));
+    pages.clear();
+    names.clear();
+    probe();
+    push("H", tarvek::MainWindowStyle::MAIN);
+    EXPECT_TRUE(probeCleared());  // the very first push
+    probe();
+    log.clear();
+    run(c.script);
+    EXPECT_EQ(stack(), c.stack);
+    EXPECT_EQ(log, c.log);
+    EXPECT_EQ(probeCleared(), c.cleared);
+    // The page on screen is the shown record's, right under the back button.
+    auto* ui = m().window();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->getChildIndex(m().shownRecord()->window.get()), ui->numChildren() - 2);
+  }
+}
+
+TEST_F(PageStack, ARefreshKeepsTheStyleOnScreenAndTakesTheNewHideFunction) {
+  push("H", tarvek::MainWindowStyle::MAIN);
+  push("A", tarvek::MainWindowStyle::PANEL);
+  rt::Handler otherHide([this] { note("other hide"); });
+  m().addPageWindow(page("A").window, tarvek::MainWindowStyle::HERO_INFO, page("A").show, otherHide);
+  EXPECT_TRUE(m().window()->box_panel->visible());  // not applied
+  EXPECT_FALSE(m().window()->box_info_detail->visible());
+  EXPECT_EQ(m().shownRecord()->style, tarvek::MainWindowStyle::HERO_INFO);
+  log.clear();
+  push("B");
+  EXPECT_EQ(log, "other hide");
+}
+
+TEST_F(PageStack, At101RecordsTheOldest20GoAndBackPastTheSurvivorsEndsAtHome) {
+  push("H", tarvek::MainWindowStyle::MAIN);
+  for (int i = 1; i <= 99; ++i) push("P" + std::to_string(i));
+  EXPECT_EQ(m().windowList().size(), 100u);
+  push("P100");
+  ASSERT_EQ(m().windowList().size(), MainController::kTrimTo);
+  EXPECT_EQ(names[m().windowList().front()->window.get()], "P20");
+  EXPECT_EQ(names[m().windowList().back()->window.get()], "P100");
+  log.clear();
+  while (m().windowList().size() >= 2) m().goBack();
+  EXPECT_EQ(stack(), "P20");
+  EXPECT_TRUE(m().goBack());  // one record left: the home record's re-show
+  EXPECT_EQ(log.substr(log.rfind("show")), "show H, hide P20");
+}
+
+TEST_F(PageStack, BackButtonFollowsPopUpsAndTheNoBackButtonPush) {
+  push("H", tarvek::MainWindowStyle::MAIN);
+  EXPECT_FALSE(m().window()->btn_back->visible());
+  m().addPageWindow(page("D").window, tarvek::MainWindowStyle::PANEL, page("D").show, {}, false);
+  EXPECT_FALSE(m().window()->btn_back->visible());  // card details: no back button until the next style
+  auto popup = ulvar::make<ulvar::Box>();
+  m().popUp(popup);
+  EXPECT_EQ(windows().getPopWindowChildrenNum(), 1);
+  m().removePopUp(popup);
+  EXPECT_TRUE(m().window()->btn_back->visible());  // the last pop-up gone, whatever the style
+
+  // goToTop tells the tutorial.
+  bool heard = false;
+  windows().getAlertWindowLayer()->addEventListener(tarvek::GuideEvent::RETURN_MAIN, [&](rt::Event&) { heard = true; });
+  m().goToTop();
+  EXPECT_TRUE(heard);
+}
