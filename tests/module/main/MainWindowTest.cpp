@@ -112,3 +112,32 @@ TEST_F(MainWindow, TheBackButtonGoesBackAndThePlusButtonOffersStamina) {
   EXPECT_EQ(alerts().view().chargeAlert().label_content->text(), "购买20点行动力需要花费\n[晶钻40枚]");
   driver.screenshot("main_stamina_purchase_offered_from_the_plus_button");
 }
+
+TEST_F(MainWindow, AFailedHeroOrCurrencyRefreshIsSentAgainThenTheWindowOpensWithTheValuesHeld) {
+  struct Case {
+    const char* name;
+    int code;
+    int failures;  // -1: every time
+    std::vector<int> sent;
+  };
+  const std::vector<Case> cases = {
+      {"901 fails once", 901, 1, {901, 901, 500, 201, 102, 3601}},
+      {"500 fails twice", 500, 2, {901, 500, 500, 500, 201, 102, 3601}},
+      {"901 never answers well", 901, -1, {901, 901, 901, 901, 500, 201, 102, 3601}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.reset();
+    server.clearFailures();
+    world = std::make_unique<tarvek::TarvekGameWorld>(main.get());
+    world->loginGame("zemra", "s1", kAccount, "auth-77", testsupport::FakeGameServer::host(), server.port());
+    ASSERT_TRUE(waitFor([&] { return mainWindow().windowShown(); }));
+    const size_t from = server.requests().size();
+    server.fail(c.code, 503, c.failures);
+    ASSERT_TRUE(waitFor([&] { return mainWindow().hasInit() && !loader().isShowing(); }));
+    EXPECT_EQ(codesFrom(from), c.sent);
+    EXPECT_EQ(windows().getSystemLayer()->numChildren(), 1);
+    EXPECT_EQ(ui().label_name->text(), "赵云");  // from the start-up fetch
+    EXPECT_FALSE(alerts().queue().empty());     // the error text of each failure
+  }
+}
