@@ -151,14 +151,35 @@ int writeSound(const char* out, const std::string& spec) {
   return 0;
 }
 
+// One plain picture file (a logo): a box in a colour of the label's, the label across it.
+int writeImage(const char* out, const std::string& spec) {
+  int w = 0, h = 0, used = 0;
+  if (std::sscanf(spec.c_str(), "image:%dx%d:%n", &w, &h, &used) != 2 || used == 0 || w < 1 || h < 1 || w > 4096 ||
+      h > 4096) {
+    std::fprintf(stderr, "placeholder: bad image spec \"%s\"\n", spec.c_str());
+    return 1;
+  }
+  const std::string text = spec.substr(static_cast<size_t>(used));
+  cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(surf);
+  box(cr, text, 0, 0, w, h);
+  label(cr, text, 0, 0, w, h);
+  cairo_destroy(cr);
+  const bool ok = cairo_surface_write_to_png(surf, out) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surf);
+  if (!ok) std::fprintf(stderr, "placeholder: cannot write %s\n", out);
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: placeholder <out.pkg> <class>[=WxH[xFRAMES]]... | @listfile | placeholder <out> sound:MS\n");
+    std::fprintf(stderr, "usage: placeholder <out.pkg> <class>[=WxH[xFRAMES]]... | @listfile | placeholder <out> sound:MS | placeholder <out.png> image:WxH:LABEL\n");
     return 2;
   }
   if (std::string(argv[2]).rfind("sound:", 0) == 0) return writeSound(argv[1], argv[2]);
+  if (std::string(argv[2]).rfind("image:", 0) == 0) return writeImage(argv[1], argv[2]);
   std::vector<std::string> args;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
