@@ -201,7 +201,8 @@ void AlertController::close(rt::Handler AlertRecord::*first) {
 }
 
 bool AlertController::upFor(bool (*form)(const AlertRecord&)) const {
-  return shown_ && !closing_ && !queue_.empty() && form(queue_.front());
+  // An alert whose window something else took off is no longer up: nothing of it runs.
+  return shown_ && !closing_ && alertShowing() && !queue_.empty() && form(queue_.front());
 }
 
 void AlertController::confirm() {

@@ -49,8 +49,7 @@ public:
 
   explicit AlertController(orvel::ICommand* cmd = nullptr, orvel::IData* gameData = nullptr,
                            WindowContainer* windows = nullptr, ResourceContainer* resources = nullptr,
-                           ControllerContainer* controllers = nullptr)
-      ;
+                           ControllerContainer* controllers = nullptr);
   ~AlertController() override;
 
   /// The error hook: queues the code's text as a plain alert; 0, 1000 and codes without a text show
@@ -67,7 +66,8 @@ public:
   void showMaskAlert(const std::string& text);
   /// "确定退出游戏?" with confirm and cancel; confirm ends the app.
   void showExit();
-  /// Replaces the message of the alert shown, whatever its form; nothing when none shows.
+  /// Replaces the message of the alert shown, whatever its form; with none shown only the window's text,
+  /// which the next alert overwrites.
   void updateAlert(const std::string& text);
   /// The hint "点击返回" shows in this and every later alert.
   void showClickTips();

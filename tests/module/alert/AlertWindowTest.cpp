@@ -129,6 +129,19 @@ TEST_F(AlertWindow, AMaskHoldsTheQueueUntilTheLayersAreEmptied) {
   driver.tap("btn_confirm");  // taps work again after the mask cleared them
   EXPECT_EQ(log, (std::vector<std::string>{"ok", "hide"}));
   EXPECT_EQ(shownText(), "之后");
+
+  // An alert with callbacks taken off the same way: a late confirm runs none of them.
+  log.clear();
+  alerts().showAlert("被移除", note("ok"), note("no"), note("hide"));
+  alerts().showAlert("最后");
+  tapOutside();
+  EXPECT_EQ(shownText(), "被移除");
+  windows().removeAllChildren();
+  alerts().confirm();
+  alerts().cancel();
+  EXPECT_TRUE(log.empty());
+  alerts().showAlert("再后");
+  EXPECT_EQ(shownText(), "最后");
 }
 
 TEST_F(AlertWindow, HintAlignmentTopLayerUpdateAndVerticalCentring) {
