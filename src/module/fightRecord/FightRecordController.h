@@ -1,12 +1,56 @@
 #pragma once
+#include <vector>
+
 #include "container/ModuleController.h"
+#include "module/fightRecord/FightRecordModel.h"
+#include "module/fightRecord/FightRecordView.h"
+#include "module/fightRecord/FightRecordVo.h"
+#include "runtime/core/Value.h"
+
+namespace ulvar {
+struct ListClickEvent;
+}
 
 namespace tarvek {
 
-/// The fight records.
+/// The fight records window: the player's totals and recent battles against other players, newest first; a row
+/// replays its battle, a selected row's rival can be asked to be a friend.
 class FightRecordController : public ModuleController {
 public:
-  using ModuleController::ModuleController;
+  static constexpr const char* kResourceType = "TYPE_FIGHT_RECORD";
+
+  FightRecordController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows,
+                        ResourceContainer* resources, ControllerContainer* controllers);
+
+  /// Opens the window with every record; also the page's re-show and the end of a replay.
+  void showWindow();
+  /// Opens the window with the arena records only.
+  void showReportWindow();
+
+  FightRecordView& view() { return view_; }
+  /// The rows the list was given.
+  const std::vector<FightRecordVo>& recordList() const { return _recordList; }
+
+private:
+  void open(bool isReport);
+  void requestOwnRole();
+  void showOwnRow(const rt::Value& reply, const rt::Value&);
+  void showHero(const rt::Value& reply, const rt::Value&);
+  void askRivals(const rt::Value& reply, const rt::Value&);
+  void showRecords(const rt::Value& reply, const rt::Value&);
+  void renderRow(FightRecordView::Row* row, const rt::Value& item);
+  void renderSelection(FightRecordView::Row* row, const rt::Value& data);
+  void rowTapped(ulvar::ListClickEvent* click);
+  void replay(int32_t id);
+  void startReplay(const rt::Value& reply, const rt::Value&);
+  void addFriend();
+  void friendAsked(const rt::Value& reply, const rt::Value&);
+  void hidePage();
+
+  FightRecordModel model_;
+  FightRecordView view_;
+  bool _isReport = false;
+  std::vector<FightRecordVo> _recordList;
 };
 
 }  // namespace tarvek

@@ -1,0 +1,168 @@
+#include "module/fightRecord/FightRecordController.h"
+
+#include <set>
+
+#include "container/ControllerContainer.h"
+#include "core/GameCommand.h"
+#include "core/GameError.h"
+#include "extendComponents/URepeatTouchScrollList.h"
+#include "module/alert/AlertController.h"
+#include "module/fight/FightController.h"
+#include "module/fight/FightType.h"
+#include "module/loader/LoadType.h"
+#include "module/loader/LoaderController.h"
+#include "module/main/MainController.h"
+#include "orvel/core/implement/ResponseContent.h"
+#include "runtime/display/MouseEvent.h"
+#include "util/ModelManager.h"
+
+namespace tarvek {
+
+namespace {
+
+int errnoOf(const rt::Value& reply) {
+  auto* rc = orvel::ResponseContent::from(reply);
+  return rc ? rc->errno_ : -1;
+}
+
+rt::Value contentOf(const rt::Value& reply) {
+  auto* rc = orvel::ResponseContent::from(reply);
+  return rc ? rc->content : rt::Value();
+}
+
+rt::Value namesArgument(const std::vector<std::string>& names) {
+  rt::Value list = rt::Value::array();
+  for (const auto& n : names) list.push(n);
+  return rt::Value::object({{"names", list}});
+}
+
+}  // namespace
+
+FightRecordController::FightRecordController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows,
+                                             ResourceContainer* resources, ControllerContainer* controllers)
+    : ModuleController(cmd, gameData, windows, resources, controllers), model_(gameData) {}
+
+void FightRecordController::showWindow() { open(false); }
+
+void FightRecordController::showReportWindow() { open(true); }
+
+void FightRecordController::open(bool isReport) {
+  _isReport = isReport;
+  LoaderController* loader = controllerContainer->loaderController;
+  loader->show();
+  auto urls = LoadType::getResURlByType(kResourceType);
+  loader->loadUrlList(urls, rt::Handler(this, &FightRecordController::requestOwnRole));
+}
+
+void FightRecordController::requestOwnRole() {
+  command->call(GameCommand::ROLE_GET_INFO, rt::Handler(this, &FightRecordController::showOwnRow),
+                namesArgument({model_.getHeroName()}));
+}
+
+// Whatever the 102 answered: the own row shows what the store holds.
+void FightRecordController::showOwnRow(const rt::Value&, const rt::Value&) {
+  auto& ui = view_.page.show();
+  FightRecordView::showOwnTotals(*ui.item_my_record, model_.getFightRate(), model_.getFightCount());
+  command->call(GameCommand::HERO_GET_INFO, view_.page.own(rt::Handler(this, &FightRecordController::showHero)));
+  command->call(GameCommand::FIGHTRECORD_GET_INFO,
+                view_.page.own(rt::Handler(this, &FightRecordController::askRivals)),
+                rt::Value::object({{"ids", rt::Value::null()}}));
+  ui.btn_add_friend->addEventListener(rt::MouseEvent::CLICK, view_.page.life(), this,
+                                      &FightRecordController::addFriend);
+  controllerContainer->loaderController->hide();
+  controllerContainer->mainController->addPageWindow(view_.page.window(), "PANEL",
+                                                     rt::Handler(this, &FightRecordController::showWindow),
+                                                     rt::Handler(this, &FightRecordController::hidePage));
+}
+
+void FightRecordController::showHero(const rt::Value&, const rt::Value&) {
+  auto* ui = view_.page.ui();
+  if (!ui) return;
+  FightRecordView::showOwnHero(*ui->item_my_record, model_.getHeroModel(), model_.getHeroName(),
+                               model_.getHeroLevel());
+}
+
+void FightRecordController::askRivals(const rt::Value& reply, const rt::Value&) {
+  auto* ui = view_.page.ui();
+  if (!ui || errnoOf(reply) != 0) return;
+  ui->list_records->renderHandler = rt::Handler(this, &FightRecordController::renderRow);
+  ui->list_records->selectHandler = rt::Handler(this, &FightRecordController::renderSelection);
+  ui->list_records->clickHandler = rt::Handler(this, &FightRecordController::rowTapped);
+  _recordList.clear();
+  std::vector<std::string> names;
+  std::set<std::string> asked;
+  for (auto& vo : model_.getFightRecordVoList()) {
+    if (_isReport && vo.contestType != 2) continue;
+    if (asked.insert(vo.enemyRoleName).second) names.push_back(vo.enemyRoleName);
+    _recordList.push_back(std::move(vo));
+  }
+  command->call(GameCommand::ROLE_GET_INFO, view_.page.own(rt::Handler(this, &FightRecordController::showRecords)),
+                namesArgument(names));
+}
+
+void FightRecordController::showRecords(const rt::Value& reply, const rt::Value&) {
+  auto* ui = view_.page.ui();
+  if (!ui || errnoOf(reply) != 0) return;
+  auto roles = ModelManager::arrayToDictionary<std::string>(contentOf(reply), "name");
+  rt::Value rows = rt::Value::array();
+  for (auto& vo : _recordList) {
+    if (auto it = roles.find(vo.enemyRoleName); it != roles.end()) {
+      rt::Value model = ModelManager::getModel(it->second["modelId"].toInt32());
+      if (model.isObject() && model.has("iconSmall")) vo.headUrl = model["iconSmall"].toString();
+    }
+    rows.push(vo.toValue());
+  }
+  ui->list_records->setArray(rows);
+}
+
+void FightRecordController::renderRow(FightRecordView::Row* row, const rt::Value& item) {
+  if (row && item.isObject()) FightRecordView::render(*row, item);
+}
+
+void FightRecordController::renderSelection(FightRecordView::Row* row, const rt::Value&) {
+  if (row) FightRecordView::renderSelection(*row);
+}
+
+void FightRecordController::rowTapped(ulvar::ListClickEvent* click) {
+  if (!click || !click->currentTarget) return;
+  auto* row = dynamic_cast<FightRecordView::Row*>(click->currentTarget.get());
+  if (!row || !row->data.isObject()) return;
+  for (rt::DisplayObject* d = click->target.get(); d && d != row; d = d->parent())
+    if (d == row->btn_replay) return replay(row->data["id"].toInt32());
+}
+
+void FightRecordController::replay(int32_t id) {
+  command->call(GameCommand::FIGHTRECORD_PLAYBACK, view_.page.own(rt::Handler(this, &FightRecordController::startReplay)),
+                rt::Value::object({{"id", id}}));
+}
+
+void FightRecordController::startReplay(const rt::Value& reply, const rt::Value&) {
+  if (errnoOf(reply) != 0) return;
+  controllerContainer->fightController->showView(FightType::FIGHT_RECORDS, "",
+                                                 rt::Handler(this, &FightRecordController::showWindow));
+}
+
+void FightRecordController::addFriend() {
+  auto* ui = view_.page.ui();
+  if (!ui) return;
+  std::vector<std::string> names;
+  for (const auto& item : ui->list_records->getSelectionsData())
+    if (item.isObject()) names.push_back(item["enemyRoleName"].toString());
+  if (names.empty()) return;
+  controllerContainer->loaderController->show();
+  // Not owned by the page: the overlay comes down even when the page was left meanwhile.
+  command->call(GameCommand::FRIEND_SEND_REQUEST, rt::Handler(this, &FightRecordController::friendAsked),
+                namesArgument(names));
+}
+
+void FightRecordController::friendAsked(const rt::Value& reply, const rt::Value&) {
+  controllerContainer->loaderController->hide();
+  if (errnoOf(reply) == 0) controllerContainer->alertController->showWindow(GameError::FRIEND_APPLY_SUCCESS);
+}
+
+void FightRecordController::hidePage() {
+  view_.page.hide();
+  controllerContainer->loaderController->dispose(kResourceType);
+}
+
+}  // namespace tarvek
