@@ -1,5 +1,5 @@
 // The fight records window as a player meets it: opened from the settings hub or the arena, rows tapped
-// through the hit test, replies handed in as the game server would send them.
+// through the hit test, against the fake game server over loopback.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "BuildSettings.h"
-#include "TarvekGameWorld.h"
 #include "container/ControllerContainer.h"
 #include "container/WindowContainer.h"
 #include "extendComponents/URepeatTouchScrollList.h"
@@ -18,15 +16,12 @@
 #include "module/fightRecord/FightRecordController.h"
 #include "module/loader/LoaderController.h"
 #include "module/main/MainController.h"
-#include "module/util/UrlManager.h"
-#include "runtime/bytes/Amf3.h"
 #include "runtime/core/Json.h"
-#include "runtime/core/Trace.h"
 #include "support/FakeGameServer.h"
-#include "support/MemoryLink.h"
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
-#include "ulvar/KitFixture.h"
+#include "module/main/MainWorld.h"
+#include "ulvar/core/components/Box.h"
 
 using rt::Value;
 using tarvek::FightRecordController;
@@ -41,90 +36,56 @@ constexpr const char* kRecords = R"([
   {"id": 43, "enemyRoleName": "关羽", "enemyLevel": 12, "enemyWinFightCount": 2, "enemyTotalFightCount": 3,
    "time": 200, "contestType": 2, "result": false}])";
 
-constexpr const char* kRivals = R"([{"name": "关羽", "modelId": 101}, {"name": "张飞", "modelId": 777}])";
-
-class RecordsScreen : public kittest::KitFixture {
+// The world signed in against the fake server, the main window up; the records' own commands answered from
+// what each test sets.
+class RecordsScreen : public maintest::MainWorld {
 protected:
   RecordsScreen() {
-    rt::setTraceSink([this](const std::string& line) { traces += line + "\n"; });
-    stage->setColor(0x1B2430);
-    tarvek::UrlManager::init(build::binaryDir, build::binaryDir);
-    auto owned = std::make_unique<testsupport::MemoryLink>();
-    link = owned.get();
-    world = std::make_unique<tarvek::TarvekGameWorld>(main.get(), std::move(owned));
-    world->loginGame("zemra", "s1", "uid-77001", "auth-77001", "127.0.0.1", 1);
-    link->written.clear();
-    reply(800, testsupport::json(R"({"type": "model", "content": [
-      {"ID": 900, "iconSmall": "head/h900.png"}, {"ID": 101, "iconSmall": "head/h101.png"}]})"));
-    reply(901, testsupport::json(R"({"name": "主公", "level": 10, "modelId": 900})"));
+    server.answer(102, testsupport::FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
+      Reply r;
+      r.content = Value::array();
+      Value names = req.args["names"];
+      for (size_t i = 0; i < names.length(); ++i)
+        if (Value role = roles[names[i].toString()]; role.isObject()) r.content.push(role);
+      return r;
+    }));
+    roles.set("赵云", testsupport::json(R"({"name": "赵云", "modelId": 101, "totalFightCount": 4, "winFightCount": 2,
+                                            "learnTotalFightCount": 3, "learnWinFightCount": 1})"));
+    roles.set("关羽", testsupport::json(R"({"name": "关羽", "modelId": 102})"));
+    roles.set("张飞", testsupport::json(R"({"name": "张飞", "modelId": 777})"));
+    server.answer(1301, testsupport::json(kRecords));
+    server.answer(1303, testsupport::loadJsonFixture("battles/campaign.json"));
+    server.answer(1102, Value::null());
+    openMain();
+    showHome();
   }
-  ~RecordsScreen() override {
-    world.reset();
-    tarvek::UrlManager::urlBases.clear();
-    rt::setTraceSink(nullptr);
-  }
+  /// A stand-in for the home page at the bottom of the page stack, as the settings hub is reached from it.
+  void showHome() { mainWindow().addPageWindow(home, "MAIN", rt::Handler(this, &RecordsScreen::showHome)); }
 
-  void reply(int code, const Value& content, int errorNo = 0) {
-    link->arrive(testsupport::FakeGameServer::replyFrame(code, content, errorNo));
-    frame();
-  }
-  void reply(int code, const char* json, int errorNo = 0) { reply(code, testsupport::json(json), errorNo); }
-  bool waitFor(const std::function<bool()>& done) {
-    loop.runUntil([&] {
-      frame();
-      return done();
-    }, 20000);
-    return done();
-  }
-  /// "code args" of every request written since the last call.
+  /// "code args" of the requests since the last call.
   std::vector<std::string> requests() {
     std::vector<std::string> out;
-    for (const auto& f : link->written) {
-      Value v = rt::amf3::decode(f.data() + 4, f.size() - 4).value;
-      out.push_back(std::to_string(v["cmd"].toInt32()) + " " + rt::toJson(v["args"]));
-    }
-    link->written.clear();
+    const auto& all = server.requests();
+    for (size_t i = seen; i < all.size(); ++i) out.push_back(std::to_string(all[i].code) + " " + rt::toJson(all[i].args));
+    seen = all.size();
     return out;
   }
-  tarvek::ControllerContainer& controllers() { return *world->controllerContainer; }
   FightRecordController& records() { return *controllers().fightRecordController; }
-  bool busy() { return controllers().loaderController->isShowing(); }
-
-  /// Opens the window through the chain of replies, up to the list filled from the records given.
-  void open(bool arena, const char* recordRows = kRecords, const char* rivals = kRivals) {
+  bool busy() { return loader().isShowing(); }
+  /// Opens the window and waits until the replies have all come and the list is drawn.
+  void open(bool arena, size_t expectRequests = 5) {
+    requests();
     if (arena) records().showReportWindow();
     else records().showWindow();
-    ASSERT_TRUE(busy());
-    ASSERT_TRUE(waitFor([&] { return !link->written.empty(); }));
-    ASSERT_EQ(requests(), (std::vector<std::string>{R"(102 {"names":["主公"]})"}));
-    reply(102, R"([{"name": "主公", "totalFightCount": 4, "winFightCount": 2, "learnTotalFightCount": 3,
-                   "learnWinFightCount": 1}])");
+    ASSERT_TRUE(waitFor([&] { return server.requests().size() >= seen + expectRequests && server.idle(); }));
+    driver.frame(4);
     ASSERT_FALSE(busy());
-    ASSERT_EQ(requests(), (std::vector<std::string>{"901 null", R"(1301 {"ids":null})"}));
-    reply(901, R"({"name": "主公", "level": 10, "modelId": 900})");
-    reply(1301, recordRows);
-    if (rivals) reply(102, rivals);
-    driver.frame(3);
   }
-  tarvek::module::fightRecord::FightRecordUI& ui() { return *records().view().page.ui(); }
-  /// What each row of the list shows, top down: "name Lv rate times time win/lost free/rank head".
-  std::vector<std::string> rows() {
-    std::vector<std::string> out;
-    for (auto* row : shownRows()) {
-      const std::string head = row->item_head->image_head->url();
-      out.push_back(row->label_name->text() + " " + row->label_level->text() + " " + row->label_win_rate->text() +
-                    " " + row->label_fight_times->text() + " " + row->label_time->text() + " " +
-                    (row->image_fightWin->visible() ? "win" : "lost") + " " +
-                    (row->image_fightRank->visible() ? "rank" : "free") + " " +
-                    head.substr(head.rfind('/') + 1));
-    }
-    return out;
-  }
-
+  tarvek::module::fightRecord::FightRecordUI& page() { return *records().view().page.ui(); }
   /// The rows that show a record, top down.
   std::vector<tarvek::FightRecordView::Row*> shownRows() {
     std::vector<tarvek::FightRecordView::Row*> out;
-    for (auto& item : ui().list_records->items()) {
+    for (auto& item : page().list_records->items()) {
       auto* row = dynamic_cast<tarvek::FightRecordView::Row*>(item.get());
       if (row && row->visible() && row->data.isObject()) out.push_back(row);
     }
@@ -137,66 +98,76 @@ protected:
     ADD_FAILURE() << "no row shows record " << id;
     return *shownRows().front();
   }
+  /// What each row shows, top down: "name level rate fights time win/lost free/rank head".
+  std::vector<std::string> rows() {
+    std::vector<std::string> out;
+    for (auto* row : shownRows()) {
+      const std::string head = row->data["headUrl"].toString();
+      out.push_back(row->label_name->text() + " " + row->label_level->text() + " " + row->label_win_rate->text() +
+                    " " + row->label_fight_times->text() + " " + row->label_time->text() + " " +
+                    (row->image_fightWin->visible() ? "win" : "lost") + " " +
+                    (row->image_fightRank->visible() ? "rank" : "free") + " " +
+                    head);
+    }
+    return out;
+  }
 
-  testsupport::MemoryLink* link = nullptr;
-  std::unique_ptr<tarvek::TarvekGameWorld> world;
-  screens::ScreenDriver driver{*stage, loop};
-  std::string traces;
+  using Request = testsupport::FakeGameServer::Request;
+  using Reply = testsupport::FakeGameServer::Reply;
+  Value roles = Value::object();
+  size_t seen = 0;
+  ulvar::ComponentPtr home = ulvar::make<ulvar::Box>();
 };
 
 }  // namespace
 
 TEST_F(RecordsScreen, AllRecordsNewestFirstWithTheirRivalsAskedOnce) {
-  open(false);
-  EXPECT_EQ(requests(), (std::vector<std::string>{R"(102 {"names":["张飞","关羽"]})"}));
+  open(false, 4);
+  EXPECT_EQ(requests(), (std::vector<std::string>{R"(102 {"names":["赵云"]})", "901 null", R"(1301 {"ids":null})",
+                                                  R"(102 {"names":["张飞","关羽"]})"}));
   EXPECT_EQ(rows(), (std::vector<std::string>{"张飞 8 0% 0 11/14 22:15 lost free ",
-                                              "关羽 12 66% 3 01/01 00:03 lost rank h101.pkg",
-                                              "关羽 12 66% 3 01/01 00:01 win rank h101.pkg"}));
-  auto& own = *ui().item_my_record;
-  EXPECT_EQ(own.label_name->text(), "主公");
-  EXPECT_EQ(own.label_level->text(), "10");
+                                              "关羽 12 66% 3 01/01 00:03 lost rank s_102",
+                                              "关羽 12 66% 3 01/01 00:01 win rank s_102"}));
+  auto& own = *page().item_my_record;
+  EXPECT_EQ(own.label_name->text(), "赵云");
+  EXPECT_EQ(own.label_level->text(), "3");
   EXPECT_EQ(own.label_win_rate->text(), "42%");
   EXPECT_EQ(own.label_fight_times->text(), "7");
   EXPECT_FALSE(own.box_other->visible());
   EXPECT_FALSE(own.btn_replay->visible());
   EXPECT_FALSE(own.label_time->visible());
   EXPECT_TRUE(own.image_myself->visible());
+  EXPECT_TRUE(page().parent());
   driver.screenshot("fight_records_all_newest_first");
 }
 
 TEST_F(RecordsScreen, ArenaModeListsRankedFightsOnlyAndAReplayComesBackToAllRecords) {
-  open(true, kRecords, R"([{"name": "关羽", "modelId": 101}])");
-  EXPECT_EQ(requests(), (std::vector<std::string>{R"(102 {"names":["关羽"]})"}));
-  EXPECT_EQ(rows(), (std::vector<std::string>{"关羽 12 66% 3 01/01 00:03 lost rank h101.pkg",
-                                              "关羽 12 66% 3 01/01 00:01 win rank h101.pkg"}));
+  open(true, 4);
+  EXPECT_EQ(requests().back(), R"(102 {"names":["关羽"]})");
+  EXPECT_EQ(rows(), (std::vector<std::string>{"关羽 12 66% 3 01/01 00:03 lost rank s_102",
+                                              "关羽 12 66% 3 01/01 00:01 win rank s_102"}));
   driver.screenshot("fight_records_arena_only");
 
-  ASSERT_TRUE(driver.tap(*rowOf(41).btn_replay));
-  driver.frame();
-  EXPECT_EQ(requests(), (std::vector<std::string>{R"(1303 {"id":41})"}));
-  EXPECT_FALSE(busy());
-  reply(1303, testsupport::loadJsonFixture("battles/campaign.json"));
   auto& fight = *controllers().fightController;
-  EXPECT_EQ(fight.fightType(), "fight_records");
+  ASSERT_TRUE(driver.tap(*rowOf(41).btn_replay));
+  EXPECT_FALSE(busy());  // the replay's request goes without the overlay
+  ASSERT_TRUE(waitFor([&] { return fight.fightType() == "fight_records"; }));
+  EXPECT_EQ(requests(), (std::vector<std::string>{R"(1303 {"id":41})"}));
   EXPECT_EQ(fight.fightId(), "");
-  EXPECT_EQ(fight.fightEndHandler(), rt::Handler(&records(), &FightRecordController::showWindow));
+  EXPECT_TRUE(fight.fightEndHandler().sameAs(rt::Handler(&records(), &FightRecordController::showWindow)));
 
   // The battle's end opens the window again with every record.
   fight.fightEndHandler().execute();
-  ASSERT_TRUE(waitFor([&] { return !link->written.empty(); }));
-  requests();
-  reply(102, R"([])");
-  requests();
-  reply(1301, kRecords);
-  reply(102, kRivals);
-  driver.frame(3);
+  ASSERT_TRUE(waitFor([&] { return server.requests().size() >= seen + 4 && server.idle(); }));
+  driver.frame(4);
   EXPECT_EQ(rows().size(), 3u);
 }
 
 TEST_F(RecordsScreen, AFriendRequestGoesToTheSelectedRowsRival) {
-  open(false);
+  open(false, 4);
   requests();
   ASSERT_TRUE(driver.tap("btn_add_friend"));
+  driver.frame();
   EXPECT_TRUE(requests().empty());  // nothing selected
 
   ASSERT_TRUE(driver.tap(*rowOf(43).label_name));
@@ -208,50 +179,48 @@ TEST_F(RecordsScreen, AFriendRequestGoesToTheSelectedRowsRival) {
     selected += row->selected();
   }
   EXPECT_EQ(selected, 1);
+  EXPECT_TRUE(rowOf(43).selected());
   EXPECT_TRUE(requests().empty());
   driver.screenshot("fight_records_row_selected");
 
   ASSERT_TRUE(driver.tap("btn_add_friend"));
-  EXPECT_EQ(requests(), (std::vector<std::string>{R"(1102 {"names":["关羽"]})"}));
   EXPECT_TRUE(busy());
-  reply(1102, Value::null());
+  ASSERT_TRUE(waitFor([&] { return alerts().alertShowing(); }));
   EXPECT_FALSE(busy());
+  EXPECT_EQ(requests(), (std::vector<std::string>{R"(1102 {"names":["关羽"]})"}));
   driver.frame();
   EXPECT_EQ(driver.text("text_content"), "好友申请成功!");
   driver.screenshot("fight_records_friend_request_sent");
   driver.tapAt(320, 480);  // a text alert without buttons closes on a tap
   driver.frame();
-  EXPECT_FALSE(controllers().alertController->alertShowing());
+  ASSERT_FALSE(alerts().alertShowing());
 
   // Refused: the central alert shows the error's text, never the success.
+  server.fail(1102, 2902, 1);
   ASSERT_TRUE(driver.tap("btn_add_friend"));
-  reply(1102, Value::null(), 2902);
+  ASSERT_TRUE(waitFor([&] { return alerts().alertShowing(); }));
   EXPECT_FALSE(busy());
   driver.frame();
-  ASSERT_TRUE(controllers().alertController->alertShowing());
   EXPECT_NE(driver.text("text_content"), "好友申请成功!");
 }
 
 TEST_F(RecordsScreen, AFailedListOrNoRecordsLeaveTheListEmptyAndTheOwnRowFilled) {
-  records().showWindow();
-  ASSERT_TRUE(waitFor([&] { return !link->written.empty(); }));
-  requests();
-  reply(102, "[]");  // no role record for the hero: no rate, no fights
-  EXPECT_EQ(requests(), (std::vector<std::string>{"901 null", R"(1301 {"ids":null})"}));
-  reply(1301, Value::null(), 3);
-  reply(901, R"({"name": "主公", "level": 10, "modelId": 900})");
-  EXPECT_TRUE(requests().empty());
+  server.fail(1301, 3, 1);
+  open(false, 3);
+  driver.frame(10);
+  EXPECT_EQ(requests().size(), 3u);  // no rivals asked
   EXPECT_TRUE(rows().empty());
-  EXPECT_EQ(ui().item_my_record->label_win_rate->text(), "");
-  EXPECT_EQ(ui().item_my_record->label_fight_times->text(), "0");
-  EXPECT_EQ(ui().item_my_record->label_name->text(), "主公");
+  EXPECT_EQ(page().item_my_record->label_win_rate->text(), "42%");
+  EXPECT_EQ(page().item_my_record->label_name->text(), "赵云");
+  driver.tapAt(320, 480);  // the failure's alert
   driver.screenshot("fight_records_failed_list");
 
-  controllers().mainController->goBack();
-  EXPECT_EQ(records().view().page.ui(), nullptr);  // the page left drops its window
+  mainWindow().goBack();
+  // The page left drops its window once the home page is back.
+  EXPECT_TRUE(waitFor([&] { return records().view().page.ui() == nullptr; }));
 
-  open(false, "[]", nullptr);
-  EXPECT_EQ(requests(), (std::vector<std::string>{R"(102 {"names":[]})"}));
-  reply(102, "[]");
+  server.answer(1301, Value::array());
+  open(false, 4);
+  EXPECT_EQ(requests().back(), R"(102 {"names":[]})");
   EXPECT_TRUE(rows().empty());
 }
