@@ -74,33 +74,26 @@ void FightPlayerController::show() {
   windowContainer->addOnTopLayer(battleUI);
 }
 
-void FightPlayerController::requirePrepared() const {
-  if (!battlePlayer) throw orvel::IllegalStateException();
+bool FightPlayerController::prepared(const char* what) const {
+  if (battlePlayer) return true;
+  rt::trace(std::string("battle: ") + what + " with no battle prepared; nothing to do");
+  return false;
 }
 
 void FightPlayerController::pause() {
-  requirePrepared();
-  battlePlayer->pause();
+  if (prepared("pause")) battlePlayer->pause();
 }
 
 void FightPlayerController::resume() {
-  requirePrepared();
-  battlePlayer->resume();
+  if (prepared("resume")) battlePlayer->resume();
 }
 
-bool FightPlayerController::paused() const {
-  requirePrepared();
-  return battlePlayer->paused();
-}
+bool FightPlayerController::paused() const { return battlePlayer && battlePlayer->paused(); }
 
-double FightPlayerController::accelerateRatio() const {
-  requirePrepared();
-  return battlePlayer->accelerateRatio();
-}
+double FightPlayerController::accelerateRatio() const { return battlePlayer ? battlePlayer->accelerateRatio() : 1; }
 
 void FightPlayerController::setAccelerateRatio(double r) {
-  requirePrepared();
-  battlePlayer->setAccelerateRatio(r);
+  if (prepared("a speed change")) battlePlayer->setAccelerateRatio(r);
 }
 
 void FightPlayerController::setActionInterrupted(bool v) {

@@ -28,6 +28,7 @@ public:
   void show();
   void play(const rt::Value& actions, std::function<void()> callback);
   void close();
+  /// Passed to the player while a battle is prepared; between battles they do nothing.
   void pause();
   void resume();
   bool paused() const;
@@ -52,7 +53,8 @@ private:
   void afterAction(const std::shared_ptr<Sequence>& sequence, const rt::Value& action);
   void preloadSkill(const rt::Value& action, std::function<void(rt::Value)> ready);
   void preloadStanding(const rt::Value& action, std::function<void(rt::Value)> ready);
-  void requirePrepared() const;
+  /// False (traced) between battles, when there is no player to pass the call to.
+  bool prepared(const char* what) const;
   /// Parks the step when the halt flag is set, runs it otherwise.
   void runOrPark(std::function<void()> next);
 

@@ -2,6 +2,7 @@
 // time through the playback controller, at normal and at double speed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ struct Entry {
   int starts = 0, ends = 0;
 };
 
-class Replay : public battletest::BattleWorld, public ::testing::WithParamInterface<double> {
+class Campaign : public battletest::BattleWorld {
 protected:
   rt::Value record = testsupport::loadJsonFixture("battles/campaign.json");
 
@@ -38,6 +39,8 @@ protected:
     return -1;
   }
 };
+
+class Replay : public Campaign, public ::testing::WithParamInterface<double> {};
 
 }  // namespace
 
@@ -158,3 +161,28 @@ TEST_P(Replay, TheCampaignPlaysToItsEndWithOneStartAndOneEndPerAction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, Replay, ::testing::Values(1.3, 2.0));
+
+// Every effect package and sound failing to load (none installed): each show goes on without its picture, and the
+// battle still reaches its end with every action played once.
+TEST_F(Campaign, WithNoEffectInstalledTheCampaignStillPlaysToItsEnd) {
+  testsupport::TraceCapture traces;
+  const std::filesystem::path bare = setup.installed.string() + "-bare";
+  std::error_code ec;
+  std::filesystem::create_directories(bare, ec);
+  UrlManager::init("/nonexistent/storage", bare.string());
+  open(record["init"], 2);
+  int starts = 0, ends = 0, completions = 0;
+  playback().actionCallback = [&](const std::string& phase, const rt::Value&) { ++(phase == "start" ? starts : ends); };
+  playback().play(record["actionList"], [&] { ++completions; });
+  const bool finished = runUntil([&] { return completions > 0; }, 600000);
+  std::filesystem::remove_all(bare, ec);
+  ASSERT_TRUE(finished) << "stalled after " << starts << " actions";
+  const int n = static_cast<int>(record["actionList"].length());
+  EXPECT_EQ(starts, n);
+  EXPECT_EQ(ends, n);
+  EXPECT_EQ(completions, 1);
+  EXPECT_TRUE(traces.has("played as no effect"));
+  EXPECT_EQ(dynamic_cast<Card*>(field().getSoldier("c1"))->location(), "fight");
+  EXPECT_EQ(dynamic_cast<Card*>(field().getSoldier("e2"))->location(), "die");
+  EXPECT_EQ(field().data["round"].toInt32(), 4);
+}

@@ -3,11 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "GlobalData.h"
+
+#include "kadu/displayer/Displayer.h"
 #include "module/fight/player/battle/util/MulitCallback.h"
 #include "module/fight/player/battle/util/Record.h"
 #include "runtime/display/Geometry.h"
 #include "runtime/display/Sprite.h"
-#include "kadu/displayer/Displayer.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
 #include "runtime/tween/Ease.h"
@@ -61,59 +63,11 @@ protected:
   /// The card as its rows' card arrays hold it.
   rt::Value cardValue() const;
 
+  static void takeOff(const rt::DisplayObjectPtr& d);
+  static kadu::DisplayerPtr scaledDisplayer();
+  static constexpr double sx = GlobalData::winScaleX, sy = GlobalData::winScaleY;
+
   rt::Lifetime alive_;
-};
-
-class HeapMoveStrategy : public MoveStrategy {
-public:
-  explicit HeapMoveStrategy(Card* c) : MoveStrategy(c, "heap") {}
-  void move(Callback callback) override;
-  double _fightToHeapMoveDuration = 1;
-  double _dieToHeapMoveDuration = 0.5;
-
-private:
-  void fightToHeap(Callback callback);
-};
-
-class HandMoveStrategy : public MoveStrategy {
-public:
-  explicit HandMoveStrategy(Card* c) : MoveStrategy(c, "hand") {}
-  void move(Callback callback) override;
-  void heapToHand(Callback callback);
-  double _heapToHandMoveDuration = 0.3;
-  double _dieToHandMoveDuration = 0.5;
-};
-
-class FightMoveStrategy : public MoveStrategy {
-public:
-  explicit FightMoveStrategy(Card* c) : MoveStrategy(c, "fight") {}
-  void move(Callback callback) override;
-  double _handToFightMoveDuration = 0.4;
-  double _dieToFightMoveDuration = 1.1;
-
-private:
-  void locate(Callback then);
-  void handToFight(Callback callback);
-  void dieToFight(Callback callback);
-  void moveHand();
-  void moveFight(Callback done);
-  /// Its field row's display children now, and the height and spacing of a fresh field renderer.
-  int rowCount() const;
-  double itemHeight() const;
-  double spacing() const;
-};
-
-class DieMoveStrategy : public MoveStrategy {
-public:
-  explicit DieMoveStrategy(Card* c) : MoveStrategy(c, "die") {}
-  void move(Callback callback) override;
-  double _fightToDieMoveDuration = 1.1;
-};
-
-class OuterMoveStrategy : public MoveStrategy {
-public:
-  explicit OuterMoveStrategy(Card* c) : MoveStrategy(c, "outer") {}
-  void move(Callback callback) override;
 };
 
 }  // namespace tarvek
