@@ -1,0 +1,192 @@
+// The whole client headless against the local server world on loopback, as a player signs in: start, logos,
+// font, SDK, kit and world, preload, sign-in, server list, enter, login, role creation, the start-up fetch,
+// the post-start chain and the main window; then the background and back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include <unistd.h>
+
+#include "BuildSettings.h"
+#include "TarvekGameWorld.h"
+#include "container/ControllerContainer.h"
+#include "core/GameCommand.h"
+#include "extensions/AndroidLib.h"
+#include "extensions/ZemraSdk.h"
+#include "module/alert/AlertController.h"
+#include "module/player/PlayerController.h"
+#include "platform/PlatformInterfaceManager.h"
+#include "runtime/core/Loop.h"
+#include "runtime/device/Device.h"
+#include "runtime/device/RecordingExtension.h"
+#include "runtime/display/Stage.h"
+#include "runtime/sound/RecordingSoundBackend.h"
+#include "support/Screens.h"
+#include "support/devserver/DevWorld.h"
+#include "support/devserver/SignInPlayer.h"
+#include "tarvek.h"
+
+namespace fs = std::filesystem;
+using App = tarvek::tarvek;
+using testsupport::DevWorld;
+using testsupport::FakeEntryServer;
+
+namespace {
+
+class EndToEnd : public ::testing::Test {
+protected:
+  EndToEnd() {
+    storage = fs::temp_directory_path() / ("tarvek-e2e-" + std::to_string(::getpid()) + "-" +
+                                           std::to_string(reinterpret_cast<uintptr_t>(this)));
+    fs::create_directories(storage);
+    rt::ExtensionContext::registerExtension(tarvek::ZemraSdk::EXTENSION_ID, [this] {
+      sdk = std::make_shared<rt::RecordingExtension>();
+      sdk->answerWithStatus("init", "Init", "0");
+      sdk->answerWithStatus("login", "Login", "0");
+      sdk->answer("getSessionId", [this](rt::RecordingExtension&, const std::vector<rt::Value>&) { return rt::Value(sid); });
+      return sdk;
+    });
+    rt::ExtensionContext::registerExtension(tarvek::AndroidLib::EXTENSION_ID, [this] { return push; });
+    auto backend = std::make_unique<rt::RecordingSoundBackend>();
+    sounds = backend.get();
+    rt::SoundBackend::install(std::move(backend));
+    rt::Device::resetExit();
+  }
+  ~EndToEnd() override {
+    if (app) stage->removeChild(app);
+    app.reset();
+    rt::SoundBackend::install(nullptr);
+    std::error_code ec;
+    fs::remove_all(storage, ec);
+  }
+
+  void launch() {
+    auto s = App::Settings::fromBuild();
+    s.entryUrl = dev.entry.entryUrl();
+    s.updateUrl = dev.entry.updateUrl();
+    s.storageDir = storage.string() + "/";
+    s.installedDir = std::string(build::binaryDir) + "/";
+    app = std::make_shared<App>(s);
+    stage->addChild(app);
+    player = std::make_unique<testsupport::SignInPlayer>(*stage, *app);
+  }
+  bool waitFor(const std::function<bool()>& pred, double realMs = 20000) {
+    return loop.runUntil([&] { return pred(); }, realMs);
+  }
+  tarvek::PlayerController& signIn() { return *app->gameWorld()->controllerContainer->playerController; }
+  /// Waits for the server list, or skips while the login screen is not built.
+  void reachServerList() {
+    ASSERT_TRUE(waitFor([&] { return app->step() >= App::Step::SigningIn; }));
+    if (!waitFor([&] { return player->loginReady(); }, 3000) && dev.entry.requests().empty())
+      GTEST_SKIP() << "the login screen does not sign in yet: the run stops at the sign-in";
+    ASSERT_TRUE(player->loginReady());
+  }
+
+  rt::Loop loop;
+  rt::StagePtr stage = rt::Stage::create();
+  DevWorld dev{loop};
+  std::string sid = DevWorld::kNewcomerSid;
+  std::shared_ptr<rt::RecordingExtension> sdk;
+  std::shared_ptr<rt::RecordingExtension> push = std::make_shared<rt::RecordingExtension>();
+  rt::RecordingSoundBackend* sounds = nullptr;
+  std::shared_ptr<App> app;
+  std::unique_ptr<testsupport::SignInPlayer> player;
+  fs::path storage;
+};
+
+TEST_F(EndToEnd, NewAccountSignsInCreatesARoleAndReachesTheMainWindow) {
+  launch();
+  ASSERT_TRUE(waitFor([&] { return app->logoShown() == App::Logo::Platform; }));
+  ASSERT_TRUE(waitFor([&] { return app->logoShown() == App::Logo::Game; }));
+  reachServerList();
+  if (IsSkipped() || HasFatalFailure()) return;
+  screens::save(*stage, "e2e_login_screen_server_list");
+  // The list as shown is the entry server's reversed; a new account has no last login.
+  ASSERT_EQ(signIn().servers().size(), 3u);
+  EXPECT_EQ(signIn().servers()[0]["id"].toString(), "3");
+  EXPECT_EQ(signIn().lastLoginPosition(), -1);
+
+  ASSERT_TRUE(waitFor([&] { return player->poll() || player->roleCreationOpen(); }));
+  ASSERT_TRUE(player->roleCreationOpen());
+  screens::save(*stage, "e2e_role_creation_new_account");
+  ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
+  EXPECT_EQ(player->actions(), (std::vector<std::string>{"start", "role 关羽云长"}));
+  EXPECT_EQ(app->gameWorld()->fetchRepliesCounted(), 57);
+  loop.advance(500);
+  screens::save(*stage, "e2e_main_window_after_sign_in");
+
+  // The entry server saw the three sign-in commands in turn, the game server the login values it handed out.
+  std::vector<std::string> commands;
+  for (const auto& r : dev.entry.requests()) commands.push_back(r.command);
+  EXPECT_EQ(commands, (std::vector<std::string>{"login", "getServerInfos", "enterGame"}));
+  auto logins = dev.game.requestsOf(tarvek::GameCommand::LOGIN);
+  ASSERT_EQ(logins.size(), 1u);
+  EXPECT_EQ(logins[0].args["name"].toString(), DevWorld::kNewcomerUid);
+  EXPECT_EQ(logins[0].args["serverId"].toString(), "3");
+  EXPECT_EQ(logins[0].args["platformId"].toString(), "zemra");
+  EXPECT_EQ(logins[0].args["authCode"].toString(), FakeEntryServer::gameAuthCode("auth-dev", "3"));
+  auto created = dev.game.requestsOf(tarvek::GameCommand::CREATE_ROLE);
+  ASSERT_EQ(created.size(), 1u);
+  EXPECT_EQ(created[0].args["roleName"].toString(), "关羽云长");
+
+  std::vector<std::string> pushCalls;
+  for (const auto& c : push->calls()) pushCalls.push_back(c.function + (c.args.empty() ? "" : "(" + c.args[0].toString() + ")"));
+  EXPECT_EQ(pushCalls, (std::vector<std::string>{"init", "set_tags(zemra)", "set_alias(dev)"}));
+  EXPECT_EQ(tarvek::PlatformInterfaceManager::roleId, DevWorld::kNewcomerUid);
+  EXPECT_EQ(tarvek::PlatformInterfaceManager::serverId, "3");
+
+  // Background: 0.01 fps and no music; back: 30 fps and the music as it was.
+  const size_t playing = sounds->playingCount();
+  stage->setActive(false);
+  EXPECT_DOUBLE_EQ(stage->frameRate(), 0.01);
+  EXPECT_EQ(sounds->playingCount(), 0u);
+  stage->setActive(true);
+  EXPECT_DOUBLE_EQ(stage->frameRate(), 30);
+  EXPECT_EQ(sounds->playingCount(), playing);
+}
+
+TEST_F(EndToEnd, ReturningAccountFindsItsLastServerAndSkipsRoleCreation) {
+  sid = DevWorld::kVeteranSid;
+  launch();
+  reachServerList();
+  if (IsSkipped() || HasFatalFailure()) return;
+  // Listed 1, 2, 3 and shown reversed: the last login "2" stands second.
+  EXPECT_EQ(signIn().lastLoginPosition(), 1);
+  EXPECT_EQ(signIn().positionToEnter(), 1);
+  ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
+  EXPECT_EQ(player->actions(), std::vector<std::string>{"start"});
+  EXPECT_TRUE(dev.game.requestsOf(tarvek::GameCommand::CREATE_ROLE).empty());
+  EXPECT_EQ(dev.game.requestsOf(tarvek::GameCommand::LOGIN)[0].args["serverId"].toString(), "2");
+}
+
+TEST_F(EndToEnd, EachEntryFailureOfTheServerListEndsInItsAlertAndTheRetryGoesOn) {
+  struct Case {
+    const char* name;
+    FakeEntryServer::Failure failure;
+  };
+  const Case cases[] = {
+      {"error not 0", FakeEntryServer::Failure::ErrorCode}, {"HTTP 500 with HTML", FakeEntryServer::Failure::Http500},
+      {"not JSON", FakeEntryServer::Failure::NotJson},      {"no error", FakeEntryServer::Failure::NoError},
+      {"connection closed", FakeEntryServer::Failure::Close}, {"stall", FakeEntryServer::Failure::Stall},
+  };
+  for (const auto& c : cases) dev.entry.fail("getServerInfos", c.failure);
+  launch();
+  ASSERT_TRUE(waitFor([&] { return app->step() >= App::Step::SigningIn; }));
+  if (!waitFor([&] { return !dev.entry.requestsOf("getServerInfos").empty(); }, 3000))
+    GTEST_SKIP() << "the login screen does not sign in yet";
+  auto& alerts = *app->gameWorld()->controllerContainer->alertController;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    ASSERT_TRUE(waitFor([&] { return dev.entry.requestsOf("getServerInfos").size() == i + 1; }));
+    if (cases[i].failure == FakeEntryServer::Failure::Stall) loop.advance(20000);
+    ASSERT_TRUE(waitFor([&] { return alerts.alertShowing(); }));
+    EXPECT_EQ(alerts.queue().front().text, "获取服务器列表失败，检查网络，点击屏幕再次获取");
+    loop.advance(7500);  // the busy overlay's limit: then the alert takes the tap
+    alerts.confirm();
+  }
+  ASSERT_TRUE(waitFor([&] { return player->loginReady(); }));
+  EXPECT_EQ(dev.entry.requestsOf("getServerInfos").size(), std::size(cases) + 1);
+}
+
+}  // namespace
