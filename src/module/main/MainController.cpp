@@ -20,6 +20,7 @@
 #include "module/main/MainWindowStyle.h"
 #include "module/menu/MenuController.h"
 #include "module/notice/NoticeController.h"
+#include "module/player/PlayerController.h"
 #include "module/rewards/RewardsType.h"
 #include "module/unlock/UnlockController.h"
 #include "module/util/RequestChain.h"
@@ -128,6 +129,7 @@ void MainController::wireOnce() {
 void MainController::openMain() {
   view_.setStyle(MainWindowStyle::MAIN);
   if (auto w = view_.windowPtr()) windowContainer->addOnSystemLayer(w);
+  if (auto* player = controllerContainer->playerController) player->cleanView();
   if (auto* guide = controllerContainer->guideContriller) guide->endGuide();
   if (auto* menu = controllerContainer->menuController) menu->showWindow(guideCallback_);
   controllerContainer->loaderController->hide();

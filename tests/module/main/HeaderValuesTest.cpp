@@ -165,7 +165,9 @@ TEST_F(HeaderValues, StaminaPurchasePriceVipGateThen930And901) {
     m().showBuyMuscle();
     EXPECT_EQ(alerts().view().chargeAlert.showing(), *c.dialog != 0);
     EXPECT_EQ(alerts().view().vipAlert.showing(), *c.dialog == 0);
-    if (*c.dialog) EXPECT_EQ(alerts().view().chargeAlert().label_content->text(), c.dialog);
+    if (*c.dialog) {
+      EXPECT_EQ(alerts().view().chargeAlert().label_content->text(), c.dialog);
+    }
     EXPECT_TRUE(sent().empty());
   }
 
