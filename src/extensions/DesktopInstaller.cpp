@@ -119,4 +119,19 @@ bool DesktopInstaller::takeStagedPackage() {
   return ok;
 }
 
+std::string DesktopInstaller::installedVersion() {
+  const std::string taken = FileStreamUtil::storageDirectory() + "/" + kPackageFolder + "/" + kPackageFile;
+  std::error_code ec;
+  if (FileStreamUtil::storageDirectory().empty() || !fs::is_regular_file(taken, ec)) return build::version;
+  auto bytes = FileStreamUtil::readFileFormDisk(taken);
+  std::string error;
+  auto contents = bytes ? UpdatePackage::verify(*bytes, error) : std::nullopt;
+  if (!contents) {
+    rt::trace("installer: the taken package is refused (" + (bytes ? error : std::string("unreadable")) +
+              "); the build's version stands");
+    return build::version;
+  }
+  return contents->version;
+}
+
 }  // namespace tarvek

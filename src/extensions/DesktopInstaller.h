@@ -26,6 +26,8 @@ public:
   static std::string stagedPackagePath();
   /// At start-up: a staged package, verified again, becomes the app's package; false when none was taken.
   static bool takeStagedPackage();
+  /// The version of the package taken from an update (verified), else the build's.
+  static std::string installedVersion();
 
   rt::Value call(const std::string& name, const std::vector<rt::Value>& args) override;
 

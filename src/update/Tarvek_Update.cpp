@@ -63,6 +63,8 @@ void Tarvek_Update::init(const std::string& updateGateway, std::function<bool()>
   testWifi_ = std::move(testWifiFunc);
   FileStreamUtil::ensureStorageRoot();
   DesktopInstaller::takeStagedPackage();
+  // What the servers are told from now on is the version of the package in use.
+  SoftwareUtil::setPackageVersionReader(&DesktopInstaller::installedVersion);
 }
 
 void Tarvek_Update::startUpdate(const rt::Handler& callback, ControllerContainer* controllerContainer) {
@@ -130,7 +132,7 @@ void Tarvek_Update::loadArt(std::function<void()> then) {
   LoaderController* loader = controllers_ ? controllers_->loaderController : nullptr;
   if (!loader) return then();
   rt::LifetimeRef alive = alive_;
-  loader->loadUrl(kPackage, rt::Handler([this, alive, then](const rt::Value&) {
+  loader->loadUrl(kPackage, rt::Handler([alive, then](const rt::Value&) {
     if (!alive.expired()) then();
   }));
 }

@@ -20,6 +20,7 @@
 #include "ulvar/KitFixture.h"
 #include "update/UpdateTestSupport.h"
 #include "util/AndroidWifiState.h"
+#include "util/SoftwareUtil.h"
 
 using tarvek::DesktopInstaller;
 using tarvek::Tarvek_Update;
@@ -209,9 +210,14 @@ TEST_F(Updater, ACompletePackageIsDownloadedCheckedStagedAndTheStorageEmptiedIns
   EXPECT_EQ(signIns, 0);  // updating is mandatory: sign-in never starts
   driver.screenshot("update_complete_package_downloaded_and_handed_over");
 
-  // The next start takes it.
-  ASSERT_TRUE(DesktopInstaller::takeStagedPackage());
+  // The next start's updater takes it.
+  renew();
   EXPECT_EQ(Folders::read(f.storage() / "assets/readme.txt"), "version 2");
+  EXPECT_FALSE(fs::exists(DesktopInstaller::stagedPackagePath()));
+  EXPECT_EQ(tarvek::SoftwareUtil::getSoftwareVer(), "2.0.0");
+  start();
+  ASSERT_TRUE(waitFor([&] { return server.queries() == 2; }));
+  EXPECT_EQ(server.http().requestsTo(FakeUpdateServer::kQueryPath)[1].param("params"), "{\"version\":\"2.0.0\"}");
 }
 
 TEST_F(Updater, APatchShowsTheInstallAnimationAndInstallsThePatchedPackage) {
@@ -308,6 +314,37 @@ TEST_F(Updater, AFailedDownloadShowsAnAlertWhoseCloseDownloadsAgain) {
     EXPECT_EQ(server.http().requestsTo(FakeUpdateServer::kQueryPath).size(), 1u);  // the download, not the query
     EXPECT_EQ(staged(), text(server.package()));
   }
+}
+
+TEST_F(Updater, AFailedWriteShowsTheDownloadAlertAndTheRetryWritesItAgain) {
+  server.setQuery(Query::Complete);
+  fs::create_directories(f.user() / "mirsk/mirsk.apk/in_the_way");  // a folder where the file goes
+  start();
+  ASSERT_TRUE(asked());
+  tapOk();
+  ASSERT_TRUE(waitFor([&] { return alertShows(Tarvek_Update::kDownloadFailText); }));
+  EXPECT_TRUE(logged("could not be written"));
+  fs::remove_all(f.user() / "mirsk/mirsk.apk");
+  closeAlert();
+  ASSERT_TRUE(waitFor([&] { return updater->state() == State::Handed; }));
+  EXPECT_EQ(staged(), text(server.package()));
+}
+
+TEST_F(Updater, APatchedPackageThatFailsItsCheckIsNeverInstalled) {
+  server.setQuery(Query::Patch);
+  auto forged = server.package();
+  forged[forged.size() - 3] ^= 0x20;
+  server.setPatch(FakeUpdateServer::makePatch(server.base(), forged));
+  start();
+  ASSERT_TRUE(asked());
+  tapOk();
+  ASSERT_TRUE(waitFor([&] { return alertShows(Tarvek_Update::kInstallFailText); }));
+  EXPECT_EQ(Folders::read(f.user() / "mirsk/mirsk.apk"), text(forged));  // the patch itself applied
+  EXPECT_EQ(installer->calls, std::vector<std::string>{"patchApkInSD"});
+  EXPECT_TRUE(logged("signature check failed"));
+  closeAlert();
+  ASSERT_TRUE(waitFor([&] { return updater->state() == State::Handed; }));
+  EXPECT_EQ(staged(), text(server.package()));  // the complete package, fetched by the retry
 }
 
 TEST_F(Updater, AStalledDownloadFailsAfter30SecondsWithItsRetry) {
