@@ -12,6 +12,7 @@
 #include "runtime/bytes/Zlib.h"
 #include "runtime/core/Json.h"
 #include "support/FakeGameServer.h"
+#include "support/FakeUpdateServer.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -80,5 +81,12 @@ int main(int argc, char** argv) {
       package(R"({"classes":{"png.a":{"kind":"bitmap","file":"a.png"},
                   "frame_fx":{"kind":"animation","frames":[[{"file":"a.png","x":0,"y":0}],[{"class":"png.a"}]]}}})",
               {{"a.png", assettest::twoTonePng(4, 6, 0xFF000000, 0xFFFFFFFF)}}));
+
+  using testsupport::FakeUpdateServer;
+  const fs::path update = root / "update";
+  const Bytes before = FakeUpdateServer::signPackage({{"assets/readme.txt", "version 1"}}, "1.0.0");
+  const Bytes after = FakeUpdateServer::signPackage({{"assets/readme.txt", "version 2"}}, "2.0.0");
+  put(update, "patch.bin", FakeUpdateServer::makePatch(before, after));
+  put(update, "package.tvk", after);
   return 0;
 }
