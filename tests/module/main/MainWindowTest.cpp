@@ -4,6 +4,7 @@
 #include "module/main/MainWindowStyle.h"
 #include "module/main/MainWorld.h"
 #include "runtime/core/Json.h"
+#include "layouts/module/alert/ChargeAlertUI.h"
 #include "module/alert/AlertView.h"
 #include "module/menu/MenuController.h"
 #include "support/Screens.h"
@@ -111,6 +112,10 @@ TEST_F(MainWindow, TheBackButtonGoesBackAndThePlusButtonOffersStamina) {
   ASSERT_TRUE(alerts().view().chargeAlert.showing());
   EXPECT_EQ(alerts().view().chargeAlert().label_content->text(), "购买20点行动力需要花费\n[晶钻40枚]");
   driver.screenshot("main_stamina_purchase_offered_from_the_plus_button");
+  const size_t from = server.requests().size();
+  EXPECT_TRUE(driver.tap(*alerts().view().chargeAlert().btn_confirm));
+  ASSERT_TRUE(waitFor([&] { return codesFrom(from).size() >= 2 && !loader().isShowing(); }));
+  EXPECT_EQ(codesFrom(from), (std::vector<int>{930, 901}));
 }
 
 TEST_F(MainWindow, AFailedHeroOrCurrencyRefreshIsSentAgainThenTheWindowOpensWithTheValuesHeld) {
