@@ -34,9 +34,11 @@ std::shared_ptr<rt::Sound> SoundController::soundOf(const std::string& path) con
 }
 
 void SoundController::load(const rt::Handler& done) {
-  loadDone_ = done;
+  loadDone_.push_back(done);
+  // A load already running calls this caller back too when it ends.
+  if (loading_) return;
+  loading_ = true;
   pending_ = loadList_;
-  ++loadRun_;
   loadNext();
 }
 
@@ -46,9 +48,10 @@ void SoundController::loadNext() {
     pending_.pop_back();
   }
   if (pending_.empty()) {
-    rt::Handler done = loadDone_;
-    loadDone_ = {};
-    done.execute();
+    loading_ = false;
+    std::vector<rt::Handler> done = std::move(loadDone_);
+    loadDone_.clear();
+    for (const rt::Handler& h : done) h.execute();
     return;
   }
   std::string location = pending_.back();
@@ -56,22 +59,16 @@ void SoundController::loadNext() {
   auto s = rt::Sound::create();
   sounds_[location] = s;
   rt::LifetimeRef alive = alive_;
-  const uint64_t run = loadRun_;
-  s->onComplete = rt::Handler([this, alive, run] {
-    if (!alive.expired()) soundLoaded(run);
+  s->onComplete = rt::Handler([this, alive] {
+    if (!alive.expired()) loadNext();
   });
-  s->onIoError = rt::Handler([this, alive, run](const std::string& reason) {
-    if (!alive.expired()) soundFailed(run, reason);
+  s->onIoError = rt::Handler([this, alive](const std::string& reason) {
+    if (!alive.expired()) soundFailed(reason);
   });
   s->load(location);
 }
 
-void SoundController::soundLoaded(uint64_t run) {
-  if (run == loadRun_) loadNext();
-}
-
-void SoundController::soundFailed(uint64_t run, const std::string& reason) {
-  if (run != loadRun_) return;
+void SoundController::soundFailed(const std::string& reason) {
   rt::trace("sound: a start-up sound did not load (" + reason + "); it stays silent");
   loadNext();
 }

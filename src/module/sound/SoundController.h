@@ -27,6 +27,7 @@ public:
 
   /// Loads the five sounds one after another, the last of the list first, then runs done. A sound that
   /// is missing or fails to load is logged and counts as loaded without sound, so start-up always goes on.
+  /// Called while a load runs, done joins it.
   void load(const rt::Handler& done = {});
   /// Makes the sound of path the music, remembering the track it replaces and how far that one had played.
   void switchBackgroundSound(const std::string& path);
@@ -51,8 +52,7 @@ public:
 
 private:
   void loadNext();
-  void soundLoaded(uint64_t run);
-  void soundFailed(uint64_t run, const std::string& reason);
+  void soundFailed(const std::string& reason);
   std::shared_ptr<rt::Sound> soundOf(const std::string& path) const;
   /// The current track from its start, without end; nothing while in the background.
   void startMusic();
@@ -63,9 +63,8 @@ private:
   std::vector<std::string> loadList_;
   std::vector<std::string> pending_;
   std::map<std::string, std::shared_ptr<rt::Sound>> sounds_;
-  rt::Handler loadDone_;
-  // A load started again drops the completions of the earlier one.
-  uint64_t loadRun_ = 0;
+  std::vector<rt::Handler> loadDone_;
+  bool loading_ = false;
   std::shared_ptr<rt::Sound> _backSound;
   rt::SoundChannelPtr _backSoundChannel;
   std::shared_ptr<rt::Sound> _lastBackSound;

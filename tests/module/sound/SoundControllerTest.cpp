@@ -157,6 +157,17 @@ TEST_F(SoundControllerTest, LoadRunsTheListBackwardsAndAlwaysCallsBack) {
   sound->load(rt::Handler([&done] { ++done; }));
   frame();
   EXPECT_EQ(done, 1) << "no sound file at all";
+
+  // A second load while one runs joins it: one pass over the list, both callers called back in order.
+  for (const auto& [name, ms] : kLengths) write(name, wav(ms));
+  sound = std::make_unique<SoundController>(nullptr, nullptr);
+  backend->clearLog();
+  std::vector<std::string> calls;
+  sound->load(rt::Handler([&calls] { calls.push_back("first"); }));
+  sound->load(rt::Handler([&calls] { calls.push_back("second"); }));
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(take().size(), 5u);
 }
 
 TEST_F(SoundControllerTest, BattleMusicAndGoBackToThePositionLeft) {
