@@ -1,6 +1,7 @@
 // devserver: the local server world on 127.0.0.1 for trying the client without a real server. The entry and
-// update server listens on the port the build's entry address names (8701 unless given), the game server on
-// a free port that the server list names. Ends on SIGINT or SIGTERM.
+// update server listens on port 8701, the port of the build's default entry address (--entry-port N for
+// another; 0 picks a free one), the game server on a free port that the server list names. The first line
+// printed names both. Ends on SIGINT or SIGTERM.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>

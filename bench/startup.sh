@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Start-up against the local servers: devserver on a free port, then the client signing in by itself (a new
+# account: server list, enter, role creation, login, the 57 start-up requests, the post-start chain) until the
+# main window shows. Reports the time from the client's process start to the main window with its peak
+# resident memory (VmHWM), and the wall time of the whole client process. Run by hand: bench/startup.sh [runs=3] [build=build]
+set -euo pipefail
+runs=${1:-3}
+build=${2:-build}
+dev="$build/tests/support/devserver"
+client="$build/tests/support/startup-client"
+[ -x "$dev" ] && [ -x "$client" ] || { echo "build devserver and startup-client first (make build)" >&2; exit 1; }
+for run in $(seq "$runs"); do
+  log=$(mktemp)
+  "$dev" --entry-port 0 >"$log" 2>&1 &
+  server=$!
+  trap 'kill $server 2>/dev/null || true; rm -f "$log"' EXIT
+  entry=""
+  for _ in $(seq 50); do
+    entry=$(sed -n 's/^devserver: entry \([^,]*\),.*/\1/p' "$log")
+    [ -n "$entry" ] && break
+    sleep 0.1
+  done
+  [ -n "$entry" ] || { echo "devserver did not start: $(cat "$log")" >&2; exit 1; }
+  t0=$(date +%s%N)
+  result=$("$client" "$entry" 60) || { echo "run $run: $result" >&2; exit 1; }
+  t1=$(date +%s%N)
+  echo "run $run: $result; the whole client process $(( (t1 - t0) / 1000000 )) ms"
+  kill "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  rm -f "$log"
+  trap - EXIT
+done
