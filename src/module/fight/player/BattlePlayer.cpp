@@ -20,7 +20,11 @@ BattlePlayer::BattlePlayer(BattleUI* ui, ControllerContainer* cc) : clock_(1) {
   ui->timer = timer_;
   battlefield = std::make_unique<Battlefield>(ui, cc);
   battlefield->accelerateRatio = accelerateRatio_;
-  battlefield->onFault = [this](const std::string& why) { fail(why); };
+  battlefield->onFault = [this](int action, const std::string& why) {
+    if (action == currentIndex_ && currentDone_) return fail(why);
+    // A step that outlived its action (a fade, a blade light) fails alone.
+    rt::trace("battle action " + std::to_string(action) + ": a step after its end failed: " + why);
+  };
 }
 
 BattlePlayer::~BattlePlayer() {
@@ -93,6 +97,7 @@ void BattlePlayer::dispatch(const rt::Value& action, Callback next) {
   currentIndex_ = index;
   currentType_ = type;
   currentDone_ = done;
+  battlefield->actionIndex = index;
   try {
     play(type, action, done, index);
   } catch (const std::exception& e) {

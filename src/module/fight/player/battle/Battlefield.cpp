@@ -163,7 +163,7 @@ void Battlefield::run(const std::shared_ptr<GuardState>& g, const std::function<
     failure = "an exception that is not a std::exception";
   }
   if (g->alive.expired()) return;
-  if (self->onFault) self->onFault(failure);
+  if (self->onFault) self->onFault(g->action, failure);
   else rt::trace("battle: a step failed: " + failure);
 }
 

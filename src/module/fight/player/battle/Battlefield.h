@@ -53,8 +53,11 @@ public:
   bool stopped() const { return stopped_; }
   rt::LifetimeRef life() const { return alive_; }
 
-  /// Told when a step of the running action fails; the player ends that action without its show.
-  std::function<void(const std::string&)> onFault;
+  /// Told when a step fails, with the index of the action that started the step; the player ends that action
+  /// without its show when it is still running.
+  std::function<void(int action, const std::string&)> onFault;
+  /// The action being played, named by every step made while it runs (-1 outside actions).
+  int actionIndex = -1;
 
   double accelerateRatio = 1;
   double _tidyDuration = 0.3;
@@ -72,8 +75,11 @@ private:
   struct GuardState {
     rt::LifetimeRef alive;
     const Battlefield* self;
+    int action;
   };
-  std::shared_ptr<GuardState> guardState() const { return std::make_shared<GuardState>(GuardState{alive_, this}); }
+  std::shared_ptr<GuardState> guardState() const {
+    return std::make_shared<GuardState>(GuardState{alive_, this, actionIndex});
+  }
   static void run(const std::shared_ptr<GuardState>& g, const std::function<void()>& f);
   std::shared_ptr<ScrollableList> makeFightList(double x);
   void tidyRow(List& row, const std::string& name, const std::shared_ptr<MulitCallback>& join);

@@ -7,6 +7,7 @@
 
 #include "layouts/module/fight/FightLeftItemRendererUI.h"
 #include "module/fight/player/BattleWorld.h"
+#include "module/fight/player/battle/CardContainer.h"
 #include "module/fight/player/battle/FightRuneItemRendererUI_1.h"
 #include "module/fight/player/battle/soldier/Beauty.h"
 #include "module/fight/player/battle/soldier/Card.h"
@@ -197,4 +198,15 @@ TEST_F(Units, ABeautysSkillDarkensTheFieldUnderItsFigureThenBurstsAndHits) {
   EXPECT_FALSE(field().shadeLayer->visible());
   EXPECT_EQ(field().effectLayer->numChildren(), 0);
   EXPECT_EQ(playback().battleUI->backGroundImage->y(), 0);  // the shake ended where it began
+}
+
+TEST_F(Units, AStepThatFailsAfterTheShowBeganEndsItsActionAndTheBattleGoesOn) {
+  // The card's row has lost track of it: the flight to the heap ends in a refused removal.
+  CardContainer::removeFromArray(field().fightList1->array, rt::Value(field().camp1->cardContainer->cardRef("c1")));
+  testsupport::TraceCapture traces;
+  const int index = played;
+  ASSERT_TRUE(play(rt::Value::array({move("c1", "heap"), act({{"type", "setRound"}, {"round", 2}})})));
+  EXPECT_TRUE(traces.has("battle action " + std::to_string(index) + " (moveCard): 不正确的状态异常; played without its show"));
+  EXPECT_EQ(card("c1").location(), "fight");
+  EXPECT_EQ(field().data["round"].toInt32(), 2);
 }
