@@ -12,6 +12,7 @@
 #include "runtime/device/RecordingExtension.h"
 #include "support/FakeEntryServer.h"
 #include "support/TestSupport.h"
+#include "util/WebRequestUtil.h"
 
 using tarvek::PlatformInterfaceManager;
 using tarvek::ZemraAndroidInterface;
@@ -172,6 +173,68 @@ TEST_F(Zemra, IntoGameHandsTheReportAsExtendedData) {
   EXPECT_EQ(sdk->calls()[0].args[0].toString(), "loginGameRole");
   EXPECT_EQ(sdk->calls()[0].args[1].toString(),
             R"({"roleId":"u1","roleName":"关羽","roleLevel":"5","zoneId":2,"zoneName":"虎牢"})");
+}
+
+}  // namespace
+
+// ---- The entry login's alert and retry, with the game world's alerts and the login screen's clip
+
+#include "module/alert/AlertController.h"
+#include "module/player/PlayerScreen.h"
+
+namespace {
+
+class ZemraEntryLogin : public playertest::PlayerScreen {
+protected:
+  ZemraEntryLogin() {
+    rt::ExtensionContext::registerExtension(ZemraSdk::EXTENSION_ID, [this] { return sdk; });
+    sdk->answer("getSessionId", [this](rt::RecordingExtension&, const std::vector<rt::Value>&) {
+      return rt::Value("sess-" + std::to_string(++sessions));
+    });
+    PlatformInterfaceManager::init("zemra", nullptr, entry.entryUrl());
+    PlatformInterfaceManager::controllerContainer = world->controllerContainer;
+    adapter = std::make_unique<ZemraAndroidInterface>();
+  }
+
+  std::shared_ptr<rt::RecordingExtension> sdk = std::make_shared<rt::RecordingExtension>();
+  testsupport::FakeEntryServer entry{loop};
+  std::unique_ptr<ZemraAndroidInterface> adapter;
+  int sessions = 0;
+};
+
+TEST_F(ZemraEntryLogin, EachFailureShowsTheAlertWhoseCloseTriesAgainWithAFreshSessionId) {
+  using F = testsupport::FakeEntryServer::Failure;
+  const F failures[] = {F::ErrorCode, F::Http500, F::NotJson, F::NoError, F::WrongData, F::Close, F::Stall};
+  for (F f : failures) entry.fail("login", f);
+  std::vector<std::string> results;
+  adapter->login(rt::Handler([&](const std::string& uid, const std::string& code) { results.push_back(uid + " " + code); }));
+  sdk->sendStatus("Login", "0");
+  for (size_t i = 0; i < std::size(failures); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(waitFor([&] { return entry.requests().size() == i + 1; }));
+    if (failures[i] == F::Stall) loop.advance(tarvek::WebRequestUtil::kTimeoutMs);
+    ASSERT_TRUE(waitFor([&] { return alerts().alertShowing(); }));
+    EXPECT_EQ(alerts().queue().front().text, ZemraAndroidInterface::LOGIN_ERROR_TEXT);
+    EXPECT_TRUE(results.empty());
+    alerts().tap();
+  }
+  ASSERT_TRUE(waitFor([&] { return !results.empty(); }));
+  EXPECT_EQ(results, std::vector<std::string>{"u-sess-8 a-sess-8"});
+  // Every try read the session id again.
+  std::vector<std::string> sids;
+  for (const auto& r : entry.requests()) sids.push_back(r.params["sid"].toString());
+  EXPECT_EQ(sids, (std::vector<std::string>{"sess-1", "sess-2", "sess-3", "sess-4", "sess-5", "sess-6", "sess-7", "sess-8"}));
+}
+
+TEST_F(ZemraEntryLogin, AFailedPublisherLoginSaysSoAndAnswersWithoutAnAccount) {
+  std::vector<std::string> results;
+  adapter->login(rt::Handler([&](const rt::Value& uid, const rt::Value&) { results.push_back(rt::toJson(uid)); }));
+  sdk->sendStatus("Login", "-5");
+  ASSERT_TRUE(waitFor([&] { return !results.empty(); }));
+  EXPECT_EQ(results, std::vector<std::string>{"null"});
+  ASSERT_FALSE(alerts().queue().empty());
+  EXPECT_EQ(alerts().queue().back().text, ZemraAndroidInterface::LOGIN_ERROR_TEXT);
+  EXPECT_TRUE(entry.requests().empty());
 }
 
 }  // namespace

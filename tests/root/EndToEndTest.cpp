@@ -183,7 +183,7 @@ TEST_F(EndToEnd, EachEntryFailureOfTheServerListEndsInItsAlertAndTheRetryGoesOn)
     ASSERT_TRUE(waitFor([&] { return alerts.alertShowing(); }));
     EXPECT_EQ(alerts.queue().front().text, "获取服务器列表失败，检查网络，点击屏幕再次获取");
     loop.advance(7500);  // the busy overlay's limit: then the alert takes the tap
-    alerts.confirm();
+    alerts.tap();
   }
   ASSERT_TRUE(waitFor([&] { return player->loginReady(); }));
   EXPECT_EQ(dev.entry.requestsOf("getServerInfos").size(), std::size(cases) + 1);
