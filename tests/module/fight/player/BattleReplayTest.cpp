@@ -54,6 +54,8 @@ TEST_P(Replay, TheCampaignPlaysToItsEndWithOneStartAndOneEndPerAction) {
     const int i = indexOf(action);
     order.push_back(phase + " " + std::to_string(i));
     if (phase == "start") {
+      // The field in round 2, just before the tidy: both rows and the hand in use.
+      if (i == 44 && ratio == 2) screens::save(*stage, "battle_replay_campaign_round_2_before_tidy");
       trace.push_back({i, action["type"].toString()});
       trace.back().start = loop.now();
       ++trace.back().starts;

@@ -10,6 +10,7 @@
 #include "module/fight/player/battle/constant/DirectionType.h"
 #include "module/fight/player/battle/constant/ItemUIType.h"
 #include "module/fight/player/battle/soldier/Card.h"
+#include "module/fight/player/battle/util/WholeText.h"
 #include "orvel/exception/IllegalStateException.h"
 #include "runtime/core/Trace.h"
 
@@ -37,16 +38,17 @@ int countryFrame(int cardType) {
   }
 }
 
+
 template <class R>
 void renderField(R& r, const std::string& direction, const rt::Value& card) {
   faceCamp(*r.image_asset, direction, card["urlDirection"]);
   r.label_name->setText(card["name"].toString());
   r.label_level->setText("Lv." + card["level"].toString());
   const double at = card["at"].toNumber(), startAt = card["configInfo"]["at"].toNumber();
-  r.label_attack->setText(std::to_string(static_cast<int64_t>(std::trunc(at))));
+  r.label_attack->setText(wholeText(at));
   r.label_attack->setColor(rt::Value(at > startAt ? 0xFF0000 : at < startAt ? 0x17F1FF : 0xFFFFFF));
   const double hp = card["hp"].toNumber(), maxHp = card["maxHp"].toNumber();
-  r.label_hp->setText(std::to_string(static_cast<int64_t>(std::trunc(hp))) + "/" + card["maxHp"].toString());
+  r.label_hp->setText(wholeText(hp) + "/" + card["maxHp"].toString());
   r.image_asset->setUrl(card["bigAsset"].toString());
   r.progress_hp->setValue(maxHp != 0 ? hp / maxHp : 0);
   r.clip_country->setFrame(countryFrame(card["cardType"].toInt32()));

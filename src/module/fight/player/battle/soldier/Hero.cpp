@@ -4,13 +4,13 @@
 
 #include "module/fight/player/battle/Battlefield.h"
 #include "module/fight/player/battle/constant/SoldierType.h"
+#include "module/fight/player/battle/util/WholeText.h"
 #include "orvel/exception/IllegalStateException.h"
 
 namespace tarvek {
 
 namespace {
 constexpr double kHiddenHp = 999999999;
-std::string whole(double v) { return std::to_string(static_cast<int64_t>(std::trunc(v))); }
 }  // namespace
 
 Hero::Hero(Camp* c) : Soldier(c, SoldierType::HERO) {}
@@ -31,7 +31,7 @@ rt::Point Hero::hitEffectPoint() const { return effectPoint; }
 
 void Hero::redraw() {
   const double hp = data["hp"].toNumber(), maxHp = data["maxHp"].toNumber();
-  if (hpLabel) hpLabel->setText(maxHp >= kHiddenHp ? "?\?\?/?\?\?" : whole(hp) + "/" + data["maxHp"].toString());
+  if (hpLabel) hpLabel->setText(maxHp >= kHiddenHp ? "?\?\?/?\?\?" : wholeText(hp) + "/" + data["maxHp"].toString());
   if (hpProgress) hpProgress->setValue(maxHp >= kHiddenHp ? 1 : (maxHp != 0 ? hp / maxHp : 0));
   if (nameLabel) nameLabel->setText(data["name"].toString());
   if (levelLabel) levelLabel->setText(data["level"].toString());
@@ -43,7 +43,7 @@ void Hero::redraw() {
       turned_ = true;
     }
   }
-  if (actionLabel) actionLabel->setText(whole(data["ap"].toNumber()));
+  if (actionLabel) actionLabel->setText(wholeText(data["ap"].toNumber()));
 }
 
 void Hero::modifyAttribute(const std::string& attribute, int amount, Callback callback) {

@@ -118,6 +118,7 @@ TEST_F(Units, AHitWithoutEffectOrSoundAndAHitNamingATargetThriceEachShakeTheTarg
 
 TEST_F(Units, HeroHitPointsShowHiddenFromTheLimitAndAnimateToTheExactValue) {
   Hero& own = hero(1);
+  EXPECT_EQ(own.actionLabel->text(), "0");  // the record gives no action points before their first change
   struct Case {
     int maxHp;
     const char* label;
@@ -166,7 +167,19 @@ TEST_F(Units, ARuneStaysLitTwoRoundsFromItsLastTriggerAndGreysWhenUsedUp) {
   auto round = [](int r) { return act({{"type", "setRound"}, {"round", r}}); };
   Rune& r1 = rune("r1");  // two triggers allowed
   Rune& r2 = rune("r2");  // one
-  ASSERT_TRUE(play(rt::Value::array({round(3), fire("r1"), fire("r2")})));
+  bool banner = false;
+  bool fired = false;
+  playback().play(rt::Value::array({round(3), fire("r1")}), [&] { fired = true; });
+  ASSERT_TRUE(runUntil([&] {
+    if (!banner && field().effectLayer->numChildren() > 0) {
+      banner = true;
+      loop.advance(300);
+      screens::save(*stage, "battle_rune_first_trigger_banner");
+    }
+    return fired;
+  }, 10000));
+  EXPECT_TRUE(banner);
+  ASSERT_TRUE(play(rt::Value::array({fire("r2")})));
   EXPECT_TRUE(r1.displayObject->runeDisplayer->visible());
   ASSERT_TRUE(play(rt::Value::array({round(4), fire("r1")})));
   EXPECT_TRUE(r1.data["light"].toBoolean());
