@@ -6,6 +6,7 @@
 #include "GlobalData.h"
 #include "TarvekGameWorld.h"
 #include "container/ControllerContainer.h"
+#include "container/WindowContainer.h"
 #include "module/alert/AlertController.h"
 #include "module/sound/SoundController.h"
 #include "module/util/UrlManager.h"
@@ -27,6 +28,8 @@
 #include "ulvar/MConfig.h"
 #include "ulvar/core/managers/ResTransfer.h"
 #include "ulvar/embed.h"
+#include "update/Tarvek_Update.h"
+#include "util/AndroidWifiState.h"
 
 namespace tarvek {
 
@@ -109,8 +112,10 @@ void tarvek::setupPlatform() {
 
 void tarvek::setupPush() { PushMessageInterfaceManager::init(std::make_shared<JPushMessageInterface>()); }
 
-// The self-updater's hook: until the updater is built, it lets start-up go on at once.
-void tarvek::createUpdater() {}
+void tarvek::createUpdater() {
+  updater_ = std::make_shared<Tarvek_Update>();
+  updater_->init(settings_.updateUrl, &AndroidWifiState::isConnectionWifi);
+}
 
 void tarvek::startPush() {
   auto& push = PushMessageInterfaceManager::platform;
@@ -254,9 +259,13 @@ void tarvek::preloaded() {
   startUpdater();
 }
 
-void tarvek::startUpdater() { updaterDone(); }
+void tarvek::startUpdater() {
+  world_->windowContainer().getSystemLayer()->addChild(updater_);
+  updater_->startUpdate(rt::Handler(this, &tarvek::updaterDone).ownedBy(alive_), world_->controllerContainer);
+}
 
 void tarvek::updaterDone() {
+  if (updater_->parent()) updater_->parent()->removeChild(updater_.get());
   step_ = Step::SigningIn;
   world_->getUserIdAndServerInfoByPlatformId(rt::Handler(this, &tarvek::signedIn).ownedBy(alive_));
 }

@@ -24,6 +24,7 @@ class UrlTransfer;
 
 namespace tarvek {
 
+class IUpdateInterface;
 class PlatformInterface;
 class TarvekGameWorld;
 
@@ -109,6 +110,7 @@ private:
   std::shared_ptr<rt::Bitmap> logoBitmap_;
   std::shared_ptr<ulvar::embed> font_;
   std::unique_ptr<TarvekGameWorld> world_;
+  std::shared_ptr<IUpdateInterface> updater_;
   std::unique_ptr<ulvar::UrlTransfer> transfer_;
   std::shared_ptr<rt::Sprite> sdkAlert_;
   std::string stopReason_;

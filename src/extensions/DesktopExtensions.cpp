@@ -5,6 +5,7 @@
 
 #include "BuildSettings.h"
 #include "extensions/AndroidLib.h"
+#include "extensions/DesktopInstaller.h"
 #include "extensions/ZemraSdk.h"
 #include "runtime/core/Services.h"
 #include "runtime/device/Device.h"
@@ -54,6 +55,7 @@ std::shared_ptr<rt::RecordingExtension> makePush() {
 void DesktopExtensions::install() {
   rt::ExtensionContext::registerExtension(ZemraSdk::EXTENSION_ID, makeSdk);
   rt::ExtensionContext::registerExtension(AndroidLib::EXTENSION_ID, makePush);
+  DesktopInstaller::registerStandIn();
 }
 
 std::shared_ptr<rt::RecordingExtension> DesktopExtensions::sdk() { return state().sdk.lock(); }

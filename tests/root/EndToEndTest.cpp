@@ -78,7 +78,7 @@ protected:
   /// Waits for the server list, or skips while the login screen is not built.
   void reachServerList() {
     ASSERT_TRUE(waitFor([&] { return app->step() >= App::Step::SigningIn; }));
-    if (!waitFor([&] { return player->loginReady(); }, 3000) && dev.entry.requests().empty())
+    if (!waitFor([&] { return player->loginReady(); }, 3000) && dev.entry.requestsOf("login").empty())
       GTEST_SKIP() << "the login screen does not sign in yet: the run stops at the sign-in";
     ASSERT_TRUE(player->loginReady());
   }

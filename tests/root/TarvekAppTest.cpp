@@ -13,6 +13,7 @@
 #include "GlobalData.h"
 #include "TarvekGameWorld.h"
 #include "container/ControllerContainer.h"
+#include "container/WindowContainer.h"
 #include "extensions/AndroidLib.h"
 #include "extensions/ZemraSdk.h"
 #include "module/alert/AlertController.h"
@@ -22,6 +23,7 @@
 #include "runtime/device/RecordingExtension.h"
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/Stage.h"
+#include "support/FakeUpdateServer.h"
 #include "support/Screens.h"
 #include "support/TestSupport.h"
 #include "tarvek.h"
@@ -75,6 +77,7 @@ protected:
     s.storageDir = (dir / "storage").string() + "/";
     s.installedDir = (dir / "installed").string() + "/";
     s.makePlatform = makePlatform;
+    s.updateUrl = updates.updateUrl();
     return s;
   }
   void launch() {
@@ -85,6 +88,8 @@ protected:
 
   rt::Loop loop;
   rt::StagePtr stage = rt::Stage::create();
+  /// Answers that no update is needed.
+  testsupport::FakeUpdateServer updates{loop};
   /// The SDK's answer to its start.
   std::string sdkInitCode = "0";
   std::shared_ptr<rt::RecordingExtension> sdk;
@@ -116,6 +121,21 @@ TEST_F(AppStart, RunsFromTheLogosToTheSignInInOrder) {
   ASSERT_TRUE(waitFor([&] { return app->step() >= App::Step::SigningIn; }));
   EXPECT_EQ(app->logoShown(), App::Logo::None);
   EXPECT_EQ(app->stopReason(), "");
+}
+
+TEST_F(AppStart, AnOfferedUpdateHoldsStartUpBeforeTheSignIn) {
+  updates.setQuery(testsupport::FakeUpdateServer::Query::Complete);
+  install("assets/update.pkg");
+  launch();
+  ASSERT_TRUE(waitFor([&] { return app->step() == App::Step::Preloaded && updates.queries() == 1; }));
+  ASSERT_TRUE(waitFor([&] {
+    auto& layer = *app->gameWorld()->windowContainer().getSystemLayer();
+    auto* updater = layer.numChildren() > 0 ? dynamic_cast<rt::Container*>(layer.getChildAt(0).get()) : nullptr;
+    return updater && updater->numChildren() == 2;  // the progress view and the question over it
+  }));
+  loop.advance(5000);
+  EXPECT_EQ(app->step(), App::Step::Preloaded);
+  screens::save(*stage, "app_start_held_by_the_update_question");
 }
 
 TEST_F(AppStart, MissingLogosAreSkipped) {
