@@ -5,9 +5,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "runtime/core/Loop.h"
+#include "support/FakeUpdateServer.h"
 #include "support/devserver/DevWorld.h"
 
 namespace {
@@ -17,11 +19,16 @@ void onSignal(int) { stopRequested = 1; }
 
 int main(int argc, char** argv) {
   uint16_t entryPort = 8701;
+  uint16_t updatePort = 8702;
+  std::string update;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--entry-port" && i + 1 < argc) entryPort = static_cast<uint16_t>(std::atoi(argv[++i]));
+    else if (a == "--update-port" && i + 1 < argc) updatePort = static_cast<uint16_t>(std::atoi(argv[++i]));
+    else if (a == "--update" && i + 1 < argc && (std::string(argv[i + 1]) == "complete" || std::string(argv[i + 1]) == "patch"))
+      update = argv[++i];
     else {
-      std::fprintf(stderr, "usage: devserver [--entry-port N]\n");
+      std::fprintf(stderr, "usage: devserver [--entry-port N] [--update complete|patch] [--update-port N]\n");
       return 2;
     }
   }
@@ -33,6 +40,13 @@ int main(int argc, char** argv) {
   try {
     testsupport::DevWorld dev(loop, entryPort);
     std::printf("devserver: entry %s, game 127.0.0.1:%u\n", dev.entry.entryUrl().c_str(), unsigned(dev.game.port()));
+    std::unique_ptr<testsupport::FakeUpdateServer> updates;
+    if (!update.empty()) {
+      using Query = testsupport::FakeUpdateServer::Query;
+      updates = std::make_unique<testsupport::FakeUpdateServer>(loop, updatePort);
+      updates->setQuery(update == "patch" ? Query::Patch : Query::Complete);
+      std::printf("devserver: update (%s) %s\n", update.c_str(), updates->updateUrl().c_str());
+    }
     std::fflush(stdout);
     loop.setInterval(50, [&] {
       if (stopRequested) loop.quit();
