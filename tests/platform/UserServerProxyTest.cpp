@@ -6,6 +6,7 @@
 #include "platform/UserServerProxy.h"
 #include "runtime/core/Json.h"
 #include "runtime/core/Loop.h"
+#include "runtime/core/Services.h"
 #include "support/FakeEntryServer.h"
 #include "support/TestSupport.h"
 #include "util/SoftwareUtil.h"
@@ -176,3 +177,16 @@ TEST(SoftwareVersion, ReadOnceAndKept) {
 }
 
 }  // namespace
+
+TEST(PlatformContext, TheServicesResetEmptiesEveryField) {
+  PlatformInterfaceManager::init("zemra", nullptr, "http://127.0.0.1:1/e");
+  PlatformInterfaceManager::authCode = "a";
+  PlatformInterfaceManager::roleId = "u";
+  PlatformInterfaceManager::roleLevel = 9;
+  rt::resetServices();
+  EXPECT_EQ(PlatformInterfaceManager::platformId, "");
+  EXPECT_EQ(PlatformInterfaceManager::userServerGateWay, "");
+  EXPECT_EQ(PlatformInterfaceManager::authCode, "");
+  EXPECT_EQ(PlatformInterfaceManager::roleId, "");
+  EXPECT_EQ(PlatformInterfaceManager::roleLevel, 0);
+}
