@@ -17,12 +17,14 @@
 #include "extensions/AndroidLib.h"
 #include "extensions/ZemraSdk.h"
 #include "module/alert/AlertController.h"
+#include "module/sound/SoundController.h"
 #include "platform/PlatformInterfaceManager.h"
 #include "runtime/core/Loop.h"
 #include "runtime/device/Device.h"
 #include "runtime/device/RecordingExtension.h"
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/Stage.h"
+#include "runtime/sound/RecordingSoundBackend.h"
 #include "support/FakeUpdateServer.h"
 #include "support/Screens.h"
 #include "support/TestSupport.h"
@@ -195,6 +197,32 @@ TEST_F(AppStart, BackgroundLowersTheFrameRateAndForegroundRestoresIt) {
   EXPECT_DOUBLE_EQ(stage->frameRate(), 0.01);
   stage->setActive(true);
   EXPECT_DOUBLE_EQ(stage->frameRate(), 30);
+}
+
+TEST_F(AppStart, BackgroundStopsTheMusicOnceTheWorldExistsAndForegroundStartsItAgain) {
+  for (const char* f : {"sound/bFight.mp3", "sound/bNormal.mp3", "sound/cMagicTower.mp3", "sound/cFight.mp3",
+                        "sound/cNormal.mp3"})
+    install(f);
+  auto backend = std::make_unique<rt::RecordingSoundBackend>();
+  auto* sounds = backend.get();
+  rt::SoundBackend::install(std::move(backend));
+  launch();
+  ASSERT_TRUE(waitFor([&] { return app->gameWorld() != nullptr; }));
+  auto& sound = *app->gameWorld()->controllerContainer->soundController;
+  bool loaded = false;
+  sound.load(rt::Handler([&] { loaded = true; }));
+  ASSERT_TRUE(waitFor([&] { return loaded; }));
+  sound.switchBackgroundSound("sound/bNormal.mp3");
+  ASSERT_TRUE(waitFor([&] { return sounds->playingCount() == 1; }));
+  stage->setActive(false);
+  EXPECT_DOUBLE_EQ(stage->frameRate(), 0.01);
+  EXPECT_EQ(sounds->playingCount(), 0u);
+  stage->setActive(true);
+  EXPECT_DOUBLE_EQ(stage->frameRate(), 30);
+  EXPECT_EQ(sounds->playingCount(), 1u);
+  if (app) stage->removeChild(app);
+  app.reset();
+  rt::SoundBackend::install(nullptr);
 }
 
 TEST_F(AppStart, BackKeyGoesToTheSdkOrTheExitAlertAndIsAlwaysCancelled) {
