@@ -39,7 +39,8 @@ void UProgressBar::setSkin(const std::string& v) {
   if (v == skin_) return;
   skin_ = v;
   bar_->setUrl(v);
-  if (hasBack_) back_->setUrl(v + "$back");
+  // Asked for later, so a hasBack="false" after the skin in a layout never fetches a back it does not show.
+  callLater(Handler(this, &UProgressBar::updateBack));
   contentWidth_ = bar_->width();
   contentHeight_ = bar_->height();
   callLater(Handler(this, &UProgressBar::placeLabel));
@@ -80,11 +81,15 @@ void UProgressBar::setSizeGrid(const std::string& v) {
 void UProgressBar::setHasBack(bool v) {
   hasBack_ = v;
   if (v) {
-    back_->setUrl(skin_ + "$back");
+    callLater(Handler(this, &UProgressBar::updateBack));
     addChildAt(back_, 0);
   } else if (back_->parent() == this) {
     removeChild(back_.get());
   }
+}
+
+void UProgressBar::updateBack() {
+  if (hasBack_ && !skin_.empty()) back_->setUrl(skin_ + "$back");
 }
 
 void UProgressBar::setWidth(double w) {

@@ -52,6 +52,7 @@ public:
 
 private:
   void placeLabel();
+  void updateBack();
   void updateWindow();
 
   std::string skin_;

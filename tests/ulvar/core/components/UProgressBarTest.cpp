@@ -102,6 +102,12 @@ TEST_F(UProgressBarTest, TheBackPictureAndTheLabel) {
   EXPECT_EQ(b->back().parent(), nullptr);
   b->setHasBack(true);
   EXPECT_EQ(b->getChildIndex(&b->back()), 0);
+  // A layout that turns the back off after naming the skin never asks for the back.
+  auto plain = ulvar::make<ulvar::UProgressBar>();
+  plain->setSkin("png.bartest.none");
+  plain->setHasBack(false);
+  frame();
+  EXPECT_EQ(plain->back().url(), "");
   b->setLabel("50/100");
   frame();
   EXPECT_EQ(b->barLabel().text(), "50/100");
