@@ -30,12 +30,6 @@ PlayerController::PlayerController(orvel::ICommand* cmd, orvel::IData* gameData,
 
 PlayerController::~PlayerController() = default;
 
-void PlayerController::getUserIdAndServerInfoByPlatformId(const rt::Handler& callback) { signInCallback_ = callback; }
-
-int PlayerController::positionToEnter() const { return -1; }
-
-void PlayerController::logoutHandler() {}
-
 void PlayerController::cleanView() { view_.cleanView(); }
 
 void PlayerController::playServerconnectFrame() { view_.playServerconnectFrame(); }
