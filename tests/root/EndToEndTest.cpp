@@ -181,6 +181,9 @@ TEST_F(EndToEnd, EachEntryFailureOfTheServerListEndsInItsAlertAndTheRetryGoesOn)
     ASSERT_TRUE(waitFor([&] { return dev.entry.requestsOf("getServerInfos").size() == i + 1; }));
     if (cases[i].failure == FakeEntryServer::Failure::Stall) loop.advance(20000);
     ASSERT_TRUE(waitFor([&] { return alerts.alertShowing(); }));
+    // The first request's overlay gave up with its own alert, which stands before the next list alert.
+    while (alerts.alertShowing() && alerts.queue().front().text == std::string("您的网络不给力啊!")) alerts.tap();
+    ASSERT_TRUE(alerts.alertShowing());
     EXPECT_EQ(alerts.queue().front().text, "获取服务器列表失败，检查网络，点击屏幕再次获取");
     loop.advance(7500);  // the busy overlay's limit: then the alert takes the tap
     alerts.tap();

@@ -18,6 +18,8 @@
 #include "runtime/display/FocusEvent.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/Utf16.h"
+#include "ulvar/App.h"
+#include "ulvar/core/managers/RenderManager.h"
 #include "util/ModelManager.h"
 
 namespace tarvek {
@@ -28,7 +30,9 @@ PlayerController::PlayerController(orvel::ICommand* cmd, orvel::IData* gameData,
                                    ResourceContainer* resources, ControllerContainer* controllers)
     : ModuleController(cmd, gameData, windows, resources, controllers), view_(windows) {}
 
-PlayerController::~PlayerController() = default;
+PlayerController::~PlayerController() {
+  if (inputListener_ && rt::Loop::hasCurrent()) rt::Loop::current().removeFrameListener(inputListener_);
+}
 
 void PlayerController::cleanView() { view_.cleanView(); }
 
@@ -111,8 +115,35 @@ void PlayerController::openRoleWindow() {
   ui.input_code->textField().addEventListener(rt::FocusEvent::FOCUS_OUT, this, &PlayerController::inviteFocusOut);
   ui.btn_enter_game->setClickHandler(ulvar::Handler(this, &PlayerController::enterTapped));
   ui.btn_dice->setClickHandler(ulvar::Handler(this, &PlayerController::diceTapped));
-  view_.addCreateHero();
   view_.drawName();
+  whenInputBack(&PlayerController::showRoleWindow);
+}
+
+void PlayerController::showRoleWindow() {
+  if (!view_.hasCreateHeroUI()) return;
+  view_.addCreateHero();
+  // The controls compose their skins before the next draw; composed now, the window takes taps as it shows.
+  ulvar::App::render().renderAll();
+}
+
+void PlayerController::whenInputBack(void (PlayerController::*step)()) {
+  const auto inputOn = [this] { return !windowContainer || (windowContainer->mouseEnabled() && windowContainer->mouseChildren()); };
+  if (inputOn()) {
+    (this->*step)();
+    return;
+  }
+  // The busy overlay gives input back at its frame step; the screen shows from that frame, so its first tap counts.
+  waitingForInput_.push_back(step);
+  if (inputListener_) return;
+  const rt::LifetimeRef alive = alive_;
+  inputListener_ = rt::Loop::current().addFrameListener([this, alive, inputOn] {
+    if (alive.expired() || !inputOn()) return;
+    rt::Loop::current().removeFrameListener(inputListener_);
+    inputListener_ = 0;
+    auto steps = std::move(waitingForInput_);
+    waitingForInput_.clear();
+    for (auto s : steps) (this->*s)();
+  });
 }
 
 void PlayerController::inviteFocusIn() {

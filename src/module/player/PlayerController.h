@@ -55,6 +55,7 @@ private:
   void requestServerList();
   void serverListReply(const rt::Value& reply);
   void serverListFailed();
+  void showServerList();
   void render();
   void serverFieldTapped();
   void serverPicked(int position);
@@ -69,6 +70,8 @@ private:
   void playIntroVideo();
   void introVideoEnded();
   void openRoleWindow();
+  void showRoleWindow();
+  void whenInputBack(void (PlayerController::*step)());
   void diceTapped();
   void enterTapped();
   void inviteFocusIn();
@@ -84,6 +87,9 @@ private:
   std::string uid_;
   std::string authCode_;
   bool platformLoginPending_ = false;
+  /// Steps that show a screen once the window container takes input again.
+  std::vector<void (PlayerController::*)()> waitingForInput_;
+  rt::ListenerId inputListener_ = 0;
   bool requestPending_ = false;
   /// The server being entered, kept from the tap to the reply.
   rt::Value entering_;

@@ -12,6 +12,7 @@
 #include "platform/PlatformInterfaceManager.h"
 #include "platform/UserServerProxy.h"
 #include "util/SoftwareUtil.h"
+#include "runtime/core/Loop.h"
 #include "runtime/core/Trace.h"
 #include "runtime/device/Device.h"
 #include "runtime/display/Stage.h"
@@ -129,9 +130,13 @@ void PlayerController::serverListReply(const rt::Value& reply) {
     rt::Stage* stage = windowContainer ? windowContainer->stage() : nullptr;
     platform()->showFloatButton(stage ? stage->fullScreenWidth() : 0, stage ? stage->fullScreenHeight() : 0);
   }
+  controllerContainer->loaderController->hide();
+  whenInputBack(&PlayerController::showServerList);
+}
+
+void PlayerController::showServerList() {
   viewState_ = PlayerConfig::VIEW_STATE_HAS_LOGIN;
   render();
-  controllerContainer->loaderController->hide();
 }
 
 void PlayerController::serverListFailed() {
