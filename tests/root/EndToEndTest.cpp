@@ -118,7 +118,8 @@ TEST_F(EndToEnd, NewAccountSignsInCreatesARoleAndReachesTheMainWindow) {
 
   // The entry server saw the three sign-in commands in turn, the game server the login values it handed out.
   std::vector<std::string> commands;
-  for (const auto& r : dev.entry.requests()) commands.push_back(r.command);
+  for (const auto& r : dev.entry.requests())
+    if (r.path == FakeEntryServer::ENTRY_PATH) commands.push_back(r.command);  // the update query goes to its own path
   EXPECT_EQ(commands, (std::vector<std::string>{"login", "getServerInfos", "enterGame"}));
   auto logins = dev.game.requestsOf(tarvek::GameCommand::LOGIN);
   ASSERT_EQ(logins.size(), 1u);
