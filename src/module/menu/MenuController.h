@@ -1,17 +1,33 @@
 #pragma once
-// The home page: feature buttons, chat, gift box, robber and devil-god signs.
+// The home page: the bottom page of the page stack, its show chain, feature buttons and marks, the robbers,
+// devil-god and friend-request pushes, the VIP badge and the drifting clouds and birds.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "container/ModuleController.h"
+#include "module/menu/MenuConfig.h"
+#include "module/menu/MenuModel.h"
+#include "module/menu/MenuView.h"
 #include "runtime/core/Handler.h"
+#include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
+#include "runtime/display/Geometry.h"
+
+namespace ulvar {
+class Component;
+class FrameClip;
+}  // namespace ulvar
 
 namespace tarvek {
 
 class MenuController : public ModuleController {
 public:
-  using ModuleController::ModuleController;
+  /// A uniform random number in [0, 1); tests hand in a seeded one.
+  using Random = std::function<double()>;
+
+  MenuController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows, ResourceContainer* resources,
+                 ControllerContainer* controllers);
 
   struct ChatLine {
     int chatType = 0;
@@ -20,17 +36,14 @@ public:
     std::string roleName2;
   };
 
-  /// Opens the home page; guideCallback runs at the end of its show (the page comes with its module).
-  void showWindow(const rt::Handler& guideCallback = {}) {
-    guideCallback_ = guideCallback;
-    ++windowOpens;
-  }
-  /// After a hero level-up: marks the events box when new level rewards exist.
-  void levelChange() { ++levelChanges; }
-  /// A value push carried a VIP level: redraws the VIP badge.
-  void vipLevelChange() { ++vipLevelChanges; }
+  /// First show of the page; guideCallback runs at the end of the first later show that opens no sign-in window.
+  void showWindow(const rt::Handler& guideCallback = {});
+  /// After a hero level-up: raises the events highlight keys when a level reward needs exactly this level.
+  void levelChange();
+  /// Redraws the VIP digits.
+  void vipLevelChange();
 
-  // Observers of the standing pushes; each tests errno itself where that matters.
+  // Observers of the standing pushes.
   void robberIsComing(const rt::Value& message, const rt::Value& param);
   void devilIsComing(const rt::Value& message, const rt::Value& param);
   void chatHandler(const rt::Value& message, const rt::Value& param);
@@ -38,17 +51,112 @@ public:
   void updateFriendApply(const rt::Value& message, const rt::Value& param);
   void giftHandler(const rt::Value& message, const rt::Value& param);
 
+  /// The page stack's hide function: the ambient animation stops and the page leaves its container.
+  void hideHandler();
+
+  void setRandom(Random random) { random_ = std::move(random); }
+
+  // ---- For the screens and tests that look in
+
+  /// Null when the page could not be built.
+  module::menu::MenuUI* window() { return view_.window(); }
+  MenuModel& model() { return model_; }
   bool robberSignShown = false;
   bool devilSignShown = false;
   bool friendApplySignShown = false;
   bool giftBoxShown = false;
+  /// Lines received before the chat panel takes them.
   std::vector<ChatLine> chatLines;
   int windowOpens = 0;
   int levelChanges = 0;
   int vipLevelChanges = 0;
+  bool initDone() const { return _init; }
+  bool ambientRunning() const { return ambientOn_; }
+  int birdWait() const { return _runBirdMaxCount; }
+  int birdCount() const { return _runBirdCount; }
+  bool birdRunning() const { return _birdRunning; }
 
 private:
-  rt::Handler guideCallback_;
+  // The show chain, one step each.
+  void chatGroupLoaded();
+  void reShow();
+  void chainDone();
+  void setRedPoints();
+  void setChatLimits();
+  void setBeauty();
+  void applyInvasionBoxes();
+  void refreshHeader();
+  void baseValuesRefreshed();
+  void heroRefreshed();
+  void headerRefreshFailed(const rt::Value& reply, const rt::Value& param);
+  void showMarks();
+  void finishShow();
+  void signInRule();
+
+  void wire();
+  void setGlow(ulvar::FrameClip* ring, const char* key);
+  void showBox(ulvar::Component* box, ulvar::FrameClip* clip, bool shown);
+  void applyPushedSigns();
+  bool pageShown() const;
+
+  // Ambient animation.
+  void startAmbient();
+  void stopAmbient();
+  void birdReset();
+  void onEnterFrame();
+
+  // Taps.
+  void onSign();
+  void onCharge();
+  void onWelfare();
+  void onNews();
+  void onVip();
+  void onLuckyTable();
+  void onMenu();
+  void onFight();
+  void onCompetition();
+  void onLearnFight();
+  void onArmyBattle();
+  void onMagicTower();
+  void onGeneral();
+  void onBeauty();
+  void onStrength();
+  void onShop();
+  void onTemple();
+  void onSociety();
+  void onThief();
+  void onDevilGod();
+  void onGiftBox();
+  void onMsg();
+  bool gate(int feature);
+
+  MenuConfig config_;
+  MenuModel model_;
+  MenuView view_;
+  Random random_;
+
+  rt::Handler _guideCallback;
+  bool _init = false;
+  double _bigCloudSpeed = 1;
+  double _smallCloudSpeed = 2;
+  double _upCloudSpeed = 1;
+  rt::Rect _bigCloudRect{0, 0, 640, 195};
+  rt::Rect _upCloudRect{0, 0, 640, 221};
+  int _runBirdCount = 0;
+  int _runBirdMaxCount = 0;
+  bool _birdRunning = false;
+  bool _isPrivateChat = false;
+  std::string _clickName;
+  bool _chatPlay = false;
+
+  /// Owns the frame listener, so a controller that goes leaves none on the stage.
+  rt::Lifetime life_;
+  bool ambientOn_ = false;
+  int upHalf_ = 0;
+  int bigHalf_ = 0;
+  bool observing_ = false;
+  /// The header refresh awaited by the running show (500, 901), 0 when none.
+  int refreshing_ = 0;
 };
 
 }  // namespace tarvek

@@ -8,8 +8,13 @@ class NewsController : public ModuleController {
 public:
   using ModuleController::ModuleController;
 
-  /// Opens the events window on its charge tab; the window itself is not built yet.
+  // The tabs the home page opens; the window itself is not built yet.
   virtual void showChargeWindow();
+  virtual void showSignWindow();
+  virtual void showWelfareWindow();
+  virtual void showActivityWindow();
+  /// Some hero-level reward row needs exactly the hero's level.
+  bool getHasNewWelfares() const;
 };
 
 }  // namespace tarvek

@@ -1,6 +1,9 @@
 #include "module/unlock/UnlockController.h"
 
+#include "container/ControllerContainer.h"
 #include "core/GameCommand.h"
+#include "data/HeroData.h"
+#include "module/alert/AlertController.h"
 #include "module/util/PlayerRecord.h"
 #include "runtime/core/Trace.h"
 
@@ -56,6 +59,80 @@ void UnlockController::finishInit() {
 void UnlockController::saveData() {
   if (writesBlocked_) return;
   command->call(GameCommand::CLIENT_ADD, rt::Handler(), rt::Value::object({{"type", kRecordType}, {"content", record_}}));
+}
+
+// ---- Feature states and button highlights
+
+namespace {
+constexpr const char* kLevelText = "级此功能开放";
+}
+
+int UnlockController::heroLevel() const {
+  auto* hero = data ? data->getSubData<HeroData>() : nullptr;
+  return hero ? hero->level : 0;
+}
+
+int UnlockController::getUnlockLevel(int type) const {
+  auto* hero = data ? data->getSubData<HeroData>() : nullptr;
+  if (!hero) return 0;
+  return store::find(hero->levelOpenDic, type).get("level").toInt32();
+}
+
+int UnlockController::stateOf(const std::string& key) const {
+  if (!record_.isObject()) return 0;
+  return record_.get(key).toInt32();
+}
+
+bool UnlockController::showCheckIsJustUnlock(int type) {
+  if (!record_.isObject()) return false;
+  const std::string key = std::to_string(type);
+  const rt::Value before = record_.get(key);
+  if (heroLevel() < getUnlockLevel(type)) record_.set(key, 0);
+  else if (record_.has(key) && before.toInt32() == 0) record_.set(key, 1);
+  if (!(record_.get(key) == before)) saveData();
+  return stateOf(key) == 1;
+}
+
+int UnlockController::getUnlockState(int type) {
+  showCheckIsJustUnlock(type);
+  return stateOf(std::to_string(type));
+}
+
+void UnlockController::setUnlock(int type, bool isSaveData) {
+  if (!record_.isObject()) return;
+  const std::string key = std::to_string(type);
+  const bool changed = stateOf(key) != 2 || !record_.has(key);
+  record_.set(key, 2);
+  if (type == 40 && stateOf("BTN_MAIN_SHOP") == 1) record_.set("BTN_MAIN_SHOP", 2);
+  if (type == 2 && stateOf("BTN_BEAUTY") == 1) record_.set("BTN_BEAUTY", 2);
+  if (isSaveData && changed) saveData();
+}
+
+bool UnlockController::clickCheckUnlock(int type) {
+  const int level = getUnlockLevel(type);
+  if (heroLevel() >= level) {
+    showCheckIsJustUnlock(type);
+    setUnlock(type);
+    return true;
+  }
+  if (record_.isObject()) record_.set(std::to_string(type), 0);
+  if (auto* alert = controllerContainer ? controllerContainer->alertController : nullptr)
+    alert->showAlert(std::to_string(level) + kLevelText);
+  return false;
+}
+
+int UnlockController::getClickState(const std::string& key) const { return stateOf(key); }
+
+void UnlockController::setClickState(const std::string& key, int state, bool isSaveData) {
+  if (stateOf(key) == 0) return;
+  record_.set(key, state);
+  if (isSaveData) saveData();
+}
+
+void UnlockController::setClickStateClicked(const std::string& key) {
+  if (stateOf(key) != 2) return;
+  record_.set(key, 3);
+  saveData();
 }
 
 }  // namespace tarvek

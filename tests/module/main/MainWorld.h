@@ -10,9 +10,11 @@
 #include "container/ControllerContainer.h"
 #include "container/WindowContainer.h"
 #include "layouts/module/main/MainWindowUI.h"
+#include "layouts/module/menu/MenuUI.h"
 #include "module/alert/AlertController.h"
 #include "module/loader/LoaderController.h"
 #include "module/main/MainController.h"
+#include "module/menu/MenuController.h"
 #include "module/util/UrlManager.h"
 #include "runtime/core/Trace.h"
 #include "support/FakeGameServer.h"
@@ -56,11 +58,16 @@ protected:
     rt::setTraceSink(nullptr);
   }
 
-  /// Signs in and waits until the main window is up and the overlay gone.
+  /// Signs in and waits until the main window is up with the home page shown and its show chain over.
   void openMain() {
     world->loginGame("zemra", "s1", kAccount, "auth-77", testsupport::FakeGameServer::host(), server.port());
-    ASSERT_TRUE(loop.runUntil([&] { return mainWindow().hasInit() && !loader().isShowing(); }, 20000));
+    ASSERT_TRUE(loop.runUntil([&] { return mainWindow().hasInit() && homeShown() && !loader().isShowing() &&
+                                           server.idle(); }, 20000));
     frame();
+  }
+  bool homeShown() {
+    auto* home = controllers().menuController->window();
+    return home && mainWindow().shownRecord() && mainWindow().shownRecord()->window.get() == static_cast<ulvar::Component*>(home);
   }
   bool waitFor(const std::function<bool()>& pred) { return loop.runUntil(pred, 20000); }
   /// Codes of the requests after the first `from`.

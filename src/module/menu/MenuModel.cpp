@@ -1,0 +1,67 @@
+#include "module/menu/MenuModel.h"
+
+#include "data/ArmyGroupData.h"
+#include "data/FriendData.h"
+#include "data/HeroData.h"
+#include "data/NewsData.h"
+#include "data/ShopData.h"
+#include "data/TimeData.h"
+#include "data/VipData.h"
+
+namespace tarvek {
+
+bool MenuModel::hasFreeBuyItems() const {
+  auto* shop = data->getSubData<ShopData>();
+  auto* clock = data->getSubData<TimeData>();
+  if (!shop) return false;
+  const rt::Value& ids = shop->inStoreList;
+  for (size_t i = 0; i < ids.length(); ++i) {
+    const int32_t id = ids[i].toInt32();
+    rt::Value row = shop->getStoreItemOb(id);
+    if (!row.isObject() || row["freeBuyCD"].toNumber() < 0) continue;
+    rt::Value cd = store::find(shop->getDic, id);
+    if (!cd.isObject()) return true;
+    const double left = cd["markCdTime"].toNumber() + row["freeBuyCD"].toNumber() - (clock ? clock->time() : 0);
+    if (static_cast<int64_t>(left) <= 0) return true;
+  }
+  return false;
+}
+
+bool MenuModel::getHasHeroLevelWelfare() const {
+  auto* hero = data->getSubData<HeroData>();
+  if (!hero) return false;
+  const rt::Value& rows = hero->rewardsConfig;
+  for (size_t i = 0; i < rows.length(); ++i) {
+    rt::Value row = rows[i];
+    if (!row.isObject()) continue;
+    if (!hero->rewardsDic.contains(row["configId"].toInt32()) && row["needLevel"].toInt32() <= hero->level) return true;
+  }
+  return false;
+}
+
+bool MenuModel::hasNewApply() const {
+  auto* friends = data->getSubData<FriendData>();
+  return friends && friends->hasNewApply;
+}
+
+bool MenuModel::hasGroup() const {
+  auto* corps = data->getSubData<ArmyGroupData>();
+  return corps && corps->getInfo["corpsId"].toNumber() > 0;
+}
+
+bool MenuModel::getIsFirstTimeSign() const {
+  auto* news = data->getSubData<NewsData>();
+  return news && news->getInfo["todaySignFlag"].toBoolean();
+}
+
+int MenuModel::getVipLevel() const {
+  auto* vip = data->getSubData<VipData>();
+  return vip ? vip->getInfo["level"].toInt32() : 0;
+}
+
+std::string MenuModel::getHeroName() const {
+  auto* hero = data->getSubData<HeroData>();
+  return hero ? hero->name : std::string();
+}
+
+}  // namespace tarvek
