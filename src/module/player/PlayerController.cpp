@@ -8,6 +8,7 @@
 #include "core/GameError.h"
 #include "layouts/module/player/CreateHeroUI.h"
 #include "module/alert/AlertController.h"
+#include "module/input/InputController.h"
 #include "module/loader/LoadType.h"
 #include "module/loader/LoaderController.h"
 #include "module/player/PlayerConfig.h"
@@ -115,6 +116,8 @@ void PlayerController::openRoleWindow() {
   ui.input_code->textField().addEventListener(rt::FocusEvent::FOCUS_OUT, this, &PlayerController::inviteFocusOut);
   ui.btn_enter_game->setClickHandler(ulvar::Handler(this, &PlayerController::enterTapped));
   ui.btn_dice->setClickHandler(ulvar::Handler(this, &PlayerController::diceTapped));
+  // The soft keyboard pushes the window up so the name field stays in view.
+  if (auto* input = controllerContainer->inputController) input->functionLabel(ui.input_hero_name);
   view_.drawName();
   whenInputBack(&PlayerController::showRoleWindow);
 }
