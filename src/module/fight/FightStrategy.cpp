@@ -1,0 +1,95 @@
+#include "module/fight/FightStrategy.h"
+
+#include "container/ControllerContainer.h"
+#include "core/GameCommand.h"
+#include "data/FightData.h"
+#include "extendComponents/URepeatTouchScrollList.h"
+#include "module/fight/FightController.h"
+#include "module/fight/FightType.h"
+#include "module/loader/LoadType.h"
+#include "module/loader/LoaderController.h"
+#include "module/main/MainController.h"
+#include "orvel/core/implement/ResponseContent.h"
+#include "orvel/core/interfaces/ICommand.h"
+#include "orvel/core/interfaces/IData.h"
+#include "util/ModelManager.h"
+
+namespace tarvek {
+
+FightStrategy::FightStrategy(orvel::ICommand* cmd, orvel::IData* gameData, ControllerContainer* controllers,
+                             FightView* fightView)
+    : command(cmd), data(gameData), controllerContainer(controllers), view(fightView) {}
+
+std::vector<FightStrategyItemVo> FightStrategy::getStrategyRecords(const rt::Value& list) {
+  std::vector<FightStrategyItemVo> rows;
+  for (size_t i = 0; i < list.length(); ++i) {
+    const rt::Value report = list[i];
+    if (!report.isObject()) continue;
+    FightStrategyItemVo vo;
+    vo.chapterIndex = report["dungeonIndex"].toInt32();
+    vo.stageIndex = report["battleIndex"].toInt32();
+    vo.level = report["level"].toInt32();
+    vo.name = report["name"].toString();
+    vo.recordIndex = static_cast<int32_t>(i);
+    rt::Value model = ModelManager::getModel(report["modelId"].toInt32());
+    if (model.isObject() && model.has("iconSmall")) vo.asset = model["iconSmall"].toString();
+    rows.push_back(std::move(vo));
+  }
+  return rows;
+}
+
+void FightStrategy::showStrategy(int32_t chapterIndex, int32_t stageIndex) {
+  chapterIndex_ = chapterIndex;
+  stageIndex_ = stageIndex;
+  auto urls = LoadType::getResURlByType("TYPE_FIGHT");
+  controllerContainer->loaderController->loadUrlList(urls, rt::Handler(this, &FightStrategy::loaded));
+}
+
+void FightStrategy::loaded() { request(); }
+
+void FightStrategy::request() {
+  controllerContainer->loaderController->show();
+  command->call(GameCommand::MAP_DUNGEON_BATTLE_EXAMPLE_GET_INFO, rt::Handler(this, &FightStrategy::showRecords),
+                rt::Value::object({{"dungeonIndex", chapterIndex_}, {"battleIndex", stageIndex_}}));
+}
+
+// A failed 720 leaves the stored list as it was: the page shows that one.
+void FightStrategy::showRecords(const rt::Value&, const rt::Value&) {
+  controllerContainer->loaderController->hide();
+  auto& ui = view->strategy.show();
+  ui.list_records->renderHandler = rt::Handler(this, &FightStrategy::renderRow);
+  ui.list_records->clickHandler = rt::Handler(this, &FightStrategy::rowTapped);
+  rt::Value rows = rt::Value::array();
+  for (const auto& vo : getStrategyRecords(data->getSubData<FightData>()->strategyRecordsData)) rows.push(vo.toValue());
+  ui.list_records->setArray(rows);
+  controllerContainer->mainController->addPageWindow(view->strategy.window(), "PANEL",
+                                                     rt::Handler(this, &FightStrategy::request),
+                                                     view->strategy.hideFun());
+}
+
+void FightStrategy::renderRow(FightView::StrategyRow* row, const rt::Value& item) {
+  if (row && item.isObject()) FightView::renderStrategyRow(*row, FightStrategyItemVo::from(item));
+}
+
+void FightStrategy::rowTapped(ulvar::ListClickEvent* click) {
+  if (!click || !click->currentTarget) return;
+  auto* row = dynamic_cast<FightView::StrategyRow*>(click->currentTarget.get());
+  if (!row || !row->data.isObject()) return;
+  for (rt::DisplayObject* d = click->target.get(); d && d != row; d = d->parent()) {
+    if (d != row->btn_play) continue;
+    command->call(GameCommand::MAP_DUNGEON_BATTLE_EXAMPLE_PLAYBACK,
+                  view->strategy.own(rt::Handler(this, &FightStrategy::startReplay)),
+                  rt::Value::object({{"dungeonIndex", chapterIndex_},
+                                     {"battleIndex", stageIndex_},
+                                     {"exampleIndex", row->data["recordIndex"].toInt32()}}));
+    return;
+  }
+}
+
+void FightStrategy::startReplay(const rt::Value& reply, const rt::Value&) {
+  auto* rc = orvel::ResponseContent::from(reply);
+  if (!rc || rc->errno_ != 0) return;
+  controllerContainer->fightController->showView(FightType::RECORDS);
+}
+
+}  // namespace tarvek
