@@ -342,6 +342,7 @@ TEST_F(StartUp, PerPlayerReadsCallBackAndAFailedReadWritesNothingOverTheRecord) 
     const char* failedType;    // the 801 read that fails, or ""
     std::vector<const char*> written;  // the types the start-up writes
     bool prologue;             // the intro battle starts instead of the main window
+    int failures = -1;         // how many reads of failedType fail (-1: every one)
   };
   const std::vector<Case> cases = {
       {"new player", false, "", {"unlock", "systemSet", "storyConfig"}, true},
@@ -351,6 +352,8 @@ TEST_F(StartUp, PerPlayerReadsCallBackAndAFailedReadWritesNothingOverTheRecord) 
       {"story read fails", false, "storyConfig", {"unlock", "systemSet"}, true},
       {"tutorial read fails", false, "guide", {"unlock", "systemSet", "storyConfig"}, false},
       {"stored, unlock read fails", true, "unlock", {}, false},
+      {"unlock read fails once, then finds none", false, "unlock", {"unlock", "systemSet", "storyConfig"}, true, 1},
+      {"settings read fails once, then finds none", false, "systemSet", {"unlock", "systemSet", "storyConfig"}, true, 1},
   };
   const Value guideList = testsupport::json(R"(["fightguide","mapguide","firstFightOver","secondLevelOver"])");
   for (const auto& c : cases) {
@@ -363,7 +366,7 @@ TEST_F(StartUp, PerPlayerReadsCallBackAndAFailedReadWritesNothingOverTheRecord) 
       records.setRecord(kUserId, "storyConfig", testsupport::json(R"({"1":true})"));
       records.setRecord(kUserId, "guide", guideList);
     }
-    if (*c.failedType) server->fail(801, 503, 1, c.failedType);
+    if (*c.failedType) server->fail(801, 503, c.failures, c.failedType);
     login();
     auto& guide = *controllers().guideContriller;
     auto& main = *controllers().mainController;
@@ -390,7 +393,7 @@ TEST_F(StartUp, PerPlayerReadsCallBackAndAFailedReadWritesNothingOverTheRecord) 
     size_t requests = server->requests().size();
     ASSERT_TRUE(waitFor([&] { return server->requests().size() >= requests; }));
     loop.runUntil([] { return false; }, 20);
-    EXPECT_EQ(records.writes(kUserId, "unlock") - before, std::string(c.failedType) == "unlock" ? 0 : 1);
+    EXPECT_EQ(records.writes(kUserId, "unlock") - before, std::string(c.failedType) == "unlock" && c.failures < 0 ? 0 : 1);
   }
 }
 

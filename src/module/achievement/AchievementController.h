@@ -1,5 +1,6 @@
 #pragma once
 #include "container/ModuleController.h"
+#include "runtime/core/Trace.h"
 
 namespace tarvek {
 
@@ -7,6 +8,9 @@ namespace tarvek {
 class AchievementController : public ModuleController {
 public:
   using ModuleController::ModuleController;
+
+  /// Opens its screen (a page or a pop-up).
+  virtual void showWindow() { rt::trace("achievement: the achievements page is not built yet"); }
 };
 
 }  // namespace tarvek

@@ -1,6 +1,9 @@
 #pragma once
-// The system settings: the two sound switches kept in the per-player "systemSet" record.
+// The system settings: the two sound switches kept in the per-player "systemSet" record, and the page
+// with the switches and the head chooser.
 #include "container/ModuleController.h"
+#include "module/systemSet/SystemSetConfig.h"
+#include "module/util/PlayerRecord.h"
 #include "runtime/core/Handler.h"
 #include "runtime/core/Value.h"
 
@@ -8,27 +11,31 @@ namespace tarvek {
 
 class SystemSetController : public ModuleController {
 public:
-  static constexpr const char* kRecordType = "systemSet";
+  static constexpr const char* kRecordType = SystemSetConfig::kRecordType;
 
-  using ModuleController::ModuleController;
+  SystemSetController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows,
+                      ResourceContainer* resources, ControllerContainer* controllers);
 
-  /// Start-up: reads the record (writing a new one when the read found none), runs done, then sets the
-  /// music and click-sound switches from it. Done runs in every case.
-  void init(const rt::Handler& done);
-  /// isEffect of the record in use.
-  bool getIsEffect() const { return record_["isEffect"].toBoolean(); }
+  /// Start-up: reads the record (writing a new one, and reading it back, when the read succeeded and found
+  /// none), runs done, then sets the music and click-sound switches from it. A read still failing after its
+  /// retries leaves the stored record alone: the defaults serve this run and nothing of the type is
+  /// written. Done runs in every case.
+  void init(const rt::Handler& initDoneHandler);
+  /// isEffect of the stored record; true before any record is read.
+  bool getIsEffect() const;
+  /// The record in use this run.
   const rt::Value& record() const { return record_; }
-  /// False in a run whose read failed: the page must not write its values over the stored record.
+  /// False in a run whose read failed: nothing of the type is written.
   bool canSave() const { return !writesBlocked_; }
   static rt::Value newRecord();
 
 private:
-  void read();
-  void systemSetInfoHandler(const rt::Value& reply, const rt::Value& param);
+  void recordRead(const PlayerRecordRead& read);
   void newRecordSaved(const rt::Value& reply, const rt::Value& param);
-  void finishInit();
+  void finishInit(bool applySwitches);
 
-  rt::Handler initDoneHandler;
+  PlayerRecordReader reader_;
+  rt::Handler initDoneHandler_;
   rt::Value record_;
   bool newRecordWritten_ = false;
   bool writesBlocked_ = false;

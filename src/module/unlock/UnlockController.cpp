@@ -2,95 +2,94 @@
 
 #include "container/ControllerContainer.h"
 #include "core/GameCommand.h"
-#include "data/HeroData.h"
 #include "module/alert/AlertController.h"
-#include "module/util/PlayerRecord.h"
+#include "module/armyBattle/ArmyBattleChooseController.h"
+#include "module/armyGroup/ArmyGroupController.h"
+#include "module/beauty/BeautyController.h"
+#include "module/friend/FriendController.h"
+#include "module/learnFight/LearnFightController.h"
+#include "module/magicTower/MagicTowerController.h"
+#include "module/main/MainController.h"
+#include "module/rankFight/RankFightController.h"
+#include "module/store/StoreController.h"
+#include "module/strength/StrengthController.h"
+#include "module/temple/TempleController.h"
 #include "runtime/core/Trace.h"
 
 namespace tarvek {
 
-UnlockController::UnlockController(orvel::ICommand* cmd, orvel::IData* gameData,
-                                   ControllerContainer* controllers)
-    : orvel::Controller(cmd), data(gameData), controllerContainer(controllers) {}
+UnlockController::UnlockController(orvel::ICommand* cmd, orvel::IData* gameData, ControllerContainer* controllers)
+    : orvel::Controller(cmd),
+      data(gameData),
+      controllerContainer(controllers),
+      model_(gameData),
+      reader_(cmd, gameData, kRecordType) {}
 
 rt::Value UnlockController::newRecord() {
   rt::Value r = rt::Value::object();
-  for (int id : {4, 5, 6, 7, 9, 20, 10, 30, 50, 11, 2, 40, 1}) r.set(std::to_string(id), 0);
-  for (const char* key : {"BTN_MAIN_NEWS", "BTN_NEWS_WELFARE", "BTN_MAIN_GENERAL", "BTN_BEAUTY", "BTN_MAIN_SHOP",
-                          "BTN_SOCIAL_FRIEND", "BTN_SOCIAL_ARMY_SYSTEM", "BTN_GENERAL_GROUP_2", "BTN_GENERAL_GROUP_3",
-                          "BTN_GENERAL_GROUP_4", "BTN_FIRST_100"})
-    r.set(key, 1);
+  for (int id : UnlockType::kNewRecordFeatures) r.set(std::to_string(id), UnlockState::LOCK);
+  for (const char* key : UnlockType::kButtons) r.set(key, UnlockState::NO_CLICK);
   return r;
 }
 
-void UnlockController::init(const rt::Handler& done) {
-  initDoneHandler = done;
-  command->call(GameCommand::CLIENT_GET_INFO, rt::Handler(this, &UnlockController::unlockInfoHandler), kRecordType);
+// ---- Start-up
+
+void UnlockController::init(const rt::Handler& initDoneHandler) {
+  initDoneHandler_ = initDoneHandler;
+  reader_.read([this](const PlayerRecordRead& read) { recordRead(read); });
 }
 
-void UnlockController::unlockInfoHandler(const rt::Value& reply, const rt::Value&) {
-  auto read = readPlayerRecord(reply, data, kRecordType);
-  if (read.state == PlayerRecordRead::State::Unreadable) {
-    // Unknown is not missing: defaults for this run only, never written over what the server keeps.
-    rt::trace("unlock: the stored record could not be read; defaults for this run, nothing is saved");
-    record_ = newRecord();
-    writesBlocked_ = true;
-    finishInit();
-    return;
+void UnlockController::recordRead(const PlayerRecordRead& read) {
+  switch (read.state) {
+    case PlayerRecordRead::State::Stored:
+      record_ = read.record;
+      finishInit();
+      return;
+    case PlayerRecordRead::State::Unreadable:
+      // Unknown is not missing: defaults for this run only, never written over what the server keeps.
+      rt::trace("unlock: the stored record could not be read; defaults for this run, nothing is saved");
+      record_ = newRecord();
+      writesBlocked_ = true;
+      finishInit();
+      return;
+    case PlayerRecordRead::State::Absent:
+      record_ = newRecord();
+      command->call(GameCommand::CLIENT_ADD, rt::Handler(this, &UnlockController::newRecordSaved),
+                    rt::Value::object({{"type", kRecordType}, {"content", record_}}));
+      return;
   }
-  if (read.state == PlayerRecordRead::State::Stored) {
-    record_ = read.record;
-    finishInit();
-    return;
-  }
-  record_ = newRecord();
-  command->call(GameCommand::CLIENT_ADD, rt::Handler(this, &UnlockController::newRecordSaved),
-                rt::Value::object({{"type", kRecordType}, {"content", record_}}));
 }
 
 void UnlockController::newRecordSaved(const rt::Value&, const rt::Value&) { finishInit(); }
 
 void UnlockController::finishInit() {
-  rt::Handler done = initDoneHandler;
-  initDoneHandler = {};
+  rt::Handler done = initDoneHandler_;
+  initDoneHandler_ = {};
   done.execute();
 }
 
 void UnlockController::saveData() {
-  if (writesBlocked_) return;
+  if (writesBlocked_ || !record_.isObject()) return;
   command->call(GameCommand::CLIENT_ADD, rt::Handler(), rt::Value::object({{"type", kRecordType}, {"content", record_}}));
 }
 
 // ---- Feature states and button highlights
 
-namespace {
-constexpr const char* kLevelText = "级此功能开放";
-}
-
-int UnlockController::heroLevel() const {
-  auto* hero = data ? data->getSubData<HeroData>() : nullptr;
-  return hero ? hero->level : 0;
-}
-
-int UnlockController::getUnlockLevel(int type) const {
-  auto* hero = data ? data->getSubData<HeroData>() : nullptr;
-  if (!hero) return 0;
-  return store::find(hero->levelOpenDic, type).get("level").toInt32();
-}
-
-int UnlockController::stateOf(const std::string& key) const {
-  if (!record_.isObject()) return 0;
-  return record_.get(key).toInt32();
-}
+int UnlockController::stateOf(const std::string& key) const { return record_.get(key).toInt32(); }
 
 bool UnlockController::showCheckIsJustUnlock(int type) {
-  if (!record_.isObject()) return false;
   const std::string key = std::to_string(type);
-  const rt::Value before = record_.get(key);
-  if (heroLevel() < getUnlockLevel(type)) record_.set(key, 0);
-  else if (record_.has(key) && before.toInt32() == 0) record_.set(key, 1);
-  if (!(record_.get(key) == before)) saveData();
-  return stateOf(key) == 1;
+  // Ids the record does not hold stay missing; they read as 0.
+  if (!UnlockType::isFeature(type) || !record_.has(key)) return false;
+  const int before = stateOf(key);
+  int now = before;
+  if (!model_.getIsUnlock(type)) now = UnlockState::LOCK;
+  else if (before == UnlockState::LOCK) now = UnlockState::JUST_UNLOCK;
+  if (now != before) {
+    record_.set(key, now);
+    saveData();
+  }
+  return now == UnlockState::JUST_UNLOCK;
 }
 
 int UnlockController::getUnlockState(int type) {
@@ -101,23 +100,26 @@ int UnlockController::getUnlockState(int type) {
 void UnlockController::setUnlock(int type, bool isSaveData) {
   if (!record_.isObject()) return;
   const std::string key = std::to_string(type);
-  const bool changed = stateOf(key) != 2 || !record_.has(key);
-  record_.set(key, 2);
-  if (type == 40 && stateOf("BTN_MAIN_SHOP") == 1) record_.set("BTN_MAIN_SHOP", 2);
-  if (type == 2 && stateOf("BTN_BEAUTY") == 1) record_.set("BTN_BEAUTY", 2);
-  if (isSaveData && changed) saveData();
+  const rt::Value before = record_.get(key);
+  record_.set(key, UnlockState::UNLOCK);
+  auto raise = [this](const char* button) {
+    if (stateOf(button) == UnlockState::NO_CLICK) record_.set(button, UnlockState::ENABLE_CLICK);
+  };
+  if (type == UnlockType::SHOP) raise(UnlockType::BTN_MAIN_SHOP);
+  if (type == UnlockType::BEAUTY) raise(UnlockType::BTN_BEAUTY);
+  if (isSaveData && !(before.isNumber() && before.toInt32() == UnlockState::UNLOCK)) saveData();
 }
 
 bool UnlockController::clickCheckUnlock(int type) {
-  const int level = getUnlockLevel(type);
-  if (heroLevel() >= level) {
+  if (model_.getIsUnlock(type)) {
     showCheckIsJustUnlock(type);
     setUnlock(type);
     return true;
   }
-  if (record_.isObject()) record_.set(std::to_string(type), 0);
+  const std::string key = std::to_string(type);
+  if (record_.has(key)) record_.set(key, UnlockState::LOCK);
   if (auto* alert = controllerContainer ? controllerContainer->alertController : nullptr)
-    alert->showAlert(std::to_string(level) + kLevelText);
+    alert->showAlert(std::to_string(model_.getUnLockLevel(type)) + UnlockConfig::kLevelText);
   return false;
 }
 
@@ -130,9 +132,84 @@ void UnlockController::setClickState(const std::string& key, int state, bool isS
 }
 
 void UnlockController::setClickStateClicked(const std::string& key) {
-  if (stateOf(key) != 2) return;
-  record_.set(key, 3);
+  if (stateOf(key) != UnlockState::ENABLE_CLICK) return;
+  record_.set(key, UnlockState::CLICKED);
   saveData();
+}
+
+// ---- Level-ups
+
+void UnlockController::updateLevelChangeList() {
+  std::vector<UnlockItemVo> list;
+  std::vector<int> ids;
+  if (auto o = record_.asObject())
+    for (const auto& [key, value] : o->members.items()) {
+      // Only the listed feature ids, written as decimal text, are features; button keys are not.
+      const std::string& k = key.str();
+      if (k.empty() || k.size() > 3 || k.find_first_not_of("0123456789") != std::string::npos) continue;
+      int id = std::stoi(k);
+      if (std::to_string(id) == k && UnlockType::isFeature(id)) ids.push_back(id);
+    }
+  for (int id : ids) {
+    if (!model_.getIsUnlock(id) || stateOf(std::to_string(id)) == UnlockState::UNLOCK) continue;
+    setUnlock(id, false);
+    list.push_back({id, model_.getUnLockAlert(id)});
+  }
+  levelChangeList_ = std::move(list);
+  saveData();
+}
+
+void UnlockController::checkLevelChange(const rt::Handler& doneHandler) {
+  levelDoneHandler_ = doneHandler;
+  auto* main = controllerContainer ? controllerContainer->mainController : nullptr;
+  if (!main || !main->getIsLevelChange() || levelChangeList_.empty()) {
+    rt::Handler done = levelDoneHandler_;
+    levelDoneHandler_ = {};
+    done.execute();
+    return;
+  }
+  showAlert();
+}
+
+rt::Handler UnlockController::openerOf(int type) const {
+  auto* k = controllerContainer;
+  switch (type) {
+    case UnlockType::STRENGTH: return rt::Handler(k->strengthController, &StrengthController::showWindow);
+    case UnlockType::BEAUTY: return rt::Handler(k->beautyController, &BeautyController::showWindow);
+    case UnlockType::FRIEND: return rt::Handler(k->friendController, &FriendController::showWindow);
+    case UnlockType::LEARN_FIGHT: return rt::Handler(k->learnFightController, &LearnFightController::showWindow);
+    case UnlockType::RANK_FIGHT: return rt::Handler(k->rankFightController, &RankFightController::showWindow);
+    case UnlockType::ARMY_SYSTEM: return rt::Handler(k->armyGroupController, &ArmyGroupController::showWindow);
+    case UnlockType::ARMY_BATTLE:
+      return rt::Handler(k->armyBattleChooseController, &ArmyBattleChooseController::showWindow);
+    case UnlockType::TEMPLE: return rt::Handler(k->templeController, &TempleController::showWindow);
+    case UnlockType::MAGIC_TOWER: return rt::Handler(k->magicTowerController, &MagicTowerController::showWindow);
+    case UnlockType::SHOP: return rt::Handler(k->storeController, &StoreController::showWindow);
+    default: return {};
+  }
+}
+
+void UnlockController::showAlert() {
+  // Worked from the end of the list; each announcement's close comes back here.
+  while (!levelChangeList_.empty()) {
+    UnlockItemVo item = levelChangeList_.back();
+    levelChangeList_.pop_back();
+    if (model_.getUnLockLevel(item.type) <= 1) continue;
+    auto* alert = controllerContainer ? controllerContainer->alertController : nullptr;
+    const rt::Handler next(this, &UnlockController::showAlert);
+    if (item.type == UnlockType::SIGN || item.type == UnlockType::EXPLORE) {
+      if (!alert) continue;
+      alert->showAlert(item.content, {}, {}, next);
+      return;
+    }
+    rt::Handler open = openerOf(item.type);
+    if (!open || !alert) continue;
+    alert->showNewActiveAlert(item.type, open, {}, next);
+    return;
+  }
+  rt::Handler done = levelDoneHandler_;
+  levelDoneHandler_ = {};
+  done.execute();
 }
 
 }  // namespace tarvek

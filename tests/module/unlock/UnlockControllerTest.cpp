@@ -1,0 +1,313 @@
+// Feature unlocks against the fake server's fixture world: the "unlock" record read or created at start-up,
+// the gates with their level alert, the highlight keys, and a level-up's announcements one after the other.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "layouts/module/alert/AlertUI.h"
+#include "layouts/module/alert/NewActiveAlertUI.h"
+#include "module/alert/AlertView.h"
+#include "module/main/MainWorld.h"
+#include "module/unlock/UnlockController.h"
+#include "runtime/core/Json.h"
+#include "support/Screens.h"
+
+namespace {
+
+using tarvek::UnlockController;
+using tarvek::UnlockType;
+
+// Hero level 3 in the fixture world. Features without a row open at level 0.
+constexpr const char* kLevelOpen = R"([
+  {"type": 1, "level": 1, "describe": "强化开放"},
+  {"type": 4, "level": 5, "describe": "签到功能开放"},
+  {"type": 7, "level": 10, "describe": "竞技场开放"},
+  {"type": 9, "level": 15, "describe": "军团开放"},
+  {"type": 30, "level": 4, "describe": "爬塔开放"},
+  {"type": 40, "level": 5, "describe": "商城开放"}
+])";
+
+class Unlocks : public maintest::MainWorld {
+protected:
+  Unlocks() {
+    server.answer(2200, testsupport::json(kLevelOpen));
+    loadPackage(std::string(build::binaryDir) + "/assets/alert.pkg");
+  }
+  UnlockController& unlock() { return *controllers().unlockController; }
+  /// The "unlock" records the client wrote since the request `from`.
+  std::vector<rt::Value> writesFrom(size_t from) const {
+    std::vector<rt::Value> out;
+    const auto& r = server.requests();
+    for (size_t i = from; i < r.size(); ++i)
+      if (r[i].code == 802 && r[i].args["type"].toString() == "unlock") out.push_back(r[i].args["content"]);
+    return out;
+  }
+  size_t readsOfUnlock() const {
+    size_t n = 0;
+    for (const auto& r : server.requestsOf(801))
+      if (r.args.toString() == "unlock") ++n;
+    return n;
+  }
+  /// Lets every request sent so far reach the server and be answered.
+  void settle() {
+    loop.runUntil([] { return false; }, 30);
+    frame();
+  }
+  std::string json(const rt::Value& v) const { return rt::toJson(v); }
+  void levelUpTo(int level) {
+    server.push(-2600, rt::Value::object({{"level", level}}));
+    ASSERT_TRUE(waitFor([&] { return mainWindow().getNowLevel() == level; }));
+  }
+};
+
+TEST_F(Unlocks, StartUpReadsCreatesOnlyAfterAnEmptyReadAndNeverWritesOverAFailedOne) {
+  struct Case {
+    const char* name;
+    const char* stored;  // the record the server holds, or nullptr
+    int failedReads;     // 801 "unlock" answered with an error this many times (-1: always)
+    size_t reads;
+    size_t writes;
+    bool defaultsInMemory;
+  };
+  const int retries = tarvek::PlayerRecordReader::kRetries;
+  const Case cases[] = {
+      {"empty read: one write of the new record", nullptr, 0, 1, 1, true},
+      {"stored record: no write", R"({"4":0,"BTN_MAIN_SHOP":3})", 0, 1, 0, false},
+      {"a failed read asked again, then empty", nullptr, 1, 2, 1, true},
+      {"reads failing past the retries: nothing written", nullptr, -1, size_t(1 + retries), 0, true},
+      {"stored, reads failing: the stored record kept", R"({"4":0})", -1, size_t(1 + retries), 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.reset();
+    server.clearRequests();
+    server.clearFailures();
+    fake = std::make_unique<testsupport::FixtureWorld>(server);
+    server.answer(2200, testsupport::json(kLevelOpen));
+    fake->setRecord(kAccount, "guide",
+                    testsupport::json(R"(["fightguide","mapguide","firstFightOver","secondLevelOver"])"));
+    if (c.stored) fake->setRecord(kAccount, "unlock", testsupport::json(c.stored));
+    if (c.failedReads) server.fail(801, 503, c.failedReads, "unlock");
+    world = std::make_unique<tarvek::TarvekGameWorld>(main.get());
+    openMain();  // the start-up chain went on: the done handler ran
+    EXPECT_EQ(readsOfUnlock(), c.reads);
+    auto written = writesFrom(0);
+    ASSERT_EQ(written.size(), c.writes);
+    if (c.writes) {
+      EXPECT_EQ(json(written[0]), json(UnlockController::newRecord()));
+    }
+    EXPECT_EQ(json(unlock().record()), c.defaultsInMemory ? json(UnlockController::newRecord()) : c.stored);
+    // A failed run keeps the defaults in memory and writes nothing of the type, whatever changes.
+    size_t from = server.requests().size();
+    unlock().setUnlock(UnlockType::TEMPLE);
+    unlock().saveData();
+    settle();
+    EXPECT_EQ(writesFrom(from).size(), c.failedReads == -1 ? 0u : 2u);
+    EXPECT_EQ(unlock().getUnlockState(UnlockType::TEMPLE), 2);
+    if (c.stored && c.failedReads == -1) {
+      EXPECT_EQ(json(fake->record(kAccount, "unlock")), c.stored);
+    }
+  }
+}
+
+TEST_F(Unlocks, ALockedGateShowsTheLevelAlertAndAnOpenOneUnlocksAndRaisesTheShopButton) {
+  openMain();
+  size_t from = server.requests().size();
+  EXPECT_FALSE(unlock().clickCheckUnlock(UnlockType::ARMY_SYSTEM));
+  driver.frame(3);
+  ASSERT_FALSE(alerts().queue().empty());
+  EXPECT_EQ(alerts().queue().front().text, "15级此功能开放");
+  EXPECT_TRUE(alerts().view().alert.showing());
+  screens::save(*stage, "unlock_gate_locked_level_15_alert");
+  EXPECT_EQ(unlock().getUnlockState(UnlockType::ARMY_SYSTEM), 0);
+  settle();
+  EXPECT_TRUE(writesFrom(from).empty()) << "a locked gate at 0 changes nothing";
+  alerts().tap();
+  driver.frame(3);
+
+  // The shop and the sign-in open at level 5; their gates pass the first time.
+  levelUpTo(5);
+  mainWindow().clearLevel();
+  settle();
+  from = server.requests().size();
+  EXPECT_TRUE(unlock().clickCheckUnlock(UnlockType::SIGN));
+  EXPECT_EQ(unlock().getUnlockState(UnlockType::SIGN), 2);
+  EXPECT_TRUE(unlock().clickCheckUnlock(UnlockType::SHOP));
+  settle();
+  EXPECT_EQ(unlock().getUnlockState(UnlockType::SHOP), 2);
+  EXPECT_TRUE(unlock().getClickStateEnableClick(UnlockType::BTN_MAIN_SHOP));
+  EXPECT_TRUE(writesFrom(from).empty()) << "the level-up scan had set both to 2 already";
+  EXPECT_FALSE(alerts().alertShowing());
+}
+
+TEST_F(Unlocks, QueriesApplyTheRefreshRuleAndSaveOnlyAChange) {
+  openMain();
+  struct Case {
+    const char* name;
+    int type;
+    int storedBefore;  // -1: key missing
+    int state;         // getUnlockState
+    bool justUnlock;   // showCheckIsJustUnlock afterwards
+    bool saved;
+  };
+  const Case cases[] = {
+      {"level reached, 0 becomes 1", 1, 0, 1, true, true},
+      {"level reached, 1 stays", 1, 1, 1, true, false},
+      {"level reached, 2 stays", 1, 2, 2, false, false},
+      {"below the level, 2 falls back to 0", 9, 2, 0, false, true},
+      {"below the level, 0 stays", 9, 0, 0, false, false},
+      {"no row opens at 0", 20, 0, 1, true, true},
+      {"a missing key stays missing", 30, -1, 0, false, false},
+      {"an id no table lists", 99, -1, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string key = std::to_string(c.type);
+    if (c.storedBefore < 0) {
+      if (auto o = unlock().record().asObject()) o->members.erase(key);
+    } else {
+      unlock().record().set(key, c.storedBefore);
+    }
+    size_t from = server.requests().size();
+    EXPECT_EQ(unlock().getUnlockState(c.type), c.state);
+    EXPECT_EQ(unlock().showCheckIsJustUnlock(c.type), c.justUnlock);
+    settle();
+    EXPECT_EQ(writesFrom(from).size(), c.saved ? 1u : 0u);
+    EXPECT_EQ(unlock().record().has(key), c.storedBefore >= 0);
+  }
+  EXPECT_EQ(unlock().getUnlockLevel(UnlockType::ARMY_SYSTEM), 15);
+  EXPECT_EQ(unlock().getUnlockLevel(UnlockType::AUTO_FIGHT), 0);
+}
+
+TEST_F(Unlocks, HighlightKeysMoveOnlyFromTheirAllowedStates) {
+  openMain();
+  const std::string key = UnlockType::BTN_MAIN_GENERAL;
+  struct Case {
+    const char* name;
+    int before;  // -1: missing
+    std::function<void(UnlockController&)> act;
+    int after;
+    size_t saves;
+  };
+  const Case cases[] = {
+      {"set 2 on 1", 1, [&](UnlockController& u) { u.setClickState(key, 2); }, 2, 1},
+      {"set 2 on 3 glows again", 3, [&](UnlockController& u) { u.setClickState(key, 2); }, 2, 1},
+      {"set without a save", 1, [&](UnlockController& u) { u.setClickState(key, 2, false); }, 2, 0},
+      {"set an unchanged value still saves", 2, [&](UnlockController& u) { u.setClickState(key, 2); }, 2, 1},
+      {"set on 0 does nothing", 0, [&](UnlockController& u) { u.setClickState(key, 2); }, 0, 0},
+      {"set on a missing key does nothing", -1, [&](UnlockController& u) { u.setClickState(key, 2); }, 0, 0},
+      {"clicked on 2", 2, [&](UnlockController& u) { u.setClickStateClicked(key); }, 3, 1},
+      {"clicked on 1 stays", 1, [&](UnlockController& u) { u.setClickStateClicked(key); }, 1, 0},
+      {"clicked on 3 stays", 3, [&](UnlockController& u) { u.setClickStateClicked(key); }, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.before < 0) {
+      unlock().record().asObject()->members.erase(key);
+    } else {
+      unlock().record().set(key, c.before);
+    }
+    size_t from = server.requests().size();
+    c.act(unlock());
+    settle();
+    EXPECT_EQ(unlock().getClickState(key), c.after);
+    EXPECT_EQ(unlock().getClickStateEnableClick(key), c.after == 2);
+    EXPECT_EQ(writesFrom(from).size(), c.saves);
+    EXPECT_EQ(unlock().record().has(key), c.before >= 0);
+  }
+  // Beauty reaching 2 raises its button from 1 only.
+  unlock().record().set(UnlockType::BTN_BEAUTY, 3);
+  unlock().setUnlock(UnlockType::BEAUTY);
+  EXPECT_EQ(unlock().getClickState(UnlockType::BTN_BEAUTY), 3);
+  unlock().record().set("2", 0);
+  unlock().record().set(UnlockType::BTN_BEAUTY, 1);
+  unlock().setUnlock(UnlockType::BEAUTY);
+  EXPECT_EQ(unlock().getClickState(UnlockType::BTN_BEAUTY), 2);
+}
+
+TEST_F(Unlocks, ALevelUpAnnouncesWhatItOpenedOneAfterTheOtherThenRunsDone) {
+  openMain();
+  size_t from = server.requests().size();
+  levelUpTo(5);
+  settle();
+  // Every feature the level reached is 2 at once, in one save; the arena (10) and the corps (15) wait.
+  auto saved = writesFrom(from);
+  ASSERT_EQ(saved.size(), 1u);
+  for (int id : {1, 2, 4, 5, 6, 10, 11, 20, 30, 40, 50}) EXPECT_EQ(saved[0][std::to_string(id)].toInt32(), 2) << id;
+  EXPECT_EQ(saved[0]["7"].toInt32(), 0);
+  EXPECT_EQ(saved[0]["9"].toInt32(), 0);
+  EXPECT_EQ(saved[0][UnlockType::BTN_MAIN_SHOP].toInt32(), 2);
+  EXPECT_EQ(saved[0][UnlockType::BTN_BEAUTY].toInt32(), 2);
+  EXPECT_FALSE(alerts().alertShowing()) << "nothing is announced at the level-up itself";
+
+  std::vector<std::string> shown;
+  bool done = false;
+  auto& dialog = alerts().view().newActiveAlert;
+  unlock().checkLevelChange(rt::Handler([&] { done = true; }));
+  driver.frame(3);
+  // From the end of the list: the shop, the tower, then the sign-in text; level 0 and 1 features are quiet.
+  ASSERT_TRUE(dialog.showing());
+  EXPECT_FALSE(done);
+  screens::save(*stage, "unlock_announce_1_shop_dialog");
+  shown.push_back("dialog " + std::to_string(dialog().clip_big->frame()));
+  // Try-it opens the shop, then the dialog closes and the next shows over it.
+  ASSERT_TRUE(driver.tap(*dialog().btn_taste));
+  driver.frame(3);
+  ASSERT_TRUE(dialog.showing());
+  screens::save(*stage, "unlock_announce_2_tower_dialog");
+  shown.push_back("dialog " + std::to_string(dialog().clip_big->frame()));
+  ASSERT_TRUE(driver.tap(*dialog().btn_close));
+  driver.frame(3);
+  EXPECT_FALSE(dialog.showing());
+  ASSERT_TRUE(alerts().alertShowing());
+  EXPECT_FALSE(done);
+  shown.push_back("text " + alerts().queue().front().text);
+  screens::save(*stage, "unlock_announce_3_sign_text_alert");
+  driver.tapAt(320, 100);
+  driver.frame(3);
+  EXPECT_FALSE(alerts().alertShowing());
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(unlock().pendingList().empty());
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[2], "text 签到功能开放");
+  EXPECT_NE(shown[0], shown[1]) << "the shop's and the tower's icons";
+  bool traced = false;
+  for (const auto& l : lines) traced = traced || l.find("store: the shop") != std::string::npos;
+  EXPECT_TRUE(traced) << "try-it called the shop's showWindow";
+}
+
+TEST_F(Unlocks, ASecondLevelUpBeforeTheAnnouncementsReplacesTheListAndNoLevelChangeIsDoneAtOnce) {
+  openMain();
+  bool done = false;
+  unlock().checkLevelChange(rt::Handler([&] { done = true; }));
+  EXPECT_TRUE(done) << "no level change";
+
+  levelUpTo(4);   // the tower
+  levelUpTo(10);  // the arena, the shop, the sign-in; the tower was set to 2 by the first scan
+  std::vector<int> pending;
+  for (const auto& item : unlock().pendingList())
+    if (unlock().getUnlockLevel(item.type) > 1) pending.push_back(item.type);
+  EXPECT_EQ(pending, (std::vector<int>{4, 7, 40}));
+  EXPECT_EQ(unlock().pendingList()[0].content, "签到功能开放");
+
+  // Closed each with its close button (or a tap for the text alert): 40, 7, then 4.
+  done = false;
+  unlock().checkLevelChange(rt::Handler([&] { done = true; }));
+  auto& dialog = alerts().view().newActiveAlert;
+  int announced = 0;
+  for (int i = 0; i < 3 && !done; ++i) {
+    driver.frame(3);
+    if (dialog.showing()) {
+      ASSERT_TRUE(driver.tap(*dialog().btn_close));
+    } else if (alerts().alertShowing()) {
+      alerts().tap();
+    }
+    ++announced;
+  }
+  driver.frame(3);
+  EXPECT_EQ(announced, 3);
+  EXPECT_TRUE(done);
+}
+
+}  // namespace
