@@ -14,6 +14,7 @@
 #include "runtime/device/Device.h"
 #include "support/FakeEntryServer.h"
 #include "support/Screens.h"
+#include "ulvar/PictureFixture.h"
 
 namespace {
 
@@ -296,6 +297,22 @@ TEST_F(LoginScreen, LogoutAfterAServerWasEnteredEndsTheApp) {
   platform->logout.execute();
   EXPECT_TRUE(rt::Device::exitRequested());
   EXPECT_EQ(rt::Device::exitCode(), 0);
+}
+
+TEST_F(LoginScreen, TheBackdropTilesTwiceTheScreenBeneathEverythingCentredOnTheDesignArea) {
+  kittest::PackageSpec tile;
+  tile.bitmaps = {{"png.alert.上下底图", kittest::solid(300, 200, 0xFF3A5F7A)}};
+  tile.define("backdrop");
+  stage->setScreenSize(1080, 1920);
+  open();
+  auto backdrop = stage->getChildAt(0);
+  ASSERT_TRUE(backdrop);
+  EXPECT_NE(backdrop.get(), main.get());
+  EXPECT_DOUBLE_EQ(backdrop->x(), (640 - 2160) / 2.0);
+  EXPECT_DOUBLE_EQ(backdrop->y(), (960 - 3840) / 2.0);
+  const rt::Rect b = backdrop->getBounds(backdrop.get());
+  EXPECT_DOUBLE_EQ(b.width, 2160);  // 7.2 tiles: the last column cut
+  EXPECT_DOUBLE_EQ(b.height, 3840);
 }
 
 TEST_F(LoginScreen, TheAccountButtonOpensTheUserCentre) {
