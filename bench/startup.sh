@@ -22,7 +22,7 @@ for run in $(seq "$runs"); do
   done
   [ -n "$entry" ] || { echo "devserver did not start: $(cat "$log")" >&2; exit 1; }
   t0=$(date +%s%N)
-  result=$("$client" "$entry" 60) || { echo "run $run: $result" >&2; exit 1; }
+  result=$("$client" "$entry" 60 2>/dev/null) || { echo "run $run: $result" >&2; exit 1; }
   t1=$(date +%s%N)
   echo "run $run: $result; the whole client process $(( (t1 - t0) / 1000000 )) ms"
   kill "$server" 2>/dev/null || true

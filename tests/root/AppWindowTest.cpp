@@ -3,7 +3,6 @@
 // Screenshots of both; skipped with a message where no X server starts.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -44,16 +43,12 @@ void windowRun() {
   testsupport::SignInPlayer player(*stage, *app);
 
   EXPECT_TRUE(loop.runUntil([&] { return app->step() >= tarvek::tarvek::Step::SigningIn; }, 30000));
-  const bool listed = loop.runUntil([&] { return player.loginReady(); }, 5000);
+  ASSERT_TRUE(loop.runUntil([&] { return player.loginReady(); }, 30000));
   loop.runUntil([] { return false; }, 300);  // a few frames on screen
   screens::save(*stage, "window_make_run_login_screen");
-  if (listed) {
-    EXPECT_TRUE(loop.runUntil([&] { return player.poll(); }, 60000));
-    loop.runUntil([] { return false; }, 500);
-    screens::save(*stage, "window_make_run_main_window_after_sign_in");
-  } else {
-    std::printf("the login screen does not sign in yet: the window run stops at the sign-in\n");
-  }
+  EXPECT_TRUE(loop.runUntil([&] { return player.poll(); }, 60000));
+  loop.runUntil([] { return false; }, 500);
+  screens::save(*stage, "window_make_run_main_window_after_sign_in");
   EXPECT_GT(frontend.picturesShown(), 0u);
   stage->removeChild(app);
   app.reset();

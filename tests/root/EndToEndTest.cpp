@@ -14,6 +14,8 @@
 #include "core/GameCommand.h"
 #include "extensions/AndroidLib.h"
 #include "extensions/ZemraSdk.h"
+#include "layouts/module/player/CreateHeroUI.h"
+#include "layouts/module/player/LoginUI.h"
 #include "module/alert/AlertController.h"
 #include "module/player/PlayerController.h"
 #include "platform/PlatformInterfaceManager.h"
@@ -26,6 +28,7 @@
 #include "support/devserver/DevWorld.h"
 #include "support/devserver/SignInPlayer.h"
 #include "tarvek.h"
+#include "ulvar/core/components/TextInput.h"
 
 namespace fs = std::filesystem;
 using App = tarvek::tarvek;
@@ -75,12 +78,10 @@ protected:
     return loop.runUntil([&] { return pred(); }, realMs);
   }
   tarvek::PlayerController& signIn() { return *app->gameWorld()->controllerContainer->playerController; }
-  /// Waits for the server list, or skips while the login screen is not built.
+  /// Waits until the login screen shows the server list.
   void reachServerList() {
     ASSERT_TRUE(waitFor([&] { return app->step() >= App::Step::SigningIn; }));
-    if (!waitFor([&] { return player->loginReady(); }, 3000) && dev.entry.requestsOf("login").empty())
-      GTEST_SKIP() << "the login screen does not sign in yet: the run stops at the sign-in";
-    ASSERT_TRUE(player->loginReady());
+    ASSERT_TRUE(waitFor([&] { return player->loginReady(); }));
   }
 
   rt::Loop loop;
@@ -100,18 +101,36 @@ TEST_F(EndToEnd, NewAccountSignsInCreatesARoleAndReachesTheMainWindow) {
   ASSERT_TRUE(waitFor([&] { return app->logoShown() == App::Logo::Platform; }));
   ASSERT_TRUE(waitFor([&] { return app->logoShown() == App::Logo::Game; }));
   reachServerList();
-  if (IsSkipped() || HasFatalFailure()) return;
+  if (HasFatalFailure()) return;
   screens::save(*stage, "e2e_login_screen_server_list");
   // The list as shown is the entry server's reversed; a new account has no last login.
   ASSERT_EQ(signIn().servers().size(), 3u);
   EXPECT_EQ(signIn().servers()[0]["id"].toString(), "3");
   EXPECT_EQ(signIn().lastLoginPosition(), -1);
 
-  ASSERT_TRUE(waitFor([&] { return player->poll() || player->roleCreationOpen(); }));
-  ASSERT_TRUE(player->roleCreationOpen());
+  // The player taps start and meets role creation, as a new account does.
+  ASSERT_TRUE(player->tap(*signIn().view().loginUI().btn_start));
+  ASSERT_TRUE(waitFor([&] { return player->roleCreationOpen(); }));
+  loop.advance(100);
+  auto& role = signIn().view().createHeroUI();
+  EXPECT_EQ(role.input_hero_name->maxChars(), 12) << "the byte limit of the 3700 reply";
+  const std::string manName = role.input_hero_name->text();
+  ASSERT_TRUE(player->tap(*role.cb_girl));
+  loop.advance(100);
+  EXPECT_NE(role.input_hero_name->text(), manName) << "the sex switch draws a name";
+  EXPECT_FALSE(role.input_hero_name->text().empty());
   screens::save(*stage, "e2e_role_creation_new_account");
+  auto& alerts = *app->gameWorld()->controllerContainer->alertController;
+  role.input_hero_name->setText("张");
+  ASSERT_TRUE(player->tap(*role.btn_enter_game));
+  loop.advance(500);
+  ASSERT_FALSE(alerts.queue().empty());
+  EXPECT_EQ(alerts.queue().back().text, "名称输入最少不低于2个汉字");
+  EXPECT_TRUE(dev.game.requestsOf(tarvek::GameCommand::CREATE_ROLE).empty()) << "a one-character name is refused";
+  alerts.tap();
+  role.input_hero_name->setText("关羽云长");
+  ASSERT_TRUE(player->tap(*role.btn_enter_game));
   ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
-  EXPECT_EQ(player->actions(), (std::vector<std::string>{"start", "role 关羽云长"}));
   EXPECT_EQ(app->gameWorld()->fetchRepliesCounted(), 57);
   loop.advance(500);
   screens::save(*stage, "e2e_main_window_after_sign_in");
@@ -130,6 +149,7 @@ TEST_F(EndToEnd, NewAccountSignsInCreatesARoleAndReachesTheMainWindow) {
   auto created = dev.game.requestsOf(tarvek::GameCommand::CREATE_ROLE);
   ASSERT_EQ(created.size(), 1u);
   EXPECT_EQ(created[0].args["roleName"].toString(), "关羽云长");
+  EXPECT_EQ(created[0].args["sex"].toInt32(), 2);
 
   std::vector<std::string> pushCalls;
   for (const auto& c : push->calls()) pushCalls.push_back(c.function + (c.args.empty() ? "" : "(" + c.args[0].toString() + ")"));
@@ -151,7 +171,7 @@ TEST_F(EndToEnd, ReturningAccountFindsItsLastServerAndSkipsRoleCreation) {
   sid = DevWorld::kVeteranSid;
   launch();
   reachServerList();
-  if (IsSkipped() || HasFatalFailure()) return;
+  if (HasFatalFailure()) return;
   // Listed 1, 2, 3 and shown reversed: the last login "2" stands second.
   EXPECT_EQ(signIn().lastLoginPosition(), 1);
   EXPECT_EQ(signIn().positionToEnter(), 1);
@@ -174,8 +194,7 @@ TEST_F(EndToEnd, EachEntryFailureOfTheServerListEndsInItsAlertAndTheRetryGoesOn)
   for (const auto& c : cases) dev.entry.fail("getServerInfos", c.failure);
   launch();
   ASSERT_TRUE(waitFor([&] { return app->step() >= App::Step::SigningIn; }));
-  if (!waitFor([&] { return !dev.entry.requestsOf("getServerInfos").empty(); }, 3000))
-    GTEST_SKIP() << "the login screen does not sign in yet";
+  ASSERT_TRUE(waitFor([&] { return !dev.entry.requestsOf("getServerInfos").empty(); }));
   auto& alerts = *app->gameWorld()->controllerContainer->alertController;
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].name);

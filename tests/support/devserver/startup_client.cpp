@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
   tarvek::DesktopExtensions::install();
   auto settings = tarvek::tarvek::Settings::fromBuild();
   settings.entryUrl = argv[1];
+  // The update query goes to the same host, as in every build.
+  settings.updateUrl = settings.entryUrl;
+  if (const size_t at = settings.updateUrl.rfind("entry.php"); at != std::string::npos)
+    settings.updateUrl.replace(at, 9, "update.php");
   settings.storageDir = std::string(build::binaryDir) + "/bench-storage/";
   settings.installedDir = std::string(build::binaryDir) + "/";
   auto app = std::make_shared<tarvek::tarvek>(settings);
