@@ -5,6 +5,7 @@
 #include "module/systemSet/SystemSetConfig.h"
 #include "module/util/PlayerRecord.h"
 #include "runtime/core/Handler.h"
+#include "runtime/core/Trace.h"
 #include "runtime/core/Value.h"
 
 namespace tarvek {
@@ -28,6 +29,8 @@ public:
   /// False in a run whose read failed: nothing of the type is written.
   bool canSave() const { return !writesBlocked_; }
   static rt::Value newRecord();
+  /// Opens the page of the two switches and the head chooser.
+  virtual void showWindow() { rt::trace("systemSet: the settings page is not built yet"); }
 
 private:
   void recordRead(const PlayerRecordRead& read);
