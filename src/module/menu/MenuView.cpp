@@ -2,6 +2,7 @@
 
 #include "layouts/module/menu/MenuUI.h"
 #include "runtime/core/Trace.h"
+#include "ulvar/core/components/FrameClip.h"
 
 namespace tarvek {
 
@@ -28,6 +29,9 @@ std::shared_ptr<MenuUI> MenuView::windowPtr() {
       return window_;
     }
   ui->setY(kTop);
+  for (rt::DisplayObject* c : std::initializer_list<rt::DisplayObject*>{ui->frame_birds, ui->frame_bird,
+                                                                        ui->frame_general_glow, ui->frame_shop_glow})
+    held_.push_back(c->shared_from_this());
   window_ = std::move(ui);
   return window_;
 }

@@ -1,0 +1,299 @@
+// The home page as a player meets it after sign-in: the show chain's requests, the daily sign-in rule, the
+// marks and gates, the pushes while covered and after, the ambient clouds and birds, against the fake game
+// server over loopback.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/GameCommand.h"
+#include "data/HeroData.h"
+#include "data/ShopData.h"
+#include "data/VipData.h"
+#include "layouts/module/menu/MenuUI.h"
+#include "module/main/MainWorld.h"
+#include "module/menu/MenuController.h"
+#include "module/news/NewsController.h"
+#include "module/temple/TempleController.h"
+#include "module/unlock/UnlockController.h"
+#include "support/Screens.h"
+#include "ulvar/core/components/Box.h"
+#include "ulvar/core/components/Clip.h"
+#include "ulvar/core/components/FrameClip.h"
+#include "ulvar/core/components/Image.h"
+
+using tarvek::MenuController;
+using tarvek::module::menu::MenuUI;
+
+namespace {
+
+// The events window and the temple as recorders, so a test sees which screen the page opened.
+struct EventsWindow : tarvek::NewsController {
+  using NewsController::NewsController;
+  void showSignWindow() override { opened.push_back("sign"); }
+  void showActivityWindow() override { opened.push_back("activity"); }
+  std::vector<std::string> opened;
+};
+struct Temple : tarvek::TempleController {
+  using TempleController::TempleController;
+  void showWindow() override { ++opened; }
+  int opened = 0;
+};
+
+class HomePage : public maintest::MainWorld {
+protected:
+  HomePage() {
+    auto& k = controllers();
+    events = std::make_unique<EventsWindow>(nullptr, world->data(), nullptr, nullptr, &k);
+    temple = std::make_unique<Temple>(nullptr, nullptr, nullptr, nullptr, &k);
+    k.newsController = events.get();
+    k.templeController = temple.get();
+    // A fixed sequence: the first wait is 100 frames, then the single bird flies.
+    menu().setRandom([this] { return randoms[next++ % randoms.size()]; });
+  }
+  ~HomePage() override {
+    controllers().newsController = nullptr;
+    controllers().templeController = nullptr;
+  }
+  /// The level-open table with the sign-in calendar (4) and the temple (20) at these levels.
+  void openings(int sign, int templeLevel) {
+    server.answer(2200, testsupport::json(R"([{"type": 4, "level": )" + std::to_string(sign) +
+                                          R"(, "describe": "签到"}, {"type": 20, "level": )" +
+                                          std::to_string(templeLevel) + R"(, "describe": "神庙"}])"));
+  }
+  /// The codes the home page sent since the main window's last start-up request (3601), without the unlock
+  /// record's writes (802) that reading feature states may make.
+  std::vector<int> showCodes() {
+    const auto& r = server.requests();
+    size_t from = 0;
+    for (size_t i = 0; i < r.size(); ++i)
+      if (r[i].code == tarvek::GameCommand::VIP_GET_INFO) from = i + 1;
+    return withoutWrites(codesFrom(from));
+  }
+  static std::vector<int> withoutWrites(std::vector<int> codes) {
+    codes.erase(std::remove(codes.begin(), codes.end(), 802), codes.end());
+    return codes;
+  }
+  /// Another page over the home page.
+  void cover() { mainWindow().addPageWindow(coverPage, "PANEL", rt::Handler(this, &HomePage::cover)); }
+  MenuController& menu() { return *controllers().menuController; }
+  MenuUI& page() { return *menu().window(); }
+  bool onScreen() { return homeShown() && page().stage(); }
+
+  ulvar::ComponentPtr coverPage = ulvar::make<ulvar::Box>();
+  std::vector<double> randoms{0.0, 0.9};
+  size_t next = 0;
+  std::unique_ptr<EventsWindow> events;
+  std::unique_ptr<Temple> temple;
+};
+
+constexpr int kShowChain[] = {911, 1001, 2101, 2901, 500, 901};
+
+TEST_F(HomePage, FirstShowSendsTheChainAndOpensTheSignInWindowWhenTodayIsNotSigned) {
+  openings(0, 1);
+  openMain();
+  EXPECT_EQ(showCodes(), std::vector<int>(std::begin(kShowChain), std::end(kShowChain)))
+      << "the sign-in window opens, so 2500 is not sent";
+  EXPECT_EQ(events->opened, std::vector<std::string>{"sign"});
+  EXPECT_TRUE(menu().initDone());
+  EXPECT_TRUE(onScreen());
+  EXPECT_EQ(mainWindow().homeRecord()->style, "MAIN");
+
+  // A return runs the chain again from its requests, without the chat group load and the welcome line.
+  const size_t before = server.requests().size();
+  cover();
+  EXPECT_FALSE(page().stage()) << "covered pages leave the screen";
+  EXPECT_FALSE(menu().ambientRunning());
+  mainWindow().goBack();
+  ASSERT_TRUE(waitFor([&] { return onScreen() && !loader().isShowing() && server.idle(); }));
+  EXPECT_EQ(withoutWrites(codesFrom(before)), std::vector<int>(std::begin(kShowChain), std::end(kShowChain)));
+  EXPECT_EQ(events->opened, (std::vector<std::string>{"sign", "sign"}));
+  EXPECT_EQ(menu().windowOpens, 1);
+}
+
+TEST_F(HomePage, SignInLockedSends2500AndRunsTheTutorialCallbackOnce) {
+  openings(20, 1);
+  int guided = 0;
+  struct Counter {
+    int* n;
+    void run() { ++*n; }
+  } counter{&guided};
+  openMain();
+  std::vector<int> want(std::begin(kShowChain), std::end(kShowChain));
+  want.push_back(2500);
+  // 2500 is sent with nothing awaited: wait for it to arrive.
+  ASSERT_TRUE(waitFor([&] { return showCodes().size() >= want.size(); }));
+  EXPECT_EQ(showCodes(), want);
+  EXPECT_TRUE(events->opened.empty());
+
+  // A later entry into the main window hands a tutorial callback; it runs once, at the end of the show.
+  const size_t before = server.requests().size();
+  menu().showWindow(rt::Handler(&counter, &Counter::run));
+  ASSERT_TRUE(waitFor([&] { return guided > 0 && withoutWrites(codesFrom(before)).size() >= want.size(); }));
+  EXPECT_EQ(withoutWrites(codesFrom(before)), want);
+  EXPECT_EQ(guided, 1);
+  cover();
+  mainWindow().goBack();
+  ASSERT_TRUE(waitFor([&] { return onScreen() && !loader().isShowing() && server.idle(); }));
+  EXPECT_EQ(guided, 1);
+}
+
+TEST_F(HomePage, AFailedHeaderRefreshStillWiresThePageAndEndsTheShow) {
+  openings(0, 1);
+  server.fail(500, 1, -1);
+  openMain();
+  EXPECT_TRUE(onScreen());
+  EXPECT_FALSE(loader().isShowing());
+  EXPECT_EQ(events->opened, std::vector<std::string>{"sign"}) << "the sign-in rule ran after the failure";
+  EXPECT_EQ(showCodes().back(), 500) << "901 waits for a successful 500";
+  // The page is usable: a tap opens the events window.
+  ASSERT_TRUE(driver.tap(*page().box_news));
+  EXPECT_EQ(events->opened.back(), "activity");
+}
+
+TEST_F(HomePage, GatesShowTheLevelAlertAndOpenNothing) {
+  openings(0, 12);
+  openMain();
+  ASSERT_TRUE(driver.tap(*page().btn_temple));
+  EXPECT_EQ(temple->opened, 0);
+  const auto& queue = alerts().queue();
+  EXPECT_TRUE(std::any_of(queue.begin(), queue.end(), [](const auto& a) { return a.text == "12级此功能开放"; }));
+}
+
+TEST_F(HomePage, MarksFollowTheStoresAndTheUnlockKeys) {
+  openings(0, 1);
+  // The shop open with its key glowing; an item with a free purchase and no record; a claimable level reward.
+  fake->setRecord(kAccount, "unlock", testsupport::json(R"({"4": 2, "40": 2, "2": 0, "BTN_MAIN_SHOP": 2,
+                                                             "BTN_BEAUTY": 1})"));
+  server.answer(1000, testsupport::json(R"([{"configId": 1, "freeBuyCD": -1}, {"configId": 2, "freeBuyCD": 0}])"));
+  server.answer(1001, testsupport::json(R"({"canSellGoodsSet": [1, 2], "freeBuyCdInfo": []})"));
+  server.answer(910, testsupport::json(R"([{"configId": 1, "needLevel": 3}])"));
+  server.answer(911, testsupport::json(R"([])"));
+  openMain();
+  EXPECT_TRUE(page().image_shop_red_point->visible());
+  EXPECT_TRUE(page().image_welfare_alert->visible());
+  EXPECT_TRUE(page().frame_shop_glow->parent()) << "the ring is on the bar";
+  EXPECT_TRUE(page().frame_shop_glow->isPlaying());
+  EXPECT_FALSE(page().frame_general_glow->parent());
+
+  // An item that can never be free lights nothing.
+  auto* shop = world->data()->getSubData<tarvek::ShopData>();
+  shop->inStoreList = testsupport::json("[1]");
+  EXPECT_FALSE(menu().model().hasFreeBuyItems());
+
+  // Tapping the shop takes its key to 3 and the ring off.
+  ASSERT_TRUE(driver.tap(*page().btn_shop));
+  EXPECT_EQ(controllers().unlockController->getClickState("BTN_MAIN_SHOP"), 3);
+  EXPECT_FALSE(page().frame_shop_glow->parent());
+}
+
+TEST_F(HomePage, VipDigitsOneOrTwo) {
+  openMain();
+  auto* vip = world->data()->getSubData<tarvek::VipData>();
+  struct Case {
+    int level;
+    bool two;
+    int first, second;
+  } cases[] = {{9, false, 9, 0}, {10, true, 1, 0}, {0, false, 0, 0}, {27, true, 2, 7}};
+  for (const auto& c : cases) {
+    vip->getInfo.set("level", c.level);
+    menu().vipLevelChange();
+    EXPECT_EQ(page().btn_vip_2->visible(), c.two) << c.level;
+    EXPECT_EQ(page().btn_vip_1->visible(), !c.two) << c.level;
+    if (c.two) {
+      EXPECT_EQ(page().clip_vip_num_2_1->frame(), c.first) << c.level;
+      EXPECT_EQ(page().clip_vip_num_2_2->frame(), c.second) << c.level;
+    } else {
+      EXPECT_EQ(page().clip_vip_num_1_1->frame(), c.first) << c.level;
+    }
+  }
+}
+
+TEST_F(HomePage, PushesWhileCoveredAreThereAtTheNextShow) {
+  openMain();
+  // Covered by another page: the pushes change the page's state all the same.
+  cover();
+  server.push(-2306, testsupport::json(R"({"robberAppear": true})"));
+  server.push(-1120, rt::Value(1));
+  ASSERT_TRUE(waitFor([&] { return menu().robberSignShown && menu().friendApplySignShown; }));
+  EXPECT_TRUE(page().box_thief->visible());
+  mainWindow().goBack();
+  ASSERT_TRUE(waitFor([&] { return onScreen() && !loader().isShowing() && server.idle(); }));
+  EXPECT_TRUE(page().box_thief->visible());
+  EXPECT_TRUE(page().frame_thieves->isPlaying()) << "its clip plays once again at the show";
+  EXPECT_TRUE(page().image_friend_alert->visible());
+  screens::save(*stage, "home_page_robbers_box_after_return");
+
+  // On screen: the devil god comes and the robbers go.
+  server.push(-2408, testsupport::json(R"({"isInvade": true})"));
+  server.push(-2306, testsupport::json(R"({"robberAppear": false})"));
+  ASSERT_TRUE(waitFor([&] { return menu().devilSignShown && !menu().robberSignShown; }));
+  EXPECT_TRUE(page().box_devil_god->visible());
+  EXPECT_FALSE(page().box_thief->visible());
+  server.push(-1120, rt::Value(0));
+  ASSERT_TRUE(waitFor([&] { return !menu().friendApplySignShown; }));
+  EXPECT_FALSE(page().image_friend_alert->visible());
+}
+
+TEST_F(HomePage, CloudsDriftAndABirdFliesAfterItsWait) {
+  openMain();
+  ASSERT_TRUE(menu().ambientRunning());
+  auto& ui = page();
+  screens::save(*stage, "home_page_frame_0");
+  const int waitFrames = menu().birdWait();
+  EXPECT_EQ(waitFrames, 100) << "100 + 0.0 × 150";
+  const double up0 = ui.box_top_cloud->scrollRect() ? ui.box_top_cloud->scrollRect()->x : 0;
+  const double small0 = ui.image_cloud_bottom_small->x();
+  const int counted = menu().birdCount();
+  const int n = waitFrames - counted + 3;
+  driver.frame(n);
+  EXPECT_TRUE(menu().birdRunning());
+  EXPECT_TRUE(ui.frame_bird->parent()) << "0.9 picks the single bird";
+  EXPECT_FALSE(ui.frame_birds->parent());
+  EXPECT_EQ(ui.numChildren() - 1, ui.getChildIndex(ui.frame_bird)) << "on top of the page";
+  ASSERT_TRUE(ui.box_top_cloud->scrollRect());
+  EXPECT_EQ(ui.box_top_cloud->scrollRect()->width, 640);
+  EXPECT_EQ(ui.box_top_cloud->scrollRect()->height, 221);
+  EXPECT_EQ(ui.box_bottom_big_cloud->scrollRect()->height, 195);
+  const double upMoved = up0 - ui.box_top_cloud->scrollRect()->x;
+  EXPECT_TRUE(upMoved == n || upMoved == n - 1021) << upMoved;
+  EXPECT_EQ(ui.image_cloud_bottom_small->x(), small0 + 2 * n);
+  screens::save(*stage, "home_page_frame_n_single_bird_clouds_moved");
+
+  // The flight ends and the bird leaves the page; a new wait starts.
+  driver.frame(40);
+  EXPECT_FALSE(ui.frame_bird->parent());
+  EXPECT_FALSE(menu().birdRunning());
+
+  // Covered, the page animates nothing.
+  cover();
+  const double x = ui.image_cloud_bottom_small->x();
+  driver.frame(5);
+  EXPECT_EQ(ui.image_cloud_bottom_small->x(), x);
+}
+
+TEST_F(HomePage, TheSmallCloudComesInAgainFromTheLeft) {
+  openMain();
+  auto& ui = page();
+  ui.image_cloud_bottom_small->setX(638);
+  driver.frame(1);
+  EXPECT_EQ(ui.image_cloud_bottom_small->x(), 640 - (640 + ui.image_cloud_bottom_small->width()));
+}
+
+TEST_F(HomePage, LevelChangeRaisesTheEventsKeysOnlyForARewardLevel) {
+  server.answer(910, testsupport::json(R"([{"configId": 1, "needLevel": 3}])"));
+  fake->setRecord(kAccount, "unlock", testsupport::json(R"({"4": 2, "BTN_MAIN_NEWS": 1, "BTN_NEWS_WELFARE": 3})"));
+  openMain();
+  auto* unlock = controllers().unlockController;
+  menu().levelChange();
+  EXPECT_EQ(unlock->getClickState("BTN_MAIN_NEWS"), 2);
+  EXPECT_EQ(unlock->getClickState("BTN_NEWS_WELFARE"), 2) << "back to 2 from 3";
+  server.answer(910, testsupport::json(R"([{"configId": 1, "needLevel": 5}])"));
+  world->data()->getSubData<tarvek::HeroData>()->rewardsConfig = testsupport::json(R"([{"configId": 1, "needLevel": 5}])");
+  unlock->setClickState("BTN_MAIN_NEWS", 3, false);
+  menu().levelChange();
+  EXPECT_EQ(unlock->getClickState("BTN_MAIN_NEWS"), 3) << "no reward row needs level 3";
+}
+
+}  // namespace
