@@ -10,6 +10,7 @@
 #include "runtime/display/Stage.h"
 #include "ulvar/App.h"
 #include "ulvar/core/components/Box.h"
+#include "runtime/text/TextField.h"
 #include "ulvar/core/components/Label.h"
 #include "ulvar/core/managers/TimerManager.h"
 
@@ -82,8 +83,8 @@ void NoticeView::addItem(const NoticeVoPtr& vo) {
       {{"configId", vo->configId}, {"content", vo->content}, {"type", vo->type}, {"time", vo->time}, {"TAB", vo->TAB}});
   item->setX(kBoxWidth);
   ui_->box->addChild(item);
-  // The item is as wide as its text.
-  item->setWidth(item->label_text->width());
+  // The item is as wide as its text, measured now rather than at the next frame.
+  item->setWidth(item->label_text->textField().width());
   items_.push_back(std::move(item));
 }
 
