@@ -2,6 +2,7 @@
 // The home page: the bottom page of the page stack, its show chain, feature buttons and marks, the robbers,
 // devil-god and friend-request pushes, the VIP badge and the drifting clouds and birds.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "runtime/core/Handler.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
+#include "runtime/display/DisplayObject.h"
 #include "runtime/display/Geometry.h"
 
 namespace ulvar {
@@ -145,6 +147,8 @@ private:
   int _runBirdCount = 0;
   int _runBirdMaxCount = 0;
   bool _birdRunning = false;
+  // The birds off the page are owned here: the page holds them only while they fly.
+  std::vector<std::shared_ptr<rt::DisplayObject>> restingBirds_;
   bool _isPrivateChat = false;
   std::string _clickName;
   bool _chatPlay = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/display/Container.h"
+#include "runtime/display/HitPass.h"
 #include "runtime/display/RenderCache.h"
 #include "runtime/display/Stage.h"
 
@@ -146,6 +147,13 @@ void DisplayObject::setHeight(double h) {
 
 Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().transformPoint(p); }
 Point DisplayObject::globalToLocal(Point p) const { return concatenatedMatrix().inverted().transformPoint(p); }
+
+bool DisplayObject::hitTestPoint(double x, double y, bool shapeFlag) const {
+  if (!shapeFlag) return getBounds(nullptr).contains(x, y);
+  // Hidden ancestors do not matter here, as on the original: only this subtree's own geometry decides.
+  const Point inParent = parent_ ? parent_->globalToLocal({x, y}) : Point{x, y};
+  return HitPass::covers(*this, inParent);
+}
 
 double DisplayObject::mouseX() const {
   Stage* s = stage() ? stage() : Stage::current();

@@ -1,0 +1,160 @@
+#include "module/fight/DirectFight.h"
+
+#include "container/ControllerContainer.h"
+#include "core/GameCommand.h"
+#include "module/fight/player/FightPlayerController.h"
+#include "module/loader/LoaderController.h"
+#include "orvel/core/implement/ResponseContent.h"
+#include "orvel/core/interfaces/ICommand.h"
+#include "runtime/core/Handler.h"
+#include "runtime/core/Trace.h"
+
+namespace tarvek {
+
+namespace {
+
+// Runs a copy, so a callback that ends the battle (and this poll with it) never runs out of freed storage.
+void run(const DirectFight::Callback& f) {
+  if (auto copy = f) copy();
+}
+
+}  // namespace
+
+DirectFight::DirectFight(orvel::ICommand* command, ControllerContainer* controllers, std::string id, Callback wait,
+                         Callback finish)
+    : command_(command),
+      controllers_(controllers),
+      fightId(std::move(id)),
+      waitCallback(std::move(wait)),
+      finishCallback(std::move(finish)) {}
+
+DirectFight::~DirectFight() { stop(); }
+
+void DirectFight::launch() {
+  if (loopId) return;
+  rt::LifetimeRef alive = alive_;
+  loopId = rt::Loop::current().setInterval(1, [this, alive] {
+    if (!alive.expired()) tick();
+  });
+}
+
+void DirectFight::stop() {
+  auto& loop = rt::Loop::current();
+  if (loopId) loop.clearTimer(loopId);
+  if (retryId_) loop.clearTimer(retryId_);
+  loopId = retryId_ = 0;
+  // Replies still outstanding are dropped uncalled when they come.
+  alive_.end();
+}
+
+void DirectFight::busy(bool on) {
+  LoaderController* loader = controllers_ ? controllers_->loaderController : nullptr;
+  if (!loader) return;
+  if (on) loader->show();
+  else loader->hide();
+}
+
+void DirectFight::tick() {
+  if (looping) return;
+  looping = true;
+  if (directing) {
+    looping = false;
+    return;
+  }
+  poll();
+}
+
+void DirectFight::poll() {
+  busy(true);
+  command_->call(GameCommand::FIGHT_FIGHT, rt::Handler(this, &DirectFight::onPoll).ownedBy(alive_),
+                 rt::Value::object({{"fightId", fightId}}));
+}
+
+bool DirectFight::retry(void (DirectFight::*send)()) {
+  if (++failures_ > kMaxRetries) {
+    rt::trace("battle " + fightId + ": 1900 failed " + std::to_string(failures_) + " times; the battle is given up");
+    return false;
+  }
+  rt::trace("battle " + fightId + ": 1900 failed; sent again in 500 ms");
+  rt::LifetimeRef alive = alive_;
+  retryId_ = rt::Loop::current().setTimeout(kRetryMs, [this, alive, send] {
+    if (alive.expired()) return;
+    retryId_ = 0;
+    (this->*send)();
+  });
+  return true;
+}
+
+void DirectFight::onPoll(const rt::Value& reply, const rt::Value&) {
+  busy(false);
+  auto* rc = orvel::ResponseContent::from(reply);
+  if (!rc || rc->errno_ != 0) {
+    if (retry(&DirectFight::poll)) return;
+    directing = true;
+    looping = false;
+    return run(failCallback);
+  }
+  failures_ = 0;
+  const rt::Value content = rc->content;
+  const bool finished = content["finish"].toBoolean();
+  if (finished) {
+    finishd = true;
+    if (stopd) return runStopd();
+  }
+  // A skip waits: nothing more is played, the skip ends the battle.
+  if (stopd) return;
+  FightPlayerController* playback = controllers_->fightPlayerController;
+  if (content.has("init") && !content["init"].isNullish()) playback->init(content["init"]);
+  rt::LifetimeRef alive = alive_;
+  playback->play(content["actionList"], [this, alive, finished] {
+    if (!alive.expired()) played(finished);
+  });
+}
+
+void DirectFight::played(bool finished) {
+  if (stopd && !finished) return;
+  if (finished) {
+    directing = true;
+    looping = false;
+    return run(finishCallback);
+  }
+  if (autoFight) return poll();
+  directing = true;
+  looping = false;
+  run(waitCallback);
+}
+
+void DirectFight::finish(Callback callback) {
+  stopd = true;
+  stopdCallback = std::move(callback);
+  if (finishd) return runStopd();
+  askFinish();
+}
+
+void DirectFight::askFinish() {
+  busy(true);
+  command_->call(GameCommand::FIGHT_FIGHT, rt::Handler(this, &DirectFight::onFinishReply).ownedBy(alive_),
+                 rt::Value::object({{"fightId", fightId}}));
+}
+
+void DirectFight::onFinishReply(const rt::Value& reply, const rt::Value&) {
+  busy(false);
+  auto* rc = orvel::ResponseContent::from(reply);
+  if (!rc || rc->errno_ != 0) {
+    if (retry(&DirectFight::askFinish)) return;
+    return run(failCallback);
+  }
+  failures_ = 0;
+  if (!rc->content["finish"].toBoolean()) return askFinish();
+  finishd = true;
+  runStopd();
+}
+
+void DirectFight::runStopd() {
+  // The end runs once, whichever reply said finish first.
+  auto callback = std::move(stopdCallback);
+  stopdCallback = nullptr;
+  if (callback) callback();
+}
+
+}  // namespace tarvek

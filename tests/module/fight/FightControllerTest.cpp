@@ -1,0 +1,337 @@
+// Interactive battles as a player meets them: the battle control against the fake game server's battles over
+// loopback, the battle screen tapped through the hit test, its buttons read at every step.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/FightData.h"
+#include "data/VipData.h"
+#include "module/fight/FightController.h"
+#include "module/fight/player/BattleUI.h"
+#include "module/fight/player/FightPlayerController.h"
+#include "module/fight/player/battle/FightHeadItemRendererUI_1.h"
+#include "module/fight/player/battle/component/List.h"
+#include "module/fight/player/battle/component/ScrollableList.h"
+#include "module/main/MainWorld.h"
+#include "runtime/core/Json.h"
+#include "runtime/display/MouseEvent.h"
+#include "support/FakeBattleServer.h"
+#include "ulvar/core/components/Label.h"
+#include "ulvar/core/components/UMenuButton.h"
+
+using rt::Value;
+using tarvek::FightController;
+using tarvek::FightHeadItemRendererUI_1;
+using testsupport::FakeBattleServer;
+
+namespace {
+
+// The three hand cards of the first turn and what they cost.
+constexpr const char* kA = "c1";  // 3
+constexpr const char* kB = "c2";  // 2
+constexpr const char* kC = "c3";  // 4
+
+class BattleControl : public maintest::MainWorld {
+protected:
+  BattleControl() {
+    // The card rows with their action points; the effects found where the app installs them.
+    Value facade = testsupport::loadJsonFixture("facade/world.json");
+    Value cards = facade["200"];
+    const std::map<int, int> costs = {{1001, 3}, {1002, 2}, {1004, 4}, {1005, 1}};
+    for (size_t i = 0; i < cards.length(); ++i)
+      if (auto it = costs.find(cards[i]["configId"].toInt32()); it != costs.end())
+        cards[i].set("actionPoint", it->second);
+    server.answer(200, cards);
+    for (const char* code : {"210", "300"})
+      if (facade.has(code)) server.answer(std::stoi(code), facade[code]);
+    std::error_code ec;
+    std::filesystem::create_directories(installed, ec);
+    std::filesystem::create_directory_symlink(std::string(build::binaryDir) + "/assets/fight", installed / "fight", ec);
+    tarvek::UrlManager::init(build::binaryDir, installed.string());
+    openMain();
+  }
+  ~BattleControl() override {
+    std::error_code ec;
+    std::filesystem::remove_all(installed, ec);
+  }
+
+  /// Two turns between three stretches; the result push goes out with the last.
+  FakeBattleServer::Battle battle(const std::string& id, int resultCode = -712) {
+    FakeBattleServer::Battle b;
+    b.fightId = id;
+    b.init = testsupport::loadJsonFixture("battles/campaign.json")["init"];
+    // The campaign's opening (round 1, every card to its heap), then the first turn.
+    Value first = Value::array();
+    Value campaign = testsupport::loadJsonFixture("battles/campaign.json")["actionList"];
+    for (size_t i = 0; i < 8; ++i) first.push(campaign[i]);
+    Value turn = FakeBattleServer::turn("h1", 5, {kA, kB, kC});
+    for (size_t i = 0; i < turn.length(); ++i) first.push(turn[i]);
+    b.stretches = {first, FakeBattleServer::turn("h1", 6, {"c4"}),
+                   testsupport::json(R"([{"type": "setRound", "round": 2}])")};
+    b.resultCode = resultCode;
+    b.result = testsupport::json(R"({"fightResult": "win", "isPass": true, "rewards": {"experience": 5}})");
+    return b;
+  }
+
+  FightController& fight() { return *controllers().fightController; }
+  tarvek::FightPlayerController& playback() { return *controllers().fightPlayerController; }
+  tarvek::BattleUI& ui() { return *fight().battleUI; }
+
+  void start(const std::string& kind, const std::string& id) {
+    fight().showView(kind, id, rt::Handler([this](const rt::Args&) { ++fightEnds; }),
+                     rt::Handler([this](const rt::Args&) { ++rewardsEnds; }));
+    ASSERT_TRUE(waitFor([&] { return fight().battleUI != nullptr; }));
+  }
+  /// The player's turn is open: the poll rests and round over is enabled.
+  bool turnOpen() {
+    return fight().battleUI && fight().directFight && fight().directFight->directing &&
+           !ui().btn_round_over->disabled() && !loader().isShowing();
+  }
+  bool waitTurn() { return waitFor([&] { return turnOpen(); }); }
+  /// A tap that reaches the control even while the busy overlay is up (a tap in the instant before it).
+  void tapThrough(rt::DisplayObject& control) {
+    const rt::Point p = driver.centreOf(control);
+    rt::MouseEvent click(rt::MouseEvent::CLICK);
+    click.stageX = p.x;
+    click.stageY = p.y;
+    control.dispatchEvent(click);
+  }
+  FightHeadItemRendererUI_1& hand(const std::string& id) {
+    for (int i = 0; i < ui().handList->numChildren(); ++i) {
+      auto* item = dynamic_cast<FightHeadItemRendererUI_1*>(ui().handList->getChildAt(i).get());
+      if (item && item->tag()["id"].toString() == id) return *item;
+    }
+    throw std::runtime_error("no hand card " + id);
+  }
+  void tapCard(const std::string& id) {
+    rt::Point p = driver.centreOf(*hand(id).image_head);
+    driver.tapAt(p.x, p.y);
+    driver.frame();
+  }
+  /// Which cards are playable now, as "id+" / "id-" (marker shown or not), and the label.
+  std::string markers() {
+    std::string out;
+    for (const char* id : {kA, kB, kC}) {
+      auto& item = hand(id);
+      out += std::string(id) + (item.enterField ? "*" : item.canEnterField ? "+" : "-") +
+             (item.d && item.d->visible() ? "m " : " ");
+    }
+    return out + "ap " + ui().label_action->text();
+  }
+  /// The six buttons as "name:shown/hidden[,disabled]" for the visible ones.
+  std::string buttons() {
+    std::string out;
+    const std::pair<const char*, ulvar::Component*> all[] = {
+        {"auto", ui().btn_auto_fight},   {"x1", ui().btn_mode_1},        {"x2", ui().btn_mode_2},
+        {"start", ui().btn_start_fight}, {"over", ui().btn_round_over}, {"skip", ui().btn_skip}};
+    for (auto& [name, b] : all)
+      if (b->visible()) out += std::string(out.empty() ? "" : " ") + name + (b->disabled() ? "(off)" : "");
+    return out;
+  }
+  /// Waits for the result window, shoots it, taps it away and the reward pop-ups after it.
+  bool leaveResult(const std::string& shot = "") {
+    if (!waitFor([&] { return fight().view().result.ui() && fight().view().result.ui()->stage(); })) return false;
+    driver.frame(2);
+    if (!shot.empty()) driver.screenshot(shot);
+    EXPECT_EQ(fightEnds, 0);
+    tapThrough(*fight().view().result.ui());  // the window's placeholder art leaves gaps the hit test misses
+    driver.frame();
+    EXPECT_EQ(fightEnds, 1);
+    for (int i = 0; i < 40 && rewardsEnds == 0; ++i) {
+      driver.frame(3);
+      driver.advance(200);
+      if (rewardsEnds == 0) driver.tapAt(320, 480);
+    }
+    return rewardsEnds > 0;
+  }
+  std::vector<std::string> sent(int code) {
+    std::vector<std::string> out;
+    for (auto& r : server.requestsOf(code)) out.push_back(rt::toJson(r.args));
+    return out;
+  }
+
+  std::filesystem::path installed =
+      std::filesystem::temp_directory_path() / ("fight-control-" + std::to_string(::getpid()));
+  int fightEnds = 0, rewardsEnds = 0;
+};
+
+}  // namespace
+
+TEST_F(BattleControl, ANormalBattleRunsItsTurnThenAutoFightToItsEndOnce) {
+  server.battles().add(battle("f1"));
+  start("normal", "f1");
+  EXPECT_EQ(buttons(), "auto over(off)");
+  ASSERT_TRUE(waitTurn());
+  ASSERT_FALSE(sent(1900).empty());
+  EXPECT_TRUE(server.requestsOf(1900).front().args["fightId"].toString() == "f1");
+  EXPECT_EQ(buttons(), "auto over");
+  EXPECT_EQ(markers(), "c1+m c2+m c3+m ap 5");
+  driver.screenshot("battle_turn_opened_three_cards_playable");
+
+  tapCard(kA);
+  EXPECT_EQ(markers(), "c1*m c2+m c3- ap 2");
+  EXPECT_EQ(buttons(), "auto start");
+  EXPECT_EQ(ui().fightList1->numChildren(), 1);
+  tapCard(kB);
+  EXPECT_EQ(markers(), "c1*m c2*m c3- ap 0");
+  driver.screenshot("battle_two_cards_chosen");
+  tapCard(kA);  // taken back
+  EXPECT_EQ(markers(), "c1+m c2*m c3- ap 3");
+  EXPECT_EQ(buttons(), "auto start");
+  EXPECT_EQ(fight().enterFieldIds, (std::vector<std::string>{kB}));
+
+  ASSERT_TRUE(driver.tap(*ui().btn_start_fight));
+  EXPECT_EQ(buttons(), "auto over(off)");
+  EXPECT_EQ(markers(), "c1- c2- c3- ap 3");
+  ASSERT_TRUE(waitFor([&] { return !sent(1902).empty(); }));
+  EXPECT_EQ(sent(1902), (std::vector<std::string>{R"({"fightId":"f1","handCardIds":["c2"]})"}));
+
+  // The next stretch, then the second turn.
+  ASSERT_TRUE(waitTurn());
+  EXPECT_EQ(server.battles().state("f1")->delivered, 2u);
+  EXPECT_EQ(ui().label_action->text(), "6");
+  driver.screenshot("battle_second_turn");
+
+  server.battles().delayPolls(200);  // the last stretch waits, so the screen after 1901 can be read
+  ASSERT_TRUE(driver.tap(*ui().btn_auto_fight));
+  EXPECT_EQ(buttons(), "x2 over");
+  ASSERT_TRUE(waitFor([&] { return !sent(1901).empty(); }));
+  EXPECT_EQ(sent(1901), (std::vector<std::string>{R"({"fightId":"f1"})"}));
+  ASSERT_TRUE(waitFor([&] { return fight().directFight && fight().directFight->autoFight; }));
+  EXPECT_EQ(buttons(), "x2 skip(off)");  // "normal" offers no skip
+
+  ASSERT_TRUE(leaveResult("battle_normal_won_result_window"));
+  driver.frame(3);
+  EXPECT_TRUE(fight().getHasWin());
+  EXPECT_EQ(fightEnds, 1);
+  EXPECT_EQ(rewardsEnds, 1);
+  EXPECT_EQ(fight().battleUI, nullptr);
+  EXPECT_EQ(playback().state(), "close");
+  EXPECT_EQ(server.battles().state("f1")->resultPushes, 1);
+  EXPECT_EQ(server.requestsOf(1900).size(), 3u);
+  EXPECT_FALSE(loader().isShowing());
+}
+
+TEST_F(BattleControl, ARoundEndedWithoutCardsSendsAnEmptyList) {
+  server.battles().add(battle("f2"));
+  start("normal", "f2");
+  ASSERT_TRUE(waitTurn());
+  ASSERT_TRUE(driver.tap(*ui().btn_round_over));
+  EXPECT_EQ(buttons(), "auto over(off)");
+  ASSERT_TRUE(waitFor([&] { return !sent(1902).empty(); }));
+  EXPECT_EQ(sent(1902), (std::vector<std::string>{R"({"fightId":"f2","handCardIds":[]})"}));
+  ASSERT_TRUE(waitTurn());
+  fight().close();
+}
+
+TEST_F(BattleControl, ARefusedAutoFightGivesTheTurnBack) {
+  server.battles().add(battle("f3"));
+  start("normal", "f3");
+  ASSERT_TRUE(waitTurn());
+  tapCard(kA);
+  server.battles().refuseAuto();
+  ASSERT_TRUE(driver.tap(*ui().btn_auto_fight));
+  ASSERT_TRUE(waitFor([&] { return !sent(1901).empty() && !loader().isShowing(); }));
+  driver.frame(2);
+  EXPECT_FALSE(fight().directFight->autoFight);
+  EXPECT_EQ(buttons(), "auto over");
+  EXPECT_EQ(markers(), "c1+m c2+m c3+m ap 5");
+  EXPECT_EQ(ui().fightList1->numChildren(), 0);
+  // The turn is the player's again: a card can be chosen and sent.
+  tapCard(kC);
+  ASSERT_TRUE(driver.tap(*ui().btn_start_fight));
+  ASSERT_TRUE(waitFor([&] { return !sent(1902).empty(); }));
+  EXPECT_EQ(sent(1902), (std::vector<std::string>{R"({"fightId":"f3","handCardIds":["c3"]})"}));
+  fight().close();
+}
+
+TEST_F(BattleControl, ASkipWhileAPollIsOutstandingEndsTheBattleOnceAndLateRepliesAreIgnored) {
+  server.battles().add(battle("f4", -1110));
+  start("friend_fight", "f4");
+  ASSERT_TRUE(waitTurn());
+  ASSERT_TRUE(driver.tap(*ui().btn_auto_fight));
+  ASSERT_TRUE(waitFor([&] { return fight().directFight->autoFight; }));
+  EXPECT_EQ(buttons(), "x2 skip");
+  server.battles().delayPolls(300);
+  const size_t before = server.requestsOf(1900).size();
+  ASSERT_TRUE(waitFor([&] { return server.requestsOf(1900).size() > before; }));  // the poll's 1900 is out
+  ASSERT_TRUE(loader().isShowing());
+  tapThrough(*ui().btn_skip);
+  EXPECT_EQ(buttons(), "x2 skip(off)");
+  ASSERT_TRUE(waitFor([&] { return server.requestsOf(1900).size() >= before + 2; }));  // the skip's own 1900
+  ASSERT_TRUE(leaveResult());
+  // Whatever is still outstanding comes after the close and is ignored.
+  ASSERT_TRUE(waitFor([&] { return server.idle(); }));
+  driver.advance(1000);
+  driver.frame(3);
+  EXPECT_EQ(fightEnds, 1);
+  EXPECT_EQ(rewardsEnds, 1);
+  EXPECT_EQ(fight().battleUI, nullptr);
+  EXPECT_FALSE(loader().isShowing());
+}
+
+TEST_F(BattleControl, AFailedPollIsSentAgainAndTheBattleIsGivenUpAfterThreeRetries) {
+  struct Case {
+    const char* name;
+    int failures;
+    size_t polls;  // 1900s until the turn opens or the battle is given up
+    bool givenUp;
+  };
+  for (const Case& c : {Case{"two failures", 2, 3, false}, Case{"four failures", 4, 4, true}}) {
+    SCOPED_TRACE(c.name);
+    const std::string id = std::string("f5-") + std::to_string(c.failures);
+    server.battles().add(battle(id));
+    const size_t before = server.requestsOf(1900).size();
+    fightEnds = rewardsEnds = 0;
+    server.battles().failPolls(1, c.failures);
+    start("normal", id);
+    ASSERT_TRUE(waitFor([&] { return fight().view().result.ui() || turnOpen(); }));
+    auto polls = server.requestsOf(1900);
+    EXPECT_EQ(polls.size() - before, c.polls);
+    if (c.givenUp) {
+      EXPECT_TRUE(leaveResult());
+    }
+    EXPECT_EQ(fightEnds, c.givenUp ? 1 : 0);
+    EXPECT_EQ(fight().battleUI == nullptr, c.givenUp);
+    if (fight().battleUI) fight().close();
+  }
+}
+
+TEST_F(BattleControl, AReplayOffersSkipAndDoubleSpeedWhichNeedsVipOne) {
+  world->data()->getSubData<tarvek::FightData>()->strategyPlay = testsupport::loadJsonFixture("battles/campaign.json");
+  start("records", "");
+  ASSERT_TRUE(waitFor([&] { return playback().state() == "init"; }));
+  EXPECT_EQ(buttons(), "x2 skip");
+  EXPECT_FALSE(ui().label_skip_vip->visible());
+  driver.advance(3000);
+  driver.frame();
+  driver.screenshot("battle_replay_in_progress");
+  auto& vip = world->data()->getSubData<tarvek::VipData>()->getInfo;
+  vip.set("level", 0);
+  ASSERT_TRUE(driver.tap(*ui().btn_mode_2));
+  EXPECT_DOUBLE_EQ(playback().accelerateRatio(), 1.3);
+  EXPECT_EQ(buttons(), "x2 skip");
+  driver.frame(2);
+  driver.screenshot("battle_double_speed_needs_vip_alert");
+  driver.tapAt(320, 480);  // the alert goes
+  driver.frame(2);
+  vip.set("level", 1);
+  ASSERT_TRUE(driver.tap(*ui().btn_mode_2));
+  EXPECT_DOUBLE_EQ(playback().accelerateRatio(), 2);
+  EXPECT_EQ(buttons(), "x1 skip");
+  ASSERT_TRUE(driver.tap(*ui().btn_mode_1));
+  EXPECT_DOUBLE_EQ(playback().accelerateRatio(), 1.3);
+  EXPECT_EQ(buttons(), "x2 skip");
+  ASSERT_TRUE(driver.tap(*ui().btn_skip));
+  driver.frame();
+  EXPECT_EQ(fight().battleUI, nullptr);
+  ASSERT_TRUE(leaveResult("battle_records_replay_result_window"));
+  EXPECT_FALSE(fight().getHasWin());
+  EXPECT_EQ(fightEnds, 1);
+  fight().close();  // nothing open: nothing happens
+}
