@@ -81,9 +81,19 @@ FightController::FightController(orvel::ICommand* cmd, orvel::IData* gameData, W
                                  ResourceContainer* resources, ControllerContainer* controllers)
     : ModuleController(cmd, gameData, windows, resources, controllers),
       model_(gameData),
-      result_(gameData, controllers, &view_) {
+      result_(gameData, controllers, &view_),
+      eve_(cmd, controllers) {
   result_.closeBattle = [this] { close(); };
   result_.resultEnded = [this] { dropTips(); };
+  eve_.battle.prepare = [this](Callback ready, bool autoShow) { prepare(std::move(ready), autoShow); };
+  eve_.battle.fight = [this](const std::string& id, Callback finish, bool automatic, bool skippable, Callback wait) {
+    fight(id, std::move(finish), automatic, skippable, std::move(wait));
+  };
+  eve_.battle.close = [this] { close(); };
+  eve_.battle.resumePoll = [this] {
+    if (directFight) directFight->directing = false;
+  };
+  eve_.battle.playerTurn = [this] { playerTurn(); };
 }
 
 FightController::~FightController() {

@@ -6,6 +6,7 @@
 
 #include "container/ModuleController.h"
 #include "module/fight/DirectFight.h"
+#include "module/fight/FightEve.h"
 #include "module/fight/FightModel.h"
 #include "module/fight/FightResult.h"
 #include "module/fight/FightTipVo.h"
@@ -53,6 +54,8 @@ public:
              Callback waitCallback = nullptr);
   /// A replay of a whole record on the prepared screen.
   void play(const rt::Value& record, Callback callback);
+  /// The prologue battle of a new player.
+  void eveFightShow() { eve_.eveFightShow(); }
   /// The end of every battle started by showView: the battle screen closes and the kind's result window opens.
   virtual void showResult();
 
@@ -63,6 +66,7 @@ public:
   FightModel& model() { return model_; }
   FightView& view() { return view_; }
   FightResult& result() { return result_; }
+  FightEve& eve() { return eve_; }
 
   std::string currentFightId;
   Callback finishCallback;
@@ -70,7 +74,6 @@ public:
   std::unique_ptr<DirectFight> directFight;
   std::vector<std::string> enterFieldIds;
   int32_t ap = 0;
-  int32_t eveDirectFightTimes = 0;
 
 protected:
   std::string _fightType;
@@ -122,6 +125,7 @@ private:
   FightModel model_;
   FightView view_;
   FightResult result_;
+  FightEve eve_;
   bool skippable_ = false;
   int32_t turnAp_ = 0;
   // The tip box, held while it is off the screen.
