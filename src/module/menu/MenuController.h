@@ -57,6 +57,9 @@ public:
   void hideHandler();
 
   void setRandom(Random random) { random_ = std::move(random); }
+  /// The clouds and birds alone, on the stage's frames; the show starts them and the hide function stops them.
+  void startAmbient();
+  void stopAmbient();
 
   // ---- For the screens and tests that look in
 
@@ -102,8 +105,6 @@ private:
   bool pageShown() const;
 
   // Ambient animation.
-  void startAmbient();
-  void stopAmbient();
   void birdReset();
   void onEnterFrame();
 
