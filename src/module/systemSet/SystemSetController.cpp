@@ -3,6 +3,19 @@
 #include "container/ControllerContainer.h"
 #include "core/GameCommand.h"
 #include "data/ConfigData.h"
+#include "extendComponents/URepeatTouchScrollList.h"
+#include "layouts/module/publicComponents/HeadItemRendererUI.h"
+#include "layouts/module/systemSet/SystemSetUI.h"
+#include "module/loader/LoadType.h"
+#include "module/loader/LoaderController.h"
+#include "module/main/MainController.h"
+#include "module/publicComponents/CardItemVo.h"
+#include "module/publicComponents/RendererManager.h"
+#include "module/sound/SoundType.h"
+#include "orvel/core/implement/ResponseContent.h"
+#include "runtime/display/Event.h"
+#include "module/util/UrlManager.h"
+#include "util/ModelManager.h"
 #include "module/sound/SoundController.h"
 #include "module/util/PlayerRecord.h"
 #include "runtime/core/Trace.h"
@@ -75,6 +88,162 @@ bool SystemSetController::getIsEffect() const {
   // Before any record is read, and in a run whose read failed, the record in memory answers.
   const rt::Value& r = stored.isObject() ? stored : record_;
   return r.isObject() ? r["isEffect"].toBoolean() : true;
+}
+
+// ---- The page
+
+using module::publicComponents::HeadItemRendererUI;
+using module::systemSet::SystemSetUI;
+
+namespace {
+bool succeeded(const rt::Value& reply) {
+  auto* rc = orvel::ResponseContent::from(reply);
+  return rc && rc->errno_ == 0;
+}
+}  // namespace
+
+void SystemSetController::showWindow() {
+  auto* loader = controllerContainer->loaderController;
+  loader->show();
+  auto urls = LoadType::getResURlByType("TYPE_SYSTEM_SET");
+  loader->loadUrlList(urls, rt::Handler(this, &SystemSetController::pageGroupLoaded).ownedBy(alive_));
+}
+
+void SystemSetController::pageGroupLoaded() {
+  auto& page = view_.page();
+  SystemSetUI& ui = page.show();
+  ui.btn_sound_close->setClickHandler(rt::Handler(this, &SystemSetController::soundOff));
+  ui.btn_sound_open->setClickHandler(rt::Handler(this, &SystemSetController::soundOn));
+  ui.btn_effect_close->setClickHandler(rt::Handler(this, &SystemSetController::effectOff));
+  ui.btn_effect_open->setClickHandler(rt::Handler(this, &SystemSetController::effectOn));
+  // Every tap on the page applies its values, after a switch's own handler has flipped it.
+  ui.addEventListener("click", page.life(), this, &SystemSetController::pageTapped);
+  ui.btn_change_head->setClickHandler(rt::Handler(this, &SystemSetController::openChooser));
+  ui.box_choose_head->setVisible(false);
+  command->call(GameCommand::CLIENT_GET_INFO, page.own(rt::Handler(this, &SystemSetController::pageRecordRead)),
+                kRecordType);
+}
+
+void SystemSetController::pageRecordRead(const rt::Value& reply, const rt::Value&) {
+  pageReadOk_ = succeeded(reply);
+  command->call(GameCommand::CARD_ALREADY_OWN_SET,
+                view_.page().own(rt::Handler(this, &SystemSetController::ownedCardsRead)),
+                rt::Value::object({{"ids", rt::Value::null()}}));
+}
+
+void SystemSetController::ownedCardsRead(const rt::Value& reply, const rt::Value&) {
+  auto* loader = controllerContainer->loaderController;
+  loader->hide();
+  if (!succeeded(reply)) {
+    view_.page().hide();
+    return;
+  }
+  rt::Value stored;
+  if (auto* configs = data ? data->getSubData<ConfigData>() : nullptr) stored = configs->getConfigData(kRecordType);
+  if (stored.isObject()) {
+    fillAndPush(stored);
+    return;
+  }
+  if (!pageReadOk_ || writesBlocked_) {
+    // Not known to be missing: the record in use this run fills the page, and nothing is created.
+    fillAndPush(record_.isObject() ? record_ : newRecord());
+    return;
+  }
+  loader->show();
+  command->call(GameCommand::CLIENT_ADD, view_.page().own(rt::Handler(this, &SystemSetController::pageRecordWritten)),
+                rt::Value::object({{"type", kRecordType}, {"content", newRecord()}}));
+}
+
+void SystemSetController::pageRecordWritten(const rt::Value&, const rt::Value&) {
+  command->call(GameCommand::CLIENT_GET_INFO, view_.page().own(rt::Handler(this, &SystemSetController::pageRecordRead)),
+                kRecordType);
+}
+
+void SystemSetController::fillAndPush(const rt::Value& record) {
+  SystemSetUI* ui = view_.page().ui();
+  if (!ui) return;
+  view_.setSwitches(record["isSound"].toBoolean(), record["isEffect"].toBoolean());
+  ui->item_head->image_head->setUrl(UrlManager::getUrl(ModelManager::getHeroHeadUrl()));
+  controllerContainer->mainController->addPageWindow(view_.page().window(), "PANEL",
+                                                     rt::Handler(this, &SystemSetController::showWindow),
+                                                     rt::Handler(this, &SystemSetController::closePage));
+}
+
+void SystemSetController::soundOff() { view_.setSwitches(false, view_.isEffect()); }
+void SystemSetController::soundOn() { view_.setSwitches(true, view_.isEffect()); }
+void SystemSetController::effectOff() { view_.setSwitches(view_.isSound(), false); }
+void SystemSetController::effectOn() { view_.setSwitches(view_.isSound(), true); }
+
+void SystemSetController::pageTapped(rt::Event&) {
+  auto* sound = controllerContainer->soundController;
+  if (!sound) return;
+  sound->setButtonClickSoundEnable(view_.isEffect());
+  sound->setBackSoundEnable(view_.isSound());
+  if (view_.isSound()) sound->switchBackgroundSound(SoundType::BACKGROUND_NORMAL);
+}
+
+void SystemSetController::closePage() {
+  if (!view_.page().isShown()) return;
+  if (writesBlocked_) {
+    record_.set("isSound", view_.isSound());
+    record_.set("isEffect", view_.isEffect());
+    view_.page().hide();
+    return;
+  }
+  rt::Value content = rt::Value::object({{"isEffect", view_.isEffect()}, {"isSound", view_.isSound()}});
+  command->call(GameCommand::CLIENT_ADD, view_.page().own(rt::Handler(this, &SystemSetController::closeSaved)),
+                rt::Value::object({{"type", kRecordType}, {"content", content}}));
+  command->call(GameCommand::CLIENT_GET_INFO, rt::Handler(), kRecordType);
+}
+
+void SystemSetController::closeSaved(const rt::Value&, const rt::Value&) {
+  controllerContainer->loaderController->hide();
+  view_.page().hide();
+}
+
+// ---- The head chooser
+
+void SystemSetController::openChooser() {
+  SystemSetUI* ui = view_.page().ui();
+  if (!ui) return;
+  rt::Value heads = rt::Value::array();
+  if (auto list = ModelManager::getHandbookCardList())
+    for (const auto& vo : *list)
+      if (vo && vo->hasContent) heads.push(rt::Value(vo));
+  ui->list_heads->renderHandler = rt::Handler(this, &SystemSetController::renderHead);
+  ui->list_heads->clickHandler = rt::Handler(this, &SystemSetController::headTapped);
+  ui->list_heads->setArray(heads);
+  ui->list_heads->setPageIndex(0);
+  ui->box_choose_head->setVisible(true);
+  ui->box_choose_head->addEventListener("click", view_.page().life(), this, &SystemSetController::chooserTapped);
+}
+
+void SystemSetController::renderHead(HeadItemRendererUI* item, CardItemRendererVo* vo) {
+  if (!item || !vo) return;
+  RendererManager::headInitRenderHandler(item, vo);
+  RendererManager::headRenderHandler(item, vo);
+  item->label_unlock_level->setVisible(false);
+  item->list_stars->setVisible(false);
+}
+
+void SystemSetController::chooserTapped(rt::Event& e) {
+  SystemSetUI* ui = view_.page().ui();
+  // Only the chooser's own background closes it, not a head on it.
+  if (ui && e.target() == ui->box_choose_head) ui->box_choose_head->setVisible(false);
+}
+
+void SystemSetController::headTapped(ulvar::ListClickEvent* click) {
+  SystemSetUI* ui = view_.page().ui();
+  if (!ui || !click || !click->currentTarget) return;
+  auto vo = click->currentTarget->data.as<CardItemRendererVo>();
+  if (!vo || vo->isLocked) return;
+  ui->item_head->image_head->setUrl(UrlManager::getUrl(vo->icon()));
+  command->call(GameCommand::HERO_SET_MODEL_ID, view_.page().own(rt::Handler(this, &SystemSetController::headChosen)),
+                rt::Value::object({{"configId", vo->configId}}));
+}
+
+void SystemSetController::headChosen(const rt::Value&, const rt::Value&) {
+  controllerContainer->mainController->updateHeroData();
 }
 
 }  // namespace tarvek

@@ -3,12 +3,24 @@
 // with the switches and the head chooser.
 #include "container/ModuleController.h"
 #include "module/systemSet/SystemSetConfig.h"
+#include "module/systemSet/SystemSetView.h"
 #include "module/util/PlayerRecord.h"
 #include "runtime/core/Handler.h"
-#include "runtime/core/Trace.h"
 #include "runtime/core/Value.h"
 
+namespace rt {
+class Event;
+}
+namespace ulvar {
+struct ListClickEvent;
+}
+
 namespace tarvek {
+
+class CardItemRendererVo;
+namespace module::publicComponents {
+class HeadItemRendererUI;
+}
 
 class SystemSetController : public ModuleController {
 public:
@@ -29,13 +41,36 @@ public:
   /// False in a run whose read failed: nothing of the type is written.
   bool canSave() const { return !writesBlocked_; }
   static rt::Value newRecord();
-  /// Opens the page of the two switches and the head chooser.
-  virtual void showWindow() { rt::trace("systemSet: the settings page is not built yet"); }
+  /// Opens the page of the two switches and the head chooser; also its re-show function.
+  virtual void showWindow();
+  SystemSetView& view() { return view_; }
 
 private:
   void recordRead(const PlayerRecordRead& read);
   void newRecordSaved(const rt::Value& reply, const rt::Value& param);
   void finishInit(bool applySwitches);
+
+  void pageGroupLoaded();
+  void pageRecordRead(const rt::Value& reply, const rt::Value& param);
+  void ownedCardsRead(const rt::Value& reply, const rt::Value& param);
+  void pageRecordWritten(const rt::Value& reply, const rt::Value& param);
+  void fillAndPush(const rt::Value& record);
+  void soundOff();
+  void soundOn();
+  void effectOff();
+  void effectOn();
+  void pageTapped(rt::Event& e);
+  void closePage();
+  void closeSaved(const rt::Value& reply, const rt::Value& param);
+  void openChooser();
+  void chooserTapped(rt::Event& e);
+  void headTapped(ulvar::ListClickEvent* click);
+  void headChosen(const rt::Value& reply, const rt::Value& param);
+  void renderHead(module::publicComponents::HeadItemRendererUI* item, CardItemRendererVo* vo);
+
+  SystemSetView view_;
+  bool pageReadOk_ = false;
+  rt::Lifetime alive_;
 
   PlayerRecordReader reader_;
   rt::Handler initDoneHandler_;
