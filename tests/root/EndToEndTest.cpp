@@ -16,7 +16,15 @@
 #include "extensions/ZemraSdk.h"
 #include "layouts/module/player/CreateHeroUI.h"
 #include "layouts/module/player/LoginUI.h"
+#include "extendComponents/URepeatTouchScrollList.h"
+#include "layouts/module/menu/MenuUI.h"
+#include "layouts/module/setting/SettingItemRendererUI.h"
+#include "layouts/module/setting/SettingUI.h"
+#include "layouts/module/systemSet/SystemSetUI.h"
 #include "module/alert/AlertController.h"
+#include "module/menu/MenuController.h"
+#include "module/setting/SettingController.h"
+#include "module/systemSet/SystemSetController.h"
 #include "module/player/PlayerController.h"
 #include "platform/PlatformInterfaceManager.h"
 #include "runtime/core/Loop.h"
@@ -179,6 +187,35 @@ TEST_F(EndToEnd, ReturningAccountFindsItsLastServerAndSkipsRoleCreation) {
   EXPECT_EQ(player->actions(), std::vector<std::string>{"start"});
   EXPECT_TRUE(dev.game.requestsOf(tarvek::GameCommand::CREATE_ROLE).empty());
   EXPECT_EQ(dev.game.requestsOf(tarvek::GameCommand::LOGIN)[0].args["serverId"].toString(), "2");
+}
+
+TEST_F(EndToEnd, FromProcessStartToTheHomePageAndIntoTheSettings) {
+  sid = DevWorld::kVeteranSid;
+  launch();
+  reachServerList();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
+  auto& k = *app->gameWorld()->controllerContainer;
+  auto* home = k.menuController;
+  ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
+  loop.advance(500);
+  screens::save(*stage, "e2e_settings_1_home_page");
+  ASSERT_TRUE(player->tap(*home->window()->btn_menu));
+  auto& hub = k.settingController->view().page();
+  ASSERT_TRUE(waitFor([&] { return hub.ui() && hub.window()->parent(); }, 20000));
+  loop.advance(500);
+  screens::save(*stage, "e2e_settings_2_hub");
+  tarvek::module::setting::SettingItemRendererUI* five = nullptr;
+  for (const auto& r : hub.ui()->list_buttons->items())
+    if (r->parent() && r->data.isNumber() && r->data.toInt32() == 5)
+      five = dynamic_cast<tarvek::module::setting::SettingItemRendererUI*>(r.get());
+  ASSERT_NE(five, nullptr);
+  ASSERT_TRUE(player->tap(*five->btn_button));
+  auto& settings = k.systemSetController->view().page();
+  ASSERT_TRUE(waitFor([&] { return settings.ui() && settings.window()->parent(); }, 20000));
+  loop.advance(500);
+  screens::save(*stage, "e2e_settings_3_system_settings");
+  EXPECT_TRUE(settings.ui()->btn_sound_open->disabled()) << "music on, as the stored record says";
 }
 
 TEST_F(EndToEnd, EachEntryFailureOfTheServerListEndsInItsAlertAndTheRetryGoesOn) {
