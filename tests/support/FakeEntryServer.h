@@ -1,6 +1,5 @@
 #pragma once
-// An in-process entry and update server on 127.0.0.1 (HTTP GET, one request per connection), polled by the
-// loop's io context: accounts that sign in with a session id, a server list, game auth codes and orders.
+// An in-process entry and update server on 127.0.0.1 (over FakeHttpServer): accounts that sign in with a session id, a server list, game auth codes and orders.
 // Every request is recorded raw and decoded; each command can be made to fail in each way a real one can.
 #include <cstdint>
 #include <map>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "runtime/core/Loop.h"
+#include "support/FakeHttpServer.h"
 #include "runtime/core/Value.h"
 
 namespace testsupport {
@@ -73,12 +73,11 @@ public:
   const std::vector<Request>& requests() const;
   std::vector<Request> requestsOf(const std::string& command) const;
   void clearRequests();
-  /// Connections accepted and not yet closed (a stalled request holds one).
-  size_t openConnections() const;
-
-  struct Impl;
+  /// Connections held open without an answer (stalled requests).
+  size_t unansweredConnections() const;
 
 private:
+  struct Impl;
   struct Answer {
     int status = 200;
     std::string contentType = "application/json";
@@ -89,13 +88,12 @@ private:
   Answer respond(Request& req);
   Answer commandReply(const Request& req);
 
-  std::shared_ptr<Impl> impl_;
+  std::unique_ptr<Impl> impl_;
   std::map<std::string, Account> accounts_;
   rt::Value servers_ = rt::Value::array();
   std::map<std::string, std::vector<std::pair<Failure, int>>> failures_;
   std::vector<Request> requests_;
   int orders_ = 0;
-  friend struct Impl;
 };
 
 }  // namespace testsupport

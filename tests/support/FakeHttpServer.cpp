@@ -31,11 +31,26 @@ std::string FakeHttpServer::percentDecode(const std::string& s) {
       out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
       i += 2;
     } else {
-      out += s[i] == '+' ? ' ' : s[i];
+      out += s[i];
     }
   }
   return out;
 }
+
+namespace {
+
+const char* reason(int status) {
+  switch (status) {
+    case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+  }
+}
+
+}  // namespace
 
 struct FakeHttpServer::Impl : std::enable_shared_from_this<Impl> {
   struct Conn {
@@ -126,7 +141,13 @@ struct FakeHttpServer::Impl : std::enable_shared_from_this<Impl> {
     requests.push_back(req);
     auto it = routes.find(req.path);
     HttpResponse res = it != routes.end() && it->second ? it->second(req) : HttpResponse::notFound();
-    std::string out = "HTTP/1.1 " + std::to_string(res.status) + " X\r\nContent-Type: " + res.contentType +
+    if (res.holdUnanswered) return held.push_back(conn);
+    if (res.closeUnanswered) {
+      asio::error_code ignored;
+      conn->socket.close(ignored);
+      return;
+    }
+    std::string out = "HTTP/1.1 " + std::to_string(res.status) + " " + reason(res.status) + "\r\nContent-Type: " + res.contentType +
                       "\r\nConnection: close\r\n";
     if (res.withLength) out += "Content-Length: " + std::to_string(res.body.size()) + "\r\n";
     if (!res.location.empty()) out += "Location: " + res.location + "\r\n";

@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for tests and the devserver, polled by the loop's io context:
 // GET routes by path, each answer with its status, body and faults (no length, a body cut short, a stall,
-// a redirect). One request per connection; every request is recorded.
+// a redirect, no answer at all). One request per connection; every request is recorded.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,6 +34,9 @@ struct HttpResponse {
   std::optional<size_t> stallAt;
   /// A Location header (for 301/302 answers).
   std::string location;
+  /// No answer at all: the connection is closed at once, or held open with nothing sent.
+  bool closeUnanswered = false;
+  bool holdUnanswered = false;
 
   static HttpResponse text(std::string body, int status = 200);
   static HttpResponse json(std::string body) {
@@ -65,6 +68,7 @@ public:
   /// Connections held open by a stall.
   size_t stalled() const;
 
+  /// Only %XX is decoded: a client that sends a raw "+" or "&" inside a value shows up as a wrong value.
   static std::string percentDecode(const std::string& s);
 
 private:
