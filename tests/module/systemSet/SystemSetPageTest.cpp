@@ -135,3 +135,33 @@ TEST_F(SystemSetPage, TheHeadChooserListsCardsEverOwnedAndATapSends920) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SystemSetPage, InARunWhoseStartUpReadFailedThePageWritesNothingOverTheRecord) {
+  fake->setRecord(kAccount, "systemSet", testsupport::json(R"({"isEffect":false,"isSound":false})"));
+  server.fail(801, 503, -1, "systemSet");
+  openMain();
+  EXPECT_FALSE(settings().canSave());
+  // The failed reads' error texts, closed by the player.
+  for (int i = 0; i < 10 && alerts().alertShowing(); ++i) {
+    alerts().tap();
+    driver.frame(3);
+  }
+  openFromHub();
+  ASSERT_NE(page(), nullptr);
+  EXPECT_TRUE(page()->btn_sound_open->disabled()) << "the defaults of this run fill the page";
+  for (int i = 0; i < 10 && alerts().alertShowing(); ++i) {  // the page's own failed read
+    alerts().tap();
+    driver.frame(3);
+  }
+  ASSERT_TRUE(driver.tap(*page()->btn_sound_close));
+  size_t from = server.requests().size();
+  mainWindow().goBack();
+  loop.runUntil([] { return false; }, 50);
+  EXPECT_TRUE(settingsWrites(from).empty());
+  EXPECT_FALSE(settings().view().page().isShown());
+  EXPECT_EQ(rt::toJson(fake->record(kAccount, "systemSet")), R"({"isEffect":false,"isSound":false})");
+}
+
+}  // namespace
