@@ -46,6 +46,23 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
     ++writeCounts[{account(req), type}];
     return content(rt::Value::null());
   }));
+  // Chat: a world or corps line comes back to its sender as the channel's line; nobody else is ever online, so
+  // a private line is refused with errno 11 naming its receiver.
+  server.answer(1400, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
+    Reply r;
+    if (req.args["chatType"].toInt32() == 3) {
+      r.errorNo = 11;
+      r.content = rt::Value::object({{"roleName2", req.args["roleName2"]}});
+      return r;
+    }
+    r.content = rt::Value::object({{"chatType", req.args["chatType"]},
+                                   {"content", req.args["content"]},
+                                   {"roleName", roles(account(req))[0]["name"]},
+                                   {"roleName2", ""}});
+    return r;
+  }));
+  // The gift box is emptied by collecting it.
+  server.answer(2801, content(rt::Value::null()));
 }
 
 rt::Value FixtureWorld::roleFor(const std::string& account) {

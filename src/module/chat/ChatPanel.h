@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "module/chat/ChatLine.h"
+#include "module/chat/ChatModel.h"
 #include "orvel/core/interfaces/ICommand.h"
 #include "orvel/core/interfaces/IData.h"
 #include "runtime/core/Lifetime.h"
@@ -58,9 +60,9 @@ public:
   void writeWelcome();
   void pageShown();
 
-  /// Appends one line to its channel's area and to the "all" area; names come in as markup pieces
-  /// (a name link, or a plain text already escaped).
-  void addText(int index, const std::string& content, const std::string& roleName,
+  /// Appends one line to its channel's area and to the "all" area. Role names are plain: in a private line one
+  /// that is the hero's reads "您", any other is a name link.
+  void addText(int index, const ChatLine& content, const std::string& roleName = "",
                const std::string& roleName2 = "");
   void setSelectedIndex(int index = 2);
   int getSelectedIndex() const { return _selectedIndex; }
@@ -81,19 +83,19 @@ public:
   /// The action panel while it is up.
   module::chat::ChatButtonsUI* buttons() const { return buttons_.get(); }
 
-  /// A name link's markup; the target is kept as data beside the line, never in the markup.
-  std::string nameLink(const std::string& name);
+  ChatModel& model() { return model_; }
+  /// The link targets of a shown line, by its text field.
+  const std::vector<std::string>* targetsOf(const rt::TextField* field) const;
 
 private:
-  struct Piece;
-  class Lines;
   void selectTab(int tab);
   void onTab(rt::Event& e);
   void onEnter();
   void onShrink();
   void onBubble();
   void onLink(rt::Event& e);
-  void append(ulvar::UScrollTextArea& area, const std::string& markup);
+  void append(ulvar::UScrollTextArea& area, const ChatLine& line);
+  ChatLine person(const std::string& name) const;
   void setPopPlay();
   bool homeOnScreen() const;
   void closeButtons();
@@ -108,10 +110,10 @@ private:
   ControllerContainer* controllers_;
   std::shared_ptr<module::chat::ChatUI> ui_;
   std::shared_ptr<module::chat::ChatButtonsUI> buttons_;
-  rt::Lifetime buttonsLife_;
   ulvar::Component* host_ = nullptr;
   ulvar::FrameClip* bubble_ = nullptr;
   bool wired_ = false;
+  bool bubbleWired_ = false;
   int tab_ = 0;
 
   std::string _clickName;
@@ -119,8 +121,8 @@ private:
   bool _chatPlay = false;
   int _selectedIndex = 0;
 
-  // Link targets of the line being built, then of each shown line by its text field.
-  std::vector<std::string> pending_;
+  ChatModel model_;
+  // Link targets of each shown line, by its text field (the areas reuse their oldest field for a new line).
   std::map<const rt::TextField*, std::vector<std::string>> targets_;
 };
 
