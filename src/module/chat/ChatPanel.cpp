@@ -18,6 +18,7 @@
 #include "module/input/InputController.h"
 #include "module/loader/LoaderController.h"
 #include "module/main/MainController.h"
+#include "module/unlock/UnlockController.h"
 #include "module/util/ReplyFields.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Sprite.h"
@@ -343,7 +344,9 @@ void ChatPanel::onButtons(rt::Event& e) {
   const bool fight = within(buttons->btn_fight);
   closeButtons();
   auto* loader = controllers_ ? controllers_->loaderController : nullptr;
-  if (addFriend) {
+  auto* unlock = controllers_ ? controllers_->unlockController : nullptr;
+  // A locked gate has shown its level alert; the panel is closed already.
+  if (addFriend && (!unlock || unlock->clickCheckUnlock(5))) {
     if (loader) loader->show();
     rt::Value names = rt::Value::array();
     names.push(_clickName);
@@ -351,7 +354,7 @@ void ChatPanel::onButtons(rt::Event& e) {
                    rt::Value::object({{"names", names}}));
   } else if (privateChat) {
     showPrivate();
-  } else if (fight) {
+  } else if (fight && (!unlock || unlock->clickCheckUnlock(6))) {
     if (loader) loader->show();
     command_->call(GameCommand::FRIEND_FIGHT, rt::Handler(this, &ChatPanel::fightAsked),
                    rt::Value::object({{"name", _clickName}}));

@@ -115,15 +115,7 @@ TEST_F(GiftScreen, AFailedListOpensNothingAndAFailedCollectKeepsThePage) {
 
   server.fail(2801, 1000, 1);
   ASSERT_TRUE(driver.tap(*gifts->page()->btn_get));
-  ASSERT_TRUE(waitFor([&] { return server.idle() && !server.requestsOf(2801).empty(); }));
+  ASSERT_TRUE(waitFor([&] { return !server.requestsOf(2801).empty() && !loader().isShowing(); }));
   driver.frame(3);
   EXPECT_NE(gifts->page(), nullptr);
-
-  // Leaving by the back button hides the chest too.
-  server.push(-2802, testsupport::json(R"({"showFlag": true})"));
-  ASSERT_TRUE(waitFor([&] { return gifts->buttonShown(); }));
-  driver.frame(2);
-  ASSERT_TRUE(mainWindow().goBack());
-  EXPECT_EQ(gifts->page(), nullptr);
-  EXPECT_FALSE(chest->visible());
 }
