@@ -125,18 +125,6 @@ TEST_F(ChatScreen, NameLinksOpenTheActionPanelExceptTheHerosOwn) {
   driver.tapAt(320, 480);
   driver.frame();
 
-  // Friendly fight: 1109 with the name; the reply's fight id starts the battle.
-  server.answer(1109, testsupport::json(R"({"fightId": "f-77"})"));
-  ASSERT_TRUE(tapInLast(*ui().label_world, "关羽"));
-  ASSERT_NE(chat->buttons(), nullptr);
-  ASSERT_TRUE(driver.tap(*chat->buttons()->btn_fight));
-  auto& fight = *controllers().fightController;
-  ASSERT_TRUE(waitFor([&] { return fight.fightType() == "friend_fight"; }));
-  EXPECT_EQ(fight.fightId(), "f-77");
-  EXPECT_EQ(rt::toJson(server.requestsOf(1109).back().args), R"({"name":"关羽"})");
-  EXPECT_FALSE(loader().isShowing());
-
-  driver.frame();  // the overlay gives input back at its frame step
   // Private chat from the panel; a tap beside the buttons only closes it.
   ASSERT_TRUE(tapInLast(*ui().label_world, "关羽"));
   ASSERT_NE(chat->buttons(), nullptr);
@@ -148,6 +136,17 @@ TEST_F(ChatScreen, NameLinksOpenTheActionPanelExceptTheHerosOwn) {
   driver.tapAt(320, 900);
   EXPECT_EQ(chat->buttons(), nullptr);
   EXPECT_EQ(chat->getSelectedIndex(), 2);
+
+  // Friendly fight last, as the battle takes the screen: 1109 with the name; the reply's fight id starts it.
+  server.answer(1109, testsupport::json(R"({"fightId": "f-77"})"));
+  ASSERT_TRUE(tapInLast(*ui().label_world, "关羽"));
+  ASSERT_NE(chat->buttons(), nullptr);
+  ASSERT_TRUE(driver.tap(*chat->buttons()->btn_fight));
+  auto& fight = *controllers().fightController;
+  ASSERT_TRUE(waitFor([&] { return fight.fightType() == "friend_fight"; }));
+  EXPECT_EQ(fight.fightId(), "f-77");
+  EXPECT_EQ(rt::toJson(server.requestsOf(1109).back().args), R"({"name":"关羽"})");
+  EXPECT_FALSE(loader().isShowing());
 }
 
 TEST_F(ChatScreen, EachAreaKeepsItsLatestFiftyLines) {
