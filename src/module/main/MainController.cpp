@@ -169,6 +169,7 @@ void MainController::addPageWindow(const ulvar::ComponentPtr& window, const std:
   if (MainWindowUI* ui = view_.window(); ui && window) {
     window->setWidth(kPageWidth);
     window->setHeight(kPageHeight);
+    window->setY(kPageTop);
     ui->addChild(window);
     ui->setChildIndex(ui->btn_back, ui->numChildren() - 1);
   }

@@ -27,6 +27,8 @@ public:
   static constexpr size_t kTrimTo = 81;
   static constexpr double kPageWidth = 640;
   static constexpr double kPageHeight = 720;
+  /// The page area lies under the header, at the bottom of the 640 × 960 frame.
+  static constexpr double kPageTop = 960 - kPageHeight;
   /// A failed hero or currency refresh of showWindow is sent again this often before the window opens
   /// with what the stores hold.
   static constexpr int kShowRetries = 3;

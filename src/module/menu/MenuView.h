@@ -14,9 +14,6 @@ class MenuConfig;
 
 class MenuView : public orvel::View {
 public:
-  /// Pages lie below the main window's header, which takes the top 240 design pixels.
-  static constexpr double kTop = 240;
-
   explicit MenuView(const MenuConfig* menuConfig = nullptr) : config(menuConfig) {}
 
   /// Null when the layout could not build every control, which is logged once.
