@@ -38,7 +38,9 @@ TEST_F(MainWindow, ShowWindowSendsHeroCurrenciesCardsRoleAndVipInOrderThenOpensT
   EXPECT_EQ(driver.text("label_exprience_left"), "250");   // 400 for level 4, 150 earned
   EXPECT_EQ(driver.text("label_hp"), "700");
   EXPECT_FALSE(ui().btn_back->visible());
-  driver.frame();  // the overlay's end gives input back at the frame step
+  // The home page's own show chain runs behind the overlay next; its end gives input back at a frame step.
+  ASSERT_TRUE(waitFor([&] { return homeShown() && !loader().isShowing() && server.idle(); }));
+  driver.frame();
   EXPECT_TRUE(windows().mouseEnabled());
   driver.screenshot("main_window_opened_after_sign_in");
 }
