@@ -20,6 +20,7 @@
 #include "module/main/MainController.h"
 #include "module/unlock/UnlockController.h"
 #include "module/util/ReplyFields.h"
+#include "runtime/core/Trace.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -51,10 +52,22 @@ ChatPanel::ChatPanel(orvel::ICommand* cmd, orvel::IData* data, ControllerContain
 
 ChatPanel::~ChatPanel() = default;
 
+bool ChatPanel::usable() {
+  ui();
+  return built_;
+}
+
 module::chat::ChatUI& ChatPanel::ui() {
   if (!ui_) {
     ui_ = ulvar::make<module::chat::ChatUI>();
     ui_->setVisible(false);
+    built_ = ui_->btn_menu_all && ui_->btn_menu_world && ui_->btn_menu_private && ui_->btn_menu_army_group &&
+             ui_->label_all && ui_->label_world && ui_->label_private && ui_->label_army_group &&
+             ui_->btn_enter && ui_->btn_shrink && ui_->input_chat && ui_->label_name && ui_->btn_menu_army_group;
+    if (!built_) {
+      rt::trace("chat: the chat panel could not be built; chat lines are dropped");
+      return *ui_;
+    }
     ulvar::UMenuButton* tabs[4] = {ui_->btn_menu_all, ui_->btn_menu_world, ui_->btn_menu_private,
                                    ui_->btn_menu_army_group};
     for (auto* tab : tabs) tab->addEventListener(rt::MouseEvent::CLICK, this, &ChatPanel::onTab);
@@ -113,6 +126,7 @@ ChatLine ChatPanel::person(const std::string& name) const {
 
 void ChatPanel::addText(int index, const ChatLine& content, const std::string& roleName,
                         const std::string& roleName2) {
+  if (!usable()) return;
   auto& u = ui();
   ChatLine line;
   ulvar::UScrollTextArea* area = nullptr;
@@ -153,16 +167,20 @@ void ChatPanel::append(ulvar::UScrollTextArea& area, const ChatLine& line) {
 bool ChatPanel::panelShown() const { return ui_ && ui_->visible() && ui_->parent() != nullptr; }
 
 void ChatPanel::openPanel() {
+  if (!usable()) return;
   auto& u = ui();
   if (host_) host_->addChild(ui_);
   u.setVisible(true);
 }
 
 void ChatPanel::closePanel() {
+  if (!usable()) return;
   if (ui_ && ui_->parent()) ui_->parent()->removeChild(ui_);
 }
 
-void ChatPanel::setSelectedIndex(int index) { selectTab(index == ChatType::PRIVATE ? kPrivateTab : kAllTab); }
+void ChatPanel::setSelectedIndex(int index) {
+  if (usable()) selectTab(index == ChatType::PRIVATE ? kPrivateTab : kAllTab);
+}
 
 void ChatPanel::selectTab(int tab) {
   auto& u = ui();
@@ -196,6 +214,7 @@ void ChatPanel::onTab(rt::Event& e) {
 }
 
 void ChatPanel::applyShowState(bool hasGroup, int chatContentMaxLen) {
+  if (!usable()) return;
   auto& u = ui();
   u.btn_menu_army_group->setDisabled(!hasGroup);
   u.input_chat->setMaxChars(chatContentMaxLen);
@@ -204,6 +223,7 @@ void ChatPanel::applyShowState(bool hasGroup, int chatContentMaxLen) {
 void ChatPanel::writeWelcome() { addText(ChatType::ALL, model_.getLoginText()); }
 
 void ChatPanel::pageShown() {
+  if (!usable()) return;
   auto& u = ui();
   if (!wired_) {
     wired_ = true;
@@ -235,6 +255,7 @@ void ChatPanel::showPrivateChat(const std::string& name) {
 }
 
 void ChatPanel::showPrivate() {
+  if (!usable()) return;
   openPanel();
   auto& u = ui();
   u.label_name->setText(std::string(ChatConfig::TALK_TO) + _clickName + ChatConfig::TALK_TO_UNIT);

@@ -113,6 +113,9 @@ private:
   ulvar::Component* host_ = nullptr;
   ulvar::FrameClip* bubble_ = nullptr;
   bool wired_ = false;
+  /// False when the layout could not build every control (a world without the kit): the panel stays inert.
+  bool built_ = false;
+  bool usable();
   bool bubbleWired_ = false;
   int tab_ = 0;
 

@@ -9,9 +9,11 @@
 #include "module/alert/AlertController.h"
 #include "module/beauty/BeautyController.h"
 #include "module/cardGroup/CardGroupController.h"
+#include "module/chat/ChatPanel.h"
 #include "module/competition/CompetitionController.h"
 #include "module/devilGod/DevilGodController.h"
 #include "module/friend/FriendController.h"
+#include "module/gift/GiftBox.h"
 #include "module/guide/GuideController.h"
 #include "module/loader/LoadType.h"
 #include "module/loader/LoaderController.h"
@@ -54,10 +56,6 @@ const rt::Value& contentOf(const rt::Value& message) {
   auto* rc = orvel::ResponseContent::from(message);
   return rc ? rc->content : none;
 }
-int errnoOf(const rt::Value& message) {
-  auto* rc = orvel::ResponseContent::from(message);
-  return rc ? rc->errno_ : 0;
-}
 /// Forgotten before it runs, so a show it starts holds its own callback.
 void runOnce(rt::Handler& pending) {
   rt::Handler done = std::move(pending);
@@ -75,9 +73,13 @@ MenuController::MenuController(orvel::ICommand* cmd, orvel::IData* gameData, Win
     : ModuleController(cmd, gameData, windows, resources, controllers),
       model_(gameData),
       view_(&config_),
-      random_(defaultRandom()) {
+      random_(defaultRandom()),
+      chat_(std::make_unique<ChatPanel>(cmd, gameData, controllers)),
+      gift_(std::make_unique<GiftBox>(cmd, gameData, controllers)) {
   model_.config = &config_;
 }
+
+MenuController::~MenuController() = default;
 
 // ---- The show chain
 
@@ -111,13 +113,17 @@ void MenuController::chainDone() {
     controllerContainer->loaderController->hide();
     return;
   }
+  hostParts(*ui);
   setRedPoints();
   setChatLimits();
   controllerContainer->mainController->addPageWindow(view_.windowPtr(), "MAIN", rt::Handler(this, &MenuController::reShow),
                                                      rt::Handler(this, &MenuController::hideHandler));
   // Wired now rather than after the header refresh: a failed 500 or 901 must not leave a page without taps.
   wire();
-  if (!_init) _init = true;
+  if (!_init) {
+    chat_->writeWelcome();
+    _init = true;
+  }
   setBeauty();
   applyInvasionBoxes();
   refreshHeader();
@@ -135,8 +141,16 @@ void MenuController::setRedPoints() {
                                          !ModelManager::isGroupFull());
 }
 
-// The chat panel's corps tab and byte limit are set by the panel itself once it is hosted here.
-void MenuController::setChatLimits() {}
+void MenuController::hostParts(MenuUI& ui) {
+  if (hosted_) return;
+  hosted_ = true;
+  chat_->setHost(&ui, ui.btn_msg);
+  gift_->setButton(ui.box_box);
+}
+
+void MenuController::setChatLimits() {
+  chat_->applyShowState(model_.hasGroup(), ModelManager::getMaxLenData()["chatContentMaxLen"].toInt32());
+}
 
 void MenuController::setBeauty() {
   MenuUI& ui = *view_.window();
@@ -216,8 +230,7 @@ void MenuController::finishShow() {
   controllerContainer->loaderController->hide();
   wire();
   // The chat panel: a pending private chat opens it; otherwise it is put away on its "all" tab.
-  if (_isPrivateChat) _isPrivateChat = false;
-  else if (MenuUI* ui = view_.window()) ui->item_chat->setVisible(false);
+  chat_->pageShown();
   signInRule();
 }
 
@@ -270,12 +283,9 @@ void MenuController::wire() {
       {ui.box_thief, &MenuController::onThief},
       {ui.box_devil_god, &MenuController::onDevilGod},
       {ui.box_box, &MenuController::onGiftBox},
-      {ui.btn_msg, &MenuController::onMsg},
   };
   // The same listener twice is one listener: wiring again at every show adds nothing.
   for (auto [control, tap] : taps) control->addEventListener(rt::MouseEvent::CLICK, this, tap);
-  ui.btn_msg->gotoAndStop(ui.btn_msg->totalFrame() > 0 ? ui.btn_msg->totalFrame() - 1 : 0);
-  if (_chatPlay) ui.btn_msg->gotoAndPlay(0);
 }
 
 bool MenuController::gate(int feature) {
@@ -335,14 +345,7 @@ void MenuController::onTemple() {
 void MenuController::onSociety() { controllerContainer->friendController->showWindow(); }
 void MenuController::onThief() { controllerContainer->orderForArrestController->showWindow(); }
 void MenuController::onDevilGod() { controllerContainer->devilWarTrophiesController->showWindow(); }
-// The gift page and the chat panel come with the chat module.
-void MenuController::onGiftBox() { rt::trace("menu: the gift page is not built yet"); }
-void MenuController::onMsg() {
-  _chatPlay = false;
-  MenuUI& ui = *view_.window();
-  ui.btn_msg->gotoAndStop(ui.btn_msg->totalFrame() > 0 ? ui.btn_msg->totalFrame() - 1 : 0);
-  ui.item_chat->setVisible(true);
-}
+void MenuController::onGiftBox() { gift_->open(); }
 
 // ---- Level and VIP
 
@@ -388,28 +391,20 @@ void MenuController::updateFriendApply(const rt::Value& message, const rt::Value
   if (MenuUI* ui = view_.window()) ui->image_friend_alert->setVisible(friendApplySignShown);
 }
 
-void MenuController::giftHandler(const rt::Value& message, const rt::Value&) {
-  const rt::Value& c = contentOf(message);
-  if (errnoOf(message) != 0 || c.isNullish()) return;
-  giftBoxShown = c["showFlag"].toBoolean();
-  if (MenuUI* ui = view_.window()) ui->box_box->setVisible(giftBoxShown);
+void MenuController::giftHandler(const rt::Value& message, const rt::Value& param) {
+  gift_->giftHandler(message, param);
 }
 
-void MenuController::chatHandler(const rt::Value& message, const rt::Value&) {
-  const rt::Value& c = contentOf(message);
-  int errorNo = errnoOf(message);
-  if (errorNo == 0 && !c.isNullish()) {
-    chatLines.push_back({c["chatType"].toInt32(), c["content"].toString(), c["roleName"].toString(),
-                         c["roleName2"].toString()});
-  } else if (errorNo == GameError::ERROR_PLAYER_NOT_ON_LINE) {
-    // The partner of a private line is not online; the chat says so in a private line.
-    chatLines.push_back({3, "", "", c["roleName2"].toString()});
-  }
+void MenuController::chatHandler(const rt::Value& message, const rt::Value& param) {
+  chat_->chatHandler(message, param);
 }
+
+void MenuController::showPrivateChat(const std::string& name) { chat_->showPrivateChat(name); }
 
 void MenuController::systemHandler(const rt::Value& message, const rt::Value& param) {
   if (auto* alert = controllerContainer->alertController) alert->showAchievementAlert(message, param);
   if (auto* notice = controllerContainer->noticeController) notice->noticeHandler(message, param);
+  chat_->systemHandler(message, param);
 }
 
 // ---- Clouds and birds

@@ -23,6 +23,9 @@ class FrameClip;
 
 namespace tarvek {
 
+class ChatPanel;
+class GiftBox;
+
 class MenuController : public ModuleController {
 public:
   /// A uniform random number in [0, 1); tests hand in a seeded one.
@@ -30,13 +33,7 @@ public:
 
   MenuController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows, ResourceContainer* resources,
                  ControllerContainer* controllers);
-
-  struct ChatLine {
-    int chatType = 0;
-    std::string content;
-    std::string roleName;
-    std::string roleName2;
-  };
+  ~MenuController() override;
 
   /// First show of the page; guideCallback runs at the end of the first later show that opens no sign-in window.
   void showWindow(const rt::Handler& guideCallback = {});
@@ -52,6 +49,8 @@ public:
   void systemHandler(const rt::Value& message, const rt::Value& param);
   void updateFriendApply(const rt::Value& message, const rt::Value& param);
   void giftHandler(const rt::Value& message, const rt::Value& param);
+  /// The friends page's way into a private chat, opened at the page's next show.
+  void showPrivateChat(const std::string& name);
 
   /// The page stack's hide function: the ambient animation stops and the page leaves its container.
   void hideHandler();
@@ -69,9 +68,9 @@ public:
   bool robberSignShown = false;
   bool devilSignShown = false;
   bool friendApplySignShown = false;
-  bool giftBoxShown = false;
-  /// Lines received before the chat panel takes them.
-  std::vector<ChatLine> chatLines;
+  /// The chat panel and the gift box that live on this page.
+  ChatPanel& chat() { return *chat_; }
+  GiftBox& gift() { return *gift_; }
   int windowOpens = 0;
   int levelChanges = 0;
   int vipLevelChanges = 0;
@@ -88,6 +87,8 @@ private:
   void chainDone();
   void setRedPoints();
   void setChatLimits();
+  /// Puts the chat panel and the gift box on the page, once it is built.
+  void hostParts(module::menu::MenuUI& ui);
   void setBeauty();
   void applyInvasionBoxes();
   void refreshHeader();
@@ -130,7 +131,6 @@ private:
   void onThief();
   void onDevilGod();
   void onGiftBox();
-  void onMsg();
   bool gate(int feature);
 
   MenuConfig config_;
@@ -150,9 +150,9 @@ private:
   bool _birdRunning = false;
   // The birds off the page are owned here: the page holds them only while they fly.
   std::vector<std::shared_ptr<rt::DisplayObject>> restingBirds_;
-  bool _isPrivateChat = false;
-  std::string _clickName;
-  bool _chatPlay = false;
+  std::unique_ptr<ChatPanel> chat_;
+  std::unique_ptr<GiftBox> gift_;
+  bool hosted_ = false;
 
   /// Owns the frame listener, so a controller that goes leaves none on the stage.
   rt::Lifetime life_;

@@ -12,6 +12,8 @@
 #include "data/ShopData.h"
 #include "data/VipData.h"
 #include "layouts/module/menu/MenuUI.h"
+#include "layouts/module/chat/ChatUI.h"
+#include "module/chat/ChatPanel.h"
 #include "module/main/MainWorld.h"
 #include "module/menu/MenuController.h"
 #include "module/news/NewsController.h"
@@ -297,3 +299,33 @@ TEST_F(HomePage, LevelChangeRaisesTheEventsKeysOnlyForARewardLevel) {
 }
 
 }  // namespace
+
+TEST_F(HomePage, TheChatAndTheGiftBoxLiveOnThePage) {
+  openings(0, 1);
+  openMain();
+  tarvek::ChatPanel& chat = menu().chat();
+  EXPECT_FALSE(chat.panelShown());
+  ASSERT_TRUE(driver.tap(*page().btn_msg));
+  EXPECT_TRUE(chat.panelShown());
+  EXPECT_EQ(chat.ui().parent(), &page());
+  // A world line typed and sent comes back from the server into the panel.
+  driver.tap(*chat.ui().input_chat);
+  driver.typeText("城门见");
+  const size_t before = server.requestsOf(1400).size();
+  ASSERT_TRUE(driver.tap(*chat.ui().btn_enter));
+  ASSERT_TRUE(waitFor([&] { return server.requestsOf(1400).size() > before && server.idle(); }));
+  driver.frame(3);
+  const auto& shown = chat.ui().label_all->entries();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown.back()->text().find("城门见"), std::string::npos);
+
+  ASSERT_TRUE(driver.tap(*chat.ui().btn_shrink));
+  EXPECT_FALSE(chat.panelShown());
+
+  server.push(-2802, testsupport::json(R"({"showFlag": true})"));
+  ASSERT_TRUE(waitFor([&] { return page().box_box->visible(); }));
+  const size_t gifts = server.requestsOf(2800).size();
+  ASSERT_TRUE(driver.tap(*page().box_box));
+  EXPECT_TRUE(waitFor([&] { return server.requestsOf(2800).size() > gifts && server.idle(); }));
+  screens::save(*stage, "home_page_chat_line_sent_and_gift_box_opened");
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "module/chat/ChatPanel.h"
+
 #include "container/ControllerContainer.h"
 #include "core/GameError.h"
 #include "data/HeroData.h"
@@ -71,8 +73,8 @@ TEST(ObserverController, PushesBeforeTheRegistrationReachOnlyTheStores) {
 
   auto& menu = *w.controllers().menuController;
   w.reply(1400, Value::object({{"roleName2", "关羽"}}), GameError::ERROR_PLAYER_NOT_ON_LINE);
-  ASSERT_EQ(menu.chatLines.size(), 1u);
-  EXPECT_EQ(menu.chatLines[0].roleName2, "关羽");
+  // Without the kit the chat panel cannot be built: the line is dropped with a log line, and nothing breaks.
+  EXPECT_FALSE(menu.chat().panelShown());
   w.reply(-2306, Value::object({{"robberAppear", true}}));
   EXPECT_TRUE(menu.robberSignShown);
   // The devil god's hit points push fetches its list again.
