@@ -177,7 +177,7 @@ TEST_F(AppStart, AnSdkThatDoesNotStartShowsARetryAndGoesOnFromCodeZero) {
   ASSERT_TRUE(waitFor([&] { return app->step() >= App::Step::FontRegistered; }));
   loop.advance(100);
   EXPECT_EQ(app->gameWorld(), nullptr);
-  rt::DisplayObject* notice = app->getChildAt(app->numChildren() - 1).get();
+  auto notice = app->getChildAt(app->numChildren() - 1);  // held: the retry takes it off and drops it
   screens::save(*stage, "app_start_sdk_failed_retry");
   sdk->answerWithStatus("init", "Init", "0");
   stage->pointerDown(320, 480);

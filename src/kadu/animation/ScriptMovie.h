@@ -21,6 +21,14 @@ public:
   void addStopScript(const Script& s) { stopScripts.push_back(s); }
   void removeStopScript(const Script& s) { removeFirst(stopScripts, s); }
 
+  /// Forgets every script unrun: a movie left mid-play would otherwise keep what its scripts hold for ever.
+  void clearScripts() {
+    frameScripts.clear();
+    observerScripts.clear();
+    playScripts.clear();
+    stopScripts.clear();
+  }
+
   void moveFrame(int index, bool projected) override;
   void play() override;
   void stop() override;

@@ -148,7 +148,7 @@ void AlertController::onWindowClick(rt::Event& e) {
 
 void AlertController::centreText() {
   if (!hasWindow()) return;
-  view_->alert().callLater(rt::Handler(this, &AlertController::placeText));
+  view_->alert().callLater(rt::Handler(this, &AlertController::placeText).ownedBy(life_.ref()));
 }
 
 void AlertController::placeText() {

@@ -10,6 +10,7 @@
 #include "module/alert/AlertModel.h"
 #include "module/publicComponents/ChooseAlertVo.h"
 #include "runtime/core/Handler.h"
+#include "runtime/core/Lifetime.h"
 
 namespace rt {
 class Event;
@@ -156,6 +157,8 @@ private:
   /// first runs while the window is still up; then the window goes, then hide runs and the queue moves on.
   void close(rt::Handler AlertRecord::*first);
   std::deque<AlertRecord> queue_;
+  /// Owns the deferred placing of the text, which may come after the controller is gone.
+  rt::Lifetime life_;
   /// The front of the queue is on the screen.
   bool shown_ = false;
   bool closing_ = false;

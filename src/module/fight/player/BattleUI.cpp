@@ -51,9 +51,17 @@ BattleUI::AnimationPtr BattleUI::make(const std::string& path, const FighterReso
     animation = std::make_shared<kadu::Animation>(cls->v, 0, timer, kFrameInterval, 0, 0);
     animation->mirroredDisable = FighterResource::className(path) == "shanbi";
     if (fromCache) animationCache_[path] = animation;
+    made_.push_back(animation);
   }
   animation->resetFrame();
   return animation;
+}
+
+void BattleUI::stop() {
+  inactive_ = true;
+  for (auto& made : made_)
+    if (auto animation = made.lock()) animation->clearScripts();
+  made_.clear();
 }
 
 void BattleUI::getAnimation(const std::string& path, AnimationCallback callback, bool fromCache) {

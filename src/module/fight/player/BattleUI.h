@@ -36,7 +36,9 @@ public:
   /// A new sound effect over the battle's loaded sound, or none when it failed to load.
   void getSound(const std::string& path, SoundCallback callback);
 
-  void stop() { inactive_ = true; }
+  /// The battle ends: completions are dropped, and the scripts of every animation it made, which may hold
+  /// the actions that were cut short, are forgotten.
+  void stop();
   void pause() { paused_ = true; }
   /// Runs the held completions, the one held last first.
   void resume();
@@ -65,6 +67,7 @@ private:
   void deliver(std::function<void()> completion);
 
   std::map<std::string, AnimationPtr> animationCache_;
+  std::vector<std::weak_ptr<kadu::Animation>> made_;
   std::map<std::string, FighterResource::SoundPtr> soundCache_;
   std::unique_ptr<FighterResource> effectLoader_;
   bool paused_ = false;
