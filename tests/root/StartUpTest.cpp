@@ -387,7 +387,10 @@ TEST_F(StartUp, PerPlayerReadsCallBackAndAFailedReadWritesNothingOverTheRecord) 
     if (!c.stored && !*c.failedType) {
       EXPECT_EQ(rt::toJson(records.record(kUserId, "unlock")), rt::toJson(tarvek::UnlockController::newRecord()));
     }
-    // A run whose unlock read failed saves nothing of that type, also later.
+    // A run whose unlock read failed saves nothing of that type, also later. The home page's own show chain,
+    // which may save the record too, ends first.
+    ASSERT_TRUE(waitFor([&] { return !busy() && server->idle(); }));
+    loop.runUntil([] { return false; }, 20);
     int before = records.writes(kUserId, "unlock");
     controllers().unlockController->saveData();
     size_t requests = server->requests().size();
