@@ -10,6 +10,7 @@
 #include "module/consts/Consts.h"
 #include "util/DateUtils.h"
 #include "util/ModelManagerParts.h"
+#include "util/NumUtils.h"
 
 namespace tarvek {
 
@@ -49,11 +50,6 @@ const Currency* currency(int32_t term) {
   return nullptr;
 }
 
-/// The last two characters of "0" and the number: 7 → 07, 123 → 23.
-std::string twoDigits(int64_t part) {
-  std::string s = "0" + std::to_string(part);
-  return s.substr(s.size() - 2);
-}
 
 struct Clock {
   int64_t h, m, s;

@@ -9,4 +9,9 @@ std::string NumUtils::getNumText(int n) {
   return out;
 }
 
+std::string twoDigits(int64_t part) {
+  std::string s = "0" + std::to_string(part);
+  return s.substr(s.size() - 2);
+}
+
 }  // namespace tarvek

@@ -6,6 +6,7 @@
 #include "container/WindowContainer.h"
 #include "core/GameError.h"
 #include "layouts/module/alert/AlertUI.h"
+#include "layouts/module/alert/ChooseAlertItemRendererUI.h"
 #include "module/alert/AlertConfig.h"
 #include "module/alert/AlertView.h"
 #include "module/guide/GuideController.h"
@@ -26,7 +27,20 @@ AlertController::AlertController(orvel::ICommand* cmd, orvel::IData* gameData, W
                                  ResourceContainer* resources, ControllerContainer* controllers)
     : ModuleController(cmd, gameData, windows, resources, controllers),
       view_(std::make_unique<AlertView>()),
-      model_(gameData) {}
+      model_(gameData) {
+  view_->chooseAlert.onBuilt([this](module::alert::ChooseAlertUI& w) {
+    // The whole dialog drags the list, so a swipe need not start on a row.
+    w.list_items->setMouseArea(&w);
+    w.list_items->renderHandler = rt::Handler([](module::alert::ChooseAlertItemRendererUI* item, ChooseAlertVo* vo) {
+      if (item) item->label_content->setText(vo ? vo->content : "");
+    });
+    w.image_select->addEventListener(rt::MouseEvent::CLICK, this, &AlertController::chooseSelected);
+  });
+  view_->achievementAlert.onBuilt([this](module::alert::AchievementAlertUI& w) {
+    w.addEventListener(rt::MouseEvent::CLICK, this, &AlertController::checkAchievement);
+  });
+  armSortPopups();
+}
 
 AlertController::~AlertController() = default;
 
@@ -45,6 +59,12 @@ void AlertController::showWindow(int errorNo) {
 void AlertController::request(AlertRecord record) {
   queue_.push_back(std::move(record));
   showNext();
+}
+
+void AlertController::showAlert(const RichText& text, const rt::Handler& confirmHandler,
+                                const rt::Handler& cancelHandler, const rt::Handler& hideHandler,
+                                const std::string& align, bool isTop) {
+  showAlert(text.markup(), confirmHandler, cancelHandler, hideHandler, align, isTop);
 }
 
 void AlertController::showAlert(const std::string& text, const rt::Handler& confirmHandler,

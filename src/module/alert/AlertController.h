@@ -11,6 +11,7 @@
 #include "module/publicComponents/ChooseAlertVo.h"
 #include "runtime/core/Handler.h"
 #include "runtime/core/Lifetime.h"
+#include "module/util/RichText.h"
 
 namespace rt {
 class Event;
@@ -61,6 +62,9 @@ public:
   /// Queues a text alert: with a confirm or a cancel callback it shows both buttons, else none.
   void showAlert(const std::string& text, const rt::Handler& confirm = {}, const rt::Handler& cancel = {},
                  const rt::Handler& hide = {}, const std::string& align = "center", bool isTop = false);
+  /// The same with text from outside in it (names, messages): only the builder's own markup is markup.
+  void showAlert(const RichText& text, const rt::Handler& confirm = {}, const rt::Handler& cancel = {},
+                 const rt::Handler& hide = {}, const std::string& align = "center", bool isTop = false);
   /// Queues an alert closed only by its single confirm button.
   void showConfirmAlert(const std::string& text, const rt::Handler& confirm = {});
   /// Queues an alert that no tap closes; it holds back every later request.
@@ -83,6 +87,8 @@ public:
   /// A cost question: confirm and cancel both get params; the charge button runs neither and opens the
   /// events window's charge tab. A second call while it is open refills it and replaces both callbacks.
   void showChargeAlert(const std::string& content, const rt::Handler& confirmHandler = {},
+                       const rt::Handler& cancelHandler = {}, const rt::Args& params = {});
+  void showChargeAlert(const RichText& content, const rt::Handler& confirmHandler = {},
                        const rt::Handler& cancelHandler = {}, const rt::Args& params = {});
   /// Today's purchases are used up: count after "今日可用:", "/" maxCount, cost per use; check-VIP runs
   /// showVipHandler, then opens the VIP page.
@@ -139,6 +145,7 @@ private:
   void chooseSelected();
   void newActiveClose();
   void newActiveTaste();
+  void armSortPopups();
   void sortTapped(const std::string& type, rt::Event& e);
   void request(AlertRecord record);
   /// Shows the oldest request unless an alert is up.
@@ -177,10 +184,7 @@ private:
   rt::Handler newActiveConnect_;
   rt::Handler newActiveClose_;
   int newActiveType_ = 0;
-  bool chooseArmed_ = false;
-  bool achievementArmed_ = false;
   /// The sort pop-ups whose taps are handled, by kind.
-  std::vector<std::string> sortArmed_;
   std::vector<AchievementVoPtr> pendingAchievements_;
 };
 

@@ -52,6 +52,11 @@ void AlertController::addOnAlertLayer(const std::shared_ptr<ulvar::Component>& w
 
 // ---- Charge dialog
 
+void AlertController::showChargeAlert(const RichText& content, const rt::Handler& confirmHandler,
+                                      const rt::Handler& cancelHandler, const rt::Args& params) {
+  showChargeAlert(content.markup(), confirmHandler, cancelHandler, params);
+}
+
 void AlertController::showChargeAlert(const std::string& content, const rt::Handler& confirmHandler,
                                       const rt::Handler& cancelHandler, const rt::Args& params) {
   chargeConfirm_ = withArgs(confirmHandler, params);
@@ -128,15 +133,6 @@ void AlertController::showChooseAlert(const std::vector<ChooseAlertVoPtr>& selec
   chooseHandler_ = selectedHandler;
   if (!hasWindow()) return;
   auto& w = view_->chooseAlert();
-  if (!chooseArmed_) {
-    chooseArmed_ = true;
-    // The whole dialog drags the list, so a swipe need not start on a row.
-    w.list_items->setMouseArea(&w);
-    w.list_items->renderHandler = rt::Handler([](module::alert::ChooseAlertItemRendererUI* item, ChooseAlertVo* vo) {
-      if (item) item->label_content->setText(vo ? vo->content : "");
-    });
-    w.image_select->addEventListener(rt::MouseEvent::CLICK, this, &AlertController::chooseSelected);
-  }
   rt::Value entries = rt::Value::array();
   for (const auto& s : selections) entries.push(rt::Value(s));
   w.list_items->setArray(entries);
@@ -150,7 +146,6 @@ void AlertController::chooseSelected() {
   if (list.isMoving() || list.moved()) return;
   const int first = list.pageIndex();
   rt::Value entry = list.array()[first + 1];
-  chooseArmed_ = false;
   closeDiscarding(view_->chooseAlert, [h = chooseHandler_, entry, first] { h.executeWith({entry, first}); });
 }
 
@@ -205,10 +200,6 @@ void AlertController::showAchievementAlert(const rt::Value& rc, const rt::Value&
 void AlertController::checkAchievement() {
   if (!hasWindow()) return;
   auto& w = view_->achievementAlert();
-  if (!achievementArmed_) {
-    achievementArmed_ = true;
-    w.addEventListener(rt::MouseEvent::CLICK, this, &AlertController::checkAchievement);
-  }
   if (pendingAchievements_.empty()) {
     view_->achievementAlert.takeOff();
     return;

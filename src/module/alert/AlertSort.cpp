@@ -63,15 +63,24 @@ bool isSortType(const std::string& type) {
 
 }  // namespace
 
+void AlertController::armSortPopups() {
+  auto arm = [this](auto& slot, const char* type) {
+    slot.onBuilt([this, type](auto& w) {
+      w.addEventListener(rt::MouseEvent::CLICK, [this, type](rt::Event& e) { sortTapped(type, e); });
+    });
+  };
+  arm(view_->sortCountry, SortType::COUNTRY);
+  arm(view_->sortProperty, SortType::RUNE_TYPE);
+  arm(view_->sortStar, SortType::STAR);
+  arm(view_->sortSort, SortType::SORT_CARD);
+  arm(view_->sortRuneSort, SortType::SORT_RUNE);
+}
+
 void AlertController::showSort(const std::string& type, const std::vector<ChooseAlertVoPtr>&,
                                const rt::Handler& selectedHandler) {
   chooseHandler_ = selectedHandler;
   if (!isSortType(type) || !hasWindow()) return;
   SortPopup popup = popupOf(*view_, type);
-  if (std::find(sortArmed_.begin(), sortArmed_.end(), type) == sortArmed_.end()) {
-    sortArmed_.push_back(type);
-    popup.window->addEventListener(rt::MouseEvent::CLICK, [this, type](rt::Event& e) { sortTapped(type, e); });
-  }
   addOnAlertLayer(popup.window);
 }
 

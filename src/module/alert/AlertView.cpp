@@ -1,13 +1,12 @@
 #include "module/alert/AlertView.h"
 
+#include "module/util/ScreenUtil.h"
 #include "runtime/core/Trace.h"
 
 namespace tarvek {
 
 bool AlertView::within(const rt::EventDispatcher* target, const rt::DisplayObject* control) {
-  for (auto* o = dynamic_cast<const rt::DisplayObject*>(target); o; o = o->parent())
-    if (o == control) return true;
-  return false;
+  return isWithin(target, control);
 }
 
 bool AlertView::alertUsable() {

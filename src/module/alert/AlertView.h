@@ -1,5 +1,6 @@
 #pragma once
 // The alert module's windows, each built on first use.
+#include <functional>
 #include <memory>
 
 #include "layouts/module/alert/AchievementAlertUI.h"
@@ -23,9 +24,14 @@ class AlertWindowSlot {
 public:
   T& operator()() { return *ptr(); }
   const std::shared_ptr<T>& ptr() {
-    if (!window_) window_ = ulvar::make<T>();
+    if (!window_) {
+      window_ = ulvar::make<T>();
+      if (hook_) hook_(*window_);
+    }
     return window_;
   }
+  /// Wiring done once per window: runs at each build, never again for the same window.
+  void onBuilt(std::function<void(T&)> hook) { hook_ = std::move(hook); }
   bool built() const { return window_ != nullptr; }
   /// On the screen and visible.
   bool showing() const { return window_ && window_->parent() && window_->visible(); }
@@ -42,6 +48,7 @@ public:
 
 private:
   std::shared_ptr<T> window_;
+  std::function<void(T&)> hook_;
 };
 
 class AlertView {

@@ -27,35 +27,34 @@ int starsOfRune(int configId) {
   return vo ? vo->stars : 0;
 }
 
-std::string twoDigits(int n) { return (n < 10 && n >= 0 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
 
 std::string ChatModel::getHeroName() const { return data->getSubData<HeroData>()->name; }
 
-ChatLine ChatModel::nameLink(const std::string& name) {
-  return ChatLine().link(name, std::string(LinkType::NAME) + name);
+RichText ChatModel::nameLink(const std::string& name) {
+  return RichText().link(name, std::string(LinkType::NAME) + name);
 }
 
-void ChatModel::addCardLink(ChatLine& line, int configId) {
+void ChatModel::addCardLink(RichText& line, int configId) {
   auto vo = ModelManager::getCardModel(configId);
   line.padded(bracketed(vo ? vo->name() : ""), LinkType::CARD + std::to_string(configId));
 }
 
-void ChatModel::addRuneLink(ChatLine& line, int configId) {
+void ChatModel::addRuneLink(RichText& line, int configId) {
   auto vo = ModelManager::getRuneModel(configId);
   line.padded(bracketed(vo ? vo->name() : ""), LinkType::RUNE + std::to_string(configId));
 }
 
-void ChatModel::addBeautyLink(ChatLine& line, int configId) {
+void ChatModel::addBeautyLink(RichText& line, int configId) {
   auto vo = ModelManager::getBeautyVo(configId);
   line.padded(bracketed(vo ? vo->name : ""), LinkType::BEAUTY + std::to_string(configId));
 }
 
-ChatLine ChatModel::getLoginText() const {
+RichText ChatModel::getLoginText() const {
   const rt::Value& config = data->getSubData<HeroData>()->heroConfig;
   const rt::Value hours = config["donatePhysicalStrengthHours"];
-  ChatLine line;
+  RichText line;
   if (!hours.isArray() || hours.length() < 2) return line;
   line.text(std::string(ChatConfig::SYSTEM) + ChatConfig::LOGIN_1 + " ")
       .text(getHeroName())
@@ -65,8 +64,8 @@ ChatLine ChatModel::getLoginText() const {
   return line;
 }
 
-ChatLine ChatModel::rewardText(const rt::Value& entry) {
-  ChatLine line;
+RichText ChatModel::rewardText(const rt::Value& entry) {
+  RichText line;
   const rt::Value rewards = entry["rewards"];
   if (rewards["cardConfigId"].length() > 0) {
     line.text(" 卡牌");
@@ -84,12 +83,12 @@ ChatLine ChatModel::rewardText(const rt::Value& entry) {
   return line;
 }
 
-std::vector<ChatLine> ChatModel::getSystemText(const rt::Value& notice) const {
-  std::vector<ChatLine> lines;
+std::vector<RichText> ChatModel::getSystemText(const rt::Value& notice) const {
+  std::vector<RichText> lines;
   if (notice["noticeBigType"].toInt32() != 1) return lines;
   const std::string system = ChatConfig::SYSTEM;
   const std::string roleName = notice["roleName"].toString();
-  auto starred = [](ChatLine& line, int stars, const char* kind) {
+  auto starred = [](RichText& line, int stars, const char* kind) {
     line.text(std::to_string(stars) + ChatConfig::GET_2 + kind);
   };
   switch (notice["noticeSmallType"].toInt32()) {
@@ -98,7 +97,7 @@ std::vector<ChatLine> ChatModel::getSystemText(const rt::Value& notice) const {
       for (size_t i = 0; i < set.length(); ++i) {
         const int type = set[i]["spriteType"].toInt32();
         const int id = set[i]["configId"].toInt32();
-        ChatLine line;
+        RichText line;
         line.text(system).padded(roleName, LinkType::NAME + roleName);
         if (type == 1) {
           starred(line.text(ChatConfig::GET_1), starsOfCard(id), ChatConfig::GET_CARD);
@@ -120,7 +119,7 @@ std::vector<ChatLine> ChatModel::getSystemText(const rt::Value& notice) const {
     case 2: {
       const int type = notice["spriteType"].toInt32();
       const int id = notice["configId"].toInt32();
-      ChatLine line;
+      RichText line;
       line.text(system).padded(roleName, LinkType::NAME + roleName).text(ChatConfig::STRENGTH_1);
       if (type == 1) {
         starred(line, starsOfCard(id), ChatConfig::GET_CARD);
@@ -139,32 +138,32 @@ std::vector<ChatLine> ChatModel::getSystemText(const rt::Value& notice) const {
     }
     case 3:
       if (notice["spriteType"].toInt32() == 3) {
-        ChatLine line;
+        RichText line;
         line.text(system).padded(roleName, LinkType::NAME + roleName).text(ChatConfig::BEAUTY_1);
         addBeautyLink(line, notice["configId"].toInt32());
         lines.push_back(std::move(line.text("!")));
       }
       break;
     case 4: {
-      lines.push_back(ChatLine().text(system + ChatConfig::DEVIL_1));
+      lines.push_back(RichText().text(system + ChatConfig::DEVIL_1));
       const rt::Value ranks = notice["rankInfo"];
       for (size_t i = 0; i < ranks.length(); ++i) {
         const rt::Value entry = ranks[i];
         const std::string name = entry["roleName"].toString();
-        ChatLine line;
+        RichText line;
         line.text(std::string(kIdeographicSpaces) + ChatConfig::DEVIL_2 +
                   NumUtils::getNumText(static_cast<int>(i + 1)) + ChatConfig::DEVIL_3 + " ")
             .padded(name, LinkType::NAME + name)
             .text(std::string(ChatConfig::DEVIL_5) + "：" + entry["exploit"].toString());
-        ChatLine reward = rewardText(entry);
+        RichText reward = rewardText(entry);
         if (!reward.empty()) line.text(" , ").append(reward);
         lines.push_back(std::move(line));
       }
-      lines.push_back(ChatLine().text(system + ChatConfig::DEVIL_6));
+      lines.push_back(RichText().text(system + ChatConfig::DEVIL_6));
       const rt::Value fatal = notice["fatalAttackInfo"];
       if (fatal.isObject() && fatal["rewards"]["consumes"].length() > 0) {
         const std::string name = fatal["roleName"].toString();
-        ChatLine line;
+        RichText line;
         line.text(kIdeographicSpaces)
             .padded(name, LinkType::NAME + name)
             .text(std::string("，") + ChatConfig::DEVIL_4 + "：")
@@ -175,11 +174,11 @@ std::vector<ChatLine> ChatModel::getSystemText(const rt::Value& notice) const {
     }
     case 5: {
       const int minutes = notice["battlefieldOpenTime"].toInt32();
-      lines.push_back(ChatLine().text(system + ChatConfig::GROUP_1 + " " + std::to_string(minutes / 60) + ":" +
+      lines.push_back(RichText().text(system + ChatConfig::GROUP_1 + " " + std::to_string(minutes / 60) + ":" +
                                       twoDigits(minutes % 60) + " " + ChatConfig::GROUP_2));
       const rt::Value results = notice["corpsWarResult"];
       for (size_t i = 0; i < results.length(); ++i)
-        lines.push_back(ChatLine()
+        lines.push_back(RichText()
                             .text(kIdeographicSpaces)
                             .text(results[i]["corpsName"].toString())
                             .text(std::string(" ") + ChatConfig::GROUP_3)
@@ -187,7 +186,7 @@ std::vector<ChatLine> ChatModel::getSystemText(const rt::Value& notice) const {
       break;
     }
     case 20:
-      lines.push_back(ChatLine().text(system).text(roleName).text(ChatConfig::RANK_1 +
+      lines.push_back(RichText().text(system).text(roleName).text(ChatConfig::RANK_1 +
                                                                   notice["arenaRank"].toString() + ChatConfig::RANK_2));
       break;
     case 60:

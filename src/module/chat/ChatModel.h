@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "module/chat/ChatLine.h"
+#include "module/util/RichText.h"
 #include "orvel/game/Model.h"
 #include "runtime/core/Value.h"
 
@@ -15,16 +15,16 @@ public:
 
   std::string getHeroName() const;
   /// Empty when the hero configuration names fewer than two gift hours.
-  ChatLine getLoginText() const;
+  RichText getLoginText() const;
   /// The lines of a -3101 content, in order; none unless it is a system notice.
-  std::vector<ChatLine> getSystemText(const rt::Value& notice) const;
+  std::vector<RichText> getSystemText(const rt::Value& notice) const;
   /// A ranking entry's rewards: cards, runes, currencies, experience.
-  static ChatLine rewardText(const rt::Value& entry);
+  static RichText rewardText(const rt::Value& entry);
 
-  static ChatLine nameLink(const std::string& name);
-  static void addCardLink(ChatLine& line, int configId);
-  static void addRuneLink(ChatLine& line, int configId);
-  static void addBeautyLink(ChatLine& line, int configId);
+  static RichText nameLink(const std::string& name);
+  static void addCardLink(RichText& line, int configId);
+  static void addRuneLink(RichText& line, int configId);
+  static void addBeautyLink(RichText& line, int configId);
 };
 
 }  // namespace tarvek

@@ -31,6 +31,7 @@
 #include "ulvar/core/components/TextInput.h"
 #include "ulvar/core/components/UMenuButton.h"
 #include "util/ModelManager.h"
+#include "module/util/ScreenUtil.h"
 
 namespace tarvek {
 
@@ -74,6 +75,9 @@ module::chat::ChatUI& ChatPanel::ui() {
     ulvar::UScrollTextArea* areas[4] = {ui_->label_all, ui_->label_world, ui_->label_private,
                                         ui_->label_army_group};
     for (auto* area : areas) area->addEventListener(rt::TextEvent::LINK, this, &ChatPanel::onLink);
+    ui_->btn_enter->addEventListener(rt::MouseEvent::CLICK, this, &ChatPanel::onEnter);
+    ui_->btn_shrink->addEventListener(rt::MouseEvent::CLICK, this, &ChatPanel::onShrink);
+    if (controllers_ && controllers_->inputController) controllers_->inputController->functionLabel(ui_->input_chat);
     selectTab(kAllTab);
   }
   return *ui_;
@@ -87,6 +91,8 @@ ulvar::ComponentPtr ChatPanel::view() {
 void ChatPanel::setHost(ulvar::Component* page, ulvar::FrameClip* bubble) {
   host_ = page;
   bubble_ = bubble;
+  // Listeners of one member are kept once, so a page handed again adds nothing.
+  if (bubble_) bubble_->addEventListener(rt::MouseEvent::CLICK, this, &ChatPanel::onBubble);
 }
 
 std::string ChatPanel::heroName() const { return model_.getHeroName(); }
@@ -102,11 +108,11 @@ void ChatPanel::chatHandler(const rt::Value& message, const rt::Value&) {
   const int errorNo = errnoOf(message);
   const rt::Value c = contentOf(message);
   if (errorNo == 0 && !c.isNullish()) {
-    addText(c["chatType"].toInt32(), ChatLine().text(c["content"].toString()), c["roleName"].toString(),
+    addText(c["chatType"].toInt32(), RichText().text(c["content"].toString()), c["roleName"].toString(),
             c["roleName2"].toString());
     setPopPlay();
   } else if (errorNo == GameError::ERROR_PLAYER_NOT_ON_LINE) {
-    addText(ChatType::PRIVATE, ChatLine()
+    addText(ChatType::PRIVATE, RichText()
                                    .text(ChatConfig::PRIVATE_OFF_LINE)
                                    .text(c["roleName2"].toString())
                                    .text(ChatConfig::PRIVATE_OFF_LINE_UNIT));
@@ -119,22 +125,22 @@ void ChatPanel::systemHandler(const rt::Value& message, const rt::Value&) {
   if (!lines.empty()) setPopPlay();
 }
 
-ChatLine ChatPanel::person(const std::string& name) const {
-  if (name == heroName()) return ChatLine().text(ChatConfig::PRIVATE_SELF);
+RichText ChatPanel::person(const std::string& name) const {
+  if (name == heroName()) return RichText().text(ChatConfig::PRIVATE_SELF);
   return ChatModel::nameLink(name);
 }
 
-void ChatPanel::addText(int index, const ChatLine& content, const std::string& roleName,
+void ChatPanel::addText(int index, const RichText& content, const std::string& roleName,
                         const std::string& roleName2) {
   if (!usable()) return;
   auto& u = ui();
-  ChatLine line;
+  RichText line;
   ulvar::UScrollTextArea* area = nullptr;
   switch (index) {
     case ChatType::TROOP:
     case ChatType::WORLD:
       line.colored(index == ChatType::TROOP ? ChatConfig::RED : ChatConfig::GREEN,
-                   ChatLine().text(index == ChatType::TROOP ? ChatConfig::TROOP : ChatConfig::WORD))
+                   RichText().text(index == ChatType::TROOP ? ChatConfig::TROOP : ChatConfig::WORD))
           .colored(ChatConfig::BLUE, ChatModel::nameLink(roleName))
           .text(":")
           .append(content);
@@ -156,7 +162,7 @@ void ChatPanel::addText(int index, const ChatLine& content, const std::string& r
   append(*u.label_all, line);
 }
 
-void ChatPanel::append(ulvar::UScrollTextArea& area, const ChatLine& line) {
+void ChatPanel::append(ulvar::UScrollTextArea& area, const RichText& line) {
   auto field = area.appendText(line.markup(), true);
   if (field) targets_[field.get()] = line.targets();
   area.moveToEnd();
@@ -225,16 +231,6 @@ void ChatPanel::writeWelcome() { addText(ChatType::ALL, model_.getLoginText()); 
 void ChatPanel::pageShown() {
   if (!usable()) return;
   auto& u = ui();
-  if (!wired_) {
-    wired_ = true;
-    u.btn_enter->addEventListener(rt::MouseEvent::CLICK, this, &ChatPanel::onEnter);
-    u.btn_shrink->addEventListener(rt::MouseEvent::CLICK, this, &ChatPanel::onShrink);
-    if (controllers_ && controllers_->inputController) controllers_->inputController->functionLabel(u.input_chat);
-  }
-  if (bubble_ && !bubbleWired_) {
-    bubbleWired_ = true;
-    bubble_->addEventListener(rt::MouseEvent::CLICK, this, &ChatPanel::onBubble);
-  }
   u.label_name->setText("");
   if (bubble_) {
     bubble_->gotoAndStop(bubble_->totalFrame());
@@ -355,11 +351,7 @@ void ChatPanel::closeButtons() {
 void ChatPanel::onButtons(rt::Event& e) {
   auto buttons = buttons_;
   if (!buttons) return;
-  auto within = [&](rt::DisplayObject* control) {
-    for (auto* d = dynamic_cast<rt::DisplayObject*>(e.target()); d; d = d->parent())
-      if (d == control) return true;
-    return false;
-  };
+  auto within = [&](rt::DisplayObject* control) { return isWithin(e.target(), control); };
   const bool addFriend = within(buttons->btn_add_friend);
   const bool privateChat = within(buttons->btn_private_chat);
   const bool fight = within(buttons->btn_fight);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "module/chat/ChatLine.h"
+#include "module/util/RichText.h"
 #include "module/chat/ChatModel.h"
 #include "orvel/core/interfaces/ICommand.h"
 #include "orvel/core/interfaces/IData.h"
@@ -62,7 +62,7 @@ public:
 
   /// Appends one line to its channel's area and to the "all" area. Role names are plain: in a private line one
   /// that is the hero's reads "您", any other is a name link.
-  void addText(int index, const ChatLine& content, const std::string& roleName = "",
+  void addText(int index, const RichText& content, const std::string& roleName = "",
                const std::string& roleName2 = "");
   void setSelectedIndex(int index = 2);
   int getSelectedIndex() const { return _selectedIndex; }
@@ -94,8 +94,8 @@ private:
   void onShrink();
   void onBubble();
   void onLink(rt::Event& e);
-  void append(ulvar::UScrollTextArea& area, const ChatLine& line);
-  ChatLine person(const std::string& name) const;
+  void append(ulvar::UScrollTextArea& area, const RichText& line);
+  RichText person(const std::string& name) const;
   void setPopPlay();
   bool homeOnScreen() const;
   void closeButtons();
@@ -112,11 +112,9 @@ private:
   std::shared_ptr<module::chat::ChatButtonsUI> buttons_;
   ulvar::Component* host_ = nullptr;
   ulvar::FrameClip* bubble_ = nullptr;
-  bool wired_ = false;
   /// False when the layout could not build every control (a world without the kit): the panel stays inert.
   bool built_ = false;
   bool usable();
-  bool bubbleWired_ = false;
   int tab_ = 0;
 
   std::string _clickName;

@@ -62,9 +62,7 @@ void FightStrategy::showRecords(const rt::Value&, const rt::Value&) {
   rt::Value rows = rt::Value::array();
   for (const auto& vo : getStrategyRecords(data->getSubData<FightData>()->strategyRecordsData)) rows.push(vo.toValue());
   ui.list_records->setArray(rows);
-  controllerContainer->mainController->addPageWindow(view->strategy.window(), "PANEL",
-                                                     rt::Handler(this, &FightStrategy::request),
-                                                     view->strategy.hideFun());
+  view->strategy.push(controllerContainer->mainController, "PANEL", rt::Handler(this, &FightStrategy::request));
 }
 
 void FightStrategy::renderRow(FightView::StrategyRow* row, const rt::Value& item) {

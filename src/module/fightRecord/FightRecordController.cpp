@@ -9,10 +9,7 @@
 #include "module/alert/AlertController.h"
 #include "module/fight/FightController.h"
 #include "module/fight/FightType.h"
-#include "module/loader/LoadType.h"
-#include "module/loader/LoaderController.h"
-#include "module/main/MainController.h"
-#include "orvel/core/implement/ResponseContent.h"
+#include "module/util/Screen.h"
 #include "runtime/display/MouseEvent.h"
 #include "util/ModelManager.h"
 
@@ -20,15 +17,7 @@ namespace tarvek {
 
 namespace {
 
-int errnoOf(const rt::Value& reply) {
-  auto* rc = orvel::ResponseContent::from(reply);
-  return rc ? rc->errno_ : -1;
-}
-
-rt::Value contentOf(const rt::Value& reply) {
-  auto* rc = orvel::ResponseContent::from(reply);
-  return rc ? rc->content : rt::Value();
-}
+using reply::errnoOf;
 
 rt::Value namesArgument(const std::vector<std::string>& names) {
   rt::Value list = rt::Value::array();
@@ -40,7 +29,16 @@ rt::Value namesArgument(const std::vector<std::string>& names) {
 
 FightRecordController::FightRecordController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows,
                                              ResourceContainer* resources, ControllerContainer* controllers)
-    : ModuleController(cmd, gameData, windows, resources, controllers), model_(gameData) {}
+    : ModuleController(cmd, gameData, windows, resources, controllers), model_(gameData) {
+  view_.page.setStackHide(rt::Handler(this, &FightRecordController::hidePage));
+  view_.page.onBuilt([this](module::fightRecord::FightRecordUI& ui) {
+    ui.list_records->renderHandler = rt::Handler(this, &FightRecordController::renderRow);
+    ui.list_records->selectHandler = rt::Handler(this, &FightRecordController::renderSelection);
+    ui.list_records->clickHandler = rt::Handler(this, &FightRecordController::rowTapped);
+    ui.btn_add_friend->addEventListener(rt::MouseEvent::CLICK, view_.page.life(), this,
+                                        &FightRecordController::addFriend);
+  });
+}
 
 void FightRecordController::showWindow() { open(false); }
 
@@ -48,31 +46,25 @@ void FightRecordController::showReportWindow() { open(true); }
 
 void FightRecordController::open(bool isReport) {
   _isReport = isReport;
-  LoaderController* loader = controllerContainer->loaderController;
-  loader->show();
-  auto urls = LoadType::getResURlByType(kResourceType);
-  loader->loadUrlList(urls, rt::Handler(this, &FightRecordController::requestOwnRole));
+  // Whatever the 102 answers, the own row shows what the store holds.
+  RequestChain(command, controllerContainer->loaderController, alive_)
+      .load(kResourceType)
+      .then(GameCommand::ROLE_GET_INFO, [this] { return namesArgument({model_.getHeroName()}); }, {}, false)
+      .run([this] { showOwnRow(); });
 }
 
-void FightRecordController::requestOwnRole() {
-  command->call(GameCommand::ROLE_GET_INFO, rt::Handler(this, &FightRecordController::showOwnRow),
-                namesArgument({model_.getHeroName()}));
-}
-
-// Whatever the 102 answered: the own row shows what the store holds.
-void FightRecordController::showOwnRow(const rt::Value&, const rt::Value&) {
-  auto& ui = view_.page.show();
+void FightRecordController::showOwnRow() {
+  auto& page = view_.page;
+  auto& ui = page.show();
   FightRecordView::showOwnTotals(*ui.item_my_record, model_.getFightRate(), model_.getFightCount());
-  command->call(GameCommand::HERO_GET_INFO, view_.page.own(rt::Handler(this, &FightRecordController::showHero)));
-  command->call(GameCommand::FIGHTRECORD_GET_INFO,
-                view_.page.own(rt::Handler(this, &FightRecordController::askRivals)),
-                rt::Value::object({{"ids", rt::Value::null()}}));
-  ui.btn_add_friend->addEventListener(rt::MouseEvent::CLICK, view_.page.life(), this,
-                                      &FightRecordController::addFriend);
-  controllerContainer->loaderController->hide();
-  controllerContainer->mainController->addPageWindow(view_.page.window(), "PANEL",
-                                                     rt::Handler(this, &FightRecordController::showWindow),
-                                                     rt::Handler(this, &FightRecordController::hidePage));
+  command->call(GameCommand::HERO_GET_INFO, page.own(rt::Handler(this, &FightRecordController::showHero)));
+  RequestChain(command, nullptr, page.life())
+      .then(GameCommand::FIGHTRECORD_GET_INFO, rt::Value::object({{"ids", rt::Value::null()}}),
+            [this](const rt::Value&) { collectRivals(); })
+      .then(GameCommand::ROLE_GET_INFO, [this] { return namesArgument(rivalNames_); },
+            [this](const rt::Value& roles) { showRecords(roles); })
+      .run();
+  page.push(controllerContainer->mainController, "PANEL", rt::Handler(this, &FightRecordController::showWindow));
 }
 
 void FightRecordController::showHero(const rt::Value&, const rt::Value&) {
@@ -82,28 +74,21 @@ void FightRecordController::showHero(const rt::Value&, const rt::Value&) {
                                model_.getHeroLevel());
 }
 
-void FightRecordController::askRivals(const rt::Value& reply, const rt::Value&) {
-  auto* ui = view_.page.ui();
-  if (!ui || errnoOf(reply) != 0) return;
-  ui->list_records->renderHandler = rt::Handler(this, &FightRecordController::renderRow);
-  ui->list_records->selectHandler = rt::Handler(this, &FightRecordController::renderSelection);
-  ui->list_records->clickHandler = rt::Handler(this, &FightRecordController::rowTapped);
+void FightRecordController::collectRivals() {
   _recordList.clear();
-  std::vector<std::string> names;
+  rivalNames_.clear();
   std::set<std::string> asked;
   for (auto& vo : model_.getFightRecordVoList()) {
     if (_isReport && vo.contestType != 2) continue;
-    if (asked.insert(vo.enemyRoleName).second) names.push_back(vo.enemyRoleName);
+    if (asked.insert(vo.enemyRoleName).second) rivalNames_.push_back(vo.enemyRoleName);
     _recordList.push_back(std::move(vo));
   }
-  command->call(GameCommand::ROLE_GET_INFO, view_.page.own(rt::Handler(this, &FightRecordController::showRecords)),
-                namesArgument(names));
 }
 
-void FightRecordController::showRecords(const rt::Value& reply, const rt::Value&) {
+void FightRecordController::showRecords(const rt::Value& content) {
   auto* ui = view_.page.ui();
-  if (!ui || errnoOf(reply) != 0) return;
-  auto roles = ModelManager::arrayToDictionary<std::string>(contentOf(reply), "name");
+  if (!ui) return;
+  auto roles = ModelManager::arrayToDictionary<std::string>(content, "name");
   rt::Value rows = rt::Value::array();
   for (auto& vo : _recordList) {
     if (auto it = roles.find(vo.enemyRoleName); it != roles.end()) {

@@ -1,10 +1,12 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "container/ModuleController.h"
 #include "module/fightRecord/FightRecordModel.h"
 #include "module/fightRecord/FightRecordView.h"
 #include "module/fightRecord/FightRecordVo.h"
+#include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
 
 namespace ulvar {
@@ -33,11 +35,10 @@ public:
 
 private:
   void open(bool isReport);
-  void requestOwnRole();
-  void showOwnRow(const rt::Value& reply, const rt::Value&);
+  void showOwnRow();
   void showHero(const rt::Value& reply, const rt::Value&);
-  void askRivals(const rt::Value& reply, const rt::Value&);
-  void showRecords(const rt::Value& reply, const rt::Value&);
+  void collectRivals();
+  void showRecords(const rt::Value& roles);
   void renderRow(FightRecordView::Row* row, const rt::Value& item);
   void renderSelection(FightRecordView::Row* row, const rt::Value& data);
   void rowTapped(ulvar::ListClickEvent* click);
@@ -51,6 +52,8 @@ private:
   FightRecordView view_;
   bool _isReport = false;
   std::vector<FightRecordVo> _recordList;
+  std::vector<std::string> rivalNames_;
+  rt::Lifetime alive_;
 };
 
 }  // namespace tarvek

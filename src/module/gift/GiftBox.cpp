@@ -17,6 +17,7 @@
 #include "module/rewards/RewardsController.h"
 #include "module/util/UrlManager.h"
 #include "module/util/ReplyFields.h"
+#include "module/util/Screen.h"
 #include "runtime/display/MouseEvent.h"
 
 namespace tarvek {
@@ -27,12 +28,17 @@ using reply::errnoOf;
 GiftBox::GiftBox(orvel::ICommand* cmd, orvel::IData* data, ControllerContainer* controllers)
     : command_(cmd),
       data_(data),
-      controllers_(controllers),
-      page_([] { return std::static_pointer_cast<ulvar::Component>(ulvar::make<module::gift::RewardsUI>()); }) {}
+      controllers_(controllers) {
+  page_.setStackHide(rt::Handler(this, &GiftBox::hidePage));
+  page_.onBuilt([this](module::gift::RewardsUI& ui) {
+    ui.list_rewards->renderHandler = rt::Handler(this, &GiftBox::renderRow);
+    ui.btn_get->addEventListener(rt::MouseEvent::CLICK, page_.life(), this, &GiftBox::collect);
+  });
+}
 
 GiftBox::~GiftBox() = default;
 
-module::gift::RewardsUI* GiftBox::page() const { return static_cast<module::gift::RewardsUI*>(page_.window().get()); }
+module::gift::RewardsUI* GiftBox::page() const { return page_.ui(); }
 
 void GiftBox::setButton(ulvar::Component* box) {
   button_ = box;
@@ -71,16 +77,14 @@ void GiftBox::getRewards(const rt::Value& message, const rt::Value&) {
       rows.push(rt::Value(vo));
     }
   }
+  // Each list is a new page over the last one, as each reply pushes one.
   page_.hide();
-  auto& ui = static_cast<module::gift::RewardsUI&>(*page_.show());
+  auto& ui = page_.show();
   GiftBoxModel model(data_);
   ui.label_describe->setText(model.getGiftDescribe() + " " + std::to_string(rows.length()) + "/" +
                              std::to_string(model.getGiftMax()));
-  ui.list_rewards->renderHandler = rt::Handler(this, &GiftBox::renderRow);
   ui.list_rewards->setArray(rows);
-  ui.btn_get->addEventListener(rt::MouseEvent::CLICK, page_.life(), this, &GiftBox::collect);
-  if (controllers_->mainController)
-    controllers_->mainController->addPageWindow(page_.window(), "PANEL", {}, rt::Handler(this, &GiftBox::hidePage));
+  page_.push(controllers_->mainController, "PANEL");
 }
 
 void GiftBox::renderRow(module::gift::RewardsItemRendererUI* row, const rt::Value& item) {
@@ -117,9 +121,9 @@ void GiftBox::collected(const rt::Value& message, const rt::Value&) {
   page_.hide();
 }
 
-void GiftBox::hidePage() {
+void GiftBox::hidePage(double showing) {
   setShown(false);
-  page_.hide();
+  page_.hide(static_cast<PageLife::Showing>(showing));
 }
 
 }  // namespace tarvek

@@ -44,7 +44,7 @@ private:
   void renderRow(module::gift::RewardsItemRendererUI* row, const rt::Value& item);
   void collect();
   void collected(const rt::Value& message, const rt::Value& param);
-  void hidePage();
+  void hidePage(double showing);
   void setShown(bool shown);
 
   orvel::ICommand* command_;
@@ -52,7 +52,7 @@ private:
   ControllerContainer* controllers_;
   ulvar::Component* button_ = nullptr;
   bool _shown = false;
-  PageLife page_;
+  PageWindow<module::gift::RewardsUI> page_;
 };
 
 }  // namespace tarvek

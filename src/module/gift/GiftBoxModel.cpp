@@ -7,16 +7,10 @@
 #include "data/HeroData.h"
 #include "module/chat/ChatConfig.h"
 #include "util/DateUtils.h"
+#include "util/NumUtils.h"
 
 namespace tarvek {
 
-namespace {
-std::string twoDigits(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d", n);
-  return buf;
-}
-}  // namespace
 
 int GiftBoxModel::getGiftMax() const { return data->getSubData<HeroData>()->giftConfig["capacity"].toInt32(); }
 

@@ -25,19 +25,15 @@ public:
   /// Opens the help list behind the busy overlay while its pictures load.
   void showWindow();
   HelpView& view() { return view_; }
-  bool detailOpen() const { return detailOpen_; }
 
 private:
-  void listLoaded();
   void reShowList();
-  void hideList();
   void pushList();
   void renderRow(module::help::HelpItemRendererUI* row, const rt::Value& data);
   void rowTapped(ulvar::ListClickEvent* click);
 
   HelpModel model_;
   HelpView view_;
-  bool detailOpen_ = false;
   rt::Lifetime alive_;
 };
 

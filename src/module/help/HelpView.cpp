@@ -8,14 +8,15 @@
 
 namespace tarvek {
 
-HelpView::HelpView()
-    : list_(std::make_unique<PageWindow<module::help::HelpUI>>()),
-      detail_(std::make_unique<PageWindow<module::help::HelpDetailUI>>()) {}
+HelpView::HelpView() {
+  // Under a topic the list keeps its rows and scroll for the way back.
+  list_.keepUnder(detail_);
+}
 
 HelpView::~HelpView() = default;
 
 void HelpView::showDetail(const HelpItemVo& item) {
-  auto& ui = detail_->show();
+  auto& ui = detail_.show();
   ui.item_title->clip_text->setFrame(item.frame);
   ui.label_content->clear();
   ui.label_content->appendText(item.content, true);

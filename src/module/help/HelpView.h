@@ -15,14 +15,14 @@ class HelpView {
 public:
   HelpView();
   ~HelpView();
-  PageWindow<module::help::HelpUI>& list() { return *list_; }
-  PageWindow<module::help::HelpDetailUI>& detail() { return *detail_; }
+  PageWindow<module::help::HelpUI>& list() { return list_; }
+  PageWindow<module::help::HelpDetailUI>& detail() { return detail_; }
   /// Fills the topic page from the topic.
   void showDetail(const HelpItemVo& item);
 
 private:
-  std::unique_ptr<PageWindow<module::help::HelpUI>> list_;
-  std::unique_ptr<PageWindow<module::help::HelpDetailUI>> detail_;
+  PageWindow<module::help::HelpUI> list_;
+  PageWindow<module::help::HelpDetailUI> detail_;
 };
 
 }  // namespace tarvek

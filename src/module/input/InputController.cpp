@@ -14,16 +14,11 @@
 #include "runtime/display/FocusEvent.h"
 #include "runtime/display/Stage.h"
 #include "ulvar/core/components/UMenuButton.h"
+#include "module/util/ScreenUtil.h"
 
 namespace tarvek {
 
-bool InputController::getIsIOS() {
-  std::string os = rt::Device::osName();
-  std::transform(os.begin(), os.end(), os.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  for (const char* name : {"iphone", "ipod", "ipad"})
-    if (os.find(name) != std::string::npos) return true;
-  return false;
-}
+bool InputController::getIsIOS() { return isIosDevice(rt::Device::osName()); }
 
 void InputController::functionLabel(ulvar::TextInput* field) {
   if (!field || getIsIOS()) return;

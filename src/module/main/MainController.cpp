@@ -24,6 +24,7 @@
 #include "module/rewards/RewardsType.h"
 #include "module/unlock/UnlockController.h"
 #include "module/util/RequestChain.h"
+#include "module/util/ScreenUtil.h"
 #include "module/util/UpdateController.h"
 #include "module/util/UrlManager.h"
 #include "module/vip/VipController.h"
@@ -40,13 +41,6 @@ using module::main::MainWindowUI;
 namespace {
 
 /// A field of the value push that changes something: present and not negative.
-/// Forgotten before it runs, so a refresh it starts keeps its own callback.
-void runOnce(rt::Handler& pending) {
-  rt::Handler done = std::move(pending);
-  pending = {};
-  done.execute();
-}
-
 std::optional<int32_t> pushed(const rt::Value& p, const char* field) {
   if (!p.has(field)) return std::nullopt;
   const rt::Value v = p[field];
@@ -141,28 +135,51 @@ void MainController::onAddMuscleClick() { showBuyMuscle(); }
 
 // ---- The page stack
 
-void MainController::addPageWindow(const ulvar::ComponentPtr& window, const std::string& style,
-                                   const rt::Handler& showFun, const rt::Handler& hideFun, bool isShowBackButton) {
+void MainController::addPageWindow(ulvar::ComponentPtr window, const std::string& style, const rt::Handler& showFun,
+                                   const rt::Handler& hideFun, bool isShowBackButton) {
+  WindowData record;
+  record.window = std::move(window);
+  record.style = style;
+  record.showFun = showFun;
+  record.hideFun = hideFun;
+  pushPage(std::move(record), isShowBackButton);
+}
+
+void MainController::pushPage(WindowData page, bool isShowBackButton) {
+  // Held here: the caller's window may be the one a hide function below drops.
+  const ulvar::ComponentPtr window = page.window;
   if (_hideVo) {
-    // Only a real match refreshes in place: two pages without re-show functions are two pages.
-    const bool sameFun = showFun && _hideVo->showFun && _hideVo->showFun.sameAs(showFun);
-    if (sameFun || _hideVo->window == window) {
-      _hideVo->hideFun = hideFun;
-      _hideVo->style = style;
+    // Only a real match refreshes in place: two pages without re-show functions are two pages, unless it is
+    // the same window again.
+    const bool sameFun = page.showFun && _hideVo->showFun && _hideVo->showFun.sameAs(page.showFun);
+    const bool sameBareWindow = !page.showFun && !_hideVo->showFun && _hideVo->window == window;
+    if (sameFun || sameBareWindow) {
+      _hideVo->hideFun = page.hideFun;
+      _hideVo->style = page.style;
+      _hideVo->dropFun = page.dropFun;
       return;
     }
     WindowDataPtr leaving = std::move(_hideVo);
     _hideVo.reset();
-    if (leaving->window)
-      if (auto* parent = leaving->window->parent()) parent->removeChild(leaving->window.get());
-    leaving->hideFun.execute();
+    // The same window under another re-show function (a tab switch) is a new record over its old one: the
+    // window stays on screen and its hide function is not run, which would drop the window being pushed.
+    if (leaving->window != window) {
+      if (leaving->window)
+        if (auto* parent = leaving->window->parent()) parent->removeChild(leaving->window.get());
+      // Covered when its record stays on the stack under the new page; popped otherwise.
+      hidingCovered_ = std::find(_windowList.begin(), _windowList.end(), leaving) != _windowList.end();
+      covering_ = window.get();
+      leaving->hideFun.execute();
+      hidingCovered_ = false;
+      covering_ = nullptr;
+    }
   }
   _showVo = _windowList.empty() ? _menuVo : _windowList.back();
   if (_showVo == _menuVo) {
     ulvar::App::asset().clearCache();
     ulvar::LPoolFactory::getInstance().recycleAll();
   }
-  auto record = std::make_shared<WindowData>(WindowData{window, style, showFun, hideFun});
+  auto record = std::make_shared<WindowData>(std::move(page));
   _hideVo = record;
   if (!_menuVo) _menuVo = record;
 
@@ -173,12 +190,21 @@ void MainController::addPageWindow(const ulvar::ComponentPtr& window, const std:
     ui->addChild(window);
     ui->setChildIndex(ui->btn_back, ui->numChildren() - 1);
   }
-  view_.setStyle(style);
+  view_.setStyle(record->style);
 
   _windowList.push_back(record);
-  if (_windowList.size() >= kTrimAt)
-    _windowList.erase(_windowList.begin(), _windowList.begin() + static_cast<long>(_windowList.size() - kTrimTo));
+  if (_windowList.size() >= kTrimAt) {
+    std::vector<WindowDataPtr> dropped(_windowList.begin(),
+                                       _windowList.begin() + static_cast<long>(_windowList.size() - kTrimTo));
+    _windowList.erase(_windowList.begin(), _windowList.begin() + static_cast<long>(dropped.size()));
+    dropRecords(dropped);
+  }
   if (!isShowBackButton) setBackVisible(false);
+}
+
+void MainController::dropRecords(const std::vector<WindowDataPtr>& records) {
+  for (const auto& r : records)
+    if (r && r != _hideVo && r != _showVo && r != _menuVo) r->dropFun.execute();
 }
 
 bool MainController::goBack(bool) {
@@ -188,10 +214,15 @@ bool MainController::goBack(bool) {
     if (_menuVo) _menuVo->showFun.execute();
     return true;
   }
-  if (_windowList.back() == _hideVo) _windowList.pop_back();
+  if (_windowList.back() == _hideVo) {
+    leavingByBack(*_hideVo);
+    _windowList.pop_back();
+  }
   if (!_windowList.empty() && _windowList.back() == _showVo) _windowList.pop_back();
   // A record that cannot show itself again is passed over, down to one that can or to the home page.
+  std::vector<WindowDataPtr> passed;
   while (_showVo && !_showVo->showFun && _showVo != _menuVo) {
+    passed.push_back(_showVo);
     if (_windowList.empty()) {
       _showVo = _menuVo;
       break;
@@ -199,13 +230,27 @@ bool MainController::goBack(bool) {
     _showVo = _windowList.back();
     _windowList.pop_back();
   }
+  dropRecords(passed);
   const bool home = _showVo == _menuVo;
   if (_showVo) _showVo->showFun.execute();
   return home;
 }
 
+void MainController::leavingByBack(const WindowData& shown) {
+  auto* guide = controllerContainer ? controllerContainer->guideContriller : nullptr;
+  if (!guide) return;
+  if (shown.tag == "CardGroupUI") {
+    guide->endGuide();
+    guide->dispatchGuideEvent(GuideEvent::CLICK_ENTRY_LEVEL2_AGAIN);
+  } else if (shown.tag == "MapUI" || shown.tag == "MapStagesUI") {
+    guide->endGuide();
+  }
+}
+
 void MainController::goToTop() {
+  std::vector<WindowDataPtr> dropped = std::move(_windowList);
   _windowList.clear();
+  dropRecords(dropped);
   if (_menuVo) _menuVo->showFun.execute();
   if (auto* guide = controllerContainer->guideContriller) {
     guide->endGuide();

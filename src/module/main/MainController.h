@@ -47,10 +47,18 @@ public:
   /// The main window is on the system layer.
   bool hasInit() const { return _hasInit; }
 
-  /// Pushes a page. Pushed again over itself (the same re-show function, or the same window) it only takes
-  /// the new style and hide function: nothing on screen changes.
-  void addPageWindow(const ulvar::ComponentPtr& window, const std::string& style = "", const rt::Handler& showFun = {},
+  /// Pushes a page. Pushed again over itself (the same re-show function) it only takes the new style and
+  /// hide function: nothing on screen changes. The same window under another re-show function (a tab
+  /// switch) is a new record over its old one, the window left where it is.
+  void addPageWindow(ulvar::ComponentPtr window, const std::string& style = "", const rt::Handler& showFun = {},
                      const rt::Handler& hideFun = {}, bool isShowBackButton = true);
+  /// addPageWindow with the record's tag and drop function (what PageLife::push sends).
+  void pushPage(WindowData page, bool isShowBackButton = true);
+  /// True only while a hide function runs for a page that stays on the stack under the new one (covered),
+  /// false for a page popped off it.
+  bool hidingCovered() const { return hidingCovered_; }
+  /// The window being pushed while a hide function runs.
+  const ulvar::Component* coveringWindow() const { return covering_; }
   /// Pops the shown page and runs the re-show function of the page below, skipping records that have none
   /// (down to the home page). True when the page re-shown is the home page.
   bool goBack(bool isForce = false);
@@ -107,6 +115,10 @@ private:
   void openMain();
   void wireOnce();
   void onBackClick();
+  /// The tutorial's steps for the page the back button takes off, by its kind.
+  void leavingByBack(const WindowData& shown);
+  /// Tells records that left the stack without being shown (emptied, trimmed, passed over).
+  void dropRecords(const std::vector<WindowDataPtr>& records);
   void onAddMuscleClick();
 
   void baseValuesRefreshed();
@@ -125,6 +137,8 @@ private:
   WindowDataPtr _hideVo;
   WindowDataPtr _showVo;
   bool _hasInit = false;
+  bool hidingCovered_ = false;
+  const ulvar::Component* covering_ = nullptr;
   bool windowShown_ = false;
   rt::Handler guideCallback_;
   int showRetries_ = 0;

@@ -45,23 +45,15 @@
 #include "ulvar/core/components/FrameClip.h"
 #include "ulvar/core/components/Image.h"
 #include "util/ModelManager.h"
+#include "module/util/ReplyFields.h"
+#include "module/util/ScreenUtil.h"
 
 namespace tarvek {
 
 using module::menu::MenuUI;
+using reply::contentOf;
 
 namespace {
-const rt::Value& contentOf(const rt::Value& message) {
-  static const rt::Value none;
-  auto* rc = orvel::ResponseContent::from(message);
-  return rc ? rc->content : none;
-}
-/// Forgotten before it runs, so a show it starts holds its own callback.
-void runOnce(rt::Handler& pending) {
-  rt::Handler done = std::move(pending);
-  pending = {};
-  done.execute();
-}
 MenuController::Random defaultRandom() {
   auto engine = std::make_shared<std::mt19937>(std::random_device{}());
   return [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); };

@@ -5,6 +5,7 @@
 
 #include "runtime/core/Trace.h"
 #include "runtime/display/Event.h"
+#include "module/util/ScreenUtil.h"
 
 namespace tarvek {
 
@@ -17,13 +18,7 @@ TarvekVideo::~TarvekVideo() {
   if (stream_) stream_->close();
 }
 
-bool TarvekVideo::playsVideoOn(const std::string& osName) {
-  std::string lower = osName;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  for (const char* device : {"iphone", "ipod", "ipad"})
-    if (lower.find(device) != std::string::npos) return true;
-  return false;
-}
+bool TarvekVideo::playsVideoOn(const std::string& osName) { return isIosDevice(osName); }
 
 void TarvekVideo::onAdded() {
   removeEventListener(rt::Event::ADDED_TO_STAGE, addedId_);

@@ -20,12 +20,13 @@ void showHead(module::publicComponents::HeadItemRendererUI& head, const std::str
 
 }  // namespace
 
-module::rewards::RewardsUI& RewardsView::window() {
-  const bool fresh = !window_.isShown();
-  auto& ui = window_.show();
-  if (fresh) ui.addEventListener(rt::MouseEvent::CLICK, window_.life(), this, &RewardsView::onTap);
-  return ui;
+RewardsView::RewardsView() {
+  window_.onBuilt([this](module::rewards::RewardsUI& ui) {
+    ui.addEventListener(rt::MouseEvent::CLICK, window_.life(), this, &RewardsView::onTap);
+  });
 }
+
+module::rewards::RewardsUI& RewardsView::window() { return window_.show(); }
 
 void RewardsView::onGodTap(const rt::Handler& h) {
   auto& ui = god_.show();

@@ -18,6 +18,8 @@ namespace tarvek {
 
 class RewardsView {
 public:
+  RewardsView();
+
   /// Seconds a card takes to slide in or out.
   static constexpr double kSlideSeconds = 0.2;
   static constexpr double kCardWidth = 640;

@@ -9,14 +9,11 @@
 #include "module/fightRecord/FightRecordController.h"
 #include "module/handbook/HandbookController.h"
 #include "module/help/HelpController.h"
-#include "module/loader/LoadType.h"
-#include "module/loader/LoaderController.h"
 #include "module/mail/MailController.h"
-#include "module/main/MainController.h"
 #include "module/orderForArrest/OrderForArrestController.h"
 #include "module/systemSet/SystemSetController.h"
 #include "module/updateRecord/UpdateRecordController.h"
-#include "module/util/RequestChain.h"
+#include "module/util/Screen.h"
 
 namespace tarvek {
 
@@ -28,15 +25,9 @@ SettingController::SettingController(orvel::ICommand* cmd, orvel::IData* gameDat
     : ModuleController(cmd, gameData, windows, resources, controllers), model_(gameData) {}
 
 void SettingController::showWindow() {
-  auto* loader = controllerContainer->loaderController;
-  loader->show();
-  auto urls = LoadType::getResURlByType("TYPE_SETTING");
-  loader->loadUrlList(urls, rt::Handler(this, &SettingController::groupLoaded).ownedBy(alive_));
-}
-
-void SettingController::groupLoaded() {
   // A failed list leaves the player where they were; the error hook has shown its text.
   RequestChain(command, controllerContainer->loaderController, alive_)
+      .load("TYPE_SETTING")
       .then(GameCommand::MAILBOX_GET_INFO, rt::Value::object({{"ids", rt::Value::null()}}))
       .run([this] { buildPage(); });
 }
@@ -64,9 +55,7 @@ void SettingController::buildPage() {
     }
     item->image_alert->setVisible(false);
   }
-  controllerContainer->mainController->addPageWindow(view_.page().window(), "PANEL",
-                                                     rt::Handler(this, &SettingController::showWindow),
-                                                     view_.page().hideFun());
+  view_.page().push(controllerContainer->mainController, "PANEL", rt::Handler(this, &SettingController::showWindow));
 }
 
 void SettingController::renderItem(SettingItemRendererUI* item, const rt::Value& value) {

@@ -37,7 +37,6 @@ public:
   SettingModel& model() { return model_; }
 
 private:
-  void groupLoaded();
   void buildPage();
   void renderItem(module::setting::SettingItemRendererUI* item, const rt::Value& data);
   void itemTapped(ulvar::ListClickEvent* click);

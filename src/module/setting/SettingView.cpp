@@ -4,7 +4,7 @@
 
 namespace tarvek {
 
-SettingView::SettingView() : page_(std::make_unique<PageWindow<module::setting::SettingUI>>()) {}
+SettingView::SettingView() = default;
 
 SettingView::~SettingView() = default;
 

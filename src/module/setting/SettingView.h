@@ -1,7 +1,5 @@
 #pragma once
 // The settings hub's page, built at each showing and dropped when covered or popped.
-#include <memory>
-
 #include "module/util/PageLife.h"
 
 namespace tarvek {
@@ -14,10 +12,10 @@ class SettingView {
 public:
   SettingView();
   ~SettingView();
-  PageWindow<module::setting::SettingUI>& page() { return *page_; }
+  PageWindow<module::setting::SettingUI>& page() { return page_; }
 
 private:
-  std::unique_ptr<PageWindow<module::setting::SettingUI>> page_;
+  PageWindow<module::setting::SettingUI> page_;
 };
 
 }  // namespace tarvek

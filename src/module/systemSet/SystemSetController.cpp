@@ -6,9 +6,6 @@
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/publicComponents/HeadItemRendererUI.h"
 #include "layouts/module/systemSet/SystemSetUI.h"
-#include "module/loader/LoadType.h"
-#include "module/loader/LoaderController.h"
-#include "module/main/MainController.h"
 #include "module/publicComponents/CardItemVo.h"
 #include "module/publicComponents/RendererManager.h"
 #include "module/sound/SoundType.h"
@@ -18,13 +15,27 @@
 #include "util/ModelManager.h"
 #include "module/sound/SoundController.h"
 #include "module/util/PlayerRecord.h"
+#include "module/util/Screen.h"
 #include "runtime/core/Trace.h"
 
 namespace tarvek {
 
 SystemSetController::SystemSetController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows,
                                          ResourceContainer* resources, ControllerContainer* controllers)
-    : ModuleController(cmd, gameData, windows, resources, controllers), reader_(cmd, gameData, kRecordType) {}
+    : ModuleController(cmd, gameData, windows, resources, controllers), reader_(cmd, gameData, kRecordType) {
+  auto& page = view_.page();
+  page.setStackHide(rt::Handler(this, &SystemSetController::closePage));
+  page.onBuilt([this, &page](module::systemSet::SystemSetUI& ui) {
+    ui.btn_sound_close->setClickHandler(rt::Handler(this, &SystemSetController::soundOff));
+    ui.btn_sound_open->setClickHandler(rt::Handler(this, &SystemSetController::soundOn));
+    ui.btn_effect_close->setClickHandler(rt::Handler(this, &SystemSetController::effectOff));
+    ui.btn_effect_open->setClickHandler(rt::Handler(this, &SystemSetController::effectOn));
+    // Every tap on the page applies its values, after a switch's own handler has flipped it.
+    ui.addEventListener("click", page.life(), this, &SystemSetController::pageTapped);
+    ui.btn_change_head->setClickHandler(rt::Handler(this, &SystemSetController::openChooser));
+    ui.box_choose_head->setVisible(false);
+  });
+}
 
 rt::Value SystemSetController::newRecord() {
   return rt::Value::object({{"isEffect", true}, {"isSound", true}, {"isAutoFight", false}});
@@ -95,78 +106,48 @@ bool SystemSetController::getIsEffect() const {
 using module::publicComponents::HeadItemRendererUI;
 using module::systemSet::SystemSetUI;
 
-namespace {
-bool succeeded(const rt::Value& reply) {
-  auto* rc = orvel::ResponseContent::from(reply);
-  return rc && rc->errno_ == 0;
-}
-}  // namespace
 
 void SystemSetController::showWindow() {
-  auto* loader = controllerContainer->loaderController;
-  loader->show();
-  auto urls = LoadType::getResURlByType("TYPE_SYSTEM_SET");
-  loader->loadUrlList(urls, rt::Handler(this, &SystemSetController::pageGroupLoaded).ownedBy(alive_));
+  createdThisOpening_ = false;
+  RequestChain(command, controllerContainer->loaderController, alive_)
+      .load("TYPE_SYSTEM_SET")
+      .then(GameCommand::CLIENT_GET_INFO, [this] { return readPage(); }, [this](const rt::Value&) { pageReadOk_ = true; }, false)
+      .then(GameCommand::CARD_ALREADY_OWN_SET, rt::Value::object({{"ids", rt::Value::null()}}))
+      .run([this] { pageDataRead(); });
 }
 
-void SystemSetController::pageGroupLoaded() {
-  auto& page = view_.page();
-  SystemSetUI& ui = page.show();
-  ui.btn_sound_close->setClickHandler(rt::Handler(this, &SystemSetController::soundOff));
-  ui.btn_sound_open->setClickHandler(rt::Handler(this, &SystemSetController::soundOn));
-  ui.btn_effect_close->setClickHandler(rt::Handler(this, &SystemSetController::effectOff));
-  ui.btn_effect_open->setClickHandler(rt::Handler(this, &SystemSetController::effectOn));
-  // Every tap on the page applies its values, after a switch's own handler has flipped it.
-  ui.addEventListener("click", page.life(), this, &SystemSetController::pageTapped);
-  ui.btn_change_head->setClickHandler(rt::Handler(this, &SystemSetController::openChooser));
-  ui.box_choose_head->setVisible(false);
-  command->call(GameCommand::CLIENT_GET_INFO, page.own(rt::Handler(this, &SystemSetController::pageRecordRead)),
-                kRecordType);
+rt::Value SystemSetController::readPage() {
+  pageReadOk_ = false;
+  return rt::Value(kRecordType);
 }
 
-void SystemSetController::pageRecordRead(const rt::Value& reply, const rt::Value&) {
-  pageReadOk_ = succeeded(reply);
-  command->call(GameCommand::CARD_ALREADY_OWN_SET,
-                view_.page().own(rt::Handler(this, &SystemSetController::ownedCardsRead)),
-                rt::Value::object({{"ids", rt::Value::null()}}));
-}
-
-void SystemSetController::ownedCardsRead(const rt::Value& reply, const rt::Value&) {
-  auto* loader = controllerContainer->loaderController;
-  loader->hide();
-  if (!succeeded(reply)) {
-    view_.page().hide();
-    return;
-  }
+void SystemSetController::pageDataRead() {
   rt::Value stored;
   if (auto* configs = data ? data->getSubData<ConfigData>() : nullptr) stored = configs->getConfigData(kRecordType);
   if (stored.isObject()) {
     fillAndPush(stored);
     return;
   }
-  if (!pageReadOk_ || writesBlocked_) {
-    // Not known to be missing: the record in use this run fills the page, and nothing is created.
+  // Not known to be missing, or created once already this opening and still not read back: the record in
+  // use this run fills the page, and nothing more is created.
+  if (!pageReadOk_ || writesBlocked_ || createdThisOpening_) {
     fillAndPush(record_.isObject() ? record_ : newRecord());
     return;
   }
-  loader->show();
-  command->call(GameCommand::CLIENT_ADD, view_.page().own(rt::Handler(this, &SystemSetController::pageRecordWritten)),
-                rt::Value::object({{"type", kRecordType}, {"content", newRecord()}}));
-}
-
-void SystemSetController::pageRecordWritten(const rt::Value&, const rt::Value&) {
-  command->call(GameCommand::CLIENT_GET_INFO, view_.page().own(rt::Handler(this, &SystemSetController::pageRecordRead)),
-                kRecordType);
+  createdThisOpening_ = true;
+  RequestChain(command, controllerContainer->loaderController, alive_)
+      .then(GameCommand::CLIENT_ADD, rt::Value::object({{"type", kRecordType}, {"content", newRecord()}}), {}, false)
+      .then(GameCommand::CLIENT_GET_INFO, [this] { return readPage(); }, [this](const rt::Value&) { pageReadOk_ = true; }, false)
+      .then(GameCommand::CARD_ALREADY_OWN_SET, rt::Value::object({{"ids", rt::Value::null()}}))
+      .run([this] { pageDataRead(); });
 }
 
 void SystemSetController::fillAndPush(const rt::Value& record) {
-  SystemSetUI* ui = view_.page().ui();
-  if (!ui) return;
+  auto& page = view_.page();
+  SystemSetUI& ui = page.show();
   view_.setSwitches(record["isSound"].toBoolean(), record["isEffect"].toBoolean());
-  ui->item_head->image_head->setUrl(UrlManager::getUrl(ModelManager::getHeroHeadUrl()));
-  controllerContainer->mainController->addPageWindow(view_.page().window(), "PANEL",
-                                                     rt::Handler(this, &SystemSetController::showWindow),
-                                                     rt::Handler(this, &SystemSetController::closePage));
+  ui.item_head->image_head->setUrl(UrlManager::getUrl(ModelManager::getHeroHeadUrl()));
+  page.push(controllerContainer->mainController, "PANEL", rt::Handler(this, &SystemSetController::showWindow));
 }
 
 void SystemSetController::soundOff() { view_.setSwitches(false, view_.isEffect()); }
@@ -183,22 +164,26 @@ void SystemSetController::pageTapped(rt::Event&) {
 }
 
 void SystemSetController::closePage() {
-  if (!view_.page().isShown()) return;
+  auto& page = view_.page();
+  if (!page.isShown()) return;
   if (writesBlocked_) {
     record_.set("isSound", view_.isSound());
     record_.set("isEffect", view_.isEffect());
-    view_.page().hide();
+    page.hide();
     return;
   }
   rt::Value content = rt::Value::object({{"isEffect", view_.isEffect()}, {"isSound", view_.isSound()}});
-  command->call(GameCommand::CLIENT_ADD, view_.page().own(rt::Handler(this, &SystemSetController::closeSaved)),
+  // Dropped once the save is answered; opened again before that, the new page is another showing.
+  const PageLife::Showing closing = page.leave();
+  command->call(GameCommand::CLIENT_ADD,
+                page.own(rt::Handler(this, &SystemSetController::closeSaved, {rt::Value(static_cast<double>(closing))})),
                 rt::Value::object({{"type", kRecordType}, {"content", content}}));
   command->call(GameCommand::CLIENT_GET_INFO, rt::Handler(), kRecordType);
 }
 
-void SystemSetController::closeSaved(const rt::Value&, const rt::Value&) {
+void SystemSetController::closeSaved(double showing) {
   controllerContainer->loaderController->hide();
-  view_.page().hide();
+  view_.page().hide(static_cast<PageLife::Showing>(showing));
 }
 
 // ---- The head chooser

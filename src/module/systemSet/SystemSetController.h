@@ -50,10 +50,8 @@ private:
   void newRecordSaved(const rt::Value& reply, const rt::Value& param);
   void finishInit(bool applySwitches);
 
-  void pageGroupLoaded();
-  void pageRecordRead(const rt::Value& reply, const rt::Value& param);
-  void ownedCardsRead(const rt::Value& reply, const rt::Value& param);
-  void pageRecordWritten(const rt::Value& reply, const rt::Value& param);
+  rt::Value readPage();
+  void pageDataRead();
   void fillAndPush(const rt::Value& record);
   void soundOff();
   void soundOn();
@@ -61,7 +59,7 @@ private:
   void effectOn();
   void pageTapped(rt::Event& e);
   void closePage();
-  void closeSaved(const rt::Value& reply, const rt::Value& param);
+  void closeSaved(double showing);
   void openChooser();
   void chooserTapped(rt::Event& e);
   void headTapped(ulvar::ListClickEvent* click);
@@ -70,6 +68,7 @@ private:
 
   SystemSetView view_;
   bool pageReadOk_ = false;
+  bool createdThisOpening_ = false;
   rt::Lifetime alive_;
 
   PlayerRecordReader reader_;

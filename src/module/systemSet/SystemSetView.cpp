@@ -4,12 +4,12 @@
 
 namespace tarvek {
 
-SystemSetView::SystemSetView() : page_(std::make_unique<PageWindow<module::systemSet::SystemSetUI>>()) {}
+SystemSetView::SystemSetView() = default;
 
 SystemSetView::~SystemSetView() = default;
 
 void SystemSetView::setSwitches(bool isSound, bool isEffect) {
-  auto* ui = page_->ui();
+  auto* ui = page_.ui();
   if (!ui) return;
   ui->btn_sound_open->setDisabled(isSound);
   ui->btn_sound_close->setDisabled(!isSound);
@@ -18,12 +18,12 @@ void SystemSetView::setSwitches(bool isSound, bool isEffect) {
 }
 
 bool SystemSetView::isSound() const {
-  auto* ui = page_->ui();
+  auto* ui = page_.ui();
   return ui && ui->btn_sound_open->disabled();
 }
 
 bool SystemSetView::isEffect() const {
-  auto* ui = page_->ui();
+  auto* ui = page_.ui();
   return ui && ui->btn_effect_open->disabled();
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 // The system settings page: built at each opening, dropped once its closing save is answered.
-#include <memory>
-
 #include "module/util/PageLife.h"
 
 namespace tarvek {
@@ -14,7 +12,7 @@ class SystemSetView {
 public:
   SystemSetView();
   ~SystemSetView();
-  PageWindow<module::systemSet::SystemSetUI>& page() { return *page_; }
+  PageWindow<module::systemSet::SystemSetUI>& page() { return page_; }
   /// The button of the current state is disabled (green), the other enabled (grey).
   void setSwitches(bool isSound, bool isEffect);
   /// Read back from the buttons: a switch is on when its open button is disabled.
@@ -22,7 +20,7 @@ public:
   bool isEffect() const;
 
 private:
-  std::unique_ptr<PageWindow<module::systemSet::SystemSetUI>> page_;
+  PageWindow<module::systemSet::SystemSetUI> page_;
 };
 
 }  // namespace tarvek

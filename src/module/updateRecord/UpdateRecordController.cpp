@@ -4,7 +4,7 @@
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/updateRecord/UpdateRecordItemRendererUI.h"
 #include "layouts/module/updateRecord/UpdateRecordUI.h"
-#include "module/main/MainController.h"
+#include "module/util/Screen.h"
 #include "module/updateRecord/UpdateRecordItemVo.h"
 
 namespace tarvek {
@@ -18,9 +18,7 @@ void UpdateRecordController::showWindow() {
   ui.list_records->renderHandler = rt::Handler(this, &UpdateRecordController::renderRow);
   ui.list_records->clickHandler = rt::Handler(this, &UpdateRecordController::rowTapped);
   ui.list_records->setArray(model_.getRecords());
-  controllerContainer->mainController->addPageWindow(view_.list().window(), "PANEL",
-                                                     rt::Handler(this, &UpdateRecordController::showWindow),
-                                                     view_.list().hideFun());
+  view_.list().push(controllerContainer->mainController, "PANEL", rt::Handler(this, &UpdateRecordController::showWindow));
 }
 
 void UpdateRecordController::renderRow(module::updateRecord::UpdateRecordItemRendererUI* row, const rt::Value& value) {
@@ -35,8 +33,7 @@ void UpdateRecordController::rowTapped(ulvar::ListClickEvent* click) {
   auto item = click->currentTarget->data.as<UpdateRecordItemVo>();
   if (!item) return;
   view_.showDetail(*item);
-  controllerContainer->mainController->addPageWindow(view_.detail().window(), "PANEL", rt::Handler(),
-                                                     view_.detail().hideFun());
+  view_.detail().push(controllerContainer->mainController, "PANEL");
 }
 
 }  // namespace tarvek

@@ -8,14 +8,12 @@
 
 namespace tarvek {
 
-UpdateRecordView::UpdateRecordView()
-    : list_(std::make_unique<PageWindow<module::updateRecord::UpdateRecordUI>>()),
-      detail_(std::make_unique<PageWindow<module::updateRecord::UpdateRecordDetailUI>>()) {}
+UpdateRecordView::UpdateRecordView() = default;
 
 UpdateRecordView::~UpdateRecordView() = default;
 
 void UpdateRecordView::showDetail(const UpdateRecordItemVo& item) {
-  auto& ui = detail_->show();
+  auto& ui = detail_.show();
   ui.item_title->label_content->setText(item.title);
   ui.label_content->clear();
   ui.label_content->appendText(item.content, true);

@@ -1,7 +1,5 @@
 #pragma once
 // The change-log list page and the entry page.
-#include <memory>
-
 #include "module/util/PageLife.h"
 
 namespace tarvek {
@@ -17,13 +15,13 @@ class UpdateRecordView {
 public:
   UpdateRecordView();
   ~UpdateRecordView();
-  PageWindow<module::updateRecord::UpdateRecordUI>& list() { return *list_; }
-  PageWindow<module::updateRecord::UpdateRecordDetailUI>& detail() { return *detail_; }
+  PageWindow<module::updateRecord::UpdateRecordUI>& list() { return list_; }
+  PageWindow<module::updateRecord::UpdateRecordDetailUI>& detail() { return detail_; }
   void showDetail(const UpdateRecordItemVo& item);
 
 private:
-  std::unique_ptr<PageWindow<module::updateRecord::UpdateRecordUI>> list_;
-  std::unique_ptr<PageWindow<module::updateRecord::UpdateRecordDetailUI>> detail_;
+  PageWindow<module::updateRecord::UpdateRecordUI> list_;
+  PageWindow<module::updateRecord::UpdateRecordDetailUI> detail_;
 };
 
 }  // namespace tarvek

@@ -16,4 +16,7 @@ inline rt::Value contentOf(const rt::Value& message) {
   return rc ? rc->content : rt::Value();
 }
 
+/// A reply whose errno is 0.
+inline bool succeeded(const rt::Value& message) { return errnoOf(message) == 0; }
+
 }  // namespace tarvek::reply

@@ -1,6 +1,7 @@
 #include "module/util/RequestChain.h"
 
 #include "module/alert/AlertConfig.h"
+#include "module/loader/LoadType.h"
 #include "module/loader/LoaderController.h"
 #include "orvel/core/implement/ResponseContent.h"
 #include "runtime/core/Handler.h"
@@ -11,7 +12,7 @@ namespace tarvek {
 struct RequestChain::State : std::enable_shared_from_this<State> {
   struct Request {
     int code;
-    rt::Value args;
+    ArgsOf args;
     Step onReply;
     bool stopOnError;
   };
@@ -19,6 +20,7 @@ struct RequestChain::State : std::enable_shared_from_this<State> {
   orvel::ICommand* command = nullptr;
   LoaderController* busy = nullptr;
   rt::LifetimeRef owner;
+  std::string group;
   std::vector<Request> requests;
   Failed failed;
   Done done;
@@ -32,12 +34,25 @@ struct RequestChain::State : std::enable_shared_from_this<State> {
   };
   std::shared_ptr<Watch> watch = std::make_shared<Watch>();
 
+  rt::Handler owned(const rt::Handler& h) const { return owner.owned() ? h.ownedBy(owner) : h; }
+
+  void loadGroup() {
+    watch->waiting = true;
+    auto self = shared_from_this();
+    auto urls = LoadType::getResURlByType(group);
+    busy->loadUrlList(urls, owned(rt::Handler([self] {
+      self->watch->waiting = false;
+      self->send();
+    })));
+  }
+
   void send() {
     if (next >= requests.size()) return finish();
     watch->waiting = true;
     auto self = shared_from_this();
     rt::Handler reply([self](const rt::Value& rc, const rt::Value&) { self->replied(rc); });
-    command->call(requests[next].code, owner.owned() ? reply.ownedBy(owner) : reply, requests[next].args);
+    const Request& r = requests[next];
+    command->call(r.code, owned(reply), r.args ? r.args() : rt::Value::null());
   }
 
   void replied(const rt::Value& reply) {
@@ -76,8 +91,17 @@ RequestChain::RequestChain(orvel::ICommand* command, LoaderController* busy, con
   state_->owner = owner;
 }
 
+RequestChain& RequestChain::load(const std::string& key) {
+  state_->group = key;
+  return *this;
+}
+
 RequestChain& RequestChain::then(int code, const rt::Value& args, Step onReply, bool stopOnError) {
-  state_->requests.push_back({code, args, std::move(onReply), stopOnError});
+  return then(code, ArgsOf([args] { return args; }), std::move(onReply), stopOnError);
+}
+
+RequestChain& RequestChain::then(int code, ArgsOf args, Step onReply, bool stopOnError) {
+  state_->requests.push_back({code, std::move(args), std::move(onReply), stopOnError});
   return *this;
 }
 
@@ -97,8 +121,10 @@ void RequestChain::run(Done done) {
       if (watch->busy) watch->busy->hide();
     });
   }
-  if (s->busy && !s->requests.empty()) s->busy->show();
-  s->send();
+  const bool loads = s->busy && !s->group.empty();
+  if (s->busy && (loads || !s->requests.empty())) s->busy->show();
+  if (loads) s->loadGroup();
+  else s->send();
 }
 
 }  // namespace tarvek

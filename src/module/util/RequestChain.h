@@ -1,11 +1,12 @@
 #pragma once
-// Requests sent one after another behind the busy overlay: each step's request goes out when the reply
-// before it succeeded; the first failed reply ends the chain and the overlay (the error hook has already
-// queued its text), and the failure callback gets its errno and that text.
+// A resource group loaded, then requests sent one after another behind the busy overlay: each step's
+// request goes out when the reply before it succeeded; the first failed reply ends the chain and the overlay
+// (the error hook has already queued its text), and the failure callback gets its errno and that text.
 //
-//   RequestChain(command, loader, page_.life())
+//   RequestChain(command, loader, alive_)
+//       .load("TYPE_MAIL")
 //       .then(GameCommand::MAIL_GET_LIST, rt::Value::null(), [this](const rt::Value& c) { fillList(c); })
-//       .then(GameCommand::MAIL_GET_COUNT)
+//       .then(GameCommand::ROLE_GET_INFO, [this] { return namesOf(list_); })   // built when it goes out
 //       .run([this] { pushPage(); });
 //
 // With an owner, every reply callback is owned by it: once the owner's life ends the rest of the chain is
@@ -29,13 +30,18 @@ public:
   using Step = std::function<void(const rt::Value& content)>;
   using Failed = std::function<void(int errorNo, const std::string& errorText)>;
   using Done = std::function<void()>;
+  /// Arguments computed when the step's request goes out, from what earlier replies stored.
+  using ArgsOf = std::function<rt::Value()>;
 
   /// busy may be null (no overlay).
   RequestChain(orvel::ICommand* command, LoaderController* busy, const rt::LifetimeRef& owner = {});
 
+  /// Loads the resource group `key` before the first request (behind the overlay); needs a busy overlay.
+  RequestChain& load(const std::string& key);
   /// Adds a request; onReply runs on its successful reply, before the next request goes out. With
   /// stopOnError false a failed reply goes on to the next step (onReply is not called).
   RequestChain& then(int code, const rt::Value& args = rt::Value::null(), Step onReply = {}, bool stopOnError = true);
+  RequestChain& then(int code, ArgsOf args, Step onReply = {}, bool stopOnError = true);
   /// Runs when a failed reply ends the chain, after the overlay is hidden.
   RequestChain& onFailed(Failed failed);
   /// Shows the overlay and sends the first request; done runs after the last step, the overlay hidden.

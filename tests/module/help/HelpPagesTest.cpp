@@ -68,7 +68,6 @@ TEST_F(HelpPages, BackFromATopicShowsTheHelpListWhereItWasScrolled) {
   ASSERT_TRUE(driver.tap(*row));
   driver.frame(3);
   ASSERT_TRUE(help().view().detail().isShown());
-  EXPECT_TRUE(help().detailOpen());
   auto* detail = help().view().detail().ui();
   EXPECT_EQ(detail->item_title->clip_text->frame(), 5);
   EXPECT_TRUE(help().view().list().isShown()) << "the list window is kept under the topic";
@@ -80,7 +79,6 @@ TEST_F(HelpPages, BackFromATopicShowsTheHelpListWhereItWasScrolled) {
   ASSERT_TRUE(help().view().list().isShown());
   EXPECT_EQ(help().view().list().ui()->list_items, list) << "the same list";
   EXPECT_EQ(list->pageIndex(), 4);
-  EXPECT_FALSE(help().detailOpen());
   screens::save(*stage, "help_list_back_from_topic_same_scroll");
 
   // Any other page over the list, with no topic open, drops it; the next opening builds it anew.
