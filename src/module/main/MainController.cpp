@@ -204,7 +204,7 @@ void MainController::pushPage(WindowData page, bool isShowBackButton) {
 
 void MainController::dropRecords(const std::vector<WindowDataPtr>& records) {
   for (const auto& r : records)
-    if (r && r != _hideVo && r != _showVo && r != _menuVo) r->dropFun.execute();
+    if (r && r != _hideVo) r->dropFun.execute();
 }
 
 bool MainController::goBack(bool) {

@@ -82,16 +82,13 @@ void MenuController::showWindow(const rt::Handler& guideCallback) {
     sound->switchBackgroundSound(SoundType::BACKGROUND_NORMAL);
     sound->switchButtonClickSound(SoundType::BUTTON_CLICK_NORMAL);
   }
-  controllerContainer->loaderController->show();
-  auto paths = LoadType::getResURlByType(MenuConfig::TYPE_CHAT);
-  controllerContainer->loaderController->loadUrlList(paths, rt::Handler(this, &MenuController::chatGroupLoaded));
+  reShow();
 }
-
-void MenuController::chatGroupLoaded() { reShow(); }
 
 // Every return to the home page starts here: the page stack holds this as the re-show function.
 void MenuController::reShow() {
   RequestChain(command, controllerContainer->loaderController)
+      .load(MenuConfig::TYPE_CHAT)
       .then(GameCommand::HERO_LEVEL_REWARD_GET_INFO, rt::Value::null(), {}, false)
       .then(GameCommand::SHOP_GET_INFO, rt::Value::null(), {}, false)
       .then(GameCommand::SIGN_GET_INFO, rt::Value::null(), {}, false)

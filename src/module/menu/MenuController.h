@@ -82,7 +82,6 @@ public:
 
 private:
   // The show chain, one step each.
-  void chatGroupLoaded();
   void reShow();
   void chainDone();
   void setRedPoints();

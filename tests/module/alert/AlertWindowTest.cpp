@@ -265,3 +265,28 @@ TEST_F(AlertWindow, AFailedReplyShowsItsExactTextOrNothing) {
     EXPECT_EQ(shownText(), "");
   }
 }
+
+TEST_F(AlertWindow, NamesFromOutsideReachTheAlertAsTextNeverAsMarkup) {
+  struct Case {
+    const char* name;
+    tarvek::RichText text;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"a corps name that is markup", tarvek::RichText().text("<font color=\"#FF0000\">红</font>").mark("军团已解散"),
+       "<font color=\"#FF0000\">红</font>军团已解散"},
+      {"a template with a player's name", tarvek::RichText::format("<b>{0}</b>向你发起挑战", {"A&B<br>"}),
+       "A&B<br>向你发起挑战"},
+      {"our own colour around a mail sender", tarvek::RichText().colored(0x46FF01, tarvek::RichText().text("<i>x</i>")),
+       "<i>x</i>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    alerts().showAlert(c.text);
+    driver.frame();
+    EXPECT_EQ(window().text_content->textField().text(), c.shown) << "what the player reads";
+    tapOutside();
+  }
+  alerts().showChargeAlert(tarvek::RichText().text("<b>名</b>").mark("花费"), note("ok"), note("no"));
+  EXPECT_EQ(alerts().view().chargeAlert().label_content->textField().text(), "<b>名</b>花费");
+}

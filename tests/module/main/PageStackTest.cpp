@@ -46,6 +46,16 @@ protected:
     Page& p = page(name);
     m().addPageWindow(p.window, style, p.show, p.hide);
   }
+  /// The tabbed page T: one window, a re-show function per tab.
+  void pushTab(const std::string& tab) {
+    Page& t = page("T");
+    auto& show = tabShows[tab];
+    if (!show) show = rt::Handler([this, tab] {
+      note("show T/" + tab);
+      pushTab(tab);
+    });
+    m().addPageWindow(t.window, tarvek::MainWindowStyle::PANEL, show, t.hide);
+  }
   void note(const std::string& s) { log += (log.empty() ? "" : ", ") + s; }
   /// The stack, bottom first, by page name.
   std::string stack() {
@@ -62,7 +72,8 @@ protected:
     std::istringstream in(script);
     std::string op;
     while (in >> op) {
-      if (op == "back") lastBack = m().goBack();
+      if (op.rfind("tab:", 0) == 0) pushTab(op.substr(4));
+      else if (op == "back") lastBack = m().goBack();
       else if (op == "top") m().goToTop();
       else if (op == "probe") probe();
       else push(op);
@@ -70,6 +81,7 @@ protected:
   }
 
   std::map<std::string, Page> pages;
+  std::map<std::string, rt::Handler> tabShows;
   std::map<const void*, std::string> names;
   std::string log;
   bool lastBack = false;
@@ -102,6 +114,9 @@ TEST_F(PageStack, PushBackTopAndSelfRefreshAsTheRecordsSay) {
       {"back over pages without functions ends at the home page", "X- Y- back", "H",
        "hide H, hide X-, show H, hide Y-", true},
       {"to top from any depth", "A B C probe top", "H", "hide H, hide A, hide B, show H, hide C", true},
+      {"tab switches grow the stack, the window staying on screen", "tab:a tab:b tab:a", "H T T T", "hide H", true},
+      {"back from a sub-page opened on tab b lands on tab b", "tab:a tab:b S back", "H T T",
+       "hide H, hide T, show T/b, hide S", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,6 +128,7 @@ TEST_F(PageStack, PushBackTopAndSelfRefreshAsTheRecordsSay) {
     world = std::make_unique<tarvek::TarvekGameWorld>(main.get(), std::move(owned));
     pages.clear();
     names.clear();
+    tabShows.clear();
     probe();
     push("H", tarvek::MainWindowStyle::MAIN);
     EXPECT_TRUE(probeCleared());  // the very first push
@@ -173,4 +189,29 @@ TEST_F(PageStack, BackButtonFollowsPopUpsAndTheNoBackButtonPush) {
   windows().getAlertWindowLayer()->addEventListener(tarvek::GuideEvent::RETURN_MAIN, [&](rt::Event&) { heard = true; });
   m().goToTop();
   EXPECT_TRUE(heard);
+}
+
+TEST_F(PageStack, BackFromTheDeckOverviewOrTheMapsTellsTheTutorialByThePageKind) {
+  struct Case {
+    const char* tag;
+    bool heardAgain;  // "clickEntryLevel2again"
+  };
+  const Case cases[] = {{"CardGroupUI", true}, {"MapUI", false}, {"MapStagesUI", false}, {"HelpUI", false}};
+  push("H", tarvek::MainWindowStyle::MAIN);
+  int heard = 0;
+  windows().getAlertWindowLayer()->addEventListener(tarvek::GuideEvent::CLICK_ENTRY_LEVEL2_AGAIN,
+                                                    [&](rt::Event&) { ++heard; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tag);
+    heard = 0;
+    push("A");
+    tarvek::WindowData record;
+    record.window = ulvar::make<ulvar::Box>();
+    record.style = tarvek::MainWindowStyle::PANEL;
+    record.tag = c.tag;
+    m().pushPage(record);
+    m().goBack();
+    EXPECT_EQ(heard, c.heardAgain ? 1 : 0);
+    EXPECT_EQ(m().shownRecord()->tag, "");  // A is back
+  }
 }

@@ -90,3 +90,30 @@ TEST_F(RequestChainTest, AnOwnerEndingMidChainDropsTheRestAndTheOverlay) {
   EXPECT_TRUE(done);
   EXPECT_FALSE(loader().isShowing());
 }
+
+TEST_F(RequestChainTest, TheGroupLoadsFirstAndAStepsArgumentsAreTakenFromEarlierRepliesWhenItGoesOut) {
+  std::string hero = "none yet";
+  std::string log;
+  RequestChain(command(), &loader())
+      .load("TYPE_HELP")
+      .then(901, rt::Value::null(), [&](const rt::Value& c) { hero = c["name"].toString(); })
+      .then(102, [&] { return rt::Value::object({{"names", rt::Value::array({hero})}}); })
+      .run([&] { log += "done"; });
+  EXPECT_TRUE(loader().isShowing());
+  ASSERT_TRUE(loop.runUntil([&] { return !sent().empty(); }, 5000));
+  EXPECT_EQ(sent(), std::vector<int>{901});
+  reply(901, rt::Value::object({{"name", "关羽"}}));
+  ASSERT_EQ(sent(), (std::vector<int>{901, 102}));
+  const auto& f = link->written.back();
+  const rt::Value args = rt::amf3::decode(f.data() + 4, f.size() - 4).value["args"];
+  EXPECT_EQ(args["names"][0].toString(), "关羽");
+  reply(102, rt::Value::array());
+  EXPECT_EQ(log, "done");
+  EXPECT_FALSE(loader().isShowing());
+
+  // A group alone: loaded, then done with the overlay off.
+  bool loaded = false;
+  RequestChain(command(), &loader()).load("TYPE_HELP").run([&] { loaded = true; });
+  ASSERT_TRUE(loop.runUntil([&] { return loaded; }, 5000));
+  EXPECT_FALSE(loader().isShowing());
+}
