@@ -18,7 +18,7 @@ const ulvar::ComponentPtr& PageLife::show(const Factory& build) {
   if (!window_ && build) {
     window_ = build();
     ++showing_;
-    if (window_) built();
+    if (window_ && builtHook_) builtHook_(*window_);
   }
   return window_;
 }

@@ -27,7 +27,7 @@ public:
   PageLife(const PageLife&) = delete;
   PageLife& operator=(const PageLife&) = delete;
   /// A page destroyed while shown drops its work too.
-  virtual ~PageLife();
+  ~PageLife();
 
   /// The window, built when the page has none; shown again before a hide, the same window. A page that has
   /// left the stack (leave()) starts a new showing: the old one is dropped first.
@@ -72,7 +72,7 @@ protected:
   /// Builds with `build` when the page has no window (typed pages pass theirs here).
   const ulvar::ComponentPtr& show(const Factory& build);
   /// Runs after each new window is built, before show() returns it.
-  virtual void built() {}
+  void setBuiltHook(std::function<void(ulvar::Component&)> hook) { builtHook_ = std::move(hook); }
 
 private:
   void stackHidden(double showing);
@@ -88,6 +88,7 @@ private:
   MainController* main_ = nullptr;
   std::string tag_;
   rt::Handler stackHide_;
+  std::function<void(ulvar::Component&)> builtHook_;
 };
 
 /// A page of one generated view class. The view class need only be declared where the page is held: the
@@ -105,11 +106,8 @@ public:
   /// Null while hidden.
   UI* ui() const { return static_cast<UI*>(window().get()); }
   /// Wiring done once per window: runs at each build, never again for the same window.
-  void onBuilt(BuiltHook hook) { hook_ = std::move(hook); }
-
-protected:
-  void built() override {
-    if (hook_) hook_(*ui());
+  void onBuilt(BuiltHook hook) {
+    setBuiltHook([hook = std::move(hook)](ulvar::Component& w) { hook(static_cast<UI&>(w)); });
   }
 
 private:
@@ -118,7 +116,6 @@ private:
     auto dot = p.rfind('.');
     return dot == std::string::npos ? p : p.substr(dot + 1);
   }
-  BuiltHook hook_;
 };
 
 }  // namespace tarvek
