@@ -187,4 +187,6 @@ TEST_F(Campaign, WithNoEffectInstalledTheCampaignStillPlaysToItsEnd) {
   EXPECT_EQ(dynamic_cast<Card*>(field().getSoldier("c1"))->location(), "fight");
   EXPECT_EQ(dynamic_cast<Card*>(field().getSoldier("e2"))->location(), "die");
   EXPECT_EQ(field().data["round"].toInt32(), 4);
+  // The beauty's show without its figure still takes the shade off again: the field is not left black.
+  EXPECT_FALSE(field().shadeLayer->visible());
 }
