@@ -20,6 +20,7 @@ class ControllerContainer;
 class DirectFight {
 public:
   using Callback = std::function<void()>;
+  static constexpr double kPollMs = 1;
   static constexpr double kRetryMs = 500;
   static constexpr int kMaxRetries = 3;
 
@@ -52,6 +53,7 @@ private:
   void onFinishReply(const rt::Value& reply, const rt::Value&);
   /// Counts a failed 1900; true when it is sent again (after the pause), false once the battle is given up.
   bool retry(void (DirectFight::*send)());
+  void sendLater(void (DirectFight::*send)(), double ms);
   void runStopd();
   void busy(bool on);
 

@@ -302,6 +302,49 @@ TEST_F(BattleControl, AFailedPollIsSentAgainAndTheBattleIsGivenUpAfterThreeRetri
   }
 }
 
+TEST_F(BattleControl, AStretchThatCannotBePlayedIsLoggedAndTheNextBattleStartsClean) {
+  struct Case {
+    const char* name;
+    bool withInit, initEveryStretch;
+    const char* logged;
+    bool ends;  // through its finish callback, or goes on to the next turn
+  };
+  const Case cases[] = {
+      {"a second init", true, true, "a second init", false},
+      {"a first reply without init", false, false, "could not be played", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TraceCapture traces;
+    const std::string id = std::string("f6-") + (c.ends ? "end" : "on");
+    auto b = battle(id);
+    if (!c.withInit) b.init = Value();
+    b.initEveryStretch = c.initEveryStretch;
+    server.battles().add(b);
+    fightEnds = rewardsEnds = 0;
+    start("normal", id);
+    if (c.ends) {
+      ASSERT_TRUE(leaveResult());
+      EXPECT_EQ(fightEnds, 1);
+      EXPECT_EQ(playback().state(), "close");
+    } else {
+      ASSERT_TRUE(waitTurn());
+      ASSERT_TRUE(driver.tap(*ui().btn_round_over));
+      ASSERT_TRUE(waitFor([&] { return server.battles().state(id)->delivered == 2 && turnOpen(); }));
+      EXPECT_EQ(ui().label_action->text(), "6");
+      fight().close();
+    }
+    EXPECT_TRUE(traces.has(c.logged));
+  }
+  // The battle after them plays as any other.
+  server.battles().add(battle("f6-next"));
+  start("normal", "f6-next");
+  ASSERT_TRUE(waitTurn());
+  EXPECT_NE(ui().parent(), nullptr);
+  EXPECT_EQ(markers(), "c1+m c2+m c3+m ap 5");
+  fight().close();
+}
+
 TEST_F(BattleControl, AReplayOffersSkipAndDoubleSpeedWhichNeedsVipOne) {
   world->data()->getSubData<tarvek::FightData>()->strategyPlay = testsupport::loadJsonFixture("battles/campaign.json");
   start("records", "");
