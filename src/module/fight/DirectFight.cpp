@@ -160,7 +160,15 @@ void DirectFight::onFinishReply(const rt::Value& reply, const rt::Value&) {
     return run(failCallback);
   }
   failures_ = 0;
-  if (!rc->content["finish"].toBoolean()) return askFinish();
+  if (!rc->content["finish"].toBoolean()) {
+    // Asked again on the poll's beat, not at once, and not for ever.
+    if (++unfinished_ > kMaxUnfinished) {
+      rt::trace("battle " + fightId + ": still not finished after " + std::to_string(kMaxUnfinished) +
+                " asks since the skip; the battle is given up");
+      return run(failCallback);
+    }
+    return sendLater(&DirectFight::askFinish, kPollMs);
+  }
   finishd = true;
   runStopd();
 }

@@ -345,6 +345,44 @@ TEST_F(BattleControl, AStretchThatCannotBePlayedIsLoggedAndTheNextBattleStartsCl
   fight().close();
 }
 
+TEST_F(BattleControl, ASkipTheServerKeepsUnfinishedIsAskedAgainBoundedThenGivenUp) {
+  struct Case {
+    size_t stretches;  // empty ones left after the turn
+    bool givenUp;
+  };
+  for (const Case& c : {Case{4, false}, Case{60, true}}) {
+    SCOPED_TRACE(c.stretches);
+    testsupport::TraceCapture traces;
+    const std::string id = "f7-" + std::to_string(c.stretches);
+    auto b = battle(id, -1110);
+    b.stretches.resize(1);
+    for (size_t i = 0; i < c.stretches; ++i) b.stretches.push_back(Value::array());
+    server.battles().add(b);
+    fightEnds = rewardsEnds = 0;
+    start("friend_fight", id);
+    ASSERT_TRUE(waitTurn());
+    ASSERT_TRUE(driver.tap(*ui().btn_auto_fight));
+    ASSERT_TRUE(waitFor([&] { return fight().directFight->autoFight; }));
+    server.battles().delayPolls(300);
+    const size_t polled = server.requestsOf(1900).size();
+    ASSERT_TRUE(waitFor([&] { return server.requestsOf(1900).size() > polled; }));  // the poll's 1900 is out
+    const size_t before = server.requestsOf(1900).size();
+    tapThrough(*ui().btn_skip);
+    server.battles().delayPolls(0);
+    ASSERT_TRUE(leaveResult());
+    const size_t asks = server.requestsOf(1900).size() - before;
+    if (c.givenUp) {
+      EXPECT_EQ(asks, static_cast<size_t>(tarvek::DirectFight::kMaxUnfinished + 1));
+      EXPECT_FALSE(server.battles().state(id)->finished);
+    } else {
+      EXPECT_LT(asks, c.stretches);
+      EXPECT_TRUE(server.battles().state(id)->finished);
+    }
+    EXPECT_EQ(traces.has("the battle is given up"), c.givenUp);
+    EXPECT_EQ(fightEnds, 1);
+  }
+}
+
 TEST_F(BattleControl, AReplayOffersSkipAndDoubleSpeedWhichNeedsVipOne) {
   world->data()->getSubData<tarvek::FightData>()->strategyPlay = testsupport::loadJsonFixture("battles/campaign.json");
   start("records", "");
