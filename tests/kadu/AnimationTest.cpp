@@ -270,6 +270,19 @@ TEST(KaduAnimation, AClassWithoutFramesPlaysNothingAndEndsInsideItsStart) {
   }
 }
 
+TEST(KaduMovie, AMoviePausedBeforeItPlaysHoldsItsFirstFrameUntilResumed) {
+  Kadu k;
+  auto a = k.make(10);
+  a->pause();
+  a->play();
+  EXPECT_TRUE(a->paused());
+  k.tickAt(2000);
+  EXPECT_EQ(a->currentFrame(), 0);
+  a->resume();
+  k.tickAt(2055);
+  EXPECT_EQ(a->currentFrame(), 1);
+}
+
 TEST(KaduOutput, DisplayersKeepWhatTheirLastSourceDrew) {
   Kadu k;
   Animation a(clipClass("frame_a", 5), 0, k.timer, 55), b(clipClass("frame_b", 5), 0, k.timer, 55);

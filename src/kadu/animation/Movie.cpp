@@ -27,8 +27,8 @@ void Movie::prevFrame() {
 
 void Movie::play() {
   if (_playing) return;
+  // The paused flag stays: a movie started while its owner is paused waits for the resume.
   _playing = true;
-  _paused = false;
   lastTime = timer ? timer->currentTime() : 0;
   if (totalFrames() <= 0) {
     // Nothing to show: the pass ends inside its start, so nobody waits on a stop that never comes.
