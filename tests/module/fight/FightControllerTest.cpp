@@ -419,7 +419,11 @@ TEST_F(BattleControl, AReplayOffersSkipAndDoubleSpeedWhichNeedsVipOne) {
   driver.screenshot("battle_replay_in_progress");
   auto& vip = world->data()->getSubData<tarvek::VipData>()->getInfo;
   vip.set("level", 0);
+  const size_t alertsBefore = alerts().queue().size();
   ASSERT_TRUE(driver.tap(*ui().btn_mode_2));
+  ASSERT_EQ(alerts().queue().size(), alertsBefore + 1);
+  EXPECT_EQ(alerts().queue().back().text, "达到VIP1开启此特权！");
+  EXPECT_TRUE(alerts().queue().back().isTop);
   EXPECT_DOUBLE_EQ(playback().accelerateRatio(), 1.3);
   EXPECT_EQ(buttons(), "x2 skip");
   driver.frame(2);

@@ -255,7 +255,11 @@ TEST_F(Campaign, WithNoEffectInstalledTheCampaignStillPlaysToItsEnd) {
   UrlManager::init("/nonexistent/storage", bare.string());
   open(record["init"], 2);
   int starts = 0, ends = 0, completions = 0;
-  playback().actionCallback = [&](const std::string& phase, const rt::Value&) { ++(phase == "start" ? starts : ends); };
+  std::map<int, int> endsOf;
+  playback().actionCallback = [&](const std::string& phase, const rt::Value& action) {
+    ++(phase == "start" ? starts : ends);
+    if (phase == "end") ++endsOf[indexOf(action)];
+  };
   playback().play(record["actionList"], [&] { ++completions; });
   const bool finished = runUntil([&] { return completions > 0; }, 600000);
   std::filesystem::remove_all(bare, ec);
@@ -263,6 +267,7 @@ TEST_F(Campaign, WithNoEffectInstalledTheCampaignStillPlaysToItsEnd) {
   const int n = static_cast<int>(record["actionList"].length());
   EXPECT_EQ(starts, n);
   EXPECT_EQ(ends, n);
+  for (int i = 0; i < n; ++i) EXPECT_EQ(endsOf[i], 1) << "action " << i;
   EXPECT_EQ(completions, 1);
   EXPECT_TRUE(traces.has("played as no effect"));
   EXPECT_EQ(dynamic_cast<Card*>(field().getSoldier("c1"))->location(), "fight");
