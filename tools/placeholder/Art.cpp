@@ -74,6 +74,7 @@ std::string captionOf(const std::string& base) {
   std::string c = base;
   for (std::string_view w : {"修改副本", "副本", "动画", "按钮", "图标", "标题", "字"}) cut(c, w);
   if (asciiDigits(c)) return c;
+  if (c.find('_') != std::string::npos) return "";  // an identifier, not words a player reads
   size_t end = c.size();
   while (end > 0 && c[end - 1] >= '0' && c[end - 1] <= '9') --end;
   if (end > 0 && end < c.size() && static_cast<unsigned char>(c[end - 1]) >= 0x80) c.resize(end);
@@ -293,7 +294,7 @@ Look classify(const Picture& p) {
   if (has(b, "账号中心") && startsWith(s, "btn_")) return {Kind::Person, ""};
   if (hasAny(b, {"选中", "选择框"})) return {Kind::Highlight, ""};
   if (hasAny(b, {"头像框", "head_frame", "边框"}) && !has(b, "衬底")) return {Kind::Frame, ""};
-  if (hasAny(b, {"头像", "人物", "半身像"}) || b == "男" || b == "女") return {Kind::Figure, c};
+  if (hasAny(b, {"头像", "人物", "半身像", "head"}) || b == "男" || b == "女") return {Kind::Figure, c};
   if (has(b, "卡牌空")) return {Kind::CardBack, ""};
   if (has(b, "卡牌低") || (has(b, "卡牌") && h > w)) return {Kind::Card, ""};
   // Backgrounds and bands across the screen.
@@ -403,7 +404,7 @@ struct Cell {
   double m() const { return std::min(w, h); }
 };
 
-void panel(cairo_t* cr, Cell c, Rgb top = {0.2, 0.17, 0.25}, Rgb bottom = {0.1, 0.08, 0.13}, double alpha = 0.96) {
+void panel(cairo_t* cr, Cell c, Rgb top = {0.2, 0.17, 0.25}, Rgb bottom = {0.1, 0.08, 0.13}, double alpha = 1) {
   const double r = std::min(18.0, c.m() / 5), lw = std::clamp(c.m() / 40, 1.5, 4.0);
   roundRect(cr, lw / 2, lw / 2, c.w - lw, c.h - lw, r);
   fillDown(cr, 0, c.h, top, bottom, alpha);
@@ -835,16 +836,12 @@ void sheetCell(cairo_t* cr, Cell c, const Look& look, int i, int n) {
       stroke(cr, kGold, 2);
       cairo_new_path(cr);
       break;
-    case Kind::RuneDiscs: {
-      const double r = c.m() * 0.46;
-      cairo_new_path(cr);
-      for (int k = 0; k < 6; ++k) {  // a hexagonal stone
-        const double a = k * kPi / 3 - kPi / 2;
-        cairo_line_to(cr, c.w / 2 + r * std::cos(a), c.h / 2 + r * std::sin(a));
-      }
-      cairo_close_path(cr);
-      fillRadial(cr, c.w / 2, c.h / 2, r, light(rarity(i), 0.5), dark(rarity(i), 0.4));
-      stroke(cr, kGold, std::max(1.5, r / 14));
+    case Kind::RuneDiscs: {  // the backing of a head or rune by rarity: a bevelled tile
+      const double lw = std::max(2.0, c.m() / 28);
+      roundRect(cr, lw, lw, c.w - 2 * lw, c.h - 2 * lw, c.m() / 8);
+      fillRadial(cr, c.w / 2, c.h / 2, c.m() * 0.7, light(rarity(i), 0.45), dark(rarity(i), 0.45));
+      stroke(cr, dark(rarity(i), 0.6), lw * 2);
+      stroke(cr, kGold, lw);
       cairo_new_path(cr);
       break;
     }
