@@ -404,6 +404,13 @@ struct Cell {
   double m() const { return std::min(w, h); }
 };
 
+// A closed path through points given as shares of the cell's width and height.
+void polygon(cairo_t* cr, Cell c, std::initializer_list<std::pair<double, double>> points) {
+  cairo_new_sub_path(cr);
+  for (auto [x, y] : points) cairo_line_to(cr, c.w * x, c.h * y);
+  cairo_close_path(cr);
+}
+
 void panel(cairo_t* cr, Cell c, Rgb top = {0.2, 0.17, 0.25}, Rgb bottom = {0.1, 0.08, 0.13}, double alpha = 1) {
   const double r = std::min(18.0, c.m() / 5), lw = std::clamp(c.m() / 40, 1.5, 4.0);
   roundRect(cr, lw / 2, lw / 2, c.w - lw, c.h - lw, r);
@@ -566,8 +573,8 @@ void scene(cairo_t* cr, Cell c, const std::string& b) {
   fillDown(cr, 0, c.h, sky.top, sky.bottom);
   cairo_new_path(cr);
   if (!has(b, "主页") && !has(b, "创建角色")) {  // a moon high on the sky
-    cairo_arc(cr, c.w * 0.84, c.h * 0.1, c.w * 0.06, 0, 2 * kPi);
-    fillRadial(cr, c.w * 0.84, c.h * 0.1, c.w * 0.06, {1, 0.98, 0.88}, {1, 0.86, 0.6}, 0.95, 0.75);
+    cairo_arc(cr, c.w * 0.16, c.h * 0.09, c.w * 0.06, 0, 2 * kPi);
+    fillRadial(cr, c.w * 0.16, c.h * 0.09, c.w * 0.06, {1, 0.98, 0.88}, {1, 0.86, 0.6}, 0.95, 0.75);
     cairo_new_path(cr);
   }
   const unsigned seed = static_cast<unsigned>(hashOf(b));
@@ -1056,13 +1063,7 @@ void single(cairo_t* cr, Cell c, const Look& look, const Picture& p) {
     case Kind::Title: {
       const bool lost = look.colour.r == kGrey.r;
       if (c.h >= 80 && c.w >= 400) {  // a ribbon under a screen title
-        cairo_move_to(cr, c.w * 0.12, c.h * 0.2);
-        cairo_line_to(cr, c.w * 0.88, c.h * 0.2);
-        cairo_line_to(cr, c.w * 0.84, c.h * 0.5);
-        cairo_line_to(cr, c.w * 0.88, c.h * 0.8);
-        cairo_line_to(cr, c.w * 0.12, c.h * 0.8);
-        cairo_line_to(cr, c.w * 0.16, c.h * 0.5);
-        cairo_close_path(cr);
+        polygon(cr, c, {{0.12, 0.2}, {0.88, 0.2}, {0.84, 0.5}, {0.88, 0.8}, {0.12, 0.8}, {0.16, 0.5}});
         fillDown(cr, 0, c.h, {0.75, 0.2, 0.16}, {0.45, 0.08, 0.06});
         stroke(cr, kGold, 2.5);
         cairo_new_path(cr);
@@ -1164,20 +1165,13 @@ void single(cairo_t* cr, Cell c, const Look& look, const Picture& p) {
       break;
     }
     case Kind::Hourglass:
-      cairo_move_to(cr, c.w * 0.2, c.h * 0.1);
-      cairo_line_to(cr, c.w * 0.8, c.h * 0.1);
-      cairo_line_to(cr, c.w * 0.2, c.h * 0.9);
-      cairo_line_to(cr, c.w * 0.8, c.h * 0.9);
-      cairo_close_path(cr);
+      polygon(cr, c, {{0.2, 0.1}, {0.8, 0.1}, {0.2, 0.9}, {0.8, 0.9}});
       fillDown(cr, 0, c.h, {1, 0.9, 0.6}, kGold);
       stroke(cr, kBrown, 1.5);
       cairo_new_path(cr);
       break;
     case Kind::Triangle:
-      cairo_move_to(cr, c.w * 0.15, c.h * 0.25);
-      cairo_line_to(cr, c.w * 0.85, c.h * 0.25);
-      cairo_line_to(cr, c.w * 0.5, c.h * 0.8);
-      cairo_close_path(cr);
+      polygon(cr, c, {{0.15, 0.25}, {0.85, 0.25}, {0.5, 0.8}});
       rgb(cr, kGold);
       cairo_fill(cr);
       break;
@@ -1214,12 +1208,7 @@ void single(cairo_t* cr, Cell c, const Look& look, const Picture& p) {
       break;
     }
     case Kind::Flag:
-      cairo_move_to(cr, c.w * 0.1, c.h * 0.08);
-      cairo_line_to(cr, c.w * 0.9, c.h * 0.08);
-      cairo_line_to(cr, c.w * 0.78, c.h * 0.5);
-      cairo_line_to(cr, c.w * 0.9, c.h * 0.92);
-      cairo_line_to(cr, c.w * 0.1, c.h * 0.92);
-      cairo_close_path(cr);
+      polygon(cr, c, {{0.1, 0.08}, {0.9, 0.08}, {0.78, 0.5}, {0.9, 0.92}, {0.1, 0.92}});
       fillDown(cr, 0, c.h, light(kRed, 0.2), dark(kRed, 0.3));
       stroke(cr, kGold, 1.5);
       cairo_new_path(cr);
@@ -1243,13 +1232,7 @@ void single(cairo_t* cr, Cell c, const Look& look, const Picture& p) {
       break;
     case Kind::Logo: {
       const Cell inner{c.w, c.h};
-      cairo_move_to(cr, c.w * 0.5, c.h * 0.04);
-      cairo_line_to(cr, c.w * 0.96, c.h * 0.3);
-      cairo_line_to(cr, c.w * 0.86, c.h * 0.84);
-      cairo_line_to(cr, c.w * 0.5, c.h * 0.98);
-      cairo_line_to(cr, c.w * 0.14, c.h * 0.84);
-      cairo_line_to(cr, c.w * 0.04, c.h * 0.3);
-      cairo_close_path(cr);
+      polygon(cr, c, {{0.5, 0.04}, {0.96, 0.3}, {0.86, 0.84}, {0.5, 0.98}, {0.14, 0.84}, {0.04, 0.3}});
       fillDown(cr, 0, c.h, {0.62, 0.14, 0.12}, {0.3, 0.05, 0.05}, 0.92);
       stroke(cr, kGold, std::max(2.0, inner.m() / 40));
       cairo_new_path(cr);
@@ -1259,16 +1242,8 @@ void single(cairo_t* cr, Cell c, const Look& look, const Picture& p) {
     }
     case Kind::Arrow:
       plate(cr, c, kBronze, c.m() * 0.3);
-      if (look.caption == "down") {
-        cairo_move_to(cr, c.w * 0.3, c.h * 0.38);
-        cairo_line_to(cr, c.w * 0.7, c.h * 0.38);
-        cairo_line_to(cr, c.w * 0.5, c.h * 0.68);
-      } else {
-        cairo_move_to(cr, c.w * 0.38, c.h * 0.25);
-        cairo_line_to(cr, c.w * 0.7, c.h * 0.5);
-        cairo_line_to(cr, c.w * 0.38, c.h * 0.75);
-      }
-      cairo_close_path(cr);
+      if (look.caption == "down") polygon(cr, c, {{0.3, 0.38}, {0.7, 0.38}, {0.5, 0.68}});
+      else polygon(cr, c, {{0.38, 0.25}, {0.7, 0.5}, {0.38, 0.75}});
       rgb(cr, kCream);
       cairo_fill(cr);
       break;
