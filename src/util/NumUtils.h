@@ -1,5 +1,6 @@
 #pragma once
-// Numbers written as Chinese digit numerals.
+// Numbers written as Chinese digit numerals, and whole numbers taken safely from replies.
+#include <cstdint>
 #include <string>
 
 namespace tarvek {
@@ -8,6 +9,9 @@ class NumUtils {
 public:
   /// Each decimal digit as its numeral, without place values (10 gives 一零); a minus sign counts as 0.
   static std::string getNumText(int n);
+  /// A number read from a reply cut toward zero: a missing field (NaN) or an infinity gives 0, and a value past
+  /// the range of int64 the nearest end, so no cast of an unchecked double is ever undefined.
+  static int64_t wholeNumber(double v);
 };
 
 }  // namespace tarvek

@@ -168,8 +168,10 @@ TEST_F(HomePage, MarksFollowTheStoresAndTheUnlockKeys) {
   // The shop open with its key glowing; an item with a free purchase and no record; a claimable level reward.
   fake->setRecord(kAccount, "unlock", testsupport::json(R"({"4": 2, "40": 2, "2": 0, "BTN_MAIN_SHOP": 2,
                                                              "BTN_BEAUTY": 1})"));
-  server.answer(1000, testsupport::json(R"([{"configId": 1, "freeBuyCD": -1}, {"configId": 2, "freeBuyCD": 0}])"));
-  server.answer(1001, testsupport::json(R"({"canSellGoodsSet": [1, 2], "freeBuyCdInfo": []})"));
+  server.answer(1000, testsupport::json(R"([{"configId": 1, "freeBuyCD": -1}, {"configId": 2, "freeBuyCD": 0},
+                                             {"configId": 3}])"));
+  server.answer(1001, testsupport::json(R"({"canSellGoodsSet": [1, 2],
+                                            "freeBuyCdInfo": [{"configId": 3, "markCdTime": 100}]})"));
   server.answer(910, testsupport::json(R"([{"configId": 1, "needLevel": 3}])"));
   server.answer(911, testsupport::json(R"([])"));
   openMain();
@@ -183,6 +185,10 @@ TEST_F(HomePage, MarksFollowTheStoresAndTheUnlockKeys) {
   auto* shop = world->data()->getSubData<tarvek::ShopData>();
   shop->inStoreList = testsupport::json("[1]");
   EXPECT_FALSE(menu().model().hasFreeBuyItems());
+  // A row without its cool-down: the remaining time is no number, taken as 0 rather than cast as it is.
+  shop->inStoreList = testsupport::json("[3]");
+  EXPECT_TRUE(menu().model().hasFreeBuyItems());
+  shop->inStoreList = testsupport::json("[1]");
 
   // Tapping the shop takes its key to 3 and the ring off.
   ASSERT_TRUE(driver.tap(*page().btn_shop));
