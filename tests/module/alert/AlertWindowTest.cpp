@@ -204,7 +204,7 @@ TEST_F(AlertWindow, WhileTheOverlayBlocksInputAnAlertWaitsAndTheTimeOutAlertShow
 
   loader.show();
   driver.frame();
-  driver.advance(tarvek::LoaderController::kOverlayLimitMs);
+  driver.advance(7000);
   EXPECT_FALSE(loader.isShowing());
   EXPECT_EQ(shownText(), "您的网络不给力啊!");
   EXPECT_TRUE(onAlertLayer());
