@@ -85,24 +85,27 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   }));
   // The hero and the own role record carry the role the player signed in with, not the fixture's own name.
   const std::string hero = fixtureText(folder, "901.json"), ownRoles = fixtureText(folder, "102.json");
-  if (!hero.empty()) server.answer(901, FakeGameServer::Responder([this, hero](const Request& req) -> std::optional<Reply> {
-    rt::Value v = parsed(hero);
-    rt::Value role = roles(account(req))[0];
-    if (v.isObject() && role.isObject()) {
-      v.set("name", role["name"]);
-      v.set("sex", role["sex"]);
-    }
-    return content(v);
-  }));
-  if (!hero.empty() && !ownRoles.empty())
+  if (!hero.empty()) {
+    server.answer(901, FakeGameServer::Responder([this, hero](const Request& req) -> std::optional<Reply> {
+      rt::Value v = parsed(hero);
+      rt::Value role = roles(account(req))[0];
+      if (v.isObject() && role.isObject()) {
+        v.set("name", role["name"]);
+        v.set("sex", role["sex"]);
+      }
+      return content(v);
+    }));
+  }
+  if (!hero.empty() && !ownRoles.empty()) {
     server.answer(102, FakeGameServer::Responder([this, hero, ownRoles](const Request& req) -> std::optional<Reply> {
-    rt::Value v = parsed(ownRoles);
-    rt::Value role = roles(account(req))[0];
-    const rt::Value fixtureName = parsed(hero)["name"];
-    for (size_t i = 0; i < v.length() && role.isObject(); ++i)
-      if (v[i]["name"].toString() == fixtureName.toString()) v[i].set("name", role["name"]);
-    return content(v);
-  }));
+      rt::Value v = parsed(ownRoles);
+      rt::Value role = roles(account(req))[0];
+      const std::string fixtureName = parsed(hero)["name"].toString();
+      for (size_t i = 0; i < v.length() && role.isObject(); ++i)
+        if (v[i]["name"].toString() == fixtureName) v[i].set("name", role["name"]);
+      return content(v);
+    }));
+  }
   // The gift box is emptied by collecting it.
   server.answer(2801, content(rt::Value::null()));
 }

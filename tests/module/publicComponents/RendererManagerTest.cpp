@@ -467,7 +467,8 @@ TEST_F(RendererManagerTest, AnEmptyPictureKeepsASingleItemsPictureAndGivesAListC
          vo.icon = path;
          RendererManager::achievementRenderHandler(static_cast<AchievementItemRendererUI*>(c), &vo);
        },
-       [](ulvar::Component* c) { return static_cast<AchievementItemRendererUI*>(c)->item_head->image_head; }, ""},
+       [](ulvar::Component* c) { return static_cast<AchievementItemRendererUI*>(c)->item_head->image_head; },
+       "png.public.头像低副本"},
       {"skill row", [] { return ulvar::make<NameIconItemRendererUI>(); },
        [](ulvar::Component* c, const std::string& path) {
          tarvek::NameIconItemRendererVo vo;
@@ -475,7 +476,8 @@ TEST_F(RendererManagerTest, AnEmptyPictureKeepsASingleItemsPictureAndGivesAListC
          vo.visible = true;
          RendererManager::skillRenderHandler(static_cast<NameIconItemRendererUI*>(c), &vo);
        },
-       [](ulvar::Component* c) { return static_cast<NameIconItemRendererUI*>(c)->image_icon; }, "png.public.不动图标"},
+       [](ulvar::Component* c) { return static_cast<NameIconItemRendererUI*>(c)->image_icon; },
+       "png.public.不动图标"},
   };
   const std::string art = "art/head3.png";
   for (const Case& c : cases) {

@@ -421,8 +421,8 @@ TEST_F(Unlocks, ALevelUpIsAnnouncedAtTheEndOfTheNextRewardSequence) {
   auto& rewards = *controllers().rewardsController;
   auto& dialog = alerts().view().newActiveAlert;
   std::vector<std::string> log;
-  rewards.showWindow(tarvek::RewardsController::getList(testsupport::json(R"({"consumes":[{"term":1,"amount":5}]})"), true),
-                     rt::Handler([&] { log.push_back("done"); }));
+  const auto gold = tarvek::RewardsController::getList(testsupport::json(R"({"consumes":[{"term":1,"amount":5}]})"), true);
+  rewards.showWindow(gold, rt::Handler([&] { log.push_back("done"); }));
   auto next = [&] {
     driver.advance(500);
     driver.frame(3);
