@@ -255,9 +255,9 @@ TEST_F(ChatScreen, SystemNoticesAndTheWelcomeReadAsTheirPlainLines) {
   };
   tarvek::ChatModel model(world->data());
   for (const auto& c : cases) {
-    std::vector<std::string> lines;
-    for (const auto& line : model.getSystemText(testsupport::json(c.notice))) lines.push_back(line.plain());
-    EXPECT_EQ(lines, c.lines) << c.name;
+    std::vector<std::string> got;
+    for (const auto& line : model.getSystemText(testsupport::json(c.notice))) got.push_back(line.plain());
+    EXPECT_EQ(got, c.lines) << c.name;
   }
   EXPECT_EQ(model.getLoginText().plain(), "【系统】欢迎 赵云 进入游戏！每天的 12:00 和 18:00 我们会各赠送您 2 点行动力!");
   EXPECT_EQ(texts(*ui().label_all).front(), model.getLoginText().plain()) << "written once at the first show";
