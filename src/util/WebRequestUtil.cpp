@@ -36,12 +36,14 @@ void WebRequestUtil::requestWebData(const std::string& url, const rt::Handler& c
     errorCallback_ = {};
     done.executeWith({*reply});
   };
-  // The runtime's description names the address, which holds the query: only that it failed is traced.
-  listener.error = [this, alive](const std::string&) {
+  // The runtime's description names the address: only its closing reason is traced.
+  listener.error = [this, alive](const std::string& why) {
     if (alive.expired()) return;
     clearTimer();
-    fail("transport failure or HTTP error status");
+    const size_t cut = why.rfind(": ");
+    fail("transport failure or HTTP error status (" + (cut == std::string::npos ? std::string("no reason given") : why.substr(cut + 2)) + ")");
   };
+  listener.maxBytes = kMaxReplyBytes;
   transfer_->start(url, std::move(listener));
 }
 
