@@ -1,6 +1,7 @@
 #include "util/WebRequestUtil.h"
 
 #include "runtime/core/Json.h"
+#include "runtime/core/PercentEncoding.h"
 #include "runtime/core/Trace.h"
 #include "ulvar/core/managers/ResTransfer.h"
 
@@ -69,22 +70,6 @@ void WebRequestUtil::close() {
   errorCallback_ = {};
 }
 
-std::string WebRequestUtil::percentEncode(std::string_view value) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(value.size() * 3);
-  for (unsigned char c : value) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '.' || c == '_' || c == '~';
-    if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
+std::string WebRequestUtil::percentEncode(std::string_view value) { return rt::percentEncode(value); }
 
 }  // namespace tarvek

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "runtime/core/PercentEncoding.h"
+
 namespace rt {
 
 namespace {
@@ -23,25 +25,6 @@ void setTraceEnabled(bool on) { state().enabled = on; }
 void setTraceSink(std::function<void(const std::string&)> sink) { state().sink = std::move(sink); }
 
 namespace {
-
-// Every byte but letters, digits and "-._~" as %XX, in upper or lower case hex; a space as "+" when asked.
-std::string percentEncoded(std::string_view text, bool lowerHex, bool plusForSpace) {
-  const char* hex = lowerHex ? "0123456789abcdef" : "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-        c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else if (c == ' ' && plusForSpace) {
-      out += '+';
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
 
 // The text as it stands inside a JSON string; slashes escaped too when asked, as some servers write them.
 std::string jsonEscaped(std::string_view text, bool escapeSlash) {
@@ -94,7 +77,7 @@ void addSecret(std::string_view secret) {
     for (const std::string& text : {std::string(secret), json}) {
       addForm(text);
       for (bool lower : {false, true})
-        for (bool plus : {false, true}) addForm(percentEncoded(text, lower, plus));
+        for (bool plus : {false, true}) addForm(percentEncode(text, lower, plus));
     }
   }
 }
