@@ -5,6 +5,7 @@
 #include "BuildSettings.h"
 #include "TarvekGameWorld.h"
 #include "container/ControllerContainer.h"
+#include "container/WindowContainer.h"
 #include "extensions/CommonExtension.h"
 #include "extensions/DesktopInstaller.h"
 #include "layouts/update/LoadView.h"
@@ -67,11 +68,11 @@ protected:
     rt::NetworkInfo::setInterfaces(std::vector<rt::NetworkInterface>{{"lo", true}, {"WiFi", true}});
     tarvek::PlatformInterfaceManager::platformId = "zemra";
     world = std::make_unique<tarvek::TarvekGameWorld>(main.get(), std::make_unique<testsupport::MemoryLink>());
-    main->addChild(updater);
+    systemLayer()->addChild(updater);  // as the app puts it, under the alerts
     updater->init(server.updateUrl(), [] { return tarvek::AndroidWifiState::isConnectionWifi(); });
   }
   ~Updater() override {
-    main->removeChild(updater.get());
+    if (updater->parent()) updater->parent()->removeChild(updater.get());
     updater.reset();
     world.reset();
     tarvek::PlatformInterfaceManager::platformId.clear();
@@ -80,11 +81,12 @@ protected:
 
   /// A new updater in place of the one on the screen, as at the next start.
   void renew() {
-    main->removeChild(updater.get());
+    if (updater->parent()) updater->parent()->removeChild(updater.get());
     updater = std::make_shared<Tarvek_Update>();
-    main->addChild(updater);
+    systemLayer()->addChild(updater);  // as the app puts it, under the alerts
     updater->init(server.updateUrl(), [] { return tarvek::AndroidWifiState::isConnectionWifi(); });
   }
+  rt::Sprite* systemLayer() { return world->windowContainer().getSystemLayer().get(); }
   void start() {
     updater->startUpdate(rt::Handler([this] { ++signIns; }), world->controllerContainer);
   }
@@ -268,6 +270,7 @@ TEST_F(Updater, AnOfferThatNeverInstallsStopsAfterThreeTriesAndTheNextTapAsksThe
     EXPECT_EQ(server.http().requestsTo(FakeUpdateServer::kPatchPath).size(), size_t(attempt));  // downloaded anew
     EXPECT_FALSE(fs::exists(f.user() / "mirsk/mirsk.patch")) << attempt;
     EXPECT_TRUE(fs::exists(f.storage() / "assets/old.pkg"));  // nothing wiped before a verified package
+    frame();
     if (attempt == 1) driver.screenshot("update_patch_failed_with_retry");
     if (attempt == Tarvek_Update::kMaxInstallTries) driver.screenshot("update_cannot_be_installed");
     EXPECT_EQ(server.queries(), 1u);
