@@ -29,7 +29,7 @@ bench: build
 # targets built in the same tree. Only leaks the system's font and GLib libraries make by design are suppressed.
 ASAN_BUILD ?= build-asan
 FUZZ_SECONDS ?= 20
-FUZZ_TARGETS := amf3 reply package layout markup restrict update
+FUZZ_TARGETS := amf3 reply package layout markup restrict update json
 SAN_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -61,7 +61,7 @@ Tarvek_Update::~Tarvek_Update() {
 void Tarvek_Update::init(const std::string& updateGateway, std::function<bool()> testWifiFunc) {
   updateGateway_ = updateGateway;
   testWifi_ = std::move(testWifiFunc);
-  FileStreamUtil::ensureStorageRoot();
+  FileStreamUtil::ensureStorageRoot({DesktopInstaller::kStagingFolder, DesktopInstaller::kPackageFolder});
   DesktopInstaller::takeStagedPackage();
   // What the servers are told from now on is the version of the package in use.
   SoftwareUtil::setPackageVersionReader(&DesktopInstaller::installedVersion);
@@ -79,11 +79,9 @@ void Tarvek_Update::startUpdate(const rt::Handler& callback, ControllerContainer
 }
 
 std::string Tarvek_Update::queryUrl(const std::string& gateway, const std::string& platformId,
-                                    const std::string& version, bool complete) {
+                                    const std::string& version) {
   rt::Value params = rt::Value::object();
   params.set("version", version);
-  // After a failed patch or check, the server is asked for the complete package.
-  if (complete) params.set("complete", true);
   return gateway + (gateway.find('?') == std::string::npos ? "?" : "&") + "platform=" + WebRequestUtil::percentEncode(platformId) +
          "&params=" + WebRequestUtil::percentEncode(rt::toJson(params));
 }
@@ -92,7 +90,7 @@ void Tarvek_Update::sendQuery() {
   state_ = State::Querying;
   rt::trace("update: asking whether this package is current");
   query_.requestWebData(
-      queryUrl(updateGateway_, PlatformInterfaceManager::platformId, SoftwareUtil::getSoftwareVer(), wantComplete_),
+      queryUrl(updateGateway_, PlatformInterfaceManager::platformId, SoftwareUtil::getSoftwareVer()),
       rt::Handler(this, &Tarvek_Update::queryAnswered).ownedBy(alive_),
       rt::Handler(this, &Tarvek_Update::queryUnanswered).ownedBy(alive_));
 }
@@ -105,18 +103,12 @@ void Tarvek_Update::queryAnswered(const rt::Value& reply) {
     callback_.execute();
     return;
   }
+  failedInstalls_ = 0;
   needDownloadCompleteApk_ = data.get("need_download_complete_apk").toBoolean();
   resourceUrl_ = data.get("resource_url").toString();
   if (!isWeb(resourceUrl_)) return queryFailed("resource_url is not an http or https address");
   const bool wifi = testWifi_ && testWifi_();
-  loadArt([this, wifi] {
-    // A retry after a failed patch or check goes straight on with the complete package.
-    if (wantComplete_) {
-      okTapped();
-      return;
-    }
-    ask(wifi);
-  });
+  loadArt([this, wifi] { ask(wifi); });
 }
 
 void Tarvek_Update::queryUnanswered() { queryFailed("no reply, a failed status or not JSON"); }
@@ -167,10 +159,8 @@ void Tarvek_Update::ask(bool wifi) {
 
 void Tarvek_Update::okTapped() {
   if (question_ && question_->parent()) removeChild(question_.get());
-  const bool complete = needDownloadCompleteApk_ || wantComplete_;
   const std::string target = FileStreamUtil::userDirectory() +
-                             (complete ? APK_STORAGE_LOCATION_IN_SD : PATCH_STORAGE_LOCATION_IN_SD);
-  needDownloadCompleteApk_ = complete;
+                             (needDownloadCompleteApk_ ? APK_STORAGE_LOCATION_IN_SD : PATCH_STORAGE_LOCATION_IN_SD);
   downloadList_ = {{resourceUrl_, target}};
   downloadDone_ = &Tarvek_Update::downloadsDone;
   startDownloads();
@@ -278,20 +268,22 @@ void Tarvek_Update::install() {
 void Tarvek_Update::installAnswered(int data) {
   if (data != 0) return installFailed("the installer refused the package (" + std::to_string(data) + ")");
   // Only now, with the new package verified and staged, so that no downloaded file shadows its files.
-  FileStreamUtil::clearStorage(FileStreamUtil::storageDirectory(), {DesktopInstaller::kStagingFolder});
+  if (!FileStreamUtil::clearStorage(FileStreamUtil::storageDirectory(), {DesktopInstaller::kStagingFolder}))
+    rt::trace("update: the storage was not emptied; files left in it may shadow those of the new package");
   state_ = State::Handed;
   rt::trace("update: package handed to the installer");
 }
 
 void Tarvek_Update::installFailed(const std::string& why) {
-  rt::trace("update: install failed: " + why);
+  ++failedInstalls_;
+  rt::trace("update: install failed (" + std::to_string(failedInstalls_) + " of " + std::to_string(kMaxInstallTries) +
+            "): " + why);
+  // Nothing of a failed try is kept: the next one starts from a fresh download.
+  FileStreamUtil::deleteFileFromDisk(std::string(FileStreamUtil::kUserPrefix) + APK_STORAGE_LOCATION_IN_SD);
+  FileStreamUtil::deleteFileFromDisk(std::string(FileStreamUtil::kUserPrefix) + PATCH_STORAGE_LOCATION_IN_SD);
   showLoadView(kInstallFailTip);
-  queueAlert(kInstallFailText, &Tarvek_Update::retryComplete);
-}
-
-void Tarvek_Update::retryComplete() {
-  wantComplete_ = true;
-  sendQuery();
+  if (failedInstalls_ < kMaxInstallTries) queueAlert(kInstallFailText, &Tarvek_Update::startDownloads);
+  else queueAlert(kCannotInstallText, &Tarvek_Update::retryQuery);
 }
 
 void Tarvek_Update::queueAlert(const char* text, void (Tarvek_Update::*onClose)()) {

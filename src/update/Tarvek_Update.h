@@ -33,8 +33,11 @@ public:
   static constexpr const char* kNoWifiLine = "推荐使用WLAN下载，检测到您当前WLAN还未打开或连接，是否继续下载？";
   /// A failed download or write: closing the alert downloads again.
   static constexpr const char* kDownloadFailText = "下载软件失败，请检查网络，点击屏幕重新下载";
-  /// A failed patch or check: closing the alert fetches the complete package.
-  static constexpr const char* kInstallFailText = "安装软件失败，点击屏幕重新下载完整安装包";
+  /// A failed patch or check: closing the alert downloads the same offer again.
+  static constexpr const char* kInstallFailText = "安装软件失败，点击屏幕重新下载";
+  /// The offer failed kMaxInstallTries times: closing the alert asks the update server again.
+  static constexpr const char* kCannotInstallText = "更新无法安装，点击屏幕重新检查更新";
+  static constexpr int kMaxInstallTries = 3;
 
   static constexpr double kQueryTimeoutMs = WebRequestUtil::kTimeoutMs;
   static constexpr double kInstallStepMs = 200;
@@ -53,8 +56,7 @@ public:
   /// Channels whose platforms update the app themselves (a setting of those channels' builds).
   static std::vector<std::string>& selfUpdatingChannels();
   /// The query address: platform, then params with the version, each value percent-encoded in full.
-  static std::string queryUrl(const std::string& gateway, const std::string& platformId, const std::string& version,
-                              bool complete);
+  static std::string queryUrl(const std::string& gateway, const std::string& platformId, const std::string& version);
   /// The progress text of entry index (from 0) of count.
   static std::string progressText(size_t index, size_t count, int percent);
   /// The bar step for loaded of total bytes (no total: kAssumedTotal).
@@ -65,7 +67,6 @@ public:
   update::LoadView* loadView() const { return loadView_.get(); }
   /// Null when the question is not up.
   update::UpdateAlert* question() const;
-  bool downloadsComplete() const { return wantComplete_; }
 
 private:
   struct Entry {
@@ -95,7 +96,6 @@ private:
   void installFailed(const std::string& why);
   void stopAnimation();
   void queueAlert(const char* text, void (Tarvek_Update::*onClose)());
-  void retryComplete();
   void loadArt(std::function<void()> then);
 
   std::string updateGateway_;
@@ -109,7 +109,7 @@ private:
   void (Tarvek_Update::*downloadDone_)() = nullptr;
   WebRequestUtil query_{"update query"};
   rt::TimerId installTimer_ = 0;
-  bool wantComplete_ = false;  // a failed patch or check asks for the complete package from then on
+  int failedInstalls_ = 0;  // of the offer the last query answered
   State state_ = State::Idle;
   std::shared_ptr<update::LoadView> loadView_;
   std::shared_ptr<update::UpdateAlert> question_;

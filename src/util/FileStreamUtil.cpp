@@ -12,6 +12,7 @@
 #include "runtime/core/Services.h"
 #include "runtime/core/Trace.h"
 #include "ulvar/core/managers/ResTransfer.h"
+#include "update/UpdatePackage.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +33,7 @@ struct Download {
 struct State {
   std::string userDir;
   Download download;
+  uint64_t maxDownload = UpdatePackage::kMaxBytes;
 };
 
 void clearIdle(Download& d) {
@@ -45,6 +47,7 @@ State& state() {
       FileStreamUtil::closeDownload();
       state().download.transfer.reset();
       state().userDir.clear();
+      state().maxDownload = UpdatePackage::kMaxBytes;
     });
     return State{};
   }();
@@ -97,21 +100,31 @@ std::string FileStreamUtil::installedDirectory() {
   return UrlManager::urlBases.size() < 2 ? std::string() : noTrailingSlash(UrlManager::urlBases[1]);
 }
 
-bool FileStreamUtil::ensureStorageRoot() {
+bool FileStreamUtil::ensureStorageRoot(const std::set<std::string>& ownNames) {
   const std::string root = storageDirectory();
   if (root.empty()) return false;
   std::error_code ec;
   const fs::path marker = fs::path(root) / kStorageMarker;
   if (fs::exists(fs::symlink_status(marker, ec))) return fs::is_regular_file(fs::symlink_status(marker, ec));
-  // A folder that is there already was not made by the app: it is never marked, so never emptied.
-  if (fs::exists(fs::symlink_status(root, ec))) {
-    rt::trace("storage: " + root + " has no marker; it is left as it is");
-    return false;
-  }
-  fs::create_directories(root, ec);
-  if (ec) {
-    rt::trace("storage: cannot make " + root + ": " + ec.message());
-    return false;
+  const auto rootStatus = fs::symlink_status(root, ec);
+  if (fs::exists(rootStatus)) {
+    // A folder from before the marker is marked only once all it holds is what the app makes itself;
+    // until then an update never empties it.
+    bool own = fs::is_directory(rootStatus);
+    for (fs::directory_iterator it(root, ec), end; own && !ec && it != end; it.increment(ec))
+      own = ownNames.count(it->path().filename().string()) > 0;
+    if (!own || ec) {
+      rt::trace("storage: " + root + " predates its marker and holds files the app did not make; an update will not "
+                "empty it");
+      return false;
+    }
+    rt::trace("storage: " + root + " holds only what the app made; marked as the app's own");
+  } else {
+    fs::create_directories(root, ec);
+    if (ec) {
+      rt::trace("storage: cannot make " + root + ": " + ec.message());
+      return false;
+    }
   }
   std::ofstream(marker) << "storage of the tarvek client\n";
   return fs::is_regular_file(fs::symlink_status(marker, ec));
@@ -141,6 +154,8 @@ void FileStreamUtil::loadFileFromWeb(const std::string& url, Complete complete, 
                        std::chrono::system_clock::now().time_since_epoch()).count();
   ulvar::ResTransfer::Listener l;
   l.only200 = true;
+  // Refused from its announced length, or as it grows, long before the whole of it sits in memory.
+  l.maxBytes = state().maxDownload;
   l.progress = [](double loaded, double total) {
     Download& dl = state().download;
     if (total > 0) dl.total = total;
@@ -172,6 +187,8 @@ void FileStreamUtil::closeDownload() {
 }
 
 bool FileStreamUtil::downloading() { return state().download.active; }
+
+void FileStreamUtil::setMaxDownloadBytes(uint64_t cap) { state().maxDownload = cap; }
 
 std::string FileStreamUtil::resolve(const std::string& fileName) {
   if (fileName.rfind(kUserPrefix, 0) == 0) return userDirectory() + "/" + fileName.substr(std::string(kUserPrefix).size());
@@ -206,6 +223,12 @@ bool FileStreamUtil::writeFileToDisk(const std::string& fileName, const Bytes& b
     return false;
   }
   return true;
+}
+
+void FileStreamUtil::deleteFileFromDisk(const std::string& fileName) {
+  std::error_code ec;
+  fs::remove(resolve(fileName), ec);
+  if (ec) rt::trace("delete " + resolve(fileName) + ": " + ec.message());
 }
 
 std::string FileStreamUtil::getFile(const std::string& fileName) {

@@ -29,23 +29,29 @@ public:
   /// The app's writable storage and installed directory: the two bases of path resolution.
   static std::string storageDirectory();
   static std::string installedDirectory();
-  /// Makes the storage folder with its marker when it does not exist yet; true when it carries the marker.
-  static bool ensureStorageRoot();
+  /// Makes the storage folder with its marker when it does not exist yet, and marks one that exists without
+  /// it once it is empty or holds only ownNames (what the app writes there itself); true when it carries
+  /// the marker. A folder left unmarked is logged.
+  static bool ensureStorageRoot(const std::set<std::string>& ownNames = {});
 
   /// Downloads url (http or https only, also across redirects) as bytes, with "time=<ms>" added. Status
-  /// 200 only; a body shorter than its announced length, a transport error or kInactivityMs without bytes
-  /// is a failure. A new download closes the one under way; every callback is cleared before the last call.
+  /// 200 only; a body shorter than its announced length or longer than the package cap, a transport error
+  /// or kInactivityMs without bytes is a failure, traced without the address's query. A new download closes the one under way; every callback is cleared before the last call.
   static void loadFileFromWeb(const std::string& url, Complete complete, Progress progress = {},
                               Failure failure = {});
   /// Closes the download under way; it reports nothing more.
   static void closeDownload();
   static bool downloading();
+  /// The download cap, the package cap unless lowered (tests keep their traffic small so).
+  static void setMaxDownloadBytes(uint64_t cap);
   /// The address with "time=" and the time joined by "?" when it has no "?" yet, else by "&".
   static std::string withTime(const std::string& url, uint64_t timeMs);
 
   /// Writes the bytes into the file, replacing it, making its folders; "user:/" names are under the user
   /// directory. False (and a log line) when it cannot be written; a failed write leaves the old file.
   static bool writeFileToDisk(const std::string& fileName, const Bytes& bytes);
+  /// Deletes the file ("user:/" names as above) when it is there.
+  static void deleteFileFromDisk(const std::string& fileName);
   /// The file in the writable storage when it is there, else the one in the installed directory.
   static std::string getFile(const std::string& fileName);
   /// All bytes of the file ("user:/" names as above); nullopt when it is missing or unreadable.

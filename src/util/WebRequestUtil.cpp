@@ -1,6 +1,7 @@
 #include "util/WebRequestUtil.h"
 
 #include "runtime/core/Json.h"
+#include "runtime/core/PercentEncoding.h"
 #include "runtime/core/Trace.h"
 #include "ulvar/core/managers/ResTransfer.h"
 
@@ -36,12 +37,14 @@ void WebRequestUtil::requestWebData(const std::string& url, const rt::Handler& c
     errorCallback_ = {};
     done.executeWith({*reply});
   };
-  // The runtime's description names the address, which holds the query: only that it failed is traced.
-  listener.error = [this, alive](const std::string&) {
+  // The runtime's description names the address: only its closing reason is traced.
+  listener.error = [this, alive](const std::string& why) {
     if (alive.expired()) return;
     clearTimer();
-    fail("transport failure or HTTP error status");
+    const size_t cut = why.rfind(": ");
+    fail("transport failure or HTTP error status (" + (cut == std::string::npos ? std::string("no reason given") : why.substr(cut + 2)) + ")");
   };
+  listener.maxBytes = kMaxReplyBytes;
   transfer_->start(url, std::move(listener));
 }
 
@@ -67,22 +70,6 @@ void WebRequestUtil::close() {
   errorCallback_ = {};
 }
 
-std::string WebRequestUtil::percentEncode(std::string_view value) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(value.size() * 3);
-  for (unsigned char c : value) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '.' || c == '_' || c == '~';
-    if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
+std::string WebRequestUtil::percentEncode(std::string_view value) { return rt::percentEncode(value); }
 
 }  // namespace tarvek

@@ -18,6 +18,8 @@ class WebRequestUtil {
 public:
   /// A request not answered by then counts as a transport failure.
   static constexpr double kTimeoutMs = 20000;
+  /// A reply body longer than this (1 MiB) is refused as a transport failure.
+  static constexpr uint64_t kMaxReplyBytes = 1024 * 1024;
 
   /// `what` names the requests in traces; the address, its query and the body never reach one.
   explicit WebRequestUtil(std::string what = "web request");
@@ -27,7 +29,7 @@ public:
 
   /// Sends the GET, replacing the callbacks (and abandoning the reply) of a request still under way.
   /// callback(reply) gets the parsed JSON value; errorCallback() runs, when given, on a transport failure,
-  /// a status other than 2xx, a body that is not JSON, or the time-out. Nothing runs inside the call.
+  /// a status other than 2xx, a body over kMaxReplyBytes or that is not JSON, or the time-out. Nothing runs inside the call.
   void requestWebData(const std::string& url, const rt::Handler& callback, const rt::Handler& errorCallback = {});
   /// Drops the request under way; neither callback runs.
   void close();

@@ -107,6 +107,8 @@ TEST_F(EntryClient, BrokenRepliesGoToTheErrorCallbackAndTraceNoSecret) {
       {"no error member", FakeEntryServer::Failure::NoError},
       {"data of the wrong shape", FakeEntryServer::Failure::WrongData},
       {"connection closed", FakeEntryServer::Failure::Close},
+      {"a 2 MiB reply", FakeEntryServer::Failure::Oversized},
+      {"10,000 nested arrays", FakeEntryServer::Failure::DeeplyNested},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 
 #include "BuildSettings.h"
 #include "platform/PlatformInterfaceManager.h"
+#include "platform/UserServerProxy.h"
 #include "platform/ZemraAndroidInterface.h"
 #include "runtime/core/Json.h"
 #include "runtime/core/Loop.h"
@@ -204,7 +205,8 @@ protected:
 
 TEST_F(ZemraEntryLogin, EachFailureShowsTheAlertWhoseCloseTriesAgainWithAFreshSessionId) {
   using F = testsupport::FakeEntryServer::Failure;
-  const F failures[] = {F::ErrorCode, F::Http500, F::NotJson, F::NoError, F::WrongData, F::Close, F::Stall};
+  const F failures[] = {F::ErrorCode, F::Http500, F::NotJson, F::NoError, F::WrongData, F::Close, F::Stall,
+                        F::Oversized, F::DeeplyNested};
   for (F f : failures) entry.fail("login", f);
   std::vector<std::string> results;
   adapter->login(rt::Handler([&](const std::string& uid, const std::string& code) { results.push_back(uid + " " + code); }));
@@ -219,11 +221,60 @@ TEST_F(ZemraEntryLogin, EachFailureShowsTheAlertWhoseCloseTriesAgainWithAFreshSe
     alerts().tap();
   }
   ASSERT_TRUE(waitFor([&] { return !results.empty(); }));
-  EXPECT_EQ(results, std::vector<std::string>{"u-sess-8 a-sess-8"});
+  EXPECT_EQ(results, std::vector<std::string>{"u-sess-10 a-sess-10"});
   // Every try read the session id again.
-  std::vector<std::string> sids;
+  std::vector<std::string> sids, expected;
   for (const auto& r : entry.requests()) sids.push_back(r.params["sid"].toString());
-  EXPECT_EQ(sids, (std::vector<std::string>{"sess-1", "sess-2", "sess-3", "sess-4", "sess-5", "sess-6", "sess-7", "sess-8"}));
+  for (size_t i = 1; i <= std::size(failures) + 1; ++i) expected.push_back("sess-" + std::to_string(i));
+  EXPECT_EQ(sids, expected);
+}
+
+TEST_F(ZemraEntryLogin, TheTracesOfAWholeSignInHoldNoSessionIdOrAuthCodeInAnyEncoding) {
+  using F = testsupport::FakeEntryServer::Failure;
+  sdk->answer("getSessionId", [this](rt::RecordingExtension&, const std::vector<rt::Value>&) {
+    return rt::Value("S/1 +&=\"q" + std::to_string(++sessions));
+  });
+  entry.addServer("7", "一区;龙城;火爆;FF0000", "127.0.0.1", 9000);
+  for (F f : {F::Http500, F::NotJson, F::Oversized}) entry.fail("login", f);
+  entry.fail("getServerInfos", F::DeeplyNested);
+  entry.fail("enterGame", F::Close);
+  testsupport::TraceCapture trace;
+  std::vector<std::string> codes;
+  adapter->login(rt::Handler([&](const std::string&, const std::string& code) { codes.push_back(code); }));
+  sdk->sendStatus("Login", "0");
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(waitFor([&] { return alerts().alertShowing(); }));
+    alerts().tap();
+  }
+  ASSERT_TRUE(waitFor([&] { return !codes.empty(); }));
+  int replies = 0, errors = 0;
+  auto ok = rt::Handler([&](const rt::Value&) { ++replies; });
+  auto err = rt::Handler([&] { ++errors; });
+  for (int i = 0; i < 2; ++i) {
+    tarvek::UserServerProxy::getServerInfos(codes[0], "zemra", ok, err);
+    ASSERT_TRUE(waitFor([&] { return replies + errors == i + 1; }));
+  }
+  for (int i = 0; i < 2; ++i) {
+    tarvek::UserServerProxy::userLoginGameServer(codes[0], "zemra", "7", ok, err);
+    ASSERT_TRUE(waitFor([&] { return replies + errors == i + 3; }));
+  }
+  EXPECT_EQ(errors, 2);
+  EXPECT_EQ(replies, 2);
+  ASSERT_FALSE(trace.lines.empty());
+  std::vector<std::string> secrets;
+  for (const auto& r : entry.requests())
+    if (r.command == "login") secrets.push_back(r.params["sid"].str());
+  secrets.push_back(codes[0]);
+  std::vector<std::string> forms;
+  for (const std::string& s : secrets) {
+    const std::string json = rt::toJson(rt::Value(s)).substr(1, rt::toJson(rt::Value(s)).size() - 2);
+    for (const std::string& f : {s, json, tarvek::WebRequestUtil::percentEncode(s), tarvek::WebRequestUtil::percentEncode(json)})
+      forms.push_back(f);
+  }
+  for (const auto& line : trace.lines) {
+    EXPECT_EQ(line.find("params"), std::string::npos) << line;
+    for (const auto& f : forms) EXPECT_EQ(line.find(f), std::string::npos) << f << " in " << line;
+  }
 }
 
 TEST_F(ZemraEntryLogin, AFailedPublisherLoginSaysSoAndAnswersWithoutAnAccount) {

@@ -117,6 +117,15 @@ FakeEntryServer::Answer FakeEntryServer::respond(Request& req) {
       case Failure::WrongData: return Answer{200, "application/json", replyJson(0, rt::Value::array())};
       case Failure::Close: return Answer{200, "", "", true};
       case Failure::Stall: return Answer{200, "", "", false, true};
+      case Failure::Oversized:
+      case Failure::DeeplyNested: {
+        Answer a = commandReply(req);
+        a.body.pop_back();  // the reply object's closing brace
+        a.body += ",\"pad\":" + (f == Failure::Oversized ? "\"" + std::string(2 << 20, 'x') + "\""
+                                                           : std::string(10000, '[') + std::string(10000, ']'));
+        a.body += "}";
+        return a;
+      }
     }
   }
   return commandReply(req);

@@ -24,6 +24,8 @@ public:
     WrongData,  // `error` 0 and a `data` of the wrong shape
     Close,      // the connection closed without an answer
     Stall,      // never answered, the connection left open
+    Oversized,  // the command's own reply with a member that takes it to 2 MiB
+    DeeplyNested,  // the command's own reply with a member of 10,000 nested arrays
   };
 
   struct Request {

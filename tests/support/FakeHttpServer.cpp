@@ -60,6 +60,8 @@ struct FakeHttpServer::Impl : std::enable_shared_from_this<Impl> {
     std::array<char, 16 * 1024> buf{};
     std::string out;
     bool stalled = false;
+    uint64_t fillerLeft = 0;
+    std::string filler;
   };
 
   explicit Impl(rt::Loop& l) : loop(l), acceptor(l.io()) {}
@@ -149,7 +151,8 @@ struct FakeHttpServer::Impl : std::enable_shared_from_this<Impl> {
     }
     std::string out = "HTTP/1.1 " + std::to_string(res.status) + " " + reason(res.status) + "\r\nContent-Type: " + res.contentType +
                       "\r\nConnection: close\r\n";
-    if (res.withLength) out += "Content-Length: " + std::to_string(res.body.size()) + "\r\n";
+    if (res.announcedLength) out += "Content-Length: " + std::to_string(*res.announcedLength) + "\r\n";
+    else if (res.withLength) out += "Content-Length: " + std::to_string(res.body.size() + res.fillerBytes) + "\r\n";
     if (!res.location.empty()) out += "Location: " + res.location + "\r\n";
     out += "\r\n";
     size_t bodyBytes = res.body.size();
@@ -158,17 +161,34 @@ struct FakeHttpServer::Impl : std::enable_shared_from_this<Impl> {
     out.append(res.body, 0, bodyBytes);
     conn->out = std::move(out);
     conn->stalled = res.stallAt.has_value();
+    conn->fillerLeft = res.fillerBytes;
     auto self = shared_from_this();
-    asio::async_write(conn->socket, asio::buffer(conn->out), [self, conn](const asio::error_code&, size_t) {
+    asio::async_write(conn->socket, asio::buffer(conn->out), [self, conn](const asio::error_code& ec, size_t) {
       if (self->stopped) return;
-      asio::error_code ec;
-      // A stall keeps the connection open with nothing more to send.
-      if (conn->stalled) self->held.push_back(conn);
-      else {
-        conn->socket.shutdown(tcp::socket::shutdown_send, ec);
-        conn->socket.close(ec);
-      }
+      if (!ec && conn->fillerLeft) return self->fill(conn);
+      self->finish(conn);
     });
+  }
+
+  // The filler goes a slice at a time; a client that hangs up ends it.
+  void fill(const std::shared_ptr<Conn>& conn) {
+    if (conn->filler.empty()) conn->filler.assign(64 * 1024, 'f');
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(conn->fillerLeft, conn->filler.size()));
+    conn->fillerLeft -= n;
+    auto self = shared_from_this();
+    asio::async_write(conn->socket, asio::buffer(conn->filler.data(), n), [self, conn](const asio::error_code& ec, size_t) {
+      if (self->stopped) return;
+      if (!ec && conn->fillerLeft) return self->fill(conn);
+      self->finish(conn);
+    });
+  }
+
+  void finish(const std::shared_ptr<Conn>& conn) {
+    // A stall keeps the connection open with nothing more to send.
+    if (conn->stalled) return held.push_back(conn);
+    asio::error_code ec;
+    conn->socket.shutdown(tcp::socket::shutdown_send, ec);
+    conn->socket.close(ec);
   }
 };
 

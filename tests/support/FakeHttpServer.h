@@ -32,6 +32,10 @@ struct HttpResponse {
   std::optional<size_t> cutAt;
   /// Sends this many body bytes, then nothing more while the connection stays open.
   std::optional<size_t> stallAt;
+  /// Announces this Content-Length whatever the body is (a server that claims more than it sends).
+  std::optional<uint64_t> announcedLength;
+  /// After the body, this many more filler bytes, written a slice at a time and never held whole.
+  uint64_t fillerBytes = 0;
   /// A Location header (for 301/302 answers).
   std::string location;
   /// No answer at all: the connection is closed at once, or held open with nothing sent.

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "BuildSettings.h"
@@ -26,14 +27,21 @@ FakeUpdateServer::FakeUpdateServer(rt::Loop& loop, uint16_t port) : http_(loop, 
   package_ = signPackage({{"assets/readme.txt", "version 2"}, {"assets/new.txt", "new in version 2"}}, "2.0.0");
   patch_ = makePatch(base_, package_);
   http_.route(kQueryPath, [this](const HttpRequest& r) { return answerQuery(r); });
-  http_.route(kPackagePath, [this](const HttpRequest&) { return answerFile(package_); });
-  http_.route(kPatchPath, [this](const HttpRequest&) { return answerFile(patch_); });
+  http_.route(kPackagePath, [this](const HttpRequest& r) { return answerFile(r, package_); });
+  http_.route(kPatchPath, [this](const HttpRequest& r) { return answerFile(r, patch_); });
+  // Hop n redirects to hop n - 1; hop 1 to the file named by "to".
+  http_.route(kHopPath, [this](const HttpRequest& r) {
+    HttpResponse res = HttpResponse::text("moved", 302);
+    const int n = std::atoi(r.param("n").c_str());
+    res.location = n > 1 ? http_.url(std::string(kHopPath) + "?n=" + std::to_string(n - 1) + "&to=" + r.param("to"))
+                         : http_.url(r.param("to"));
+    return res;
+  });
 }
 
 HttpResponse FakeUpdateServer::answerQuery(const HttpRequest& r) {
-  const auto params = rt::parseJson(r.param("params"), "update params");
-  Query q = query_;
-  if (params && params->get("complete").toBoolean() && q == Query::Patch) q = Query::Complete;
+  (void)r;
+  const Query q = query_;
   const std::string tail = resourceQuery_.empty() ? "" : "?" + resourceQuery_;
   switch (q) {
     case Query::NoUpdate:
@@ -52,6 +60,12 @@ HttpResponse FakeUpdateServer::answerQuery(const HttpRequest& r) {
       return HttpResponse::json(R"({"error":0})");
     case Query::ServerError:
       return HttpResponse::text("<html>500</html>", 500);
+    case Query::Oversized:
+      return HttpResponse::json(R"({"error":0,"data":{"need_update":false,"need_download_complete_apk":false,"resource_url":""},"pad":")" +
+                                std::string(2 << 20, 'x') + "\"}");
+    case Query::DeeplyNested:
+      return HttpResponse::json(R"({"error":0,"data":{"need_update":false,"need_download_complete_apk":false,"resource_url":"","pad":)" +
+                                std::string(10000, '[') + std::string(10000, ']') + "}}");
     case Query::Stall: {
       auto s = HttpResponse::json(R"({"error":0,"data":{"need_update":false}})");
       s.stallAt = 0;
@@ -61,7 +75,7 @@ HttpResponse FakeUpdateServer::answerQuery(const HttpRequest& r) {
   return HttpResponse::notFound();
 }
 
-HttpResponse FakeUpdateServer::answerFile(const Bytes& body) {
+HttpResponse FakeUpdateServer::answerFile(const HttpRequest& req, const Bytes& body) {
   HttpResponse r;
   r.body.assign(body.begin(), body.end());
   FileFault f = faultTimes_ == 0 ? FileFault::None : fault_;
@@ -76,6 +90,22 @@ HttpResponse FakeUpdateServer::answerFile(const Bytes& body) {
       r.withLength = false;
       r.stallAt = body.size() / 2;
       break;
+    case FileFault::Announces300MiB:
+      r.announcedLength = 300ull << 20;
+      r.stallAt = body.size() / 2;
+      break;
+    case FileFault::GrowsWithoutLength:
+      r.withLength = false;
+      r.fillerBytes = growthBytes_;
+      break;
+    case FileFault::Redirects:
+    case FileFault::RedirectToFtp: {
+      HttpResponse moved = HttpResponse::text("moved", 302);
+      moved.location = f == FileFault::Redirects
+                           ? http_.url(std::string(kHopPath) + "?n=" + std::to_string(redirectHops_ - 1) + "&to=" + req.path)
+                           : "ftp://127.0.0.1:" + std::to_string(http_.port()) + req.path;
+      return moved;
+    }
   }
   return r;
 }

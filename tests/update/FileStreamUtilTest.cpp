@@ -5,9 +5,11 @@
 #include "runtime/core/Loop.h"
 #include "support/FakeHttpServer.h"
 #include "support/TestSupport.h"
+#include "update/UpdatePackage.h"
 #include "update/UpdateTestSupport.h"
 
 using tarvek::FileStreamUtil;
+using tarvek::UpdatePackage;
 using testsupport::FakeHttpServer;
 using testsupport::HttpResponse;
 using updatetest::Folders;
@@ -83,14 +85,25 @@ TEST(FileStreamUtil, ClearingTheStorageStaysInsideTheMarkedRoot) {
   EXPECT_EQ(Folders::read(outside / "keep.txt"), "precious");
 }
 
-TEST(FileStreamUtil, OnlyAFolderTheAppMakesGetsTheMarker) {
+TEST(FileStreamUtil, AFolderFromBeforeTheMarkerIsMarkedOnlyOnceItHoldsNothingButTheAppsOwn) {
   Folders f;
   EXPECT_TRUE(fs::is_regular_file(f.storage() / FileStreamUtil::kStorageMarker));
-  fs::create_directories(f.root / "existing");
-  tarvek::UrlManager::init((f.root / "existing").string(), f.installed().string());
+  const fs::path old = f.root / "existing";
+  Folders::write(old / "someone-elses.txt", "x");
+  Folders::write(old / "staging/app.tvk", "s");
+  tarvek::UrlManager::init(old.string(), f.installed().string());
+  {
+    testsupport::TraceCapture log;
+    EXPECT_FALSE(FileStreamUtil::ensureStorageRoot({"staging"}));
+    EXPECT_FALSE(fs::exists(old / FileStreamUtil::kStorageMarker));
+    EXPECT_TRUE(log.has("predates its marker"));
+  }
+  fs::remove(old / "someone-elses.txt");
   testsupport::TraceCapture log;
-  EXPECT_FALSE(FileStreamUtil::ensureStorageRoot());
-  EXPECT_FALSE(fs::exists(f.root / "existing" / FileStreamUtil::kStorageMarker));
+  EXPECT_TRUE(FileStreamUtil::ensureStorageRoot({"staging"}));
+  EXPECT_TRUE(fs::is_regular_file(old / FileStreamUtil::kStorageMarker));
+  EXPECT_TRUE(log.has("marked as the app's own"));
+  EXPECT_TRUE(fs::exists(old / "staging/app.tvk"));
 }
 
 namespace {
@@ -118,7 +131,31 @@ TEST(FileStreamUtil, DownloadsCheckStatusLengthAndScheme) {
     const char* name;
     HttpResponse response;
     bool ok;
+    const char* why = "";
+    uint64_t cap = 1 << 20;  // small, so the growing body's traffic stays small
   };
+  // Hop n redirects to hop n - 1, hop 0 answers the body.
+  http.route("/hop", [&](const testsupport::HttpRequest& r) {
+    const int n = std::stoi(r.param("n"));
+    HttpResponse res = HttpResponse::text(kBody);
+    if (n > 0) {
+      res = HttpResponse::text("moved", 302);
+      res.location = http.url("/hop?n=" + std::to_string(n - 1));
+    }
+    return res;
+  });
+  auto redirect = [&](const std::string& to) {
+    HttpResponse r = HttpResponse::text("moved", 302);
+    r.location = to;
+    return r;
+  };
+  HttpResponse announced;  // claims 300 MiB, sends a little and waits: only its length can end it
+  announced.body = kBody;
+  announced.announcedLength = 300ull << 20;
+  announced.stallAt = 1000;
+  HttpResponse growing;  // no length, and more than the cap
+  growing.withLength = false;
+  growing.fillerBytes = 3 << 20;
   HttpResponse full;
   full.body = kBody;
   HttpResponse noLength = full;
@@ -137,14 +174,23 @@ TEST(FileStreamUtil, DownloadsCheckStatusLengthAndScheme) {
       {"206 is not 200", partial, false},
       {"cut short of its length", cut, false},
       {"redirect to a local file", toFile, false},
+      {"five redirects", redirect(http.url("/hop?n=4")), true},
+      {"six redirects", redirect(http.url("/hop?n=5")), false, "redirects"},
+      {"redirect to ftp", redirect("ftp://127.0.0.1:" + std::to_string(http.port()) + "/f"), false, "ftp://"},
+      {"300 MiB announced", announced, false, "larger than the cap of 268435456 bytes", UpdatePackage::kMaxBytes},
+      {"grows past the cap", growing, false, "larger than the cap"},
   };
   testsupport::TraceCapture log;
   for (const Case& c : cases) {
     http.route("/f", [r = c.response](const testsupport::HttpRequest&) { return r; });
+    FileStreamUtil::setMaxDownloadBytes(c.cap);
     Download d;
     d.start(http.url("/f"));
     ASSERT_TRUE(loop.runUntil([&] { return d.ended(); }, 20000)) << c.name;
     EXPECT_EQ(d.bytes.has_value(), c.ok) << c.name;
+    if (!c.ok) {
+      EXPECT_NE(d.failure.value_or("").find(c.why), std::string::npos) << c.name << ": " << d.failure.value_or("");
+    }
     if (c.ok) {
       EXPECT_EQ(d.bytes->size(), kBody.size()) << c.name;
       ASSERT_FALSE(d.progress.empty()) << c.name;

@@ -5,6 +5,7 @@
 #include "BuildSettings.h"
 #include "TarvekGameWorld.h"
 #include "container/ControllerContainer.h"
+#include "container/WindowContainer.h"
 #include "extensions/CommonExtension.h"
 #include "extensions/DesktopInstaller.h"
 #include "layouts/update/LoadView.h"
@@ -18,6 +19,7 @@
 #include "support/ScreenDriver.h"
 #include "support/TestSupport.h"
 #include "ulvar/KitFixture.h"
+#include "update/UpdatePackage.h"
 #include "update/UpdateTestSupport.h"
 #include "util/AndroidWifiState.h"
 #include "util/SoftwareUtil.h"
@@ -66,11 +68,11 @@ protected:
     rt::NetworkInfo::setInterfaces(std::vector<rt::NetworkInterface>{{"lo", true}, {"WiFi", true}});
     tarvek::PlatformInterfaceManager::platformId = "zemra";
     world = std::make_unique<tarvek::TarvekGameWorld>(main.get(), std::make_unique<testsupport::MemoryLink>());
-    main->addChild(updater);
+    systemLayer()->addChild(updater);  // as the app puts it, under the alerts
     updater->init(server.updateUrl(), [] { return tarvek::AndroidWifiState::isConnectionWifi(); });
   }
   ~Updater() override {
-    main->removeChild(updater.get());
+    if (updater->parent()) updater->parent()->removeChild(updater.get());
     updater.reset();
     world.reset();
     tarvek::PlatformInterfaceManager::platformId.clear();
@@ -79,11 +81,12 @@ protected:
 
   /// A new updater in place of the one on the screen, as at the next start.
   void renew() {
-    main->removeChild(updater.get());
+    if (updater->parent()) updater->parent()->removeChild(updater.get());
     updater = std::make_shared<Tarvek_Update>();
-    main->addChild(updater);
+    systemLayer()->addChild(updater);  // as the app puts it, under the alerts
     updater->init(server.updateUrl(), [] { return tarvek::AndroidWifiState::isConnectionWifi(); });
   }
+  rt::Sprite* systemLayer() { return world->windowContainer().getSystemLayer().get(); }
   void start() {
     updater->startUpdate(rt::Handler([this] { ++signIns; }), world->controllerContainer);
   }
@@ -129,7 +132,7 @@ TEST(TarvekUpdateText, ProgressFiguresAndTheQueryAddress) {
   EXPECT_EQ(Tarvek_Update::percentOf(1000, 1000), 100);
   EXPECT_EQ(Tarvek_Update::progressText(0, 1, 37), "正在加载资源（1/1） 37%");
   EXPECT_EQ(Tarvek_Update::progressText(1, 3, 0), "正在加载资源（2/3） 0%");
-  EXPECT_EQ(Tarvek_Update::queryUrl("http://h/game_server/update.php", "zemra", "1.0.0", false),
+  EXPECT_EQ(Tarvek_Update::queryUrl("http://h/game_server/update.php", "zemra", "1.0.0"),
             "http://h/game_server/update.php?platform=zemra&params=%7B%22version%22%3A%221.0.0%22%7D");
 }
 
@@ -252,24 +255,34 @@ TEST_F(Updater, APatchShowsTheInstallAnimationAndInstallsThePatchedPackage) {
   EXPECT_EQ(barStep(), step);  // the animation stopped with the answer
 }
 
-TEST_F(Updater, AFailedPatchShowsTheFailureAndTheRetryFetchesTheCompletePackage) {
+TEST_F(Updater, AnOfferThatNeverInstallsStopsAfterThreeTriesAndTheNextTapAsksTheServerAgain) {
   server.setQuery(Query::Patch);
   fs::remove(f.installed() / DesktopInstaller::kPackageFile);  // nothing to patch
   Folders::write(f.storage() / "assets/old.pkg", "old download");
   start();
   ASSERT_TRUE(asked());
   tapOk();
-  ASSERT_TRUE(waitFor([&] { return alertShows(Tarvek_Update::kInstallFailText); }));
-  EXPECT_EQ(tip(), Tarvek_Update::kInstallFailTip);
-  EXPECT_TRUE(fs::exists(f.storage() / "assets/old.pkg"));  // nothing wiped before a verified package
-  driver.screenshot("update_patch_failed_with_retry");
-  closeAlert();
-  ASSERT_TRUE(waitFor([&] { return updater->state() == State::Handed; }));
+  for (int attempt = 1; attempt <= Tarvek_Update::kMaxInstallTries; ++attempt) {
+    const char* expected = attempt < Tarvek_Update::kMaxInstallTries ? Tarvek_Update::kInstallFailText
+                                                                     : Tarvek_Update::kCannotInstallText;
+    ASSERT_TRUE(waitFor([&] { return alertShows(expected); })) << attempt;
+    EXPECT_EQ(tip(), Tarvek_Update::kInstallFailTip);
+    EXPECT_EQ(server.http().requestsTo(FakeUpdateServer::kPatchPath).size(), size_t(attempt));  // downloaded anew
+    EXPECT_FALSE(fs::exists(f.user() / "mirsk/mirsk.patch")) << attempt;
+    EXPECT_TRUE(fs::exists(f.storage() / "assets/old.pkg"));  // nothing wiped before a verified package
+    frame();
+    if (attempt == 1) driver.screenshot("update_patch_failed_with_retry");
+    if (attempt == Tarvek_Update::kMaxInstallTries) driver.screenshot("update_cannot_be_installed");
+    EXPECT_EQ(server.queries(), 1u);
+    closeAlert();
+  }
+  // The server is asked again, with nothing but the version, and its offer is put to the player anew.
+  ASSERT_TRUE(asked());
   const auto queries = server.http().requestsTo(FakeUpdateServer::kQueryPath);
   ASSERT_EQ(queries.size(), 2u);
-  EXPECT_TRUE(rt::parseJson(queries[1].param("params"))->get("complete").toBoolean());
-  EXPECT_EQ(server.http().requestsTo(FakeUpdateServer::kPackagePath).size(), 1u);
-  EXPECT_EQ(staged(), text(server.package()));
+  for (const auto& q : queries)
+    EXPECT_EQ(q.param("params"), std::string("{\"version\":\"") + tarvek::SoftwareUtil::getSoftwareVer() + "\"}");
+  EXPECT_EQ(server.http().requestsTo(FakeUpdateServer::kPackagePath).size(), 0u);
   EXPECT_EQ(signIns, 0);
 }
 
@@ -330,21 +343,27 @@ TEST_F(Updater, AFailedWriteShowsTheDownloadAlertAndTheRetryWritesItAgain) {
   EXPECT_EQ(staged(), text(server.package()));
 }
 
-TEST_F(Updater, APatchedPackageThatFailsItsCheckIsNeverInstalled) {
+TEST_F(Updater, APatchedPackageThatFailsItsCheckIsNotKeptAndTheRetryDownloadsThePatchAgain) {
   server.setQuery(Query::Patch);
+  const auto good = server.patch();
   auto forged = server.package();
   forged[forged.size() - 3] ^= 0x20;
-  server.setPatch(FakeUpdateServer::makePatch(server.base(), forged));
+  server.setPatch(FakeUpdateServer::makePatch(server.base(), forged));  // damaged on the way, once
   start();
   ASSERT_TRUE(asked());
   tapOk();
   ASSERT_TRUE(waitFor([&] { return alertShows(Tarvek_Update::kInstallFailText); }));
-  EXPECT_EQ(Folders::read(f.user() / "mirsk/mirsk.apk"), text(forged));  // the patch itself applied
   EXPECT_EQ(installer->calls, std::vector<std::string>{"patchApkInSD"});
   EXPECT_TRUE(logged("signature check failed"));
+  EXPECT_FALSE(fs::exists(f.user() / "mirsk/mirsk.apk"));  // the failed result is not kept
+  server.setPatch(good);
   closeAlert();
   ASSERT_TRUE(waitFor([&] { return updater->state() == State::Handed; }));
-  EXPECT_EQ(staged(), text(server.package()));  // the complete package, fetched by the retry
+  EXPECT_EQ(staged(), text(server.package()));
+  // The same offer again: the patch downloaded anew, with no second query and no complete package.
+  EXPECT_EQ(server.http().requestsTo(FakeUpdateServer::kPatchPath).size(), 2u);
+  EXPECT_EQ(server.http().requestsTo(FakeUpdateServer::kPackagePath).size(), 0u);
+  EXPECT_EQ(server.queries(), 1u);
 }
 
 TEST_F(Updater, AStalledDownloadFailsAfter30SecondsWithItsRetry) {
@@ -385,6 +404,8 @@ TEST_F(Updater, BadQueryRepliesAndTimeOutsGetTheAlertAndAskAgain) {
       {"no data", Query::NoData, false},
       {"HTTP 500", Query::ServerError, false},
       {"resource_url not on the web", Query::FileResource, false},
+      {"a 2 MiB reply", Query::Oversized, false},
+      {"10,000 nested arrays", Query::DeeplyNested, false},
       {"no answer in 20 s", Query::Stall, true},
   };
   for (const Case& c : cases) {
@@ -409,4 +430,79 @@ TEST_F(Updater, BadQueryRepliesAndTimeOutsGetTheAlertAndAskAgain) {
     EXPECT_EQ(server.queries(), 2u) << c.name;
   }
   EXPECT_EQ(server.http().requestsTo("/etc/hostname").size(), 0u);
+}
+
+TEST_F(Updater, HostileDownloadsEndInTheDownloadAlertAndTheRetryFetchesTheFile) {
+  struct Case {
+    const char* name;
+    Fault fault;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"300 MiB announced", Fault::Announces300MiB, "larger than the cap of 268435456 bytes"},
+      {"grows past the cap without a length", Fault::GrowsWithoutLength, "larger than the cap of 1048576 bytes"},
+      {"a chain of 6 redirects", Fault::Redirects, "Number of redirects hit maximum"},
+      {"a redirect to ftp://", Fault::RedirectToFtp, "a redirect to ftp:// refused"},
+  };
+  server.setQuery(Query::Complete);
+  server.setRedirectHops(6);
+  server.setGrowth(3 << 20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The cap is lowered for the growing file only, so its traffic stays small; the rest meet the real one.
+    tarvek::FileStreamUtil::setMaxDownloadBytes(c.fault == Fault::GrowsWithoutLength ? 1 << 20
+                                                                                      : tarvek::UpdatePackage::kMaxBytes);
+    fs::remove_all(f.storage() / DesktopInstaller::kStagingFolder);
+    fs::remove(f.user() / "mirsk/mirsk.apk");  // from the case before
+    server.http().clearRequests();
+    server.setFileFault(c.fault, 1);
+    log.clear();
+    renew();
+    start();
+    ASSERT_TRUE(asked());
+    tapOk();
+    ASSERT_TRUE(waitFor([&] { return alertShows(Tarvek_Update::kDownloadFailText); }));
+    EXPECT_TRUE(logged(c.logged));
+    EXPECT_FALSE(fs::exists(f.user() / "mirsk/mirsk.apk"));
+    closeAlert();
+    ASSERT_TRUE(waitFor([&] { return updater->state() == State::Handed; }));
+    EXPECT_EQ(staged(), text(server.package()));
+  }
+}
+
+TEST_F(Updater, TheTracesOfAFailedUpdateHoldNoQuery) {
+  server.setQuery(Query::Complete);
+  server.setResourceQuery("token=Sig-T0ken%2Fx");
+  server.setFileFault(Fault::NotFound, 1);
+  const auto good = server.package();
+  auto bad = good;
+  bad[bad.size() / 2] ^= 0x10;
+  server.setPackage(bad);
+  start();
+  ASSERT_TRUE(asked());
+  tapOk();
+  ASSERT_TRUE(waitFor([&] { return alertShows(Tarvek_Update::kDownloadFailText); }));
+  closeAlert();
+  ASSERT_TRUE(waitFor([&] { return alertShows(Tarvek_Update::kInstallFailText); }));
+  server.setPackage(good);
+  closeAlert();
+  ASSERT_TRUE(waitFor([&] { return updater->state() == State::Handed; }));
+  EXPECT_TRUE(logged("HTTP 404"));
+  EXPECT_TRUE(logged("/files/app.tvk"));  // the failing address is named, by its path
+  for (const auto& line : log)
+    for (const char* part : {"T0ken", "token", "time=", "params", "version%22"}) EXPECT_EQ(line.find(part), std::string::npos) << line;
+}
+
+TEST_F(Updater, AStorageFolderFromBeforeItsMarkerIsNotEmptiedAndTheUpdateSaysSo) {
+  server.setQuery(Query::Complete);
+  fs::remove(f.storage() / tarvek::FileStreamUtil::kStorageMarker);
+  Folders::write(f.storage() / "not-ours.txt", "kept");
+  renew();
+  EXPECT_TRUE(logged("predates its marker"));
+  start();
+  ASSERT_TRUE(asked());
+  tapOk();
+  ASSERT_TRUE(waitFor([&] { return updater->state() == State::Handed; }));
+  EXPECT_TRUE(logged("the storage was not emptied"));
+  EXPECT_EQ(Folders::read(f.storage() / "not-ours.txt"), "kept");
 }

@@ -10,7 +10,28 @@ namespace rt {
 namespace {
 using ojson = nlohmann::ordered_json;
 
-Value fromJson(const ojson& j) {
+// How deep any text is read: deeper nesting from a server is refused before it is built.
+bool tooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+Value fromJson(const ojson& j, int depth) {
+  if (depth > kMaxJsonDepth) return Value();
   switch (j.type()) {
     case ojson::value_t::null: return Value::null();
     case ojson::value_t::boolean: return Value(j.get<bool>());
@@ -20,12 +41,12 @@ Value fromJson(const ojson& j) {
     case ojson::value_t::string: return Value(j.get<std::string>());
     case ojson::value_t::array: {
       Value a = Value::array();
-      for (const auto& e : j) a.push(fromJson(e));
+      for (const auto& e : j) a.push(fromJson(e, depth + 1));
       return a;
     }
     case ojson::value_t::object: {
       Value o = Value::object();
-      for (auto it = j.begin(); it != j.end(); ++it) o.set(it.key(), fromJson(it.value()));
+      for (auto it = j.begin(); it != j.end(); ++it) o.set(it.key(), fromJson(it.value(), depth + 1));
       return o;
     }
     default: return Value();
@@ -33,7 +54,7 @@ Value fromJson(const ojson& j) {
 }
 
 ojson toOJson(const Value& v, int depth) {
-  if (depth > 64) return nullptr;
+  if (depth > kMaxJsonDepth) return nullptr;
   switch (v.kind()) {
     case Kind::Undefined:
     case Kind::Null: return nullptr;
@@ -62,12 +83,17 @@ ojson toOJson(const Value& v, int depth) {
 }  // namespace
 
 std::optional<Value> parseJson(std::string_view text, std::string_view what) {
+  // Checked before parsing, so neither the parse nor the walk below ever recurses past the bound.
+  if (tooDeep(text)) {
+    trace("JSON in " + std::string(what) + " nested deeper than " + std::to_string(kMaxJsonDepth) + " levels; refused");
+    return std::nullopt;
+  }
   ojson j = ojson::parse(text.begin(), text.end(), nullptr, false);
   if (j.is_discarded()) {
     trace("invalid JSON in " + std::string(what));
     return std::nullopt;
   }
-  return fromJson(j);
+  return fromJson(j, 1);
 }
 
 // Texts come from the server and from files: a byte that is not UTF-8 becomes U+FFFD instead of throwing.

@@ -414,4 +414,35 @@ void Members::reindex() {
   for (size_t i = 0; i < items_.size(); ++i) index_->emplace(items_[i].first.view(), i);
 }
 
+namespace {
+
+// While a tree is being freed, the arrays and objects inside it wait here and are let go one by one in
+// the outermost release, so a tree thousands of levels deep never recurses that deep.
+thread_local std::vector<Value>* pendingRelease = nullptr;
+
+bool holdsTree(const Value& v) { return v.isArray() || v.isObject(); }
+
+void releaseChildren(std::vector<Value>* dense, std::vector<Member>& members) {
+  std::vector<Value> local;
+  std::vector<Value>& out = pendingRelease ? *pendingRelease : local;
+  if (dense)
+    for (Value& v : *dense)
+      if (holdsTree(v)) out.push_back(std::move(v));
+  for (Member& m : members)
+    if (holdsTree(m.second)) out.push_back(std::move(m.second));
+  if (pendingRelease || local.empty()) return;
+  pendingRelease = &local;
+  while (!local.empty()) {
+    Value last = std::move(local.back());
+    local.pop_back();
+  }
+  pendingRelease = nullptr;
+}
+
+}  // namespace
+
+Array::~Array() { releaseChildren(&dense, named.itemsForRelease()); }
+
+Object::~Object() { releaseChildren(nullptr, members.itemsForRelease()); }
+
 }  // namespace rt

@@ -213,6 +213,8 @@ public:
   /// replaces the earlier value in its place, as assigning them one by one would.
   void assign(Member* first, Member* last);
   const std::vector<Member>& items() const { return items_; }
+  /// The values themselves, for the tree's release; the names and their order stay.
+  std::vector<Member>& itemsForRelease() { return items_; }
   size_t size() const { return items_.size(); }
   void reserve(size_t n) { items_.reserve(n); }
   bool empty() const { return items_.empty(); }
@@ -231,6 +233,14 @@ private:
 /// An array: a dense part and a named part.
 class Array {
 public:
+  Array() = default;
+  Array(const Array&) = default;
+  Array(Array&&) noexcept = default;
+  Array& operator=(const Array&) = default;
+  Array& operator=(Array&&) noexcept = default;
+  /// Frees a deep tree in a loop, never by recursion as deep as the tree.
+  ~Array();
+
   std::vector<Value> dense;
   Members named;
 };
@@ -238,6 +248,13 @@ public:
 /// An object: members in order (sealed first), its class name (empty: anonymous) and traits.
 class Object {
 public:
+  Object() = default;
+  Object(const Object&) = default;
+  Object(Object&&) noexcept = default;
+  Object& operator=(const Object&) = default;
+  Object& operator=(Object&&) noexcept = default;
+  ~Object();
+
   SharedString className;
   std::vector<SharedString> sealed;
   bool dynamic = true;

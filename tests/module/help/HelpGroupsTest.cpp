@@ -100,4 +100,15 @@ TEST_F(HelpGroups, AnythingButAListOfGroupsShowsNothingAndIsLogged) {
   }
 }
 
+TEST_F(HelpGroups, TenThousandNestedArraysInTheTextAreRefusedAndLogged) {
+  const std::string deep = R"([{"helpOrUpdate": 1, "items": )" + std::string(10000, '[') + std::string(10000, ']') + "}]";
+  feed(rt::Value(deep));
+  EXPECT_TRUE(help().empty());
+  EXPECT_TRUE(records().empty());
+  EXPECT_NE(traces.find("helpupdate nested deeper than 64"), std::string::npos) << traces;
+  // The client goes on: a good text afterwards is read.
+  feed(rt::Value(R"([{"helpOrUpdate": 1, "items": [{"title": "卡牌", "context": "a"}]}])"));
+  EXPECT_EQ(help(), std::vector<std::string>{"卡牌@0"});
+}
+
 }  // namespace

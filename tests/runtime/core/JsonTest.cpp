@@ -18,3 +18,30 @@ TEST(Json, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
   };
   for (const auto& c : cases) EXPECT_EQ(rt::toJson(c.value), c.json) << c.name;
 }
+
+TEST(Json, NestingPastTheBoundIsRefusedBeforeItIsBuilt) {
+  auto nested = [](int depth, const char* open, const char* close) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += open;
+    s += "1";
+    for (int i = 0; i < depth; ++i) s += close;
+    return s;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    bool parses;
+  };
+  const std::string deepInString = "[\"" + std::string(10000, '[') + "\"]";
+  const Case cases[] = {
+      {"arrays at the bound", nested(rt::kMaxJsonDepth, "[", "]"), true},
+      {"arrays one past the bound", nested(rt::kMaxJsonDepth + 1, "[", "]"), false},
+      {"objects one past the bound", nested(rt::kMaxJsonDepth + 1, "{\"a\":", "}"), false},
+      {"10,000 arrays", nested(10000, "[", "]"), false},
+      {"10,000 open brackets never closed", std::string(10000, '['), false},
+      {"brackets inside a text do not nest", deepInString, true},
+      {"an escaped quote keeps the text open", "[\"\\\"" + std::string(100, '{') + "\"]", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rt::parseJson(c.text, c.name).has_value(), c.parses) << c.name;
+  EXPECT_EQ(rt::parseJson(deepInString)->at(0).str().size(), 10000u);
+}

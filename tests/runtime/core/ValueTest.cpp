@@ -117,3 +117,21 @@ TEST(Value, TextIsSharedNotCopied) {
   EXPECT_EQ(outer.toStringWithin(10), "1,2,1,2,,x");
   EXPECT_FALSE(outer.toStringWithin(9).has_value());
 }
+
+TEST(Value, ATreeFarDeeperThanTheStackIsFreedInALoop) {
+  // Each level in an array element and in a named member, as decoded trees hold them.
+  for (bool inObject : {false, true}) {
+    Value root = inObject ? Value::object() : Value::array();
+    Value at = root;
+    for (int i = 0; i < 1'000'000; ++i) {
+      Value next = (i % 2) ? Value::object() : Value::array();
+      if (at.isArray()) at.push(next);
+      else at.set("k", next);
+      at = next;
+    }
+    Value shared = at;
+    at = Value();
+    root = Value();  // must not overflow the stack
+    EXPECT_TRUE(shared.isObject() || shared.isArray()) << inObject;  // a level still held elsewhere lives on
+  }
+}

@@ -11,11 +11,7 @@ namespace ulvar {
 namespace {
 bool isWeb(const std::string& a) { return a.rfind("http://", 0) == 0 || a.rfind("https://", 0) == 0; }
 
-size_t onBody(char* data, size_t size, size_t n, void* user) {
-  auto* out = static_cast<std::vector<uint8_t>*>(user);
-  out->insert(out->end(), data, data + size * n);
-  return size * n;
-}
+std::string capText(uint64_t cap) { return "the body is larger than the cap of " + std::to_string(cap) + " bytes"; }
 }  // namespace
 
 struct UrlTransfer::Job {
@@ -25,7 +21,34 @@ struct UrlTransfer::Job {
   std::vector<uint8_t> bytes;
   double total = 0, reported = -1;
   bool opened = false;
+  bool overCap = false;
 };
+
+namespace {
+// A body that grows past the cap ends the transfer at once (returning short makes libcurl stop).
+size_t onBody(char* data, size_t size, size_t n, void* user) {
+  auto* job = static_cast<UrlTransfer::Job*>(user);
+  const uint64_t cap = job->listener.maxBytes;
+  if (cap && job->bytes.size() + size * n > cap) {
+    job->overCap = true;
+    return 0;
+  }
+  job->bytes.insert(job->bytes.end(), data, data + size * n);
+  return size * n;
+}
+}  // namespace
+
+std::string UrlTransfer::traceableAddress(const std::string& address) {
+  if (!isWeb(address)) return address;
+  const size_t hostAt = address.find("://") + 3;
+  size_t end = address.find_first_of("?#", hostAt);
+  if (end == std::string::npos) end = address.size();
+  const size_t pathAt = std::min(address.find('/', hostAt), end);
+  std::string host = address.substr(hostAt, pathAt - hostAt);
+  const size_t at = host.rfind('@');
+  if (at != std::string::npos) host.erase(0, at + 1);
+  return address.substr(0, hostAt) + host + address.substr(pathAt, end - pathAt);
+}
 
 // One multi handle and one easy handle, made once and reused for every web transfer.
 struct UrlTransfer::Web {
@@ -60,13 +83,17 @@ void UrlTransfer::start(const std::string& address, Listener listener) {
         if (!alive.expired()) pumpWeb();
       });
     }
-    job_->path = address;
+    job_->path = traceableAddress(address);
     CURL* e = web_->easy;
     curl_easy_reset(e);
     curl_easy_setopt(e, CURLOPT_URL, address.c_str());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &job_->bytes);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, job_.get());
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // An announced length over the cap is refused before any of the body is taken.
+    if (job_->listener.maxBytes)
+      curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job_->listener.maxBytes));
     // A redirect must never turn a web address into a local file or another scheme.
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -116,6 +143,19 @@ void UrlTransfer::pumpWeb() {
     const CURLcode code = msg->data.result;
     long status = 0;
     curl_easy_getinfo(web_->easy, CURLINFO_RESPONSE_CODE, &status);
+    if (job_->overCap || code == CURLE_FILESIZE_EXCEEDED)
+      return fail("Error #2032: " + job_->path + ": " + capText(job_->listener.maxBytes));
+    if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+      // Name the scheme a redirect asked for, never the rest of its address.
+      char* to = nullptr;
+      curl_easy_getinfo(web_->easy, CURLINFO_REDIRECT_URL, &to);
+      if (!to) curl_easy_getinfo(web_->easy, CURLINFO_EFFECTIVE_URL, &to);
+      const std::string target = to ? to : "";
+      const size_t colon = target.find("://");
+      return fail("Error #2032: " + job_->path + ": a redirect to " +
+                  (colon == std::string::npos ? std::string("an address") : target.substr(0, colon + 3)) +
+                  " refused");
+    }
     if (code != CURLE_OK) return fail("Error #2032: " + job_->path + ": " + curl_easy_strerror(code));
     if (status < 200 || status >= 300 || (job_->listener.only200 && status != 200))
       return fail("Error #2032: " + job_->path + ": HTTP " + std::to_string(status));
@@ -134,6 +174,8 @@ void UrlTransfer::step(uint64_t serial) {
     j.in.open(j.path, std::ios::binary | std::ios::ate);
     if (!j.in) return fail("Error #2032: cannot open " + j.path);
     j.total = static_cast<double>(j.in.tellg());
+    if (j.listener.maxBytes && j.total > double(j.listener.maxBytes))
+      return fail("Error #2032: " + j.path + ": " + capText(j.listener.maxBytes));
     j.in.seekg(0);
     j.opened = true;
     j.bytes.reserve(static_cast<size_t>(j.total));

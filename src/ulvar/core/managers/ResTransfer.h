@@ -19,6 +19,9 @@ public:
     std::function<void(const std::string& error)> error;
     /// Web only: any status but 200 is an error (otherwise any 2xx completes).
     bool only200 = false;
+    /// A body longer than this is an error, refused from its announced length when it has one and
+    /// otherwise as soon as it grows past it (0: no cap).
+    uint64_t maxBytes = 0;
   };
 
   virtual ~ResTransfer() = default;
@@ -30,18 +33,24 @@ public:
 
 /// Reads local files in slices, one slice per tick, so a large file never holds up a frame; fetches web
 /// addresses ("http://", "https://") with HTTP GET, pumped from the loop's io phase. Web transfers and their
-/// redirects stay on http and https, and a body shorter than its announced length is an error.
+/// redirects stay on http and https, at most kMaxRedirects of them, and a body shorter than its announced
+/// length is an error. Error descriptions name a web address by scheme, host and path only.
 class UrlTransfer : public ResTransfer {
 public:
   static constexpr size_t kSlice = 256 * 1024;
+  static constexpr long kMaxRedirects = 5;
+
+  /// The address as an error may name it: a query or fragment (signed tokens) and user info are cut off.
+  static std::string traceableAddress(const std::string& address);
 
   UrlTransfer();
   ~UrlTransfer() override;
   void start(const std::string& address, Listener listener) override;
   void close() override;
 
-private:
   struct Job;
+
+private:
   struct Web;
   void step(uint64_t serial);
   void pumpWeb();
