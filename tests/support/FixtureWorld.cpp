@@ -1,10 +1,27 @@
 #include "support/FixtureWorld.h"
 
+#include <fstream>
+#include <sstream>
+
+#include "runtime/core/Json.h"
+#include "support/TestSupport.h"
+
 namespace testsupport {
 
 namespace {
 using Reply = FakeGameServer::Reply;
 using Request = FakeGameServer::Request;
+
+// The content of a fixture file of the folder (a whole-reply file gives its content); undefined when none.
+rt::Value fixtureContent(const std::string& folder, const std::string& name) {
+  std::ifstream in(folder.empty() ? fixturePath(name) : folder + "/" + name);
+  if (!in) return rt::Value();
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto v = rt::parseJson(ss.str(), name);
+  if (!v) return rt::Value();
+  return v->isObject() && v->has("errno") ? (*v)["content"] : *v;
+}
 
 Reply content(rt::Value v) {
   Reply r;
@@ -61,8 +78,62 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
                                    {"roleName2", ""}});
     return r;
   }));
+  answerMailbox(folder);
   // The gift box is emptied by collecting it.
   server.answer(2801, content(rt::Value::null()));
+}
+
+void FixtureWorld::answerMailbox(const std::string& folder) {
+  // Headers from the 1201 fixture, bodies from the 1202 one by id.
+  rt::Value headers = fixtureContent(folder, "1201.json");
+  rt::Value bodies = fixtureContent(folder, "1202.json");
+  for (size_t i = 0; i < headers.length(); ++i) {
+    rt::Value h = headers.at(i);
+    rt::Value mail = rt::Value::object({{"id", h["id"]}, {"isRead", h["isRead"]}, {"time", h["time"]},
+                                        {"title", h["title"]}, {"content", ""}});
+    for (size_t j = 0; j < bodies.length(); ++j)
+      if (bodies.at(j)["id"] == h["id"]) mail.set("content", bodies.at(j)["content"]);
+    mails_.push(mail);
+  }
+  auto wanted = [](const Request& req, const rt::Value& mail) {
+    const rt::Value ids = req.args["ids"];
+    if (ids.isNullish()) return true;
+    for (size_t i = 0; i < ids.length(); ++i)
+      if (ids.at(i) == mail["id"]) return true;
+    return false;
+  };
+  server.answer(1201, FakeGameServer::Responder([this, wanted](const Request& req) -> std::optional<Reply> {
+    rt::Value rows = rt::Value::array();
+    for (size_t i = 0; i < mails_.length(); ++i) {
+      const rt::Value m = mails_.at(i);
+      if (wanted(req, m))
+        rows.push(rt::Value::object({{"id", m["id"]}, {"isRead", m["isRead"]}, {"time", m["time"]}, {"title", m["title"]}}));
+    }
+    return content(rows);
+  }));
+  // Reading marks the mail read.
+  server.answer(1202, FakeGameServer::Responder([this, wanted](const Request& req) -> std::optional<Reply> {
+    rt::Value rows = rt::Value::array();
+    for (size_t i = 0; i < mails_.length(); ++i) {
+      const rt::Value m = mails_.at(i);
+      if (!wanted(req, m) || req.args["ids"].isNullish()) continue;
+      m.set("isRead", true);
+      rows.push(rt::Value::object({{"id", m["id"]}, {"title", m["title"]}, {"content", m["content"]}}));
+    }
+    return content(rows);
+  }));
+  server.answer(1203, FakeGameServer::Responder([this, wanted](const Request& req) -> std::optional<Reply> {
+    rt::Value kept = rt::Value::array();
+    rt::Value dropped = rt::Value::array();
+    for (size_t i = 0; i < mails_.length(); ++i) {
+      const rt::Value m = mails_.at(i);
+      if (wanted(req, m)) dropped.push(m["id"]);
+      else kept.push(m);
+    }
+    mails_ = kept;
+    return content(dropped);
+  }));
+  server.answer(1204, content(rt::Value::null()));
 }
 
 rt::Value FixtureWorld::roleFor(const std::string& account) {
