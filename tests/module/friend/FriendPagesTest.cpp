@@ -163,6 +163,25 @@ TEST_F(FriendPages, TheHubGlowsByItsKeysAndOpensTheListOfFriendsWithTheirRowsAnd
   EXPECT_FALSE(hub()->frame_friend->visible());
 }
 
+TEST_F(FriendPages, TheHomeButtonOpensTheHubAndAtItsLevelTheCorpsButtonOpensTheCorps) {
+  openMain();
+  auto* unlock = controllers().unlockController;
+  unlock->setClickState(tarvek::UnlockType::BTN_SOCIAL_ARMY_SYSTEM, 2);
+  ASSERT_TRUE(driver.tap(*controllers().menuController->window()->btn_society));
+  ASSERT_TRUE(waitFor([&] { return onTop(hub()) && settled(); }));
+  driver.frame(3);
+  EXPECT_TRUE(hub()->frame_army_system->visible());
+  world->data()->getSubData<tarvek::HeroData>()->level = 15;
+  lines.clear();
+  ASSERT_TRUE(driver.tap(*hub()->btn_army_group));
+  driver.frame(3);
+  EXPECT_EQ(unlock->getClickState(tarvek::UnlockType::BTN_SOCIAL_ARMY_SYSTEM), 3);
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.find("army group") != std::string::npos; }),
+            lines.end())
+      << "the corps window was asked to open";
+}
+
 TEST_F(FriendPages, AFailedStateStopsTheListAndAFailedConfigurationDoesNot) {
   openMain();
   openHub();
@@ -294,7 +313,12 @@ TEST_F(FriendPages, SearchSendsNullByDefaultTheTextAsTypedAndARequestForTheOneCh
   EXPECT_EQ(codesFrom(from), (std::vector<int>{1106, 103})) << "no configuration or state again";
   EXPECT_TRUE(server.requestsOf(1106).back().args["name"].isNull());
   ASSERT_EQ(rowsOf(find()->list_friends).size(), 2u);
-  EXPECT_GT(find()->input_search->maxChars(), 0) << "capped at the role-name length";
+  EXPECT_EQ(find()->input_search->maxChars(), 12) << "capped at the role-name length, in the kit's bytes";
+  ASSERT_TRUE(driver.type("input_search", "一二三四五六七"));
+  EXPECT_EQ(find()->input_search->text(), "") << "seven characters are fourteen bytes";
+  ASSERT_TRUE(driver.type("input_search", "一二三四五六"));
+  EXPECT_EQ(find()->input_search->text(), "一二三四五六");
+  find()->input_search->setText("");
   EXPECT_FALSE(rowNamed(find()->list_friends, "黄忠")->btn_give->visible());
 
   // Nothing chosen: the request button sends nothing.
@@ -341,6 +365,21 @@ TEST_F(FriendPages, SearchSendsNullByDefaultTheTextAsTypedAndARequestForTheOneCh
   settle();
   EXPECT_EQ(codesFrom(from), (std::vector<int>{1106, 103}));
   EXPECT_TRUE(server.requestsOf(1106).back().args["name"].isNull());
+
+  // A choice is cleared when the list scrolls by a line; a request then sends nothing.
+  fake->suggestions() = testsupport::json(R"(["关羽", "张飞", "马超", "黄忠", "孙尚香", "甲", "乙"])");
+  ASSERT_TRUE(driver.tap(*find()->btn_refresh));
+  settle();
+  ASSERT_TRUE(driver.tap(*rowNamed(find()->list_friends, "马超")->label_name));
+  driver.frame(2);
+  EXPECT_EQ(view().getSearchSelectionNames(), std::vector<std::string>{"马超"});
+  find()->list_friends->setPageIndex(1);
+  driver.frame(6);
+  EXPECT_TRUE(view().getSearchSelectionNames().empty());
+  from = server.requests().size();
+  ASSERT_TRUE(driver.tap(*find()->btn_apply));
+  driver.frame(3);
+  EXPECT_TRUE(codesFrom(from).empty());
 
   from = server.requests().size();
   friends().applyFriends({});
