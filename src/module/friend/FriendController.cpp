@@ -165,29 +165,23 @@ void FriendController::saveFriendLine() {
 }
 
 void FriendController::give(const FriendItemVo& vo) {
-  if (!model_.getIsAbleDonate()) {
-    controllerContainer->alertController->showAlert(std::string(FriendConfig::DONATE_MAX_ALERT_1) +
-                                                    std::to_string(model_.getMaxDonateCount()) +
-                                                    FriendConfig::DONATE_MAX_ALERT_2);
-    return;
-  }
-  saveFriendLine();
-  // Whatever the reply, the list is fetched and drawn again at the same line.
-  RequestChain(command, controllerContainer->loaderController, alive_)
-      .then(GameCommand::FRIEND_DONATE_PHYSICAL_STRENGTH, namesArg({vo.name}), {}, false)
-      .run([this] { fetchFriendState(); });
+  gift(GameCommand::FRIEND_DONATE_PHYSICAL_STRENGTH, vo.name, model_.getIsAbleDonate(),
+       std::string(FriendConfig::DONATE_MAX_ALERT_1) + std::to_string(model_.getMaxDonateCount()) +
+           FriendConfig::DONATE_MAX_ALERT_2);
 }
 
 void FriendController::get(const FriendItemVo& vo) {
-  if (!model_.getIsAbleReceive()) {
-    controllerContainer->alertController->showAlert(std::string(FriendConfig::GET_MAX_ALERT_1) +
-                                                    std::to_string(model_.getMaxReceivedCount()) +
-                                                    FriendConfig::GET_MAX_ALERT_2);
-    return;
-  }
+  gift(GameCommand::FRIEND_RECEIVE_PHYSICAL_STRENGTH, vo.name, model_.getIsAbleReceive(),
+       std::string(FriendConfig::GET_MAX_ALERT_1) + std::to_string(model_.getMaxReceivedCount()) +
+           FriendConfig::GET_MAX_ALERT_2);
+}
+
+void FriendController::gift(int code, const std::string& name, bool belowCap, const std::string& capAlert) {
+  if (!belowCap) return controllerContainer->alertController->showAlert(capAlert);
   saveFriendLine();
+  // Whatever the reply, the list is fetched and drawn again at the same line.
   RequestChain(command, controllerContainer->loaderController, alive_)
-      .then(GameCommand::FRIEND_RECEIVE_PHYSICAL_STRENGTH, namesArg({vo.name}), {}, false)
+      .then(code, namesArg({name}), {}, false)
       .run([this] { fetchFriendState(); });
 }
 

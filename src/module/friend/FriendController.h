@@ -43,6 +43,8 @@ private:
   void drawFriendWindow();
   void give(const FriendItemVo& vo);
   void get(const FriendItemVo& vo);
+  /// A gift or a collection for one friend, unless its daily cap is reached (then its alert).
+  void gift(int code, const std::string& name, bool belowCap, const std::string& capAlert);
   void saveFriendLine();
 
   void showFindWindow();
