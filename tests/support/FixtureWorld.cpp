@@ -189,8 +189,8 @@ void FixtureWorld::answerFriends(const std::string& folder) {
       if (players_.at(j)["name"].toString().find(typed) != std::string::npos) found.push(players_.at(j)["name"]);
     return content(found);
   }));
-  auto change = [this](std::function<void(const rt::Value& names)> apply) {
-    return FakeGameServer::Responder([this, apply](const Request& req) -> std::optional<Reply> {
+  auto change = [](std::function<void(const rt::Value& names)> apply) {
+    return FakeGameServer::Responder([apply](const Request& req) -> std::optional<Reply> {
       apply(req.args["names"]);
       return content(rt::Value::null());
     });
