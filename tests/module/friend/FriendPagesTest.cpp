@@ -200,6 +200,27 @@ TEST_F(FriendPages, AFailedStateStopsTheListAndAFailedConfigurationDoesNot) {
   ASSERT_TRUE(driver.tap(*hub()->btn_friends));
   ASSERT_TRUE(waitFor([&] { return onTop(list()) && settled(); }));
   EXPECT_EQ(codesFrom(from), (std::vector<int>{1100, 1101, 103}));
+
+  // A failed role fetch still draws: a name without a row shows only its name. Absent sets: every get
+  // button off, every give button on.
+  closeAlerts();
+  setState(R"({"friends": ["关羽", "无名"]})");
+  server.fail(103, 503, 1);
+  mainWindow().goBack();
+  ASSERT_TRUE(waitFor([&] { return onTop(hub()) && settled(); }));
+  driver.frame(3);
+  ASSERT_TRUE(driver.tap(*hub()->btn_friends));
+  ASSERT_TRUE(waitFor([&] { return onTop(list()) && settled(); }));
+  driver.frame(4);
+  Row* unknown = rowNamed(list()->list_friends, "无名");
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_EQ(unknown->label_level->text(), "Lv.0");
+  EXPECT_EQ(unknown->label_rank->text(), "无");
+  EXPECT_EQ(unknown->label_win->text(), "0%");
+  for (auto* r : rowsOf(list()->list_friends)) {
+    EXPECT_TRUE(r->btn_get->disabled());
+    EXPECT_FALSE(r->btn_give->disabled());
+  }
 }
 
 TEST_F(FriendPages, GiftsAndCollectionsRedrawInPlaceAndTheDailyCapsHoldThemBack) {
