@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "runtime/core/Json.h"
@@ -26,6 +27,15 @@ rt::Value parsed(const std::string& text) {
   if (text.empty()) return rt::Value::null();
   auto v = rt::parseJson(text, "fixture");
   return v ? *v : rt::Value::null();
+}
+
+// The content of a fixture file of the folder (a whole-reply file gives its content); undefined when none.
+rt::Value fixtureContent(const std::string& folder, const std::string& name) {
+  const std::string text = fixtureText(folder, name);
+  if (text.empty()) return rt::Value();
+  auto v = rt::parseJson(text, name);
+  if (!v) return rt::Value();
+  return v->isObject() && v->has("errno") ? (*v)["content"] : *v;
 }
 
 Reply content(rt::Value v) {
@@ -106,8 +116,140 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
       return content(v);
     }));
   }
+  answerMailbox(folder);
+  answerFriends(folder);
   // The gift box is emptied by collecting it.
   server.answer(2801, content(rt::Value::null()));
+}
+
+void FixtureWorld::answerMailbox(const std::string& folder) {
+  // Headers from the 1201 fixture, bodies from the 1202 one by id.
+  rt::Value headers = fixtureContent(folder, "1201.json");
+  rt::Value bodies = fixtureContent(folder, "1202.json");
+  for (size_t i = 0; i < headers.length(); ++i) {
+    rt::Value h = headers.at(i);
+    rt::Value mail = rt::Value::object({{"id", h["id"]}, {"isRead", h["isRead"]}, {"time", h["time"]},
+                                        {"title", h["title"]}, {"content", ""}});
+    for (size_t j = 0; j < bodies.length(); ++j)
+      if (bodies.at(j)["id"] == h["id"]) mail.set("content", bodies.at(j)["content"]);
+    mails_.push(mail);
+  }
+  auto wanted = [](const Request& req, const rt::Value& mail) {
+    const rt::Value ids = req.args["ids"];
+    if (ids.isNullish()) return true;
+    for (size_t i = 0; i < ids.length(); ++i)
+      if (ids.at(i) == mail["id"]) return true;
+    return false;
+  };
+  server.answer(1201, FakeGameServer::Responder([this, wanted](const Request& req) -> std::optional<Reply> {
+    rt::Value rows = rt::Value::array();
+    for (size_t i = 0; i < mails_.length(); ++i) {
+      const rt::Value m = mails_.at(i);
+      if (wanted(req, m))
+        rows.push(rt::Value::object({{"id", m["id"]}, {"isRead", m["isRead"]}, {"time", m["time"]}, {"title", m["title"]}}));
+    }
+    return content(rows);
+  }));
+  // Reading marks the mail read.
+  server.answer(1202, FakeGameServer::Responder([this, wanted](const Request& req) -> std::optional<Reply> {
+    rt::Value rows = rt::Value::array();
+    for (size_t i = 0; i < mails_.length(); ++i) {
+      const rt::Value m = mails_.at(i);
+      if (!wanted(req, m) || req.args["ids"].isNullish()) continue;
+      m.set("isRead", true);
+      rows.push(rt::Value::object({{"id", m["id"]}, {"title", m["title"]}, {"content", m["content"]}}));
+    }
+    return content(rows);
+  }));
+  server.answer(1203, FakeGameServer::Responder([this, wanted](const Request& req) -> std::optional<Reply> {
+    rt::Value kept = rt::Value::array();
+    rt::Value dropped = rt::Value::array();
+    for (size_t i = 0; i < mails_.length(); ++i) {
+      const rt::Value m = mails_.at(i);
+      if (wanted(req, m)) dropped.push(m["id"]);
+      else kept.push(m);
+    }
+    mails_ = kept;
+    return content(dropped);
+  }));
+  server.answer(1204, content(rt::Value::null()));
+}
+
+namespace {
+bool listHolds(const rt::Value& list, const rt::Value& v) {
+  for (size_t i = 0; i < list.length(); ++i)
+    if (list.at(i) == v) return true;
+  return false;
+}
+rt::Value without(const rt::Value& list, const rt::Value& names) {
+  rt::Value out = rt::Value::array();
+  for (size_t i = 0; i < list.length(); ++i)
+    if (!listHolds(names, list.at(i))) out.push(list.at(i));
+  return out;
+}
+rt::Value with(const rt::Value& list, const rt::Value& names) {
+  rt::Value out = without(list, names);
+  for (size_t i = 0; i < names.length(); ++i) out.push(names.at(i));
+  return out;
+}
+}  // namespace
+
+void FixtureWorld::answerFriends(const std::string& folder) {
+  friendState_ = fixtureContent(folder, "1101.json");
+  if (!friendState_.isObject()) friendState_ = rt::Value::object();
+  players_ = fixtureContent(folder, "103.json");
+  suggestions_ = fixtureContent(folder, "1106.json");
+  server.answer(1101, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
+    rt::Value copy = rt::Value::object();
+    for (const char* f : {"friends", "requests", "benefactorSet", "donateToOtherSet", "hadReceivedSet"})
+      if (!friendState_[f].isUndefined()) copy.set(f, without(friendState_[f], rt::Value::array()));
+    return content(copy);
+  }));
+  // A row per name asked for: the player's own when known, else the name alone.
+  server.answer(103, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
+    rt::Value rows = rt::Value::array();
+    const rt::Value names = req.args["names"];
+    for (size_t i = 0; i < names.length(); ++i) {
+      rt::Value row = rt::Value::object({{"name", names.at(i)}});
+      for (size_t j = 0; j < players_.length(); ++j)
+        if (players_.at(j)["name"] == names.at(i)) row = players_.at(j);
+      rows.push(row);
+    }
+    return content(rows);
+  }));
+  // Names, not rows: the suggestions for no name, else the known players whose name holds the text.
+  server.answer(1106, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
+    if (req.args["name"].isNull()) return content(without(suggestions_, rt::Value::array()));
+    const std::string typed = req.args["name"].toString();
+    rt::Value found = rt::Value::array();
+    for (size_t j = 0; j < players_.length() && !typed.empty(); ++j)
+      if (players_.at(j)["name"].toString().find(typed) != std::string::npos) found.push(players_.at(j)["name"]);
+    return content(found);
+  }));
+  auto change = [](std::function<void(const rt::Value& names)> apply) {
+    return FakeGameServer::Responder([apply](const Request& req) -> std::optional<Reply> {
+      apply(req.args["names"]);
+      return content(rt::Value::null());
+    });
+  };
+  auto field = [this](const char* f) { return friendState_[f]; };
+  server.answer(1102, content(rt::Value::null()));
+  server.answer(1103, change([this, field](const rt::Value& n) { friendState_.set("requests", without(field("requests"), n)); }));
+  server.answer(1104, change([this, field](const rt::Value& n) {
+    friendState_.set("requests", without(field("requests"), n));
+    friendState_.set("friends", with(field("friends"), n));
+  }));
+  server.answer(1105, change([this, field](const rt::Value& n) { friendState_.set("friends", without(field("friends"), n)); }));
+  server.answer(1107, change([this, field](const rt::Value& n) {
+    friendState_.set("donateToOtherSet", with(field("donateToOtherSet"), n));
+  }));
+  server.answer(1108, change([this, field](const rt::Value& n) {
+    friendState_.set("hadReceivedSet", with(field("hadReceivedSet"), n));
+  }));
+  // A friendly fight the battle fakes can play under its id.
+  server.answer(1109, FakeGameServer::Responder([](const Request& req) -> std::optional<Reply> {
+    return content(rt::Value::object({{"fightId", "friend-" + req.args["name"].toString()}}));
+  }));
 }
 
 rt::Value FixtureWorld::roleFor(const std::string& account) {

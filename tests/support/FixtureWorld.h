@@ -25,10 +25,24 @@ public:
   void setRecord(const std::string& account, const std::string& type, rt::Value content);
   /// How many 802 writes of the type the account made.
   int writes(const std::string& account, const std::string& type) const;
+  /// The mailbox 1201 to 1204 work on: entries {id, isRead, time, title, content}; at start the 1201
+  /// fixture's rows, each with the 1202 fixture's content of its id (else empty).
+  void setMails(rt::Value mails) { mails_ = std::move(mails); }
+  const rt::Value& mails() const { return mails_; }
+
+  /// The friends world 1101 to 1109 and 103 work on: the state 1101 gives (friends, requests, benefactorSet,
+  /// donateToOtherSet, hadReceivedSet; at start the 1101 fixture), the role rows 103 gives by name (the 103
+  /// fixture) and the names a default search suggests (the 1106 fixture).
+  rt::Value& friendState() { return friendState_; }
+  rt::Value& players() { return players_; }
+  rt::Value& suggestions() { return suggestions_; }
+
   /// The account that logged in on a connection (1 for the first), empty before its LOGIN.
   std::string accountOf(size_t connection) const;
 
 private:
+  void answerMailbox(const std::string& folder);
+  void answerFriends(const std::string& folder);
   std::string account(const FakeGameServer::Request& req) const { return accountOf(req.connection); }
 
   FakeGameServer& server;
@@ -36,6 +50,10 @@ private:
   std::map<std::string, rt::Value> roleLists;
   std::map<std::pair<std::string, std::string>, rt::Value> records;
   std::map<std::pair<std::string, std::string>, int> writeCounts;
+  rt::Value mails_ = rt::Value::array();
+  rt::Value friendState_;
+  rt::Value players_;
+  rt::Value suggestions_;
 };
 
 }  // namespace testsupport

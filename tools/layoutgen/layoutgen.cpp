@@ -72,15 +72,20 @@ std::vector<std::string> split(const std::string& s, char sep) {
   return out;
 }
 
+/// A package name that is a C++ keyword ("friend") takes a trailing underscore in C++ names only; the class
+/// path keeps it as it stands.
+std::string cxxPart(const std::string& part) { return kKeywords.count(part) ? part + "_" : part; }
+
 bool validClassPath(const std::string& path) {
   auto parts = split(path, '.');
-  return std::all_of(parts.begin(), parts.end(), isIdentifier);
+  return !parts.empty() && isIdentifier(parts.back()) &&
+         std::all_of(parts.begin(), parts.end(), [](const std::string& p) { return isIdentifier(cxxPart(p)); });
 }
 
 /// "tarvek.module.mail.MailUI" → "::tarvek::module::mail::MailUI".
 std::string cxxName(const std::string& classPath) {
   std::string out;
-  for (auto& p : split(classPath, '.')) out += "::" + p;
+  for (auto& p : split(classPath, '.')) out += "::" + cxxPart(p);
   return out;
 }
 
@@ -157,7 +162,7 @@ int run(const Options& o) {
   const std::string className = parts.back();
   parts.pop_back();
   std::string ns;
-  for (size_t i = 0; i < parts.size(); ++i) ns += (i ? "::" : "") + parts[i];
+  for (size_t i = 0; i < parts.size(); ++i) ns += (i ? "::" : "") + cxxPart(parts[i]);
 
   std::vector<Field> fields;
   std::map<std::string, size_t> fieldIndex;
