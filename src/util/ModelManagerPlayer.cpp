@@ -103,7 +103,7 @@ std::string ModelManager::getFormatTimeText(int32_t seconds) {
 }
 
 std::string ModelManager::getRealTimeFormatTime(double dateMs) {
-  auto f = DateUtils::utcFields(static_cast<int64_t>(std::floor(dateMs / 1000)));
+  auto f = DateUtils::utcFields(NumUtils::wholeNumber(std::floor(dateMs / 1000)));
   return twoDigits(f.hour) + ":" + twoDigits(f.minute) + ":" + twoDigits(f.second);
 }
 

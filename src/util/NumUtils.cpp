@@ -1,5 +1,8 @@
 #include "util/NumUtils.h"
 
+#include <cmath>
+#include <limits>
+
 namespace tarvek {
 
 std::string NumUtils::getNumText(int n) {
@@ -12,6 +15,15 @@ std::string NumUtils::getNumText(int n) {
 std::string twoDigits(int64_t part) {
   std::string s = "0" + std::to_string(part);
   return s.substr(s.size() - 2);
+}
+
+int64_t NumUtils::wholeNumber(double v) {
+  if (!std::isfinite(v)) return 0;
+  const double t = std::trunc(v);
+  // 2^63 is exact as a double; anything from there on is out of range.
+  if (t >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+  if (t < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(t);
 }
 
 }  // namespace tarvek

@@ -183,7 +183,7 @@ TEST(VipData, LevelRowsByPositionAndPushedLevel) {
   w.feed("3601");
   const VipData& v = w.stores.vipData;
   EXPECT_EQ(store::find(v.configDic, 1), v.configInfo[1]);
-  EXPECT_EQ(store::find(v.configDic, 2)["rechargeCount"].toInt32(), 300);
+  EXPECT_EQ(store::find(v.configDic, 2)["crystalAmount"].toInt32(), 300);
   EXPECT_TRUE(store::find(v.configDic, 3).isUndefined());
   const rt::Value info = v.getInfo;
   w.feed(-2600, R"({"vipLevel": -1})");

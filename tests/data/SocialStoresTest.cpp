@@ -117,7 +117,7 @@ TEST(ShopData, GoodsPricesAndPurchaseCounts) {
     EXPECT_EQ(d.getBoughtTimes(c.id), c.bought) << c.id;
     EXPECT_EQ(d.getTempBoughtTimes(c.id), c.temp) << c.id;
   }
-  EXPECT_EQ(store::find(d.getDic, 2)["cdTime"].toInt32(), 1700003600);
+  EXPECT_EQ(store::find(d.getDic, 2)["markCdTime"].toInt32(), 1700000000);
   EXPECT_EQ(rt::toJson(d.inStoreList), "[1,2]");
 
   w.feed(1001, R"({"canSellGoodsSet": [1]})");

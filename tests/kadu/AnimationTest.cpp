@@ -252,13 +252,35 @@ TEST(KaduAnimation, MirroringRedrawsAtTheMirrorOffsetWithTheOffsetsAdded) {
   EXPECT_FALSE(d->clip()->isPlaying());
 }
 
-TEST(KaduAnimation, AClassWithoutFramesPlaysNothing) {
+TEST(KaduAnimation, AClassWithoutFramesPlaysNothingAndEndsInsideItsStart) {
+  for (int times : {1, 0}) {
+    SCOPED_TRACE(times);
+    Kadu k;
+    auto a = k.make(0);
+    std::vector<std::string> order;
+    a->addStopScript(Script([&](ScriptMovie&) { order.push_back("stop"); }));
+    a->addPlayScript(Script([&](ScriptMovie&) { order.push_back("play"); }));
+    a->loopPlay(times);
+    EXPECT_EQ(order, (std::vector<std::string>{"stop", "play"}));
+    EXPECT_FALSE(a->playing());
+    EXPECT_FALSE(k.timer->hasEventListener(AnimationTimerEvent::ANIMATION_TIMER));
+    k.tickAt(2000);
+    EXPECT_EQ(a->currentFrame(), -1);
+    EXPECT_EQ(a->draws, 0);
+  }
+}
+
+TEST(KaduMovie, AMoviePausedBeforeItPlaysHoldsItsFirstFrameUntilResumed) {
   Kadu k;
-  auto a = k.make(0);
-  a->loopPlay(1);
+  auto a = k.make(10);
+  a->pause();
+  a->play();
+  EXPECT_TRUE(a->paused());
   k.tickAt(2000);
-  EXPECT_EQ(a->currentFrame(), -1);
-  EXPECT_EQ(a->draws, 0);
+  EXPECT_EQ(a->currentFrame(), 0);
+  a->resume();
+  k.tickAt(2055);
+  EXPECT_EQ(a->currentFrame(), 1);
 }
 
 TEST(KaduOutput, DisplayersKeepWhatTheirLastSourceDrew) {

@@ -17,17 +17,20 @@
 #include "layouts/module/player/CreateHeroUI.h"
 #include "layouts/module/player/LoginUI.h"
 #include "extendComponents/URepeatTouchScrollList.h"
+#include "layouts/module/main/MainWindowUI.h"
 #include "layouts/module/menu/MenuUI.h"
 #include "layouts/module/setting/SettingItemRendererUI.h"
 #include "layouts/module/setting/SettingUI.h"
 #include "layouts/module/systemSet/SystemSetUI.h"
 #include "module/alert/AlertController.h"
+#include "module/main/MainController.h"
 #include "module/menu/MenuController.h"
 #include "module/setting/SettingController.h"
 #include "module/systemSet/SystemSetController.h"
 #include "module/player/PlayerController.h"
 #include "platform/PlatformInterfaceManager.h"
 #include "runtime/core/Loop.h"
+#include "runtime/core/Trace.h"
 #include "runtime/device/Device.h"
 #include "runtime/device/RecordingExtension.h"
 #include "runtime/display/Stage.h"
@@ -105,6 +108,8 @@ protected:
 };
 
 TEST_F(EndToEnd, NewAccountSignsInCreatesARoleAndReachesTheMainWindow) {
+  std::vector<std::string> lines;
+  rt::setTraceSink([&](const std::string& l) { lines.push_back(l); });
   launch();
   ASSERT_TRUE(waitFor([&] { return app->logoShown() == App::Logo::Platform; }));
   ASSERT_TRUE(waitFor([&] { return app->logoShown() == App::Logo::Game; }));
@@ -142,6 +147,15 @@ TEST_F(EndToEnd, NewAccountSignsInCreatesARoleAndReachesTheMainWindow) {
   EXPECT_EQ(app->gameWorld()->fetchRepliesCounted(), 57);
   loop.advance(500);
   screens::save(*stage, "e2e_main_window_after_sign_in");
+  // The header names the role just created, and a clean start-up has every asset and no refused size.
+  auto* header = app->gameWorld()->controllerContainer->mainController->window();
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->label_name->text(), "关羽云长");
+  rt::setTraceSink(nullptr);
+  for (const auto& l : lines) {
+    EXPECT_EQ(l.find("is in none of the asset folders"), std::string::npos) << l;
+    EXPECT_EQ(l.find("refused"), std::string::npos) << l;
+  }
 
   // The entry server saw the three sign-in commands in turn, the game server the login values it handed out.
   std::vector<std::string> commands;

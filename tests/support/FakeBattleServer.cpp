@@ -42,7 +42,7 @@ FakeBattleServer::FakeBattleServer(FakeGameServer& server) : server_(server) {
       // Polled again after the end, or while the player still has to choose: nothing new.
       content.set("finish", s.finished);
     } else {
-      if (s.delivered == 0) content.set("init", e.battle.init);
+      if (s.delivered == 0 || e.battle.initEveryStretch) content.set("init", e.battle.init);
       for (const auto& id : e.pendingMoves) actions.push(moveCard(id, "fight"));
       e.pendingMoves.clear();
       const rt::Value stretch = s.delivered < e.battle.stretches.size() ? e.battle.stretches[s.delivered] : rt::Value();

@@ -29,6 +29,8 @@ public:
     /// The stretch after a 1902 opens with the chosen cards moving to the field (off for recorded battles, whose
     /// actions already hold those moves).
     bool playsChosenCards = true;
+    /// Every stretch comes with init again, not only the first (a faulty server).
+    bool initEveryStretch = false;
   };
 
   /// What the server knows of a battle.

@@ -1,10 +1,32 @@
 #include "support/FixtureWorld.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/core/Json.h"
+#include "support/TestSupport.h"
+
 namespace testsupport {
 
 namespace {
 using Reply = FakeGameServer::Reply;
 using Request = FakeGameServer::Request;
+
+/// The text of a fixture of the folder (the shared fixtures when empty), "" when there is none.
+std::string fixtureText(const std::string& folder, const std::string& name) {
+  std::ifstream in(folder.empty() ? fixturePath(name) : (std::filesystem::path(folder) / name).string());
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+/// A fresh copy of a fixture's content on every call, so a reply changed for one player never leaks.
+rt::Value parsed(const std::string& text) {
+  if (text.empty()) return rt::Value::null();
+  auto v = rt::parseJson(text, "fixture");
+  return v ? *v : rt::Value::null();
+}
 
 Reply content(rt::Value v) {
   Reply r;
@@ -61,6 +83,29 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
                                    {"roleName2", ""}});
     return r;
   }));
+  // The hero and the own role record carry the role the player signed in with, not the fixture's own name.
+  const std::string hero = fixtureText(folder, "901.json"), ownRoles = fixtureText(folder, "102.json");
+  if (!hero.empty()) {
+    server.answer(901, FakeGameServer::Responder([this, hero](const Request& req) -> std::optional<Reply> {
+      rt::Value v = parsed(hero);
+      rt::Value role = roles(account(req))[0];
+      if (v.isObject() && role.isObject()) {
+        v.set("name", role["name"]);
+        v.set("sex", role["sex"]);
+      }
+      return content(v);
+    }));
+  }
+  if (!hero.empty() && !ownRoles.empty()) {
+    server.answer(102, FakeGameServer::Responder([this, hero, ownRoles](const Request& req) -> std::optional<Reply> {
+      rt::Value v = parsed(ownRoles);
+      rt::Value role = roles(account(req))[0];
+      const std::string fixtureName = parsed(hero)["name"].toString();
+      for (size_t i = 0; i < v.length() && role.isObject(); ++i)
+        if (v[i]["name"].toString() == fixtureName) v[i].set("name", role["name"]);
+      return content(v);
+    }));
+  }
   // The gift box is emptied by collecting it.
   server.answer(2801, content(rt::Value::null()));
 }

@@ -1,6 +1,8 @@
 // Currencies, times, VIP levels, hero, robber and client settings.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/StoreWorld.h"
 #include "support/TestSupport.h"
 
@@ -52,6 +54,8 @@ TEST(ModelManagerPlayer, CountdownAndClockTexts) {
   EXPECT_EQ(ModelManager::getFormatTimeText(0), "00小时00分00秒");
   // 10:50:05 UTC on 6 May 2014, in milliseconds.
   EXPECT_EQ(ModelManager::getRealTimeFormatTime(1399373405000.0 + 999), "10:50:05");
+  // A time missing from a reply reads as the start of the clock.
+  EXPECT_EQ(ModelManager::getRealTimeFormatTime(std::numeric_limits<double>::quiet_NaN()), "00:00:00");
 }
 
 TEST(ModelManagerPlayer, ServerClockAdvancesWithTheLocalClock) {

@@ -1,6 +1,8 @@
 // Lang.sprintf, NumUtils, DateUtils and TraceManager.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "runtime/core/Trace.h"
 #include "util/DateUtils.h"
 #include "util/Lang.h"
@@ -32,6 +34,15 @@ TEST(Lang, SprintfFillsOnlyTheFirstOccurrenceOfEachPlaceholder) {
 TEST(NumUtils, DigitsBecomeNumeralsWithoutPlaceValues) {
   const std::pair<int, const char*> cases[] = {{0, "零"}, {105, "一零五"}, {10, "一零"}, {25, "二五"}, {-3, "零三"}};
   for (const auto& [n, text] : cases) EXPECT_EQ(NumUtils::getNumText(n), text) << n;
+}
+
+TEST(NumUtils, ReplyNumbersBecomeWholeNumbersWithoutAnUncheckedCast) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const std::pair<double, int64_t> cases[] = {
+      {nan, 0}, {inf, 0}, {-inf, 0}, {1.9, 1}, {-1.9, -1}, {1709596800.5, 1709596800},
+      {1e19, INT64_MAX}, {-1e19, INT64_MIN}, {-9223372036854775808.0, INT64_MIN},
+  };
+  for (const auto& [v, whole] : cases) EXPECT_EQ(NumUtils::wholeNumber(v), whole) << v;
 }
 
 TEST(DateUtils, FormatDateIsTheUtcCalendarDateWithoutLeadingZeros) {

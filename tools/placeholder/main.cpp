@@ -1,19 +1,25 @@
-// placeholder <out.pkg> <class>[=W×H[×frames]] ... (or @listfile, one per line): stand-in art as a package.
-// Each bitmap class becomes a rectangle of its real size with its name and size written on it; a bitmap given
-// a frame count becomes a row of that many W×H cells numbered from 0 (a sheet for clips); each "frame_" class
-// a strip of frames numbered from 1. "effect:NAME=W×H×frames" makes an effect animation class NAME: frames numbered
-// from 1 at 18 frames a second, its registration point at the centre of a frame.
+// placeholder [--layouts DIR --classes DIR] <out.pkg> <class>[=W×H[×frames]] ... (or @listfile, one per line):
+// stand-in art as a package. Each bitmap class is drawn at its real size as what its name says it shows (see
+// Art.h); a bitmap given a frame count becomes a row of that many W×H cells (a sheet for clips); each "frame_"
+// class a strip of frames at 24 a second. "effect:NAME=W×H×frames" makes an effect animation class NAME at 18
+// frames a second, its registration point at the centre of a frame. With --layouts and --classes the layouts'
+// use of each picture is read too (button state sheets, captions over plates and the plates' sizes).
+// Beside every package or picture it writes OUT.list: each class with its size and what was drawn for it.
 // placeholder <out> sound:MS writes a silent sound of MS milliseconds (a WAV file, whatever its name ends with).
+// placeholder <out.png> image:W×H:LABEL writes one logo screen.
 #include <cairo.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Art.h"
 #include "runtime/assets/PackageBuilder.h"
 
 namespace {
@@ -50,44 +56,6 @@ bool parseSpec(std::string text, Spec& s) {
   return true;
 }
 
-void colourOf(const std::string& name, double& r, double& g, double& b) {
-  size_t h = std::hash<std::string>{}(name);
-  r = 0.25 + 0.5 * ((h & 255) / 255.0), g = 0.25 + 0.5 * (((h >> 8) & 255) / 255.0),
-  b = 0.25 + 0.5 * (((h >> 16) & 255) / 255.0);
-}
-
-// A label that fits the box: the size shrinks until the text is narrow enough.
-void label(cairo_t* cr, const std::string& text, double x, double y, double w, double h) {
-  cairo_select_font_face(cr, "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  double size = std::min(h * 0.4, 24.0);
-  cairo_text_extents_t ext;
-  for (; size > 4; size -= 1) {
-    cairo_set_font_size(cr, size);
-    cairo_text_extents(cr, text.c_str(), &ext);
-    if (ext.width <= w - 4) break;
-  }
-  cairo_text_extents(cr, text.c_str(), &ext);
-  double tx = x + (w - ext.width) / 2 - ext.x_bearing, ty = y + (h - ext.height) / 2 - ext.y_bearing;
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_move_to(cr, tx + 1, ty + 1);
-  cairo_show_text(cr, text.c_str());
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_move_to(cr, tx, ty);
-  cairo_show_text(cr, text.c_str());
-}
-
-void box(cairo_t* cr, const std::string& colourKey, double x, double y, double w, double h) {
-  double r, g, b;
-  colourOf(colourKey, r, g, b);
-  cairo_rectangle(cr, x, y, w, h);
-  cairo_set_source_rgb(cr, r, g, b);
-  cairo_fill(cr);
-  cairo_rectangle(cr, x + 0.5, y + 0.5, w - 1, h - 1);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_set_line_width(cr, 1);
-  cairo_stroke(cr);
-}
-
 std::vector<uint8_t> png(cairo_surface_t* s) {
   std::vector<uint8_t> out;
   cairo_surface_write_to_png_stream(
@@ -99,15 +67,6 @@ std::vector<uint8_t> png(cairo_surface_t* s) {
       },
       &out);
   return out;
-}
-
-// "png.module.name" shows "name"; other names show whole.
-std::string shortName(const std::string& n) {
-  if (n.rfind("png.", 0) == 0 || n.rfind("jpg.", 0) == 0) {
-    auto dot = n.find('.', 4);
-    if (dot != std::string::npos) return n.substr(dot + 1);
-  }
-  return n;
 }
 
 // 8-bit mono PCM at 8 kHz: the players read it by its content, so any file name serves.
@@ -151,7 +110,7 @@ int writeSound(const char* out, const std::string& spec) {
   return 0;
 }
 
-// One plain picture file (a logo): a box in a colour of the label's, the label across it.
+// One picture file: a start-up logo screen.
 int writeImage(const char* out, const std::string& spec) {
   int w = 0, h = 0, used = 0;
   if (std::sscanf(spec.c_str(), "image:%dx%d:%n", &w, &h, &used) != 2 || used == 0 || w < 1 || h < 1 || w > 4096 ||
@@ -162,8 +121,7 @@ int writeImage(const char* out, const std::string& spec) {
   const std::string text = spec.substr(static_cast<size_t>(used));
   cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(surf);
-  box(cr, text, 0, 0, w, h);
-  label(cr, text, 0, 0, w, h);
+  placeholder::drawLogoScreen(cr, w, h, text);
   cairo_destroy(cr);
   const bool ok = cairo_surface_write_to_png(surf, out) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surf);
@@ -171,17 +129,91 @@ int writeImage(const char* out, const std::string& spec) {
   return ok ? 0 : 1;
 }
 
+std::string readText(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The sizes every package's list gives its classes (NAME=W×H...), for the plates captions lie on.
+void readSizes(const std::filesystem::path& dir, std::map<std::string, std::pair<int, int>>& sizes) {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir, ec)) {
+    if (e.path().filename() != "classes.txt") continue;
+    std::istringstream in(readText(e.path()));
+    for (std::string line; std::getline(in, line);) {
+      int w = 0, h = 0;
+      const auto eq = line.find('=');
+      if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
+      if (std::sscanf(line.c_str() + eq + 1, "%dx%d", &w, &h) == 2) sizes[line.substr(0, eq)] = {w, h};
+    }
+  }
+}
+
+// How the layouts use each picture: read from every element's skin attributes. A plain scan of the tags is
+// enough for the layouts' own form (attributes in double quotes, no markup inside values).
+std::map<std::string, placeholder::Use> readUses(const std::filesystem::path& layouts,
+                                                 const std::map<std::string, std::pair<int, int>>& sizes) {
+  std::map<std::string, placeholder::Use> uses;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(layouts, ec)) {
+    if (e.path().extension() != ".xml") continue;
+    const std::string xml = readText(e.path());
+    for (size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+      const size_t end = xml.find('>', at);
+      if (end == std::string::npos) break;
+      const std::string tag = xml.substr(at + 1, end - at - 1);
+      const std::string kind = tag.substr(0, tag.find_first_of(" \t\r\n/"));
+      std::map<std::string, std::string> attrs;
+      for (size_t q = tag.find("=\""); q != std::string::npos; q = tag.find("=\"", q + 1)) {
+        size_t k = q;
+        while (k > 0 && tag[k - 1] != ' ' && tag[k - 1] != '\n' && tag[k - 1] != '\t') --k;
+        const size_t close = tag.find('"', q + 2);
+        if (close == std::string::npos) break;
+        attrs[tag.substr(k, q - k)] = tag.substr(q + 2, close - q - 2);
+        q = close;
+      }
+      auto attr = [&](const char* n) { auto it = attrs.find(n); return it == attrs.end() ? std::string() : it->second; };
+      const std::string plate = attr("skinDefault").empty() ? attr("skin") : attr("skinDefault");
+      for (const char* key : {"skin", "skinDefault", "skinDisabled"}) {
+        const std::string v = attr(key);
+        if (v.empty() || kind == "FrameClip" || kind == "UProgressBar") continue;
+        uses[v].buttonSkin = true;
+        if (kind == "Button" && std::string(key) == "skin") uses[v].stateSheet = true;
+        if (!attr("label").empty()) uses[v].labelled = true;
+      }
+      if (const std::string up = attr("skinMouseUp"); !up.empty() && !plate.empty())
+        if (auto it = sizes.find(plate); it != sizes.end() && uses[up].plateW == 0)
+          uses[up].plateW = it->second.first, uses[up].plateH = it->second.second;
+      at = end;
+    }
+  }
+  return uses;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: placeholder <out.pkg> <class>[=WxH[xFRAMES]]... | @listfile | placeholder <out> sound:MS | placeholder <out.png> image:WxH:LABEL\n");
+  std::string layouts, classesDir;
+  int first = 1;
+  while (first + 1 < argc && std::string_view(argv[first]).rfind("--", 0) == 0) {
+    if (std::string_view(argv[first]) == "--layouts") layouts = argv[first + 1];
+    else if (std::string_view(argv[first]) == "--classes") classesDir = argv[first + 1];
+    else break;
+    first += 2;
+  }
+  if (argc - first < 2) {
+    std::fprintf(stderr,
+                 "usage: placeholder [--layouts DIR --classes DIR] <out.pkg> <class>[=WxH[xFRAMES]]... | @listfile"
+                 " | placeholder <out> sound:MS | placeholder <out.png> image:WxH:LABEL\n");
     return 2;
   }
-  if (std::string(argv[2]).rfind("sound:", 0) == 0) return writeSound(argv[1], argv[2]);
-  if (std::string(argv[2]).rfind("image:", 0) == 0) return writeImage(argv[1], argv[2]);
+  const char* out = argv[first];
+  if (std::string(argv[first + 1]).rfind("sound:", 0) == 0) return writeSound(out, argv[first + 1]);
+  if (std::string(argv[first + 1]).rfind("image:", 0) == 0) return writeImage(out, argv[first + 1]);
   std::vector<std::string> args;
-  for (int i = 2; i < argc; ++i) {
+  for (int i = first + 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a.size() > 1 && a[0] == '@') {
       std::ifstream in(a.substr(1));
@@ -197,8 +229,13 @@ int main(int argc, char** argv) {
       args.push_back(a);
     }
   }
+  std::map<std::string, std::pair<int, int>> sizes;
+  if (!classesDir.empty()) readSizes(classesDir, sizes);
+  const auto uses = layouts.empty() ? std::map<std::string, placeholder::Use>{} : readUses(layouts, sizes);
+
   rt::Value classes = rt::Value::object();
   rt::PackageBuilder builder;
+  std::string listing;
   int n = 0;
   for (auto& a : args) {
     Spec s;
@@ -207,29 +244,25 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::string file = "art" + std::to_string(n++) + ".png";
-    bool anim = s.effect || s.name.rfind("frame_", 0) == 0;
-    int frames = anim || s.sheet ? s.frames : 1;
+    const bool anim = s.effect || s.name.rfind("frame_", 0) == 0;
+    const int frames = anim || s.sheet ? s.frames : 1;
+    placeholder::Picture pic{s.name, s.width, s.height, frames, anim, s.effect, {}};
+    if (auto it = uses.find(s.name); it != uses.end()) pic.use = it->second;
     cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s.width * frames, s.height);
     cairo_t* cr = cairo_create(surf);
-    const std::string size = std::to_string(s.width * (s.sheet ? frames : 1)) + "x" + std::to_string(s.height);
     for (int f = 0; f < frames; ++f) {
-      const double x = f * s.width;
-      if (anim || s.sheet) {
-        box(cr, s.name + "#" + std::to_string(f % 2), x, 0, s.width, s.height);
-        label(cr, std::to_string(anim ? f + 1 : f), x, 0, s.width, s.height * 0.7);
-        label(cr, shortName(s.name), x, s.height * 0.7, s.width, s.height * 0.3);
-      } else if (s.height >= 28) {
-        box(cr, s.name, x, 0, s.width, s.height);
-        label(cr, shortName(s.name), x, 0, s.width, s.height * 0.65);
-        label(cr, size, x, s.height * 0.6, s.width, s.height * 0.4);
-      } else {
-        box(cr, s.name, x, 0, s.width, s.height);
-        label(cr, shortName(s.name) + " " + size, x, 0, s.width, s.height);
-      }
+      cairo_save(cr);
+      cairo_translate(cr, f * s.width, 0);
+      cairo_rectangle(cr, 0, 0, s.width, s.height);
+      cairo_clip(cr);
+      placeholder::draw(cr, pic, f);
+      cairo_restore(cr);
     }
     cairo_destroy(cr);
     builder.addFile(file, png(surf));
     cairo_surface_destroy(surf);
+    listing += s.name + "\t" + std::to_string(s.width) + "x" + std::to_string(s.height) +
+               (frames > 1 ? "x" + std::to_string(frames) : "") + "\t" + placeholder::describe(pic) + "\n";
     if (s.effect) {
       classes.set(s.name, rt::Value::object({{"kind", "animation"}, {"sheet", file}, {"columns", frames}, {"rows", 1},
                                              {"frameRate", 18},
@@ -244,8 +277,14 @@ int main(int argc, char** argv) {
   }
   builder.setManifest(rt::Value::object({{"classes", classes}}));
   std::string error;
-  if (!builder.write(argv[1], &error)) {
+  if (!builder.write(out, &error)) {
     std::fprintf(stderr, "placeholder: %s\n", error.c_str());
+    return 1;
+  }
+  std::ofstream list(std::string(out) + ".list", std::ios::binary);
+  list << listing;
+  if (!list) {
+    std::fprintf(stderr, "placeholder: cannot write %s.list\n", out);
     return 1;
   }
   return 0;

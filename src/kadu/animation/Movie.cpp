@@ -27,11 +27,15 @@ void Movie::prevFrame() {
 
 void Movie::play() {
   if (_playing) return;
+  // The paused flag stays: a movie started while its owner is paused waits for the resume.
   _playing = true;
-  _paused = false;
   lastTime = timer ? timer->currentTime() : 0;
-  // A clip without frames plays nothing (and never divides by its frame count).
-  if (totalFrames() > 0) moveFrame(following(), true);
+  if (totalFrames() <= 0) {
+    // Nothing to show: the pass ends inside its start, so nobody waits on a stop that never comes.
+    stop();
+    return;
+  }
+  moveFrame(following(), true);
   // The first move may already have ended a one-frame pass.
   if (_playing && timer)
     timer->addEventListener(AnimationTimerEvent::ANIMATION_TIMER, this, &Movie::onTick);
@@ -54,7 +58,7 @@ void Movie::onTick(AnimationTimerEvent& e) {
   while (_playing && d >= interval) {
     d -= interval;
     lastTime += interval;
-    if (_paused || totalFrames() <= 0) continue;
+    if (_paused) continue;
     moveFrame(following(), false);
     moved = true;
   }

@@ -8,6 +8,7 @@
 #include "module/alert/AlertView.h"
 #include "module/news/NewsController.h"
 #include "module/publicComponents/RendererManager.h"
+#include "module/unlock/UnlockController.h"
 #include "module/vip/VipController.h"
 #include "orvel/core/implement/ResponseContent.h"
 #include "runtime/core/Trace.h"
@@ -182,6 +183,10 @@ void AlertController::newActiveClose() {
 }
 
 void AlertController::newActiveTaste() {
+  // Trying the shop stops its button's glow, as a tap on the button would.
+  if (newActiveType_ == UnlockType::SHOP)
+    if (auto* unlock = controllerContainer ? controllerContainer->unlockController : nullptr)
+      unlock->setClickStateClicked(UnlockType::BTN_MAIN_SHOP);
   newActiveConnect_.execute();
   view_->newActiveAlert.takeOff();
   newActiveClose_.execute();

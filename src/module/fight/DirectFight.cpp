@@ -6,6 +6,7 @@
 #include "module/loader/LoaderController.h"
 #include "orvel/core/implement/ResponseContent.h"
 #include "orvel/core/interfaces/ICommand.h"
+#include "runtime/core/Guard.h"
 #include "runtime/core/Handler.h"
 #include "runtime/core/Trace.h"
 
@@ -33,7 +34,7 @@ DirectFight::~DirectFight() { stop(); }
 void DirectFight::launch() {
   if (loopId) return;
   rt::LifetimeRef alive = alive_;
-  loopId = rt::Loop::current().setInterval(1, [this, alive] {
+  loopId = rt::Loop::current().setInterval(kPollMs, [this, alive] {
     if (!alive.expired()) tick();
   });
 }
@@ -76,13 +77,17 @@ bool DirectFight::retry(void (DirectFight::*send)()) {
     return false;
   }
   rt::trace("battle " + fightId + ": 1900 failed; sent again in 500 ms");
+  sendLater(send, kRetryMs);
+  return true;
+}
+
+void DirectFight::sendLater(void (DirectFight::*send)(), double ms) {
   rt::LifetimeRef alive = alive_;
-  retryId_ = rt::Loop::current().setTimeout(kRetryMs, [this, alive, send] {
+  retryId_ = rt::Loop::current().setTimeout(ms, [this, alive, send] {
     if (alive.expired()) return;
     retryId_ = 0;
     (this->*send)();
   });
-  return true;
 }
 
 void DirectFight::onPoll(const rt::Value& reply, const rt::Value&) {
@@ -104,11 +109,21 @@ void DirectFight::onPoll(const rt::Value& reply, const rt::Value&) {
   // A skip waits: nothing more is played, the skip ends the battle.
   if (stopd) return;
   FightPlayerController* playback = controllers_->fightPlayerController;
-  if (content.has("init") && !content["init"].isNullish()) playback->init(content["init"]);
+  const std::string what = "battle " + fightId + ": a 1900 reply";
+  // A second init is only logged: the battle stands as the first one built it and its stretch goes on.
+  if (content.has("init") && !content["init"].isNullish())
+    rt::guarded(what + " with a second init", [&] { playback->init(content["init"]); });
   rt::LifetimeRef alive = alive_;
-  playback->play(content["actionList"], [this, alive, finished] {
-    if (!alive.expired()) played(finished);
+  const bool started = rt::guarded(what + " that could not be played", [&] {
+    playback->play(content["actionList"], [this, alive, finished] {
+      if (!alive.expired()) played(finished);
+    });
   });
+  if (started || alive.expired()) return;
+  // Nothing can be played on (a battle never built, a broken stretch): the battle ends instead of freezing.
+  directing = true;
+  looping = false;
+  run(failCallback);
 }
 
 void DirectFight::played(bool finished) {
@@ -145,7 +160,15 @@ void DirectFight::onFinishReply(const rt::Value& reply, const rt::Value&) {
     return run(failCallback);
   }
   failures_ = 0;
-  if (!rc->content["finish"].toBoolean()) return askFinish();
+  if (!rc->content["finish"].toBoolean()) {
+    // Asked again on the poll's beat, not at once, and not for ever.
+    if (++unfinished_ > kMaxUnfinished) {
+      rt::trace("battle " + fightId + ": still not finished after " + std::to_string(kMaxUnfinished) +
+                " asks since the skip; the battle is given up");
+      return run(failCallback);
+    }
+    return sendLater(&DirectFight::askFinish, kPollMs);
+  }
   finishd = true;
   runStopd();
 }

@@ -16,12 +16,15 @@ class ControllerContainer;
 
 /// The round poll of one interactive battle: asks for the next stretch with 1900 on a 1 ms interval, plays it,
 /// and rests while the player's turn is open or the battle is over. A failed 1900 is sent again after a pause,
-/// a few times, before the battle is given up.
+/// a few times, before the battle is given up; so is a skip the server keeps answering with "not finished".
 class DirectFight {
 public:
   using Callback = std::function<void()>;
+  static constexpr double kPollMs = 1;
   static constexpr double kRetryMs = 500;
   static constexpr int kMaxRetries = 3;
+  /// Replies after a skip that still say the battle goes on, before the battle is given up.
+  static constexpr int kMaxUnfinished = 20;
 
   DirectFight(orvel::ICommand* command, ControllerContainer* controllers, std::string fightId, Callback waitCallback,
               Callback finishCallback);
@@ -52,6 +55,7 @@ private:
   void onFinishReply(const rt::Value& reply, const rt::Value&);
   /// Counts a failed 1900; true when it is sent again (after the pause), false once the battle is given up.
   bool retry(void (DirectFight::*send)());
+  void sendLater(void (DirectFight::*send)(), double ms);
   void runStopd();
   void busy(bool on);
 
@@ -64,6 +68,7 @@ private:
   rt::TimerId retryId_ = 0;
   bool looping = false;
   int failures_ = 0;
+  int unfinished_ = 0;
   rt::Lifetime alive_;
 };
 

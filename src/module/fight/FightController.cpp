@@ -35,6 +35,7 @@ namespace tarvek {
 namespace {
 
 constexpr int kFieldRows = 4;  // visible rows of a field row
+constexpr const char* kBattleTrack = "sound/bFight.mp3";
 
 struct Start {
   const char* kind;
@@ -105,10 +106,9 @@ FightController::~FightController() {
 
 void FightController::showView(const std::string& fightType, const std::string& fightId,
                                const rt::Handler& fightEndHandler, const rt::Handler& rewardsEndHandler) {
-  if (SoundController* sound = controllerContainer ? controllerContainer->soundController : nullptr) {
-    sound->switchBackgroundSound("sound/bFight.mp3");
+  battleTrack();
+  if (SoundController* sound = controllerContainer ? controllerContainer->soundController : nullptr)
     sound->play("sound/cFight.mp3", 1, false);
-  }
   _fightEndHandler = fightEndHandler;
   _rewardsEndHandler = rewardsEndHandler;
   _fightType = fightType;
@@ -122,6 +122,12 @@ void FightController::showView(const std::string& fightType, const std::string& 
   LoaderController* loader = controllerContainer ? controllerContainer->loaderController : nullptr;
   if (!loader) return prepare([this] { startByKind(); });
   loader->loadUrlList(paths, rt::Handler([this](const rt::Args&) { prepare([this] { startByKind(); }); }));
+}
+
+void FightController::battleTrack() {
+  // No change when it plays already; the prologue, which never passes showView, gets it here too.
+  if (SoundController* sound = controllerContainer ? controllerContainer->soundController : nullptr)
+    sound->switchBackgroundSound(kBattleTrack);
 }
 
 void FightController::startByKind() {
@@ -264,6 +270,7 @@ void FightController::fight(const std::string& fightId, Callback callback, bool 
                             Callback waitCallback) {
   if (!battleUI) return;
   show(battleUI->label_skip_vip, false);
+  battleTrack();
   currentFightId = fightId;
   finishCallback = std::move(callback);
   skippable_ = skippable;
@@ -299,6 +306,7 @@ void FightController::play(const rt::Value& record, Callback callback) {
     const int32_t need = model_.skipVipLevel();
     battleUI->label_skip_vip->setText(model_.vipLevel() < need ? "VIP " + std::to_string(need) : "");
   }
+  battleTrack();
   finishCallback = std::move(callback);
   show(battleUI->btn_auto_fight, false);
   show(battleUI->btn_start_fight, false);

@@ -92,6 +92,8 @@ protected:
 
 private:
   void startByKind();
+  /// The music becomes the battle track.
+  void battleTrack();
   void playerTurn();
   void updateCanEnterField();
   void directEnterField(FightHeadItemRendererUI_1& item);

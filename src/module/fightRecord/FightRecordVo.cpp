@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "util/DateUtils.h"
+#include "util/NumUtils.h"
 
 namespace tarvek {
 
@@ -14,7 +15,7 @@ FightRecordVo FightRecordVo::fromRecord(const rt::Value& row) {
   vo.enemyWinFightCount = row["enemyWinFightCount"].toInt32();
   vo.enemyTotalFightCount = row["enemyTotalFightCount"].toInt32();
   const double seconds = row["time"].toNumber();
-  vo.time = timeText(static_cast<int64_t>(seconds));
+  vo.time = timeText(NumUtils::wholeNumber(seconds));
   vo.realTime = row["time"].toString();
   vo.contestType = row["contestType"].toInt32();
   vo.result = row["result"].toBoolean();

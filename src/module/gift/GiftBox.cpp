@@ -19,11 +19,17 @@
 #include "module/util/ReplyFields.h"
 #include "module/util/Screen.h"
 #include "runtime/display/MouseEvent.h"
+#include "util/NumUtils.h"
 
 namespace tarvek {
 
 using reply::contentOf;
 using reply::errnoOf;
+
+namespace {
+// A gift without a time sorts and dates as time 0, so the sort keeps a strict order.
+int64_t timeOf(const rt::Value& gift) { return NumUtils::wholeNumber(gift["time"].toNumber()); }
+}  // namespace
 
 GiftBox::GiftBox(orvel::ICommand* cmd, orvel::IData* data, ControllerContainer* controllers)
     : command_(cmd),
@@ -67,10 +73,10 @@ void GiftBox::getRewards(const rt::Value& message, const rt::Value&) {
   std::vector<rt::Value> sorted;
   for (size_t i = 0; i < gifts.length(); ++i) sorted.push_back(gifts[i]);
   std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const rt::Value& a, const rt::Value& b) { return a["time"].toNumber() > b["time"].toNumber(); });
+                   [](const rt::Value& a, const rt::Value& b) { return timeOf(a) > timeOf(b); });
   rt::Value rows = rt::Value::array();
   for (const auto& gift : sorted) {
-    const std::string title = GiftBoxModel::getLoginDate(static_cast<int64_t>(gift["time"].toNumber())) + " " +
+    const std::string title = GiftBoxModel::getLoginDate(timeOf(gift)) + " " +
                               GiftBoxModel::getRewardType(gift["giftType"].toInt32());
     for (auto& vo : RewardsController::getAllVoList(gift["rewards"])) {
       vo->name = title;

@@ -7,6 +7,7 @@
 #include "data/ShopData.h"
 #include "data/TimeData.h"
 #include "data/VipData.h"
+#include "util/NumUtils.h"
 
 namespace tarvek {
 
@@ -22,7 +23,7 @@ bool MenuModel::hasFreeBuyItems() const {
     rt::Value cd = store::find(shop->getDic, id);
     if (!cd.isObject()) return true;
     const double left = cd["markCdTime"].toNumber() + row["freeBuyCD"].toNumber() - (clock ? clock->time() : 0);
-    if (static_cast<int64_t>(left) <= 0) return true;
+    if (NumUtils::wholeNumber(left) <= 0) return true;
   }
   return false;
 }

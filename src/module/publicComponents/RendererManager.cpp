@@ -26,6 +26,7 @@
 #include "module/publicComponents/NameIconItemRendererVo.h"
 #include "module/publicComponents/StoreItemRendererVo.h"
 #include "module/publicComponents/TitleDescribeItemRendererVo.h"
+#include "ulvar/core/components/IComponent.h"
 #include "module/util/UrlManager.h"
 #include "orvel/exception/IllegalStateException.h"
 #include "util/CardUtils.h"
@@ -63,6 +64,23 @@ void digits(Group* box, ulvar::Clip* one, ulvar::Clip* first, ulvar::Clip* secon
     first->setFrame(digit(text[0]));
     second->setFrame(digit(text[1]));
   }
+}
+
+// An item a list recycles: some list above it.
+bool inList(const rt::DisplayObject* item) {
+  for (const rt::DisplayObject* d = item; d; d = d->parent())
+    if (dynamic_cast<const ulvar::IList*>(d)) return true;
+  return false;
+}
+
+// The pack, stage, achievement and skill pictures: an empty path keeps the picture a single item shows, but
+// a list cell shows its layout's own picture, since keeping would show the art of the item it held before.
+void keepOrDefaultPicture(ulvar::Image* image, const std::string& path, const rt::DisplayObject* item) {
+  if (!path.empty()) {
+    image->setUrl(UrlManager::getUrl(path));
+    return;
+  }
+  if (inList(item)) image->setUrl(image->comXml().attribute("url").value());
 }
 
 std::string levelText(int32_t level) { return "Lv." + std::to_string(level); }
@@ -224,7 +242,7 @@ void RendererManager::storeItemTimerRenderHandler(StoreItemRendererUI* item, Sto
 void RendererManager::storeItemRenderHandler(StoreItemRendererUI* item, StoreItemRendererVo* vo) {
   if (!item || !vo) return;
   storeItemTimerRenderHandler(item, vo);
-  showPicture(item->image_back, vo->icon);
+  keepOrDefaultPicture(item->image_back, vo->icon, item);
   // The glow stays a child while hidden, so the item's field never points at a dropped object.
   if (item->btn_free_buy->visible()) {
     item->addChild(item->frame_buy->self());  // on top of the item's children
@@ -259,7 +277,7 @@ void RendererManager::mapStageRenderHandler(MapStageItemRendererUI* item, MapSta
   item->image_lock->setVisible(!vo->enable);
   item->image_nomal->setVisible(!vo->isHideStage);
   item->image_hidden->setVisible(vo->isHideStage);
-  showPicture(item->image_icon, vo->asset);
+  keepOrDefaultPicture(item->image_icon, vo->asset, item);
   item->image_skull->setVisible(vo->isInvade);
   item->list_stars->releaseHandler = rt::Handler(&RendererManager::starReleaseRenderHandler);
   item->list_stars->renderHandler = rt::Handler(&RendererManager::starRenderHandler);
@@ -279,7 +297,7 @@ void RendererManager::achievementRenderHandler(AchievementItemRendererUI* item, 
   item->label_count->setVisible(vo->isShowProgress);
   item->label_describe->setText(vo->describe);
   item->label_name->setText(vo->name);
-  showPicture(item->item_head->image_head, vo->icon);
+  keepOrDefaultPicture(item->item_head->image_head, vo->icon, item);
   item->clip_back->setFrame(vo->enable ? 1 : 0);
 }
 
@@ -287,7 +305,7 @@ void RendererManager::skillRenderHandler(NameIconItemRendererUI* item, NameIconI
   if (!item || !vo) return;
   item->label_name->setText(vo->name);
   item->setVisible(vo->visible);
-  showPicture(item->image_icon, vo->icon);
+  keepOrDefaultPicture(item->image_icon, vo->icon, item);
 }
 
 void RendererManager::skillDetailRenderHandler(TitleDescribeItemRendererUI* item, TitleDescribeItemRendererVo* vo) {

@@ -6,6 +6,7 @@
 #include "module/consts/Consts.h"
 #include "module/rewards/RewardsConfig.h"
 #include "module/rewards/RewardsType.h"
+#include "module/unlock/UnlockController.h"
 #include "runtime/core/Trace.h"
 #include "util/ModelManager.h"
 
@@ -139,9 +140,15 @@ RewardsController::RewardsController(orvel::ICommand* cmd, orvel::IData* gameDat
   neighbours_.clearLevel = [main] {
     if (auto* m = main()) m->clearLevel();
   };
-  // The deck and unlock checks and the shop's card reveal are not built yet: each goes on at once.
+  // The new-feature announcements of a level rise; without the unlock controller (a module test) none.
+  neighbours_.unlockCheck = [this](const rt::Handler& next) {
+    if (auto* unlock = controllerContainer ? controllerContainer->unlockController : nullptr)
+      unlock->checkLevelChange(next);
+    else
+      next.execute();
+  };
+  // The deck check and the shop's card reveal are not built yet: each goes on at once.
   neighbours_.deckCheck = [](const rt::Handler& next) { next.execute(); };
-  neighbours_.unlockCheck = [](const rt::Handler& next) { next.execute(); };
   neighbours_.cardReveal = [](const CardItemVoList&, const rt::Handler& next) { next.execute(); };
 }
 

@@ -164,6 +164,9 @@ TEST_F(AlertWindow, HintAlignmentTopLayerUpdateAndVerticalCentring) {
   alerts().showAlert("名称输入最少不低于2个汉字");
   alerts().showAlert("提示与按钮", note("ok"), note("no"));
   EXPECT_TRUE(driver.find("text_tips")->visible());
+  // The hint's line, 52 high, lies below its 100 px top margin: the area holds both, no height is negative.
+  EXPECT_EQ(window().text_tips->textField().height(), 52);
+  EXPECT_EQ(window().text_tips->textField().y(), 100);
   driver.screenshot("alert_click_tips_hint");
   tapOutside();
   EXPECT_TRUE(driver.find("text_tips")->visible());
@@ -201,7 +204,7 @@ TEST_F(AlertWindow, WhileTheOverlayBlocksInputAnAlertWaitsAndTheTimeOutAlertShow
 
   loader.show();
   driver.frame();
-  driver.advance(tarvek::LoaderController::kOverlayLimitMs);
+  driver.advance(7000);
   EXPECT_FALSE(loader.isShowing());
   EXPECT_EQ(shownText(), "您的网络不给力啊!");
   EXPECT_TRUE(onAlertLayer());

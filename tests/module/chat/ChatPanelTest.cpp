@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameCommand.h"
+#include "module/chat/ChatModel.h"
 #include "module/chat/ChatScreen.h"
 #include "module/fight/FightController.h"
 #include "runtime/core/Json.h"
@@ -217,4 +218,47 @@ TEST_F(ChatScreen, SystemNoticesAddTheirLinesToTheAllAreaOnly) {
             (std::vector<std::string>{"#name#关羽", "#card#2"}));
   EXPECT_EQ(ui().label_world->length(), 0);
   EXPECT_TRUE(chat->chatPlay());
+}
+
+TEST_F(ChatScreen, SystemNoticesAndTheWelcomeReadAsTheirPlainLines) {
+  const std::string sp = "\u3000\u3000";  // two ideographic spaces
+  const struct {
+    const char* name;
+    const char* notice;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"kind 1: a card, a rune, a beauty; an unknown item has no line",
+       R"({"noticeBigType": 1, "noticeSmallType": 1, "roleName": "张飞", "gainSpriteSet": [
+           {"spriteType": 1, "configId": 2}, {"spriteType": 2, "configId": 1},
+           {"spriteType": 3, "configId": 3}, {"spriteType": 9, "configId": 1}]})",
+       {"【系统】 张飞 获得4星卡牌 【关羽】 ", "【系统】 张飞 获得2星锦囊 【火符】 ", "【系统】 张飞 激活了 【小乔】 美女"}},
+      {"kind 3: a beauty's favour", R"({"noticeBigType": 1, "noticeSmallType": 3, "roleName": "张飞",
+                                      "spriteType": 3, "configId": 3})",
+       {"【系统】 张飞 容光焕发的宠幸了美女 【小乔】 !"}},
+      {"kind 3 of a card: no line", R"({"noticeBigType": 1, "noticeSmallType": 3, "roleName": "张飞",
+                                       "spriteType": 1, "configId": 2})",
+       {}},
+      {"kind 4: ranks in Chinese numerals with their rewards, the last blow's line without fatalAttackInfo",
+       R"({"noticeBigType": 1, "noticeSmallType": 4, "rankInfo": [
+           {"roleName": "吕布", "exploit": 5000, "experience": 30,
+            "rewards": {"cardConfigId": [2], "consumes": [{"term": 2, "amount": 20}]}},
+           {"roleName": "赵云", "exploit": 1200, "rewards": {}}]})",
+       {"【系统】魔神入侵结束，前五名：", sp + "第一名：  吕布 功勋值：5000 ,  卡牌 【关羽】  晶钻20 经验30",
+        sp + "第二名：  赵云 功勋值：1200", "【系统】最后一击："}},
+      {"kind 4 with the last blow", R"({"noticeBigType": 1, "noticeSmallType": 4, "rankInfo": [],
+           "fatalAttackInfo": {"roleName": "张飞", "rewards": {"consumes": [{"term": 2, "amount": 20}]}}})",
+       {"【系统】魔神入侵结束，前五名：", "【系统】最后一击：", sp + " 张飞 ，奖励： 晶钻20"}},
+      {"kind 5: the war's time and its winners", R"({"noticeBigType": 1, "noticeSmallType": 5,
+           "battlefieldOpenTime": 1205, "corpsWarResult": [{"corpsName": "蜀汉", "territoryName": "荆州"}]})",
+       {"【系统】今天 20:05 的军团战已结束：", sp + "蜀汉 军团胜利，成功占领荆州"}},
+      {"another big type: no line", R"({"noticeBigType": 2, "noticeSmallType": 5, "battlefieldOpenTime": 1205})", {}},
+  };
+  tarvek::ChatModel model(world->data());
+  for (const auto& c : cases) {
+    std::vector<std::string> got;
+    for (const auto& line : model.getSystemText(testsupport::json(c.notice))) got.push_back(line.plain());
+    EXPECT_EQ(got, c.lines) << c.name;
+  }
+  EXPECT_EQ(model.getLoginText().plain(), "【系统】欢迎 赵云 进入游戏！每天的 12:00 和 18:00 我们会各赠送您 2 点行动力!");
+  EXPECT_EQ(texts(*ui().label_all).front(), model.getLoginText().plain()) << "written once at the first show";
 }

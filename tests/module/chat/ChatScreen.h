@@ -23,6 +23,7 @@ protected:
     server.answer(200, testsupport::json(R"([{"configId": 1, "lang": "刘备", "starLevelType": 16},
                                              {"configId": 2, "lang": "关羽", "starLevelType": 8}])"));
     server.answer(300, testsupport::json(R"([{"configId": 1, "lang": "火符", "starLevelType": 2}])"));
+    server.answer(1700, testsupport::json(R"([{"configId": 3, "lang": "name=小乔", "maxExps": [0, 70]}])"));
     openMain();
     // The home page loads the chat's pictures before its first show.
     bool loaded = false;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "data/FightData.h"
+#include "data/HeroData.h"
+#include "data/RankFightData.h"
 #include "data/VipData.h"
 #include "module/fight/FightController.h"
 #include "module/fight/player/BattleUI.h"
@@ -17,6 +19,7 @@
 #include "module/fight/player/battle/FightHeadItemRendererUI_1.h"
 #include "module/fight/player/battle/component/List.h"
 #include "module/fight/player/battle/component/ScrollableList.h"
+#include "module/guide/GuideController.h"
 #include "module/main/MainWorld.h"
 #include "runtime/core/Json.h"
 #include "runtime/display/MouseEvent.h"
@@ -49,6 +52,17 @@ protected:
     server.answer(200, cards);
     for (const char* code : {"210", "300"})
       if (facade.has(code)) server.answer(std::stoi(code), facade[code]);
+    // Auto fight opens at level 3 (feature 12), the fixture hero's level.
+    Value open = testsupport::loadJsonFixture("2200.json");
+    open.push(testsupport::json(R"({"type": 12, "level": 3, "describe": "自动战斗"})"));
+    server.answer(2200, open);
+    // The tip rules: stage 7 of chapter 5 has a fixed tip for its first clash; a level-2 hero taps through group 10.
+    server.answer(3800, testsupport::json(R"([{"configId": 1, "lang": "一"}, {"configId": 2, "lang": "二"},
+                                              {"configId": 3, "lang": "三"}])"));
+    server.answer(3801, testsupport::json(R"([{"configId": 10, "tipConfigIds": [1, 2, 3]}])"));
+    server.answer(3802, testsupport::json(R"({"duration": 4,
+        "battleFightTips": [{"battleConfigId": 7, "clashIndex": 1, "fixTipConfigId": 3}], "dungeonFightTips": [],
+        "levelFightTips": [{"level": 2, "tipGroupConfigId": 10}]})"));
     std::error_code ec;
     std::filesystem::create_directories(installed, ec);
     std::filesystem::create_directory_symlink(std::string(build::binaryDir) + "/assets/fight", installed / "fight", ec);
@@ -153,6 +167,17 @@ protected:
     std::vector<std::string> out;
     for (auto& r : server.requestsOf(code)) out.push_back(rt::toJson(r.args));
     return out;
+  }
+
+  bool tipShown() { return ui().box_tip->parent() != nullptr; }
+  /// A press on the action-points box, as the finger comes down.
+  void pressAction() {
+    rt::MouseEvent down(rt::MouseEvent::MOUSE_DOWN);
+    ui().box_action->dispatchEvent(down);
+  }
+  void wonByAuto() {
+    ASSERT_TRUE(driver.tap(*ui().btn_auto_fight));
+    ASSERT_TRUE(leaveResult());
   }
 
   std::filesystem::path installed =
@@ -302,6 +327,87 @@ TEST_F(BattleControl, AFailedPollIsSentAgainAndTheBattleIsGivenUpAfterThreeRetri
   }
 }
 
+TEST_F(BattleControl, AStretchThatCannotBePlayedIsLoggedAndTheNextBattleStartsClean) {
+  struct Case {
+    const char* name;
+    bool withInit, initEveryStretch;
+    const char* logged;
+    bool ends;  // through its finish callback, or goes on to the next turn
+  };
+  const Case cases[] = {
+      {"a second init", true, true, "a second init", false},
+      {"a first reply without init", false, false, "could not be played", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TraceCapture traces;
+    const std::string id = std::string("f6-") + (c.ends ? "end" : "on");
+    auto b = battle(id);
+    if (!c.withInit) b.init = Value();
+    b.initEveryStretch = c.initEveryStretch;
+    server.battles().add(b);
+    fightEnds = rewardsEnds = 0;
+    start("normal", id);
+    if (c.ends) {
+      ASSERT_TRUE(leaveResult());
+      EXPECT_EQ(fightEnds, 1);
+      EXPECT_EQ(playback().state(), "close");
+    } else {
+      ASSERT_TRUE(waitTurn());
+      ASSERT_TRUE(driver.tap(*ui().btn_round_over));
+      ASSERT_TRUE(waitFor([&] { return server.battles().state(id)->delivered == 2 && turnOpen(); }));
+      EXPECT_EQ(ui().label_action->text(), "6");
+      fight().close();
+    }
+    EXPECT_TRUE(traces.has(c.logged));
+  }
+  // The battle after them plays as any other.
+  server.battles().add(battle("f6-next"));
+  start("normal", "f6-next");
+  ASSERT_TRUE(waitTurn());
+  EXPECT_NE(ui().parent(), nullptr);
+  EXPECT_EQ(markers(), "c1+m c2+m c3+m ap 5");
+  fight().close();
+}
+
+TEST_F(BattleControl, ASkipTheServerKeepsUnfinishedIsAskedAgainBoundedThenGivenUp) {
+  struct Case {
+    size_t stretches;  // empty ones left after the turn
+    bool givenUp;
+  };
+  for (const Case& c : {Case{4, false}, Case{60, true}}) {
+    SCOPED_TRACE(c.stretches);
+    testsupport::TraceCapture traces;
+    const std::string id = "f7-" + std::to_string(c.stretches);
+    auto b = battle(id, -1110);
+    b.stretches.resize(1);
+    for (size_t i = 0; i < c.stretches; ++i) b.stretches.push_back(Value::array());
+    server.battles().add(b);
+    fightEnds = rewardsEnds = 0;
+    start("friend_fight", id);
+    ASSERT_TRUE(waitTurn());
+    ASSERT_TRUE(driver.tap(*ui().btn_auto_fight));
+    ASSERT_TRUE(waitFor([&] { return fight().directFight->autoFight; }));
+    server.battles().delayPolls(300);
+    const size_t polled = server.requestsOf(1900).size();
+    ASSERT_TRUE(waitFor([&] { return server.requestsOf(1900).size() > polled; }));  // the poll's 1900 is out
+    const size_t before = server.requestsOf(1900).size();
+    tapThrough(*ui().btn_skip);
+    server.battles().delayPolls(0);
+    ASSERT_TRUE(leaveResult());
+    const size_t asks = server.requestsOf(1900).size() - before;
+    if (c.givenUp) {
+      EXPECT_EQ(asks, static_cast<size_t>(tarvek::DirectFight::kMaxUnfinished + 1));
+      EXPECT_FALSE(server.battles().state(id)->finished);
+    } else {
+      EXPECT_LT(asks, c.stretches);
+      EXPECT_TRUE(server.battles().state(id)->finished);
+    }
+    EXPECT_EQ(traces.has("the battle is given up"), c.givenUp);
+    EXPECT_EQ(fightEnds, 1);
+  }
+}
+
 TEST_F(BattleControl, AReplayOffersSkipAndDoubleSpeedWhichNeedsVipOne) {
   world->data()->getSubData<tarvek::FightData>()->strategyPlay = testsupport::loadJsonFixture("battles/campaign.json");
   start("records", "");
@@ -313,7 +419,11 @@ TEST_F(BattleControl, AReplayOffersSkipAndDoubleSpeedWhichNeedsVipOne) {
   driver.screenshot("battle_replay_in_progress");
   auto& vip = world->data()->getSubData<tarvek::VipData>()->getInfo;
   vip.set("level", 0);
+  const size_t alertsBefore = alerts().queue().size();
   ASSERT_TRUE(driver.tap(*ui().btn_mode_2));
+  ASSERT_EQ(alerts().queue().size(), alertsBefore + 1);
+  EXPECT_EQ(alerts().queue().back().text, "达到VIP1开启此特权！");
+  EXPECT_TRUE(alerts().queue().back().isTop);
   EXPECT_DOUBLE_EQ(playback().accelerateRatio(), 1.3);
   EXPECT_EQ(buttons(), "x2 skip");
   driver.frame(2);
@@ -334,4 +444,121 @@ TEST_F(BattleControl, AReplayOffersSkipAndDoubleSpeedWhichNeedsVipOne) {
   EXPECT_FALSE(fight().getHasWin());
   EXPECT_EQ(fightEnds, 1);
   fight().close();  // nothing open: nothing happens
+}
+
+TEST_F(BattleControl, TheOpeningTipStaysItsDurationAndTheTapTipsTakeTurns) {
+  fight().model().random = [] { return 0.0; };
+  // A stage with a fixed tip for clash index 0 + 1: shown for the rules' 4 s.
+  fight().setIds(5, 7, 0);
+  server.battles().add(battle("t1"));
+  start("normal", "t1");
+  ASSERT_TRUE(tipShown());
+  EXPECT_EQ(ui().label_tip->text(), "   三");
+  driver.advance(3800);
+  EXPECT_TRUE(tipShown());
+  driver.advance(300);
+  EXPECT_FALSE(tipShown());
+  ASSERT_TRUE(waitTurn());
+  // Presses show the tap tips in turn and wrap; a press while one shows only takes it off.
+  std::vector<std::string> seen;
+  for (int i = 0; i < 8; ++i) {
+    pressAction();
+    seen.push_back(tipShown() ? ui().label_tip->text() : "-");
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"   一", "-", "   二", "-", "   三", "-", "   一", "-"}));
+  wonByAuto();
+
+  // After a result window the stage context is gone: no opening tip without setIds.
+  server.battles().add(battle("t2"));
+  start("normal", "t2");
+  driver.frame();
+  EXPECT_FALSE(tipShown());
+  fight().close();
+
+  // A tap on the opening tip takes it off and stops its timer: a tap tip shown after it stays.
+  fight().setIds(5, 7, 0);
+  server.battles().add(battle("t3"));
+  start("normal", "t3");
+  ASSERT_TRUE(tipShown());
+  tapThrough(*ui().box_tip);
+  EXPECT_FALSE(tipShown());
+  pressAction();
+  EXPECT_EQ(ui().label_tip->text(), "   一");
+  driver.advance(5000);
+  EXPECT_TRUE(tipShown());
+  fight().close();
+}
+
+TEST_F(BattleControl, AutoFightBelowItsUnlockLevelOnlyAlertsTheLevel) {
+  server.battles().add(battle("u1"));
+  start("normal", "u1");
+  ASSERT_TRUE(waitTurn());
+  tapCard(kA);
+  auto& hero = *world->data()->getSubData<tarvek::HeroData>();
+  hero.level = 2;
+  const size_t alertsBefore = alerts().queue().size();
+  ASSERT_TRUE(driver.tap(*ui().btn_auto_fight));
+  ASSERT_EQ(alerts().queue().size(), alertsBefore + 1);
+  EXPECT_EQ(alerts().queue().back().text, "3级开启");
+  EXPECT_TRUE(alerts().queue().back().isTop);
+  EXPECT_EQ(buttons(), "auto start");
+  EXPECT_EQ(markers(), "c1*m c2+m c3- ap 2");
+  driver.frame(2);
+  EXPECT_TRUE(sent(1901).empty());
+  while (alerts().alertShowing()) alerts().tap();
+  hero.level = 3;
+  ASSERT_TRUE(driver.tap(*ui().btn_auto_fight));
+  ASSERT_TRUE(waitFor([&] { return !sent(1901).empty(); }));
+  fight().close();
+}
+
+TEST_F(BattleControl, TheArenaSkipWaitsForItsVipLevel) {
+  Value challenge = Value::object();
+  challenge.set("fightRecordMap", testsupport::loadJsonFixture("battles/campaign.json"));
+  challenge.set("fightResultMap", testsupport::json(R"({"fightResult": "win", "rewards": {}})"));
+  world->data()->getSubData<tarvek::RankFightData>()->challenge = challenge;
+  auto& vip = world->data()->getSubData<tarvek::VipData>()->getInfo;
+  vip.set("level", 1);
+  start("rank_fight", "");
+  ASSERT_TRUE(waitFor([&] { return playback().state() == "init"; }));
+  // The arena's configuration asks VIP 2.
+  EXPECT_TRUE(ui().label_skip_vip->visible());
+  EXPECT_EQ(ui().label_skip_vip->text(), "VIP 2");
+  driver.frame();
+  driver.screenshot("battle_arena_skip_needs_vip");
+  const size_t alertsBefore = alerts().queue().size();
+  ASSERT_TRUE(driver.tap(*ui().btn_skip));
+  ASSERT_EQ(alerts().queue().size(), alertsBefore + 1);
+  EXPECT_EQ(alerts().queue().back().text, "VIP2开启跳过功能");
+  EXPECT_FALSE(alerts().queue().back().isTop);
+  EXPECT_NE(fight().battleUI, nullptr);
+  EXPECT_EQ(buttons(), "x2 skip");
+  while (alerts().alertShowing()) alerts().tap();
+  vip.set("level", 2);
+  ASSERT_TRUE(driver.tap(*ui().btn_skip));
+  driver.frame();
+  EXPECT_EQ(fight().battleUI, nullptr);
+  ASSERT_TRUE(leaveResult());
+}
+
+TEST_F(BattleControl, TheTutorialHearsTheBattlesEventsInTheirOrder) {
+  std::vector<std::string> heard;
+  auto& layer = *controllers().guideContriller->layer();
+  std::vector<std::pair<std::string, rt::ListenerId>> listening;
+  for (const char* e : {"readyFight", "readyFight2", "secondHeroUp", "fightArea", "thirdHeroUp", "heroDead",
+                        "firstRoundEnd", "fightRoundEnd", "clickAutoFight2"})
+    listening.push_back({e, layer.addEventListener(e, [&heard, e](rt::Event&) { heard.push_back(e); })});
+  server.battles().add(battle("g1"));
+  start("normal", "g1");
+  ASSERT_TRUE(waitTurn());
+  tapCard(kA);
+  tapCard(kB);
+  tapCard(kC);  // neither chosen nor playable: its details, and still its slot's event
+  ASSERT_TRUE(driver.tap(*ui().btn_start_fight));
+  ASSERT_TRUE(waitTurn());
+  ASSERT_TRUE(driver.tap(*ui().btn_auto_fight));
+  EXPECT_EQ(heard, (std::vector<std::string>{"readyFight", "readyFight2", "secondHeroUp", "fightArea", "thirdHeroUp",
+                                             "heroDead", "firstRoundEnd", "fightRoundEnd", "clickAutoFight2"}));
+  for (auto& [type, id] : listening) layer.removeEventListener(type, id);
+  ASSERT_TRUE(leaveResult());
 }

@@ -2,10 +2,12 @@
 // fixed first turn has been answered, then the screen and the ordinary turns.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "container/ControllerContainer.h"
+#include "module/fight/FightController.h"
 #include "module/fight/FightEve.h"
 #include "module/fight/player/BattleUI.h"
 #include "module/fight/player/FightPlayerController.h"
@@ -13,6 +15,9 @@
 #include "module/guide/GuideController.h"
 #include "module/main/MainWorld.h"
 #include "runtime/core/Json.h"
+#include "runtime/sound/RecordingSoundBackend.h"
+#include "support/FakeBattleServer.h"
+#include "ulvar/core/components/UMenuButton.h"
 
 using tarvek::FightEve;
 using tarvek::SoundEffect;
@@ -122,4 +127,77 @@ TEST_F(Prologue, AFailed4201StartsNoBattle) {
   driver.frame(2);
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(player().state(), "close");
+}
+
+namespace {
+
+// The prologue as the tutorial starts it: through the battle control itself, against the fake server's battles.
+class RealPrologue : public maintest::MainWorld {
+protected:
+  RealPrologue() {
+    server.answer(4201, rt::Value("8801"));
+    openMain();
+    controllers().guideContriller->guideMovieEnd = false;
+    controllers().guideContriller->guideFightReady = false;
+  }
+  ~RealPrologue() override { SoundEffect::reset(); }
+  tarvek::FightController& fight() { return *controllers().fightController; }
+  tarvek::FightPlayerController& player() { return *controllers().fightPlayerController; }
+  /// The tracks the music started since the last call, by file name.
+  std::vector<std::string> musicStarted() {
+    auto* backend = dynamic_cast<rt::RecordingSoundBackend*>(&rt::SoundBackend::current());
+    std::vector<std::string> out;
+    if (!backend) return out;
+    for (const auto& l : backend->log())
+      if (l.rfind("play ", 0) == 0 && l.find(" loops 2147483647") != std::string::npos)
+        out.push_back(std::filesystem::path(l.substr(5, l.find(" from ") - 5)).filename().string());
+    backend->clearLog();
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(RealPrologue, RunsThroughTheBattleControlWithTheBattleTrackAndHandsTheSecondTurnToThePlayer) {
+  auto b = testsupport::FakeBattleServer::campaign("8801");
+  ASSERT_GE(b.stretches.size(), 3u);
+  b.stretches.resize(3);
+  server.battles().add(b);
+  musicStarted();
+  // Each action notes the speed and the silence it played with.
+  std::vector<std::pair<double, bool>> played;
+  size_t firstStretch = b.stretches[0].length();
+  player().actionCallback = [&](const std::string& phase, const rt::Value&) {
+    if (phase == "start") played.push_back({player().accelerateRatio(), SoundEffect::silence});
+  };
+  const size_t from = server.requests().size();
+  fight().eveFightShow();
+  ASSERT_TRUE(waitFor([&] { return fight().eve().eveDirectFightTimes == 2 && fight().directFight &&
+                                   fight().directFight->directing; }));
+  driver.frame();
+  EXPECT_EQ(musicStarted(), std::vector<std::string>{"bFight.mp3"}) << "the prologue never passes showView";
+  std::vector<std::string> asked;
+  for (size_t i = from; i < server.requests().size(); ++i)
+    if (server.requests()[i].code != 1900) asked.push_back(std::to_string(server.requests()[i].code) + " " +
+                                                           rt::toJson(server.requests()[i].args));
+  EXPECT_EQ(asked, (std::vector<std::string>{
+                       R"(4201 {"id":1})",
+                       R"(1902 {"fightId":"8801","handCardIds":["hero1_card_0","hero1_card_1","hero1_card_2"]})"}));
+  // Silent at 300 behind the story until the fixed turn's reply, then the battle's own speed and sound.
+  ASSERT_EQ(played.size(), firstStretch + b.stretches[1].length());
+  for (size_t i = 0; i < played.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_DOUBLE_EQ(played[i].first, i < firstStretch ? 300 : 1.3);
+    EXPECT_EQ(played[i].second, i < firstStretch);
+  }
+  EXPECT_TRUE(controllers().guideContriller->guideFightReady);
+  EXPECT_EQ(player().battleUI->parent(), nullptr) << "the story has not ended: the tutorial shows the screen";
+  // The second turn is the player's own: round over waits for a tap.
+  EXPECT_FALSE(fight().battleUI->btn_round_over->disabled());
+  EXPECT_EQ(server.battles().state("8801")->chosen.size(), 1u);
+  // The tutorial's closing story ends it: no result window.
+  fight().close();
+  driver.frame(2);
+  EXPECT_EQ(player().state(), "close");
+  EXPECT_EQ(fight().view().result.ui(), nullptr);
 }

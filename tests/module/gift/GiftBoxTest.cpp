@@ -119,3 +119,17 @@ TEST_F(GiftScreen, AFailedListOpensNothingAndAFailedCollectKeepsThePage) {
   driver.frame(3);
   EXPECT_NE(gifts->page(), nullptr);
 }
+
+TEST_F(GiftScreen, AGiftWithoutATimeIsDatedTimeZeroAndListedLast) {
+  server.answer(2800, testsupport::json(R"([
+      {"giftType": 1, "rewards": {"consumes": [{"term": 1, "amount": 10}]}},
+      {"time": 1709596800, "giftType": 1, "rewards": {"consumes": [{"term": 1, "amount": 20}]}},
+      {"time": null, "giftType": 9, "rewards": {"consumes": [{"term": 1, "amount": 30}]}}])"));
+  open();
+  ASSERT_NE(gifts->page(), nullptr);
+  auto shown = rows();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].rfind("05/03登录 竞技场奖励 | ", 0), 0u) << shown[0];
+  EXPECT_EQ(shown[1].rfind("01/01登录 竞技场奖励 | ", 0), 0u) << shown[1];
+  EXPECT_EQ(shown[2].rfind("01/01登录 签到奖励 | ", 0), 0u) << shown[2];
+}

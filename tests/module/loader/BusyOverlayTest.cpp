@@ -56,14 +56,14 @@ TEST_F(BusyOverlay, BlocksAtOnceDrawsAt500msAndGivesUpAt7000ms) {
   loader().show();
   EXPECT_FALSE(inputOn());
   toFrameStep();  // the frame step starts both periods
-  driver.advance(LoaderController::kOverlayDrawMs - 1);
+  driver.advance(499);
   EXPECT_FALSE(loader().isDrawn());
   EXPECT_FALSE(inputOn());
   shot("busy_overlay_at_499ms_nothing_drawn");
   driver.advance(1);
   EXPECT_TRUE(loader().isDrawn());
   shot("busy_overlay_at_500ms_drawn");
-  driver.advance(LoaderController::kOverlayLimitMs - LoaderController::kOverlayDrawMs - 1);
+  driver.advance(7000 - 500 - 1);
   EXPECT_TRUE(loader().isDrawn());
   EXPECT_TRUE(alerts().empty());
   driver.advance(1);
@@ -84,7 +84,7 @@ TEST_F(BusyOverlay, AFlagNotACountAndTheLastCallInAFrameDecides) {
   EXPECT_FALSE(inputOn());
   frame();
   EXPECT_TRUE(inputOn());
-  driver.advance(LoaderController::kOverlayLimitMs * 2);
+  driver.advance(14000);
   EXPECT_FALSE(loader().isDrawn());
   EXPECT_TRUE(alerts().empty());
 
@@ -104,7 +104,7 @@ TEST_F(BusyOverlay, AFlagNotACountAndTheLastCallInAFrameDecides) {
   driver.advance(400);
   EXPECT_FALSE(loader().isDrawn());
   EXPECT_FALSE(inputOn());
-  driver.advance(LoaderController::kOverlayDrawMs);
+  driver.advance(500);
   EXPECT_TRUE(loader().isDrawn());
   driver.advance(6000);
   EXPECT_TRUE(loader().isShowing());  // 7000 ms count from the second link's frame step

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 
+#include "BuildSettings.h"
 #include "container/WindowContainer.h"
 #include "module/alert/AlertController.h"
 #include "module/loader/LoadType.h"
@@ -77,7 +79,7 @@ TEST_F(Loader, BusyOverlayIsAFlagThatBlocksInputAndGivesUpWithTheNetworkAlert) {
 
   loader().show();
   frame();  // the periods count from the frame step
-  w.loop.advance(LoaderController::kOverlayLimitMs - 1);
+  w.loop.advance(6999);
   EXPECT_TRUE(loader().isShowing());
   w.loop.advance(1);
   EXPECT_FALSE(loader().isShowing());
@@ -88,7 +90,7 @@ TEST_F(Loader, BusyOverlayIsAFlagThatBlocksInputAndGivesUpWithTheNetworkAlert) {
   // A hidden overlay never times out.
   loader().show();
   loader().hide();
-  w.loop.advance(LoaderController::kOverlayLimitMs * 2);
+  w.loop.advance(14000);
   EXPECT_EQ(alerts.size(), 1u);
 }
 
@@ -257,16 +259,40 @@ TEST_F(Loader, AtMostSixFilesOfAGroupLoadAtOnce) {
   }
   int done = 0;
   loader().loadUrlList(list, rt::Handler([&] { ++done; }));
-  EXPECT_EQ(loader().loadsInFlight(), LoaderController::kParallelLoads);
+  EXPECT_EQ(loader().loadsInFlight(), 6u);
   size_t most = 0;
   while (loader().isLoading()) {
     w.loop.advance(0);
     most = std::max(most, loader().loadsInFlight());
   }
-  EXPECT_LE(most, LoaderController::kParallelLoads);
+  EXPECT_LE(most, 6u);
   EXPECT_EQ(done, 1);
   loader().dispose("TYPE_MAIN");
   auto loaded = list;
   loader().loadUrlList(loaded, rt::Handler([&] { ++done; }));
   EXPECT_EQ(done, 2);  // still loaded after dispose
+}
+
+TEST_F(Loader, TheStartUpGroupIsPublicThenItsThirtyPackagesEachBuiltWithTheUpdatersArtAmongThem) {
+  const std::vector<std::string> group = {
+      "public", "default", "loading", "loader", "frame_exchange", "frame_attack", "frame_sword", "frame_stage",
+      "frame_learn_fight_unlock_up", "frame_learn_fight_unlock", "frame_glow_border", "alert", "frame_active",
+      "frame_news", "frame_magic_tower_glow", "frame_main_back", "frame_sign", "frame_main", "frame_glow_active_big",
+      "frame_glow_active_tab", "frame_add", "frame_strength", "frame_count_down", "frame_upgrade", "frame_shop_buy",
+      "frame_shop_stars", "frame_button_glow", "frame_circle_glow", "frame_button_glow_small", "vip",
+      "frame_serverconncet"};
+  std::vector<std::string> expected;
+  for (const auto& name : group) expected.push_back("assets/" + name + ".pkg");
+  EXPECT_EQ(tarvek::LoadType::getResURlByType("TYPE_DEFAULT"), expected);
+  // Every package of the group is built, and together they hold the art of the updater that shows next.
+  rt::ClassDomain domain;
+  for (const auto& path : expected) {
+    std::ifstream in(std::string(build::binaryDir) + "/" + path, std::ios::binary);
+    ASSERT_TRUE(in) << path << " is not built";
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    EXPECT_TRUE(domain.loadNow(bytes, path, &error)) << path << ": " << error;
+  }
+  for (const char* art : {"png.update.btn_更新", "png.update.更新提示框", "jpg.update.更新背景"})
+    EXPECT_TRUE(domain.hasDefinition(art)) << art;
 }

@@ -141,6 +141,19 @@ TEST_F(HeaderValues, TheCostLabelIsThePlainNumberWithoutARuneBonus) {
   EXPECT_EQ(ui().label_cost->text(), "24");
 }
 
+TEST_F(HeaderValues, TheCostLabelAddsTheDecksRuneBonusInGreen) {
+  // Two runes in open cells of the current deck, allowing 3 and 1 more cost.
+  reply(300, testsupport::json(R"([{"configId": 2001, "starLevelType": 8, "runeType": 1, "addedTroopCost": 3},
+                                   {"configId": 2004, "starLevelType": 1, "runeType": 4, "addedTroopCost": 1}])"));
+  reply(301, testsupport::json(R"([{"id": 21, "configId": 2001, "level": 0},
+                                   {"id": 24, "configId": 2004, "level": 0}])"));
+  reply(400, testsupport::json(R"({"cardCellOpenLevels": [1], "runeCellOpenLevels": [1, 1, 1, 1],
+                                   "runeCellOpenVipLevels": [10, 10, 10, 10], "groupOpenLevels": [1]})"));
+  reply(401, testsupport::json(R"({"currentGroup": 0, "groups": [{"cards": [], "runes": [21, 24]}]})"));
+  m().updateHeroTextData();
+  EXPECT_EQ(ui().label_cost->text(), "24<font color='#46ff01'>+4</font>");
+}
+
 TEST_F(HeaderValues, StaminaPurchasePriceVipGateThen930And901) {
   struct Case {
     const char* name;

@@ -163,13 +163,63 @@ TEST_F(HomePage, GatesShowTheLevelAlertAndOpenNothing) {
   EXPECT_TRUE(std::any_of(queue.begin(), queue.end(), [](const auto& a) { return a.text == "12级此功能开放"; }));
 }
 
+TEST_F(HomePage, EveryGatedButtonOpensItsScreenOnlyFromItsLevel) {
+  struct Case {
+    const char* button;
+    int gate;
+    const char* opens;  // the start of the trace line of what opens; nullptr: the temple
+  };
+  const Case cases[] = {
+      {"btn_lucky_table", 4, "lucky table:"},
+      {"btn_competition", 7, "competition: the competition screens are not built yet: TYPE_RANK_FIGHT"},
+      {"btn_learn_fight", 6, "competition: the competition screens are not built yet: TYPE_LEARN_FIGHT"},
+      {"btn_army_battle", 10, "competition: the competition screens are not built yet: TYPE_ARMY_BATTLE"},
+      {"btn_magic_tower", 30, "magic tower:"},
+      {"btn_strength", 1, "strengthen laboratory:"},
+      {"btn_shop", 40, "store:"},
+      {"btn_temple", 20, nullptr},
+  };
+  rt::Value rows = rt::Value::array();
+  for (const Case& c : cases) rows.push(rt::Value::object({{"type", c.gate}, {"level", 12}, {"describe", "开放"}}));
+  server.answer(2200, rows);
+  openMain();
+  auto tapAndSee = [&](const Case& c) {
+    const size_t from = lines.size();
+    const int temples = temple->opened;
+    auto* control = driver.find(c.button);
+    EXPECT_TRUE(control && driver.tap(*control)) << "tapped";
+    driver.frame(2);
+    if (!c.opens) return temple->opened > temples;
+    for (size_t i = from; i < lines.size(); ++i)
+      if (lines[i].rfind(c.opens, 0) == 0) return true;
+    return false;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    EXPECT_FALSE(tapAndSee(c)) << "opened below its level";
+    ASSERT_TRUE(alerts().alertShowing());
+    EXPECT_EQ(alerts().queue().front().text, "12级此功能开放");
+    alerts().tap();
+    driver.frame(2);
+  }
+  server.push(-2600, rt::Value::object({{"level", 12}}));
+  ASSERT_TRUE(waitFor([&] { return mainWindow().getNowLevel() == 12; }));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    EXPECT_TRUE(tapAndSee(c)) << "opens from its level";
+    EXPECT_FALSE(alerts().alertShowing());
+  }
+}
+
 TEST_F(HomePage, MarksFollowTheStoresAndTheUnlockKeys) {
   openings(0, 1);
   // The shop open with its key glowing; an item with a free purchase and no record; a claimable level reward.
   fake->setRecord(kAccount, "unlock", testsupport::json(R"({"4": 2, "40": 2, "2": 0, "BTN_MAIN_SHOP": 2,
                                                              "BTN_BEAUTY": 1})"));
-  server.answer(1000, testsupport::json(R"([{"configId": 1, "freeBuyCD": -1}, {"configId": 2, "freeBuyCD": 0}])"));
-  server.answer(1001, testsupport::json(R"({"canSellGoodsSet": [1, 2], "freeBuyCdInfo": []})"));
+  server.answer(1000, testsupport::json(R"([{"configId": 1, "freeBuyCD": -1}, {"configId": 2, "freeBuyCD": 0},
+                                             {"configId": 3}])"));
+  server.answer(1001, testsupport::json(R"({"canSellGoodsSet": [1, 2],
+                                            "freeBuyCdInfo": [{"configId": 3, "markCdTime": 100}]})"));
   server.answer(910, testsupport::json(R"([{"configId": 1, "needLevel": 3}])"));
   server.answer(911, testsupport::json(R"([])"));
   openMain();
@@ -183,6 +233,10 @@ TEST_F(HomePage, MarksFollowTheStoresAndTheUnlockKeys) {
   auto* shop = world->data()->getSubData<tarvek::ShopData>();
   shop->inStoreList = testsupport::json("[1]");
   EXPECT_FALSE(menu().model().hasFreeBuyItems());
+  // A row without its cool-down: the remaining time is no number, taken as 0 rather than cast as it is.
+  shop->inStoreList = testsupport::json("[3]");
+  EXPECT_TRUE(menu().model().hasFreeBuyItems());
+  shop->inStoreList = testsupport::json("[1]");
 
   // Tapping the shop takes its key to 3 and the ring off.
   ASSERT_TRUE(driver.tap(*page().btn_shop));

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -432,6 +433,76 @@ TEST_F(RendererManagerTest, RowsShowTheirTexts) {
   RendererManager::mailRenderHandler(mail.get(), m.get());
   EXPECT_FALSE(mail->image_new->visible());
   EXPECT_EQ(mail->label_title->text(), "系统邮件");
+}
+
+TEST_F(RendererManagerTest, AnEmptyPictureKeepsASingleItemsPictureAndGivesAListCellItsLayoutsOwn) {
+  // Each renderer drawn once with a picture, then with an empty path: the picture it shows then.
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<ulvar::Component>()> make;
+    std::function<void(ulvar::Component*, const std::string&)> render;
+    std::function<ulvar::Image*(ulvar::Component*)> picture;
+    const char* layoutPicture;
+  };
+  const Case cases[] = {
+      {"shop pack", [] { return ulvar::make<StoreItemRendererUI>(); },
+       [](ulvar::Component* c, const std::string& path) {
+         tarvek::StoreItemRendererVo vo;
+         vo.icon = path;
+         vo.leftTime = -1;
+         RendererManager::storeItemRenderHandler(static_cast<StoreItemRendererUI*>(c), &vo);
+       },
+       [](ulvar::Component* c) { return static_cast<StoreItemRendererUI*>(c)->image_back; }, "png.store.群卡包"},
+      {"stage cell", [] { return ulvar::make<MapStageItemRendererUI>(); },
+       [](ulvar::Component* c, const std::string& path) {
+         tarvek::MapStageItemRendererVo vo;
+         vo.asset = path;
+         vo.enable = true;
+         RendererManager::mapStageRenderHandler(static_cast<MapStageItemRendererUI*>(c), &vo);
+       },
+       [](ulvar::Component* c) { return static_cast<MapStageItemRendererUI*>(c)->image_icon; }, "png.map.关卡图标"},
+      {"achievement row", [] { return ulvar::make<AchievementItemRendererUI>(); },
+       [](ulvar::Component* c, const std::string& path) {
+         tarvek::AchievementVo vo;
+         vo.icon = path;
+         RendererManager::achievementRenderHandler(static_cast<AchievementItemRendererUI*>(c), &vo);
+       },
+       [](ulvar::Component* c) { return static_cast<AchievementItemRendererUI*>(c)->item_head->image_head; },
+       "png.public.头像低副本"},
+      {"skill row", [] { return ulvar::make<NameIconItemRendererUI>(); },
+       [](ulvar::Component* c, const std::string& path) {
+         tarvek::NameIconItemRendererVo vo;
+         vo.icon = path;
+         vo.visible = true;
+         RendererManager::skillRenderHandler(static_cast<NameIconItemRendererUI*>(c), &vo);
+       },
+       [](ulvar::Component* c) { return static_cast<NameIconItemRendererUI*>(c)->image_icon; },
+       "png.public.不动图标"},
+  };
+  const std::string art = "art/head3.png";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto single = c.make();
+    main->addChild(single);
+    c.render(single.get(), art);
+    c.render(single.get(), "");
+    EXPECT_EQ(c.picture(single.get())->url(), tarvek::UrlManager::getUrl(art)) << "a single item keeps its picture";
+    auto fresh = c.make();
+    main->addChild(fresh);
+    c.render(fresh.get(), "");
+    EXPECT_EQ(c.picture(fresh.get())->url(), c.layoutPicture) << "nor loses the layout's";
+    // The same item as a list's cell, reused for an item without a picture.
+    auto list = ulvar::make<ulvar::URepeatTouchScrollList>();
+    auto cell = c.make();
+    list->addChild(cell);
+    main->addChild(list);
+    c.render(cell.get(), art);
+    c.render(cell.get(), "");
+    EXPECT_EQ(c.picture(cell.get())->url(), c.layoutPicture) << "a list cell shows the layout's picture";
+    single->removeFromContainer();
+    fresh->removeFromContainer();
+    list->removeFromContainer();
+  }
 }
 
 TEST_F(RendererManagerTest, ACardWithoutArtShowsNoPictureRatherThanThePreviousOne) {

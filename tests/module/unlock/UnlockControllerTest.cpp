@@ -2,6 +2,8 @@
 // the gates with their level alert, the highlight keys, and a level-up's announcements one after the other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "layouts/module/alert/NewActiveAlertUI.h"
 #include "module/alert/AlertView.h"
 #include "module/main/MainWorld.h"
+#include "module/rewards/RewardsController.h"
 #include "module/unlock/UnlockController.h"
 #include "runtime/core/Json.h"
 #include "support/Screens.h"
@@ -27,6 +30,24 @@ constexpr const char* kLevelOpen = R"([
   {"type": 30, "level": 4, "describe": "爬塔开放"},
   {"type": 40, "level": 5, "describe": "商城开放"}
 ])";
+
+// A new player's record: the thirteen feature ids at 0 and the eleven button keys at 1.
+constexpr const char* kNewRecord = R"({
+  "4": 0, "5": 0, "6": 0, "7": 0, "9": 0, "20": 0, "10": 0, "30": 0, "50": 0, "11": 0, "2": 0, "40": 0, "1": 0,
+  "BTN_MAIN_NEWS": 1, "BTN_NEWS_WELFARE": 1, "BTN_MAIN_GENERAL": 1, "BTN_BEAUTY": 1, "BTN_MAIN_SHOP": 1,
+  "BTN_SOCIAL_FRIEND": 1, "BTN_SOCIAL_ARMY_SYSTEM": 1, "BTN_GENERAL_GROUP_2": 1, "BTN_GENERAL_GROUP_3": 1,
+  "BTN_GENERAL_GROUP_4": 1, "BTN_FIRST_100": 1
+})";
+
+/// The record's members by key, so two records compare whatever their order.
+std::string sortedJson(const rt::Value& record) {
+  std::map<std::string, std::string> members;
+  if (auto o = record.asObject())
+    for (const auto& [key, value] : o->members.items()) members[key.str()] = rt::toJson(value);
+  std::string out;
+  for (const auto& [key, value] : members) out += key + "=" + value + " ";
+  return out;
+}
 
 class Unlocks : public maintest::MainWorld {
 protected:
@@ -109,10 +130,17 @@ TEST_F(Unlocks, StartUpReadsCreatesOnlyAfterAnEmptyReadAndNeverWritesOverAFailed
       EXPECT_TRUE(writesFrom(0).empty()) << "nor later in the run";
     }
     if (c.writes) {
-      EXPECT_EQ(json(written[0]), json(UnlockController::newRecord()));
+      EXPECT_EQ(sortedJson(written[0]), sortedJson(testsupport::json(kNewRecord)));
     }
     // The home page's queries have moved some features since; the keys and the button states tell the record.
-    EXPECT_EQ(unlock().record().asObject()->members.size(), c.defaultsInMemory ? 24u : 2u);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : unlock().record().asObject()->members.items()) keys.push_back(key.str());
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::string> expectedKeys;
+    const rt::Value expected = testsupport::json(c.defaultsInMemory ? kNewRecord : c.stored);
+    for (const auto& [key, value] : expected.asObject()->members.items()) expectedKeys.push_back(key.str());
+    std::sort(expectedKeys.begin(), expectedKeys.end());
+    EXPECT_EQ(keys, expectedKeys);
     EXPECT_EQ(unlock().getClickState(UnlockType::BTN_MAIN_SHOP), c.defaultsInMemory ? 1 : 3);
     // A failed run keeps the defaults in memory and writes nothing of the type, whatever changes.
     size_t from = server.requests().size();
@@ -324,6 +352,103 @@ TEST_F(Unlocks, ASecondLevelUpBeforeTheAnnouncementsReplacesTheListAndNoLevelCha
   driver.frame(3);
   EXPECT_EQ(announced, 3);
   EXPECT_TRUE(done);
+}
+
+
+TEST_F(Unlocks, EveryAnnouncedFeatureShowsItsIconOrTextAndTryItOpensItsScreen) {
+  struct Case {
+    int id;
+    int frame;         // -1: a text instead of the icon
+    const char* text;
+    const char* opens; // the start of the trace line of the feature's showWindow
+  };
+  const Case cases[] = {
+      {6, 0, "", "learn fight:"},  {7, 1, "", "rank fight:"},   {10, 2, "", "army battle:"},
+      {30, 3, "", "magic tower:"}, {20, 4, "", "temple:"},      {40, 5, "", "store:"},
+      {1, 6, "", "strength:"},     {2, 7, "", "beauty:"},       {5, -1, "好友功能开放", "friend:"},
+      {9, -1, "军团功能开放", "army group:"},
+  };
+  rt::Value rows = rt::Value::array();
+  for (const Case& c : cases) rows.push(rt::Value::object({{"type", c.id}, {"level", 5}, {"describe", "开放"}}));
+  server.answer(2200, rows);
+  openMain();
+  levelUpTo(5);
+  settle();
+  bool done = false;
+  unlock().checkLevelChange(rt::Handler([&] { done = true; }));
+  auto& dialog = alerts().view().newActiveAlert;
+  std::vector<int> seen;
+  for (size_t n = 0; n < std::size(cases) && !done; ++n) {
+    driver.frame(3);
+    ASSERT_TRUE(dialog.showing()) << "announcement " << n;
+    auto& w = dialog();
+    // What the dialog shows, before try-it brings the next announcement into it.
+    const bool icon = w.clip_big->visible(), heading = w.image_text->visible(), text = w.label_text->visible();
+    const int frame = w.clip_big->frame();
+    const std::string label = w.label_text->text();
+    const size_t from = lines.size();
+    ASSERT_TRUE(driver.tap(*w.btn_taste));
+    std::string opened;
+    for (size_t i = from; i < lines.size(); ++i)
+      if (lines[i].find("not built yet") != std::string::npos) opened = lines[i];
+    const Case* c = nullptr;
+    for (const Case& k : cases)
+      if (opened.rfind(k.opens, 0) == 0) c = &k;
+    ASSERT_NE(c, nullptr) << "try-it opened: " << opened;
+    SCOPED_TRACE(c->id);
+    seen.push_back(c->id);
+    EXPECT_EQ(icon, c->frame >= 0);
+    EXPECT_EQ(heading, c->frame >= 0);
+    EXPECT_EQ(text, c->frame < 0);
+    if (c->frame >= 0) EXPECT_EQ(frame, c->frame);
+    else EXPECT_EQ(label, c->text);
+    if (c->id == 40) {
+      EXPECT_EQ(unlock().getClickState(UnlockType::BTN_MAIN_SHOP), 3) << "trying the shop stops its glow";
+    }
+  }
+  driver.frame(3);
+  EXPECT_TRUE(done);
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 5, 6, 7, 9, 10, 20, 30, 40}));
+}
+
+TEST_F(Unlocks, ALevelUpIsAnnouncedAtTheEndOfTheNextRewardSequence) {
+  // The reward pop-ups with every neighbour the game gives them: the header's level tracking, the unlocks.
+  loadPackage(std::string(build::binaryDir) + "/assets/public.pkg");
+  openMain();
+  levelUpTo(5);
+  settle();
+  auto& rewards = *controllers().rewardsController;
+  auto& dialog = alerts().view().newActiveAlert;
+  std::vector<std::string> log;
+  const auto gold = tarvek::RewardsController::getList(testsupport::json(R"({"consumes":[{"term":1,"amount":5}]})"), true);
+  rewards.showWindow(gold, rt::Handler([&] { log.push_back("done"); }));
+  auto next = [&] {
+    driver.advance(500);
+    driver.frame(3);
+  };
+  next();
+  driver.tapAt(320, 800);  // the gold card
+  next();
+  ASSERT_EQ(rewards.view().lastWindow().get(), &rewards.view().levelUpWindow());
+  EXPECT_EQ(rewards.view().levelUpWindow().label_level->text(), "5");
+  driver.tapAt(320, 800);
+  next();
+  EXPECT_EQ(log, std::vector<std::string>{"done"});
+  ASSERT_TRUE(dialog.showing()) << "the shop's announcement";
+  EXPECT_EQ(dialog().clip_big->frame(), 5);
+  screens::save(*stage, "unlock_announce_after_rewards");
+  EXPECT_TRUE(mainWindow().getIsLevelChange()) << "until the last announcement is closed";
+  ASSERT_TRUE(driver.tap(*dialog().btn_close));
+  driver.frame(3);
+  ASSERT_TRUE(dialog.showing()) << "the tower's";
+  ASSERT_TRUE(driver.tap(*dialog().btn_close));
+  driver.frame(3);
+  ASSERT_TRUE(alerts().alertShowing()) << "the sign-in's text";
+  alerts().tap();
+  driver.frame(3);
+  EXPECT_FALSE(mainWindow().getIsLevelChange());
+  EXPECT_TRUE(unlock().pendingList().empty());
 }
 
 }  // namespace

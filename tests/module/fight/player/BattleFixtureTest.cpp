@@ -52,7 +52,8 @@ TEST_F(CampaignRecord, CampsBuildFromTheFixtureWorld) {
   EXPECT_EQ(own["rune"][1]["runeType"].toInt32(), 4);  // wind
   EXPECT_EQ(own["beauty"]["beautyEffectUrl"].str(), "fight/diaoChan");
   EXPECT_EQ(own["beauty"]["maxRage"].toInt32(), 100);
-  EXPECT_FALSE(enemy["beauty"].has("id"));
+  EXPECT_EQ(enemy["beauty"]["id"].str(), "b2");
+  EXPECT_EQ(enemy["beauty"]["beautyEffectUrl"].str(), "fight/diaoChan");
   EXPECT_EQ(own["hero"]["urlDirection"].str(), "1");
   EXPECT_EQ(enemy["card"][0]["urlDirection"].str(), "2");
 }
@@ -70,6 +71,7 @@ TEST_F(CampaignRecord, EveryActionIsOneThePlaybackCanPlay) {
   std::map<std::string, std::string> zone;
   std::set<std::string> types;
   std::set<int> sponsorCamps;
+  std::set<std::string> covered;  // the cases the record is meant to hold besides the plain ones
   rt::Value actions = record["actionList"];
   ASSERT_GE(actions.length(), 60u);
   ASSERT_LE(actions.length(), 100u);
@@ -87,6 +89,7 @@ TEST_F(CampaignRecord, EveryActionIsOneThePlaybackCanPlay) {
       ASSERT_EQ(soldiers[id].second, "card") << at;
       if (to == "prepare") continue;
       ASSERT_TRUE(moves.count({zone[id], to})) << at << ": " << id << " from '" << zone[id] << "' to " << to;
+      if (zone[id] == "die" && to == "fight") covered.insert("die to fight");
       zone[id] = to;
     } else if (type == ActionType::SET_ATTRIBUTE) {
       const std::string id = a["soldierId"].str();
@@ -100,10 +103,13 @@ TEST_F(CampaignRecord, EveryActionIsOneThePlaybackCanPlay) {
       EXPECT_TRUE(onField(id)) << at;
       sponsorCamps.insert(soldiers[id].first);
       rt::Value targets = a["targetList"];
-      ASSERT_GT(targets.length(), 0u) << at;
+      if (targets.length() == 0) covered.insert("empty target list");
+      if (soldiers[id].second == "beauty" && soldiers[id].first == 2) covered.insert("enemy beauty");
       for (size_t t = 0; t < targets.length(); ++t) {
         const std::string target = targets[t].str();
         const std::string kind = soldiers[target].second;
+        if (soldiers[id].second == "card" && soldiers[target].first == soldiers[id].first && target != id)
+          covered.insert("own camp target");
         EXPECT_TRUE(kind == "hero" || (kind == "card" && zone[target] == "fight")) << at << ": target " << target;
       }
       rt::Value row = model.getSkillVo(a["skillConfigId"].toInt32());
@@ -127,4 +133,5 @@ TEST_F(CampaignRecord, EveryActionIsOneThePlaybackCanPlay) {
   EXPECT_EQ(types, (std::set<std::string>{"moveCard", "setAttribute", "setRound", "tidy", "useSkill", "modifySkill",
                                           "counterSuppress"}));
   EXPECT_EQ(sponsorCamps, (std::set<int>{1, 2}));
+  EXPECT_EQ(covered, (std::set<std::string>{"die to fight", "empty target list", "enemy beauty", "own camp target"}));
 }

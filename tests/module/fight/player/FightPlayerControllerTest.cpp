@@ -166,6 +166,32 @@ TEST_F(Playback, PauseMidLungeHoldsEverythingAndResumeCompletes) {
   ASSERT_TRUE(runUntil([&] { return done; }, 600000));
 }
 
+TEST_F(Playback, APausedBattleHoldsWhatStartsWhilePausedAndHaltsAtTheFirstActionThatWaits) {
+  open(record["init"], 2);
+  rt::Value opening = rt::Value::array();
+  for (size_t i = 0; i <= 10; ++i) opening.push(record["actionList"][i]);
+  // Paused before anything plays: the start animation, begun while paused, holds the first action.
+  playback().pause();
+  hook([this](const std::string& phase, int i) {
+    if (phase == "end" && i == 0) playback().pause();
+  });
+  bool done = false;
+  playback().play(opening, [&] { done = true; });
+  runUntil([] { return false; }, 5000);
+  EXPECT_EQ(calls, std::vector<std::string>{"start 0"});
+  playback().resume();
+  ASSERT_TRUE(runUntil([&] { return called("end 0"); }, 5000));
+  // Paused again from the end hook: the first moves to the heap and the action points need no time and complete;
+  // the first draw to the hand starts its flight paused and the sequence waits there.
+  runUntil([] { return false; }, 5000);
+  EXPECT_FALSE(done);
+  EXPECT_EQ(calls.back(), "start 9");
+  EXPECT_TRUE(called("end 8"));
+  playback().resume();
+  ASSERT_TRUE(runUntil([&] { return done; }, 10000));
+  EXPECT_EQ(calls.back(), "end 10");
+}
+
 TEST_F(Playback, CloseMidActionCallsNothingMore) {
   open(record["init"], 2);
   hook();

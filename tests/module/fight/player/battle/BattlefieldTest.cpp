@@ -1,14 +1,19 @@
 // The battle screen and battlefield as a battle opens: rows, rune slots and layers in their places, unit lookup,
-// and the screen's effect caches and hold while paused.
+// the tidy slides, and the screen's effect caches and hold while paused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "module/fight/player/BattleWorld.h"
+#include "module/fight/player/battle/CardContainer.h"
 #include "module/fight/player/battle/FightRuneItemRendererUI_1.h"
 #include "module/fight/player/battle/RuneContainer.h"
+#include "module/fight/player/battle/component/List.h"
 #include "module/fight/player/battle/soldier/Beauty.h"
+#include "module/fight/player/battle/soldier/Card.h"
 #include "module/fight/player/battle/soldier/Hero.h"
 #include "module/fight/player/battle/soldier/Rune.h"
 #include "module/fight/player/battle/util/AnimationType.h"
@@ -19,7 +24,13 @@ namespace {
 
 class Field : public battletest::BattleWorld {
 protected:
-  Field() { open(testsupport::loadJsonFixture("battles/campaign.json")["init"], 1.3); }
+  Field() {
+    // Camp 2 without its beauty: an empty record.
+    rt::Value init = testsupport::loadJsonFixture("battles/campaign.json")["init"];
+    rt::Value enemy = init["m2"];
+    enemy.set("beauty", rt::Value::object());
+    open(init, 1.3);
+  }
   BattleUI& ui() { return *playback().battleUI; }
 };
 
@@ -105,4 +116,40 @@ TEST_F(Field, TheScreenAnswersCachedPathsInsideTheCallAndHoldsLoadsWhilePausedLa
   ui().getAnimation(AnimationType::风(), keep("after stop"), true);
   for (int i = 0; i < 5; ++i) frame();
   EXPECT_EQ(got.size(), 3u);
+}
+
+TEST_F(Field, TidySlidesEachItemToItsCardsPlaceThenRefillsTheRowInCardOrder) {
+  Battlefield& bf = field();
+  CardContainer& own = *bf.camp1->cardContainer;
+  List& row = *bf.fightList1;
+  // Renderers of c1, c2 and c3 in slots 0 to 2; the order now holds c3 then c1 (c2 has gone from the field).
+  std::map<std::string, std::shared_ptr<ulvar::UItemRenderer>> items;
+  for (const char* id : {"c1", "c2", "c3"}) {
+    auto* card = dynamic_cast<Card*>(bf.getSoldier(id));
+    ASSERT_NE(card, nullptr);
+    card->displayObject = items[id] = own.getFightItemUI();
+    own.render(*items[id], card->data);
+    row.addChild(items[id]);
+  }
+  const rt::Point slot0{items["c1"]->x(), items["c1"]->y()}, slot1{items["c2"]->x(), items["c2"]->y()};
+  const rt::Point from3{items["c3"]->x(), items["c3"]->y()};
+  ASSERT_NE(slot0.y, slot1.y);
+  row.array.push(rt::Value(own.cardRef("c3")));
+  row.array.push(rt::Value(own.cardRef("c1")));
+  bool tidied = false;
+  bf.tidy([&] { tidied = true; });
+  EXPECT_FALSE(tidied);
+  loop.advance(115);  // half of 0.3 s / 1.3
+  EXPECT_FALSE(tidied);
+  const double mid = items["c3"]->y();
+  EXPECT_LT(std::min(from3.y, slot0.y), mid);
+  EXPECT_GT(std::max(from3.y, slot0.y), mid);
+  ASSERT_TRUE(runUntil([&] { return tidied; }, 1000));
+  // Laid out again in card order; the gone card's renderer is not put back.
+  ASSERT_EQ(row.numChildren(), 2);
+  EXPECT_EQ(row.getChildAt(0), items["c3"]);
+  EXPECT_EQ(row.getChildAt(1), items["c1"]);
+  EXPECT_EQ(items["c3"]->y(), slot0.y);
+  EXPECT_EQ(items["c1"]->y(), slot1.y);
+  EXPECT_EQ(items["c2"]->parent(), nullptr);
 }

@@ -33,6 +33,7 @@ void ScrollableList::moveToIndex(int index, std::function<void()> callback, doub
   });
   auto target_ = rt::tweenTarget([this] { return offset_; }, [this](double v) { setOffset(v); }, this);
   scroll_ = rt::Tween::to(target_, (_moveDuration / (ratio > 0 ? ratio : 1)) * rows, std::move(vars));
+  if (paused_) scroll_->pause();
 }
 
 void ScrollableList::stop() {
@@ -41,10 +42,12 @@ void ScrollableList::stop() {
 }
 
 void ScrollableList::pause() {
+  paused_ = true;
   if (scroll_) scroll_->pause();
 }
 
 void ScrollableList::resume() {
+  paused_ = false;
   if (scroll_) scroll_->resume();
 }
 

@@ -20,6 +20,7 @@ public:
   void moveToIndex(int index, std::function<void()> callback, double ratio);
   /// Kills the running scroll; its callback never comes.
   void stop();
+  /// A scroll started while paused waits for the resume.
   void pause();
   void resume();
   double scrollOffset() const { return offset_; }
@@ -36,6 +37,7 @@ private:
 
   double offset_ = 0;
   rt::TweenPtr scroll_;
+  bool paused_ = false;
   rt::Lifetime alive_;
 };
 

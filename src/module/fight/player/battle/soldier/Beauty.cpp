@@ -89,8 +89,9 @@ void Beauty::show(const rt::Value& targetList, AnimationPtr animation, SoundPtr 
         if (a) a->imageOutput().clearDisplayers();
       burst(targetList, animation, soundEffect, callback, rawObject, got->effect, got->sound);
     });
-    EffectSteps::attach(got->figure, {}, afterFigure);
+    // The shade goes on first: without a figure (a failed load) the step after it runs at once and takes it off.
     bf->shadeLayer->setVisible(true);
+    EffectSteps::attach(got->figure, {}, afterFigure);
     if (got->assist) got->assist->loopPlay(1);
     if (got->skill) got->skill->loopPlay(1);
     if (got->figure) got->figure->loopPlay(1);

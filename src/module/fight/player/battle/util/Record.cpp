@@ -7,6 +7,11 @@ void Record::recordAnimation(const std::string& key, std::shared_ptr<kadu::Anima
   if (slot == animation) return;
   // Copied first: its stop scripts may enter another object under the same key.
   if (auto old = slot) old->stop();
+  // Shared effects pass between units: the one entered takes this record's state, paused or not.
+  if (animation) {
+    if (paused_) animation->pause();
+    else animation->resume();
+  }
   animations_[key] = std::move(animation);
 }
 
@@ -14,6 +19,7 @@ void Record::recordTween(const std::string& key, rt::TweenPtr tween) {
   auto& slot = tweens_[key];
   if (slot == tween) return;
   if (slot) slot->kill();
+  if (tween && paused_) tween->pause();
   slot = std::move(tween);
 }
 
@@ -21,6 +27,7 @@ void Record::recordSound(const std::string& key, std::shared_ptr<SoundEffect> so
   auto& slot = sounds_[key];
   if (slot == sound) return;
   if (slot) slot->stop();
+  if (sound && paused_) sound->pause();
   slot = std::move(sound);
 }
 
@@ -35,6 +42,7 @@ void Record::stop() {
 }
 
 void Record::pause() {
+  paused_ = true;
   for (auto [k, a] : std::map(animations_))
     if (a) a->pause();
   for (auto [k, t] : std::map(tweens_))
@@ -44,6 +52,7 @@ void Record::pause() {
 }
 
 void Record::resume() {
+  paused_ = false;
   for (auto [k, a] : std::map(animations_))
     if (a) a->resume();
   for (auto [k, t] : std::map(tweens_))

@@ -14,7 +14,8 @@ class Record {
 public:
   virtual ~Record() = default;
 
-  /// A different object under the key is stopped (killed) first; the same one again changes nothing.
+  /// A different object under the key is stopped (killed) first; the same one again changes nothing. An object
+  /// entered while paused is paused with the rest, so it waits for the resume too.
   void recordAnimation(const std::string& key, std::shared_ptr<kadu::Animation> animation);
   void recordTween(const std::string& key, rt::TweenPtr tween);
   void recordSound(const std::string& key, std::shared_ptr<SoundEffect> sound);
@@ -23,11 +24,13 @@ public:
   virtual void stop();
   virtual void pause();
   virtual void resume();
+  bool paused() const { return paused_; }
 
 private:
   std::map<std::string, std::shared_ptr<kadu::Animation>> animations_;
   std::map<std::string, rt::TweenPtr> tweens_;
   std::map<std::string, std::shared_ptr<SoundEffect>> sounds_;
+  bool paused_ = false;
 };
 
 }  // namespace tarvek

@@ -28,23 +28,25 @@ bool SoundEffect::effectsOn() const {
 void SoundEffect::play() {
   if (!haveSoundCard_ || silence || !sound || _playing || !effectsOn()) return;
   _playing = true;
-  _paused = false;
-  soundChannel = sound->play(0);
+  position = 0;
+  // Started while paused: it begins at the resume.
+  if (!_paused) soundChannel = sound->play(0);
 }
 
 void SoundEffect::pause() {
-  if (!_playing) return;
+  if (_paused) return;
   _paused = true;
-  if (soundChannel) {
+  if (_playing && soundChannel) {
     position = static_cast<int>(soundChannel->position());
     soundChannel->stop();
+    soundChannel.reset();
   }
 }
 
 void SoundEffect::resume() {
   if (!_paused) return;
   _paused = false;
-  soundChannel = sound->play(position);
+  if (_playing && sound) soundChannel = sound->play(position);
 }
 
 void SoundEffect::stop() {

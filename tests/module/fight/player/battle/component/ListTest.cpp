@@ -106,3 +106,15 @@ TEST_F(Field, ANewScrollOrAStopEndsTheRunningOneUncalled) {
   EXPECT_GT(list.scrollOffset(), 0);
   EXPECT_LT(list.scrollOffset(), 190);
 }
+
+TEST_F(Field, AScrollStartedWhilePausedWaitsForTheResume) {
+  list.pause();
+  list.moveToIndex(1, count, 1);  // 0.3 s
+  loop.advance(1000);
+  EXPECT_EQ(calls, 0);
+  EXPECT_DOUBLE_EQ(list.scrollOffset(), 0);
+  list.resume();
+  loop.advance(350);
+  EXPECT_EQ(calls, 1);
+  EXPECT_DOUBLE_EQ(list.scrollOffset(), 190);
+}

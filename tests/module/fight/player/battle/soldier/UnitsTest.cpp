@@ -1,5 +1,5 @@
 // The battle units as the record drives them: breaches of the record, hits without effect or with repeated
-// targets, hero and card values, rune glows over the rounds, and the beauty's skill.
+// targets, hero and card values, rune glows over the rounds, the beauty's skill and standing effects.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -222,4 +222,30 @@ TEST_F(Units, AStepThatFailsAfterTheShowBeganEndsItsActionAndTheBattleGoesOn) {
   EXPECT_TRUE(traces.has("battle action " + std::to_string(index) + " (moveCard): 不正确的状态异常; played without its show"));
   EXPECT_EQ(card("c1").location(), "fight");
   EXPECT_EQ(field().data["round"].toInt32(), 2);
+}
+
+TEST_F(Units, AStandingEffectAddedTwiceIsTakenOffOldestFirst) {
+  auto modify = [](const char* operate) {
+    return act({{"type", "modifySkill"}, {"soldierId", "c1"}, {"operate", operate}, {"skillConfigId", 5002}});
+  };
+  auto effects = [&] { return card("c1").skillDisplayers[5002]; };
+  ASSERT_TRUE(play(rt::Value::array({modify("add")})));
+  ASSERT_EQ(effects().size(), 1u);
+  const auto first = effects()[0];
+  ASSERT_TRUE(play(rt::Value::array({modify("add")})));
+  ASSERT_EQ(effects().size(), 2u);
+  const auto second = effects()[1];
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first->parent(), card("c1").displayObject.get());
+  EXPECT_EQ(second->parent(), card("c1").displayObject.get());
+  // Each played once and left its last frame on the card.
+  loop.advance(3000);
+  EXPECT_NE(first->clip(), nullptr);
+  EXPECT_NE(second->clip(), nullptr);
+  ASSERT_TRUE(play(rt::Value::array({modify("remove")})));
+  ASSERT_EQ(effects().size(), 1u);
+  EXPECT_EQ(effects()[0], second);
+  EXPECT_EQ(first->parent(), nullptr);
+  EXPECT_EQ(second->parent(), card("c1").displayObject.get());
+  EXPECT_NE(second->clip(), nullptr);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,27 @@ TEST_F(Recorded, PauseResumeAndStopReachEverythingEntered) {
   EXPECT_FALSE(t->active());
   loop.advance(2000);
   EXPECT_EQ(log, (std::vector<std::string>{"a stopped"}));
+}
+
+TEST_F(Recorded, WhatIsEnteredWhilePausedWaitsForTheResume) {
+  timer->start();
+  record.pause();
+  auto before = animation(log, "before"), after = animation(log, "after");
+  record.recordAnimation("a", before);  // entered, then played
+  before->loopPlay(1);
+  after->loopPlay(1);  // played, then entered
+  record.recordAnimation("b", after);
+  record.recordTween("t", tween(log, "t"));
+  now = 5000;
+  loop.advance(2000);
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(before->paused());
+  EXPECT_TRUE(after->paused());
+  record.resume();
+  now = 10000;
+  loop.advance(2000);
+  std::sort(log.begin(), log.end());
+  EXPECT_EQ(log, (std::vector<std::string>{"after stopped", "before stopped", "t completed"}));
 }
 
 TEST(ScaleUtil, PlacesAndScalesByTheWindowFactors) {

@@ -103,6 +103,18 @@ TEST_F(EffectSounds, PlaysOnceAndResumesAtTheWholeMillisecondItPausedAt) {
                                                       "play hit from 1234 loops 0 volume 1", "stop hit at 1234"}));
 }
 
+TEST_F(EffectSounds, APlayWhilePausedBeginsAtTheResume) {
+  SoundEffect s = effect();
+  s.pause();
+  s.play();
+  EXPECT_TRUE(s.playing());
+  loop.advance(500);
+  EXPECT_TRUE(plays().empty());
+  s.resume();
+  s.stop();
+  EXPECT_EQ(plays(), (std::vector<std::string>{"play hit from 0 loops 0 volume 1", "stop hit at 0"}));
+}
+
 TEST_F(EffectSounds, NothingStartsWhileSilencedSwitchedOffOrWithoutOutput) {
   struct Case {
     const char* name;

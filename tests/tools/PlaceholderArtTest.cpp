@@ -1,0 +1,171 @@
+// The placeholder maker run as the build runs it: the package keeps every class's size, frame count and
+// registration point, its listing names what was drawn for each class, and the pictures are drawn shapes
+// (a round button is round, two captions make two different buttons) rather than labelled rectangles.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "BuildSettings.h"
+#include "runtime/assets/ClassDomain.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/TimelineClip.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kClasses =
+    "# a test package\n"
+    "png.t.menubtn_闯关=170x170\n"
+    "png.t.menubtn_竞技=170x170\n"
+    "png.t.menubtn_按钮=240x84\n"
+    "png.t.开始游戏=160x40\n"
+    "png.t.btn_购买=130x156\n"
+    "png.t.clip_数字=11x16x10\n"
+    "jpg.t.登录背景=64x96\n"
+    "frame_连接中=88x88x12\n";
+
+const char* kLayout =
+    "<View width=\"640\" height=\"960\">\n"
+    "  <UMenuButton var=\"btn_start\" x=\"200\" y=\"740\" skin=\"png.t.menubtn_按钮\" skinMouseUp=\"png.t.开始游戏\"/>\n"
+    "  <Button var=\"btn_buy\" skin=\"png.t.btn_购买\" label=\"购买1次\"/>\n"
+    "</View>\n";
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+class PlaceholderArt : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tarvek-placeholder-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    write(dir / "assets/t/classes.txt", kClasses);
+    write(dir / "layouts/T.xml", kLayout);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs the tool; true when it ended well.
+  bool run(const std::string& args) {
+    const std::string tool = std::string(build::binaryDir) + "/tools/placeholder/placeholder";
+    return std::system(("'" + tool + "' " + args + " 2>'" + (dir / "err.txt").string() + "'").c_str()) == 0;
+  }
+  bool makePackage() {
+    return run("--layouts '" + (dir / "layouts").string() + "' --classes '" + (dir / "assets").string() + "' '" +
+               (dir / "t.pkg").string() + "' @'" + (dir / "assets/t/classes.txt").string() + "'");
+  }
+  bool load(rt::ClassDomain& domain, const fs::path& pkg) {
+    const std::string bytes = readAll(pkg);
+    std::string error;
+    const bool ok = domain.loadNow(std::vector<uint8_t>(bytes.begin(), bytes.end()), pkg.string(), &error);
+    EXPECT_TRUE(ok) << error;
+    return ok;
+  }
+
+  fs::path dir;
+};
+
+uint32_t alphaAt(const rt::BitmapDataPtr& b, int x, int y) { return b->getPixel32(x, y) >> 24; }
+
+}  // namespace
+
+TEST_F(PlaceholderArt, EveryClassKeepsItsSizeFramesAndRegistration) {
+  ASSERT_TRUE(makePackage()) << readAll(dir / "err.txt");
+  ASSERT_TRUE(run("'" + (dir / "burst").string() + "' effect:burst=80x60x5")) << readAll(dir / "err.txt");
+  rt::ClassDomain domain;
+  ASSERT_TRUE(load(domain, dir / "t.pkg"));
+  ASSERT_TRUE(load(domain, dir / "burst"));
+
+  struct Case {
+    const char* name;
+    int width, height;
+  };
+  // A sheet is its cells side by side; a Button skin keeps its height, its three states stacked inside it.
+  for (const Case& c : {Case{"png.t.menubtn_闯关", 170, 170}, Case{"png.t.开始游戏", 160, 40},
+                        Case{"png.t.btn_购买", 130, 156}, Case{"png.t.clip_数字", 110, 16},
+                        Case{"jpg.t.登录背景", 64, 96}}) {
+    auto b = domain.newBitmapData(c.name);
+    ASSERT_TRUE(b) << c.name;
+    EXPECT_EQ(b->width(), c.width) << c.name;
+    EXPECT_EQ(b->height(), c.height) << c.name;
+  }
+  struct Strip {
+    const char* name;
+    int frames;
+    double x, y, width, height, frameRate;
+  };
+  // Frame strips play from their top left corner, effects from their centre.
+  for (const Strip& s : {Strip{"frame_连接中", 12, 0, 0, 88, 88, 24}, Strip{"burst", 5, -40, -30, 80, 60, 18}}) {
+    auto clip = std::dynamic_pointer_cast<rt::TimelineClip>(domain.newInstance(s.name));
+    ASSERT_TRUE(clip) << s.name;
+    EXPECT_EQ(clip->totalFrames(), s.frames) << s.name;
+    const rt::Rect r = clip->getBounds(clip.get());
+    EXPECT_DOUBLE_EQ(r.x, s.x) << s.name;
+    EXPECT_DOUBLE_EQ(r.y, s.y) << s.name;
+    EXPECT_DOUBLE_EQ(r.width, s.width) << s.name;
+    EXPECT_DOUBLE_EQ(r.height, s.height) << s.name;
+    ASSERT_TRUE(domain.getDefinition(s.name));
+    EXPECT_DOUBLE_EQ(domain.getDefinition(s.name)->frameRate, s.frameRate) << s.name;
+  }
+}
+
+TEST_F(PlaceholderArt, ListingNamesEveryClassWithWhatWasDrawnForIt) {
+  ASSERT_TRUE(makePackage()) << readAll(dir / "err.txt");
+  const std::string list = readAll(dir / "t.pkg.list");
+  for (const char* line : {"png.t.menubtn_闯关\t170x170\tround button \"闯关\"\n",
+                           "png.t.menubtn_按钮\t240x84\tbutton plate\n",
+                           "png.t.开始游戏\t160x40\tcaption \"开始游戏\", over a 240x84 plate\n",
+                           "png.t.btn_购买\t130x156\tbutton plate, three states stacked\n",
+                           "png.t.clip_数字\t11x16x10\tdigits\n", "jpg.t.登录背景\t64x96\tscene\n",
+                           "frame_连接中\t88x88x12\tspinner\n"})
+    EXPECT_NE(list.find(line), std::string::npos) << line << "in\n" << list;
+}
+
+TEST_F(PlaceholderArt, PicturesAreDrawnShapesWithTheirCaptions) {
+  ASSERT_TRUE(makePackage()) << readAll(dir / "err.txt");
+  rt::ClassDomain domain;
+  ASSERT_TRUE(load(domain, dir / "t.pkg"));
+  auto pass = domain.newBitmapData("png.t.menubtn_闯关");
+  auto arena = domain.newBitmapData("png.t.menubtn_竞技");
+  ASSERT_TRUE(pass && arena);
+  // Round: clear at the corners, solid in the middle.
+  EXPECT_EQ(alphaAt(pass, 2, 2), 0u);
+  EXPECT_EQ(alphaAt(pass, 167, 167), 0u);
+  EXPECT_EQ(alphaAt(pass, 85, 30), 255u);
+  // Same size, different captions: the pictures differ where the caption is written.
+  int differing = 0;
+  for (int y = 50; y < 120; ++y)
+    for (int x = 30; x < 140; ++x) differing += pass->getPixel32(x, y) != arena->getPixel32(x, y);
+  EXPECT_GT(differing, 200);
+  // A caption is its text alone: clear around it, drawn in it.
+  auto caption = domain.newBitmapData("png.t.开始游戏");
+  ASSERT_TRUE(caption);
+  EXPECT_EQ(alphaAt(caption, 0, 0), 0u);
+  int inked = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 160; ++x) inked += alphaAt(caption, x, y) > 128;
+  EXPECT_GT(inked, 300);
+  // The three states of a Button skin: the pointed-at state lighter, the pressed one darker.
+  auto buy = domain.newBitmapData("png.t.btn_购买");
+  ASSERT_TRUE(buy);
+  auto luma = [&](int y) {
+    const uint32_t p = buy->getPixel32(65, y);
+    return int((p >> 16) & 255) + int((p >> 8) & 255) + int(p & 255);
+  };
+  EXPECT_GT(luma(52 + 30), luma(30));
+  EXPECT_LT(luma(104 + 30), luma(30));
+}
