@@ -128,6 +128,8 @@ public:
   static VipItemVoPtr getVipVo(const rt::Value& row, int32_t level);
   /// Null without VIP configuration or when the player's level lies outside it.
   static VipItemVoPtr getVipCurrentLevelVo();
+  /// The VIP configuration's rows, one per level from VIP 0.
+  static rt::Value vipConfigRows();
   static std::string getHeroHeadUrl();
   static int32_t getHeroLevel();
   /// 1 is male, any other value female.

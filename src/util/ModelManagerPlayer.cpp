@@ -163,12 +163,15 @@ VipItemVoPtr ModelManager::getVipCurrentLevelVo() {
   if (!recharge.isNullish()) {
     vo->charged = intOf(recharge["rechargeCount"]);
     if (vo->nextLevelNeedCharged <= 0) {
-      vo->charged = 0;
+      // Below the top level the crystals charged show even when this level's own row needs none (VIP 0).
+      if (static_cast<size_t>(level) + 1 >= n) vo->charged = 0;
       vo->titleFrame = -1;
     }
   }
   return vo;
 }
+
+rt::Value ModelManager::vipConfigRows() { return vip()->configInfo; }
 
 std::string ModelManager::getHeroHeadUrl() {
   return store::textOf(getModel(store<HeroData>()->heroHeadModelId)["iconSmall"]);

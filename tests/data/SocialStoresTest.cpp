@@ -137,7 +137,8 @@ TEST(NewsData, EventRecordsAndSets) {
   EXPECT_EQ(d.getInfo["days"].toInt32(), 3);
   EXPECT_EQ(d.friendInviteConfigInfo["validDuration"].toInt32(), 604800);
   EXPECT_EQ(d.friendInviteGetInfo["myInviteCode"].str(), "ZY3F9K");
-  EXPECT_EQ(d.monthCardConfigInfo.length(), 1u);
+  EXPECT_EQ(d.monthCardConfigInfo.length(), 2u);
+  EXPECT_EQ(d.monthCardConfigInfo[0]["amount"].toInt32(), 300);
   EXPECT_EQ(store::find(d.monthCardGetInfoDic, 1)["validDay"].toInt32(), 12);
 }
 

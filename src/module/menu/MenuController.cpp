@@ -225,10 +225,11 @@ void MenuController::finishShow() {
 
 void MenuController::signInRule() {
   auto* unlock = controllerContainer->unlockController;
-  if (!model_.getIsFirstTimeSign() && unlock && unlock->getUnlockState(MenuConfig::SIGN) != 0) {
-    if (auto* news = controllerContainer->newsController) news->showSignWindow();
+  // Once a server day at most: a sign-in that keeps failing goes on as a signed day.
+  auto* news = controllerContainer->newsController;
+  if (!model_.getIsFirstTimeSign() && unlock && unlock->getUnlockState(MenuConfig::SIGN) != 0 && news &&
+      news->showSignWindowOncePerDay())
     return;
-  }
   command->call(GameCommand::INIT_GET_INFO);
   runOnce(_guideCallback);
 }

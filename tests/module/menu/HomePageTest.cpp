@@ -51,6 +51,8 @@ protected:
     temple = std::make_unique<Temple>(nullptr, nullptr, nullptr, nullptr, &k);
     k.newsController = events.get();
     k.templeController = temple.get();
+    // Today not signed yet: the page opens the sign-in tab by itself.
+    server.answer(2101, testsupport::json(R"({"days": 3, "todaySignFlag": false})"));
     // A fixed sequence: the first wait is 100 frames, then the single bird flies.
     menu().setRandom([this] { return randoms[next++ % randoms.size()]; });
   }
@@ -109,8 +111,12 @@ TEST_F(HomePage, FirstShowSendsTheChainAndOpensTheSignInWindowWhenTodayIsNotSign
   EXPECT_FALSE(menu().ambientRunning());
   mainWindow().goBack();
   ASSERT_TRUE(waitFor([&] { return onScreen() && !loader().isShowing() && server.idle(); }));
-  EXPECT_EQ(withoutWrites(codesFrom(before)), std::vector<int>(std::begin(kShowChain), std::end(kShowChain)));
-  EXPECT_EQ(events->opened, (std::vector<std::string>{"sign", "sign"}));
+  // The same server day the sign-in tab does not open by itself again: the page goes on as signed.
+  std::vector<int> again(std::begin(kShowChain), std::end(kShowChain));
+  again.push_back(2500);
+  ASSERT_TRUE(waitFor([&] { return withoutWrites(codesFrom(before)).size() >= again.size(); }));
+  EXPECT_EQ(withoutWrites(codesFrom(before)), again);
+  EXPECT_EQ(events->opened, std::vector<std::string>{"sign"});
   EXPECT_EQ(menu().windowOpens, 1);
 }
 

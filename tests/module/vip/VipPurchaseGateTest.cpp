@@ -74,7 +74,7 @@ TEST_F(VipGate, RefusesAtTheCapWithTheKindsTextFrameAndFigures) {
   }
 }
 
-TEST_F(VipGate, TheWheelsHandlerRunsBeforeTheVipPageAndAnUnknownLevelCapsAtZero) {
+TEST_F(VipGate, TheWheelsHandlerRunsBeforeTheVipPageAndAnUnknownLevelLeavesItToTheServer) {
   EXPECT_FALSE(gate().checkVipLevelEnableBuy("TYPE_LUCKY_TABLE", 11, 0, 0, 50,
                                               rt::Handler([&] { log.push_back("wheel closes"); })));
   driver.frame();
@@ -82,6 +82,10 @@ TEST_F(VipGate, TheWheelsHandlerRunsBeforeTheVipPageAndAnUnknownLevelCapsAtZero)
   EXPECT_EQ(log, (std::vector<std::string>{"wheel closes"}));
   EXPECT_FALSE(dialog().showing());
 
-  world->data()->getSubData<tarvek::VipData>()->getInfo.set("level", 7);  // beyond the configuration
-  EXPECT_FALSE(gate().checkVipLevelEnableBuy("TYPE_LUCKY_TABLE", 0, 0, 0, 50));
+  // A level beyond the configuration, or none at all: the gate passes and the server decides.
+  world->data()->getSubData<tarvek::VipData>()->getInfo.set("level", 7);
+  EXPECT_TRUE(gate().checkVipLevelEnableBuy("TYPE_LUCKY_TABLE", 0, 0, 0, 50));
+  world->data()->getSubData<tarvek::VipData>()->configInfo = Value::array();
+  EXPECT_TRUE(gate().checkVipLevelEnableBuy("TYPE_MUSSLE", 99, 0, 0, 20));
+  EXPECT_FALSE(dialog().showing());
 }
