@@ -360,12 +360,12 @@ TEST_F(Unlocks, EveryAnnouncedFeatureShowsItsIconOrTextAndTryItOpensItsScreen) {
     int id;
     int frame;         // -1: a text instead of the icon
     const char* text;
-    const char* opens; // the start of the trace line of the feature's showWindow
+    const char* opens; // the start of the trace line of the feature's showWindow; "" for a screen built
   };
   const Case cases[] = {
       {6, 0, "", "learn fight:"},  {7, 1, "", "rank fight:"},   {10, 2, "", "army battle:"},
       {30, 3, "", "magic tower:"}, {20, 4, "", "temple:"},      {40, 5, "", "store:"},
-      {1, 6, "", "strength:"},     {2, 7, "", "beauty:"},       {5, -1, "好友功能开放", "friend:"},
+      {1, 6, "", "strength:"},     {2, 7, "", "beauty:"},       {5, -1, "好友功能开放", ""},
       {9, -1, "军团功能开放", "army group:"},
   };
   rt::Value rows = rt::Value::array();
@@ -387,15 +387,22 @@ TEST_F(Unlocks, EveryAnnouncedFeatureShowsItsIconOrTextAndTryItOpensItsScreen) {
     const int frame = w.clip_big->frame();
     const std::string label = w.label_text->text();
     const size_t from = lines.size();
+    // The feature announced, by what the dialog shows.
+    const Case* c = nullptr;
+    for (const Case& k : cases)
+      if (icon ? k.frame == frame : (k.frame < 0 && label == k.text)) c = &k;
+    ASSERT_NE(c, nullptr) << "the dialog shows frame " << frame << " or text " << label;
+    SCOPED_TRACE(c->id);
     ASSERT_TRUE(driver.tap(*w.btn_taste));
     std::string opened;
     for (size_t i = from; i < lines.size(); ++i)
       if (lines[i].find("not built yet") != std::string::npos) opened = lines[i];
-    const Case* c = nullptr;
-    for (const Case& k : cases)
-      if (opened.rfind(k.opens, 0) == 0) c = &k;
-    ASSERT_NE(c, nullptr) << "try-it opened: " << opened;
-    SCOPED_TRACE(c->id);
+    if (*c->opens) {
+      EXPECT_EQ(opened.rfind(c->opens, 0), 0u) << "try-it opened: " << opened;
+    } else {
+      EXPECT_EQ(opened, "") << "a built screen opens without a trace";
+      EXPECT_TRUE(loader().isShowing()) << "its open chain began";
+    }
     seen.push_back(c->id);
     EXPECT_EQ(icon, c->frame >= 0);
     EXPECT_EQ(heading, c->frame >= 0);
