@@ -1,5 +1,7 @@
 #include "support/FixtureWorld.h"
 
+#include "support/TestSupport.h"
+
 namespace testsupport {
 
 namespace {
@@ -13,8 +15,12 @@ Reply content(rt::Value v) {
 }
 }  // namespace
 
-FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) : server(server_) {
+FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) : server(server_), battles(server_) {
   server.loadFixtures(folder);
+  server.answer(4201, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
+    battles.add(FakeBattleServer::prologue(prologueFightId()));
+    return content(rt::Value(prologueFightId()));
+  }));
   server.answer(11, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
     accounts[req.connection] = req.args["name"].toString();
     return content(rt::Value::null());
@@ -64,6 +70,8 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   // The gift box is emptied by collecting it.
   server.answer(2801, content(rt::Value::null()));
 }
+
+std::string FixtureWorld::prologueFightId() { return loadJsonFixture("4201.json").toString(); }
 
 rt::Value FixtureWorld::roleFor(const std::string& account) {
   return rt::Value::object({{"roleId", 1000}, {"name", "赵云"}, {"sex", 1}, {"level", 3}, {"account", account}});

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "container/WindowContainer.h"
 #include "module/guide/GuideController.h"
 #include "module/guide/GuideEvent.h"
+#include "module/util/UrlManager.h"
 #include "runtime/core/Loop.h"
 #include "runtime/display/Shape.h"
 
@@ -57,29 +59,22 @@ TEST_F(GuideHooks, EndGuideWithoutOverlaysChangesNothing) {
 }
 
 TEST_F(GuideHooks, EndGuideKeepsTheBlockerAndTheWaitSoTheNextEventPlaysTheNextStep) {
-  // A running list: step 1 shows a shade and a hand and waits for "clickCharpter"; step 2 shows its shade.
-  auto blocker = std::make_shared<rt::Shape>();
-  layer()->addChild(blocker);
-  auto shade = std::make_shared<rt::Shape>();
-  auto hand = std::make_shared<rt::Shape>();
-  guide.showStepOverlay(shade);
-  guide.showStepOverlay(hand);
-  auto nextShade = std::make_shared<rt::Shape>();
-  int played = 0;
-  layer()->addEventListener(GuideEvent::CLICK_CHARPTER, [&](rt::Event&) {
-    ++played;
-    guide.showStepOverlay(nextShade);
-  });
+  const auto bases = tarvek::UrlManager::urlBases;
+  tarvek::UrlManager::init(build::binaryDir, build::binaryDir);  // the tutorial's package
+  // "fightguide" opens with the story text over a blocker and waits for "readyFight2".
+  ASSERT_TRUE(guide.startGuide("fightguide", true));
+  for (int i = 0; i < 10 && !guide.movie(); ++i) loop.advance(20);
+  tarvek::UrlManager::urlBases = bases;
+  ASSERT_NE(guide.movie(), nullptr);
+  rt::DisplayObject* blocker = guide.stepBlocker();
+  ASSERT_NE(blocker, nullptr);
+  EXPECT_TRUE(guide.waiting("readyFight2"));
 
-  guide.endGuide();  // the chapter map leaves from the control the hand points at
-  EXPECT_EQ(shade->parent(), nullptr);
-  EXPECT_EQ(hand->parent(), nullptr);
-  EXPECT_EQ(blocker->parent(), layer().get());
-
-  guide.dispatchGuideEvent(GuideEvent::CLICK_CHARPTER);  // the stage list opened
-  EXPECT_EQ(played, 1);
-  EXPECT_EQ(nextShade->parent(), layer().get());
-  EXPECT_EQ(guide.stepOverlayCount(), 1u);
+  guide.endGuide();
+  EXPECT_EQ(guide.stepOverlayCount(), 0u);
+  EXPECT_EQ(blocker->parent(), layer().get()) << "the blocker outlives its step";
+  EXPECT_TRUE(guide.waiting("readyFight2")) << "the wait stays armed";
+  EXPECT_EQ(guide.stepsLeft(), 18u);
 }
 
 }  // namespace
