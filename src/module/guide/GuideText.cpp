@@ -1,7 +1,7 @@
 #include "module/guide/GuideText.h"
 
 #include "runtime/text/TextFormat.h"
-#include "ulvar/Styles.h"
+#include "ulvar/embed.h"
 
 namespace tarvek::guidetext {
 
@@ -19,7 +19,7 @@ std::shared_ptr<rt::TextField> field(rt::Container& parent, const std::string& n
     parent.addChild(text);
   }
   rt::TextFormat format;
-  format.font = ulvar::Styles::fontName;
+  format.font = ulvar::embed::kFace;  // the face the font package registers
   format.bold = true;
   format.color = 0xFFFCCC;
   format.size = size;

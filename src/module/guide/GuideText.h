@@ -1,5 +1,5 @@
 #pragma once
-// The one text look of the tutorial's overlays: the kit's font, bold, pale yellow, at the overlay's size.
+// The one text look of the tutorial's overlays: the font package's face, bold, pale yellow, at the overlay's size.
 #include <memory>
 #include <string>
 
