@@ -50,6 +50,7 @@ TEST_F(Login, TheStoredGuideRecordDecidesTheFirstScreenTheResumedListAndTheSave)
               alertQueued(tarvek::TarvekGameWorld::kFetchRetryText)) &&
              !busy() && server->idle();
     }));
+    loop.runUntil([] { return false; }, 20);  // a save would be on its way by now
     EXPECT_EQ(guide.prologueStarted(), c.screen == Screen::Prologue);
     EXPECT_EQ(main.windowShown(), c.screen == Screen::Main);
     EXPECT_EQ(alertQueued(tarvek::TarvekGameWorld::kFetchRetryText), c.screen == Screen::Retry);
@@ -64,6 +65,22 @@ TEST_F(Login, TheStoredGuideRecordDecidesTheFirstScreenTheResumedListAndTheSave)
       if (r.args["type"].toString() == "guide") saved = rt::toJson(r.args["content"]);
     EXPECT_EQ(saved, c.saved);
   }
+}
+
+TEST_F(Login, TwoNamesWithTwoStagesPassedStoreTheThirdAndResumeTheDeckEditor) {
+  fake->setRecord(worldtest::kUserId, "guide", testsupport::json(R"(["fightguide","mapguide"])"));
+  server->answer(701, testsupport::json(R"([{"configId": 1, "enable": true, "mapBattles": [
+      {"configId": 101, "mapClashsPass": [true, false]}, {"configId": 102, "mapClashsPass": [true]},
+      {"configId": 103, "mapClashsPass": [false, true]}]}])"));
+  startUp();
+  auto& guide = *controllers().guideContriller;
+  ASSERT_TRUE(waitFor([&] { return controllers().mainController->windowShown() && recordRequests(802, "guide"); }));
+  std::vector<std::string> saved;
+  for (const auto& r : server->requestsOf(802))
+    if (r.args["type"].toString() == "guide") saved.push_back(rt::toJson(r.args["content"]));
+  EXPECT_EQ(saved, std::vector<std::string>{R"(["fightguide","mapguide","firstFightOver"])"});
+  EXPECT_EQ((*guide.steps("secondLevelOver"))[0]["eventType"].toString(), "clickCharpter2");
+  EXPECT_EQ(guide.steps("firstFightOver")->size(), 2u);
 }
 
 }  // namespace

@@ -61,20 +61,32 @@ TEST_F(GuideHooks, EndGuideWithoutOverlaysChangesNothing) {
 TEST_F(GuideHooks, EndGuideKeepsTheBlockerAndTheWaitSoTheNextEventPlaysTheNextStep) {
   const auto bases = tarvek::UrlManager::urlBases;
   tarvek::UrlManager::init(build::binaryDir, build::binaryDir);  // the tutorial's package
-  // "fightguide" opens with the story text over a blocker and waits for "readyFight2".
-  ASSERT_TRUE(guide.startGuide("fightguide", true));
-  for (int i = 0; i < 10 && !guide.movie(); ++i) loop.advance(20);
-  tarvek::UrlManager::urlBases = bases;
-  ASSERT_NE(guide.movie(), nullptr);
-  rt::DisplayObject* blocker = guide.stepBlocker();
-  ASSERT_NE(blocker, nullptr);
-  EXPECT_TRUE(guide.waiting("readyFight2"));
+  // "mapguide" step 1 points at the map button and waits for "gotoMap"; step 2 at the chapter row.
+  ASSERT_TRUE(guide.startGuide("mapguide", true));
+  for (int i = 0; i < 10 && !guide.hand(); ++i) loop.advance(20);
+  ASSERT_NE(guide.hand(), nullptr);
+  auto blocker = std::make_shared<rt::Shape>();  // as a step blocker lies
+  layer()->addChild(blocker);
 
-  guide.endGuide();
+  guide.endGuide();  // the home page leaves from the control the hand points at
   EXPECT_EQ(guide.stepOverlayCount(), 0u);
-  EXPECT_EQ(blocker->parent(), layer().get()) << "the blocker outlives its step";
-  EXPECT_TRUE(guide.waiting("readyFight2")) << "the wait stays armed";
-  EXPECT_EQ(guide.stepsLeft(), 18u);
+  EXPECT_EQ(blocker->parent(), layer().get());
+  EXPECT_TRUE(guide.waiting(GuideEvent::GOTO_MAP)) << "the wait stays armed";
+
+  guide.dispatchGuideEvent(GuideEvent::GOTO_MAP);  // the chapter map opened
+  EXPECT_FALSE(guide.waiting(GuideEvent::GOTO_MAP));
+  EXPECT_NE(guide.highlight(), nullptr) << "step 2 plays inside the sender's call";
+  EXPECT_TRUE(guide.waiting(GuideEvent::CLICK_CHARPTER));
+  guide.dispatchGuideEvent(GuideEvent::GOTO_MAP);  // again: nobody waits for it now
+  EXPECT_EQ(guide.stepsLeft(), 7u);
+
+  // The prologue's first step lays its own blocker, which outlives the step.
+  ASSERT_TRUE(guide.startGuide("fightguide", true));
+  rt::DisplayObject* mask = guide.stepBlocker();
+  ASSERT_NE(mask, nullptr);
+  guide.endGuide();
+  EXPECT_EQ(mask->parent(), layer().get());
+  tarvek::UrlManager::urlBases = bases;
 }
 
 }  // namespace
