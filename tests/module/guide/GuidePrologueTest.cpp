@@ -9,10 +9,17 @@
 
 #include "container/ControllerContainer.h"
 #include "module/fight/player/FightPlayerController.h"
+#include <algorithm>
+
+#include "BuildSettings.h"
+#include "module/fight/player/BattleUI.h"
+#include "module/guide/GuideBubble.h"
 #include "module/guide/GuideController.h"
 #include "module/guide/GuideDiologue.h"
 #include "module/guide/GuideMovie.h"
 #include "module/main/MainWorld.h"
+#include "module/util/UrlManager.h"
+#include "ulvar/core/components/UMenuButton.h"
 
 namespace {
 
@@ -104,6 +111,61 @@ TEST_F(Prologue, AStepThatResumesTheBattleAtItsCountPlaysNoActionTwice) {
     if (phase == "start") EXPECT_TRUE(started.insert(action).second) << "action of report " << i << " played twice";
     else EXPECT_EQ(action, reports[i - 1].second);
   }
+}
+
+TEST_F(Prologue, WithoutItsPackageTheBattleStillShowsAndItsEndOpensTheMainWindow) {
+  // Everything else still resolves (from storage); the tutorial loads from the installed directory only.
+  tarvek::UrlManager::init(build::binaryDir, "/nonexistent/installed");
+  world->loginGame("zemra", "s1", kAccount, "auth-77", testsupport::FakeGameServer::host(), server.port());
+  auto& main = *controllers().mainController;
+  ASSERT_TRUE(until([&] { return guide().package() == tarvek::GuideController::Package::Failed; }));
+  EXPECT_EQ(guide().stepsPlayed(), 0) << "no list plays";
+  EXPECT_TRUE(guide().guideMovieEnd);
+  // The player ends each turn; the battle runs to its end.
+  bool shown = false;
+  ASSERT_TRUE(until([&] {
+    auto* ui = player().battleUI.get();
+    shown = shown || (ui && ui->parent());
+    if (ui && ui->parent() && ui->btn_round_over->visible() && !ui->btn_round_over->disabled())
+      driver.tap(*ui->btn_round_over);
+    return main.windowShown();
+  }, 600000));
+  EXPECT_TRUE(shown) << "the battle screen showed without the opening text";
+  EXPECT_EQ(player().state(), "close");
+  EXPECT_TRUE(server.requestsOf(802).empty() ||
+              std::none_of(server.requestsOf(802).begin(), server.requestsOf(802).end(),
+                           [](const auto& r) { return r.args["type"].toString() == "guide"; }))
+      << "nothing played, nothing saved";
+}
+
+TEST_F(Prologue, AFailedPrologueRequestOpensTheMainWindow) {
+  server.fail(4201, 1);
+  world->loginGame("zemra", "s1", kAccount, "auth-77", testsupport::FakeGameServer::host(), server.port());
+  ASSERT_TRUE(until([&] { return controllers().mainController->windowShown(); }));
+  EXPECT_EQ(player().state(), "close");
+  EXPECT_EQ(guide().stepsPlayed(), 0);
+}
+
+class GuideBubbleOnScreen : public maintest::MainWorld {};
+
+TEST_F(GuideBubbleOnScreen, ShowsTheCardsNameAndLineAndNeverTakesATap) {
+  openMain();
+  if (HasFatalFailure()) return;
+  auto below = std::make_shared<rt::Sprite>();
+  below->graphics().beginFill(0x00FF00, 1);
+  below->graphics().drawRect(0, 0, 640, 960);
+  below->graphics().endFill();
+  stage->addChild(below);
+  auto bubble = std::make_shared<tarvek::GuideBubble>(nullptr, "曹操兵多将广，快派他上阵迎敌吧！", 1011);
+  bubble->setY(435);
+  stage->addChild(bubble);
+  driver.frame();
+  EXPECT_EQ(bubble->nametf()->text(), "曹操");
+  EXPECT_EQ(bubble->txt()->text(), "曹操兵多将广，快派他上阵迎敌吧！");
+  EXPECT_EQ(bubble->tips()->text(), "点击下方武将上阵");
+  for (double y : {450.0, 760.0, 900.0}) EXPECT_EQ(stage->hitTarget(330, y), below.get()) << y;
+  stage->removeChild(bubble);
+  stage->removeChild(below);
 }
 
 }  // namespace
