@@ -34,6 +34,7 @@
 #include "runtime/device/RecordingExtension.h"
 #include "runtime/display/Stage.h"
 #include "runtime/sound/RecordingSoundBackend.h"
+#include "support/FakeBattleServer.h"
 #include "support/Screens.h"
 #include "support/devserver/DevWorld.h"
 #include "support/devserver/SignInPlayer.h"
@@ -153,7 +154,7 @@ TEST_F(EndToEnd, NewAccountSignsInCreatesARoleAndReachesTheMainWindow) {
   EXPECT_EQ(guide.stepsPlayed(), 19);
   // Every step but those that only wait for a count shows what to tap.
   EXPECT_EQ(shot, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
-  const auto* prologue = dev.world.battles.state(testsupport::FixtureWorld::prologueFightId());
+  const auto* prologue = dev.game.battles().state(testsupport::FixtureWorld::prologueFightId());
   ASSERT_NE(prologue, nullptr);
   std::vector<size_t> perTurn;
   for (const auto& turn : prologue->chosen) perTurn.push_back(turn.size());

@@ -1,5 +1,6 @@
 #include "support/FixtureWorld.h"
 
+#include "support/FakeBattleServer.h"
 #include "support/TestSupport.h"
 
 namespace testsupport {
@@ -15,10 +16,10 @@ Reply content(rt::Value v) {
 }
 }  // namespace
 
-FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) : server(server_), battles(server_) {
+FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) : server(server_) {
   server.loadFixtures(folder);
   server.answer(4201, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
-    battles.add(FakeBattleServer::prologue(prologueFightId()));
+    server.battles().add(FakeBattleServer::prologue(prologueFightId()));
     return content(rt::Value(prologueFightId()));
   }));
   server.answer(11, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {

@@ -1,12 +1,11 @@
 #pragma once
 // A game server's world on the fake server: the login chain, every start-up request answered from the
 // fixtures by code, the per-player record of 801/802 kept per account and type, and the prologue battle of
-// 4201 played by the battle server.
+// 4201 played by the server's battles (every 4201 starts it again from its beginning).
 #include <map>
 #include <string>
 
 #include "runtime/core/Value.h"
-#include "support/FakeBattleServer.h"
 #include "support/FakeGameServer.h"
 
 namespace testsupport {
@@ -38,11 +37,6 @@ private:
 
   FakeGameServer& server;
 
-public:
-  /// Answers 1900, 1901 and 1902; every 4201 starts the prologue again from its beginning.
-  FakeBattleServer battles;
-
-private:
   std::map<size_t, std::string> accounts;
   std::map<std::string, rt::Value> roleLists;
   std::map<std::pair<std::string, std::string>, rt::Value> records;

@@ -14,6 +14,7 @@
 #include "runtime/core/Json.h"
 #include "runtime/core/Loop.h"
 #include "runtime/display/Stage.h"
+#include "runtime/text/Utf16.h"
 
 using tarvek::GuideShade;
 
@@ -175,6 +176,37 @@ TEST(GuideScriptsCheck, TheShippedListsPassAndBadDataIsNamed) {
   rt::Value missing = *rt::parseJson(good);
   missing.asObject()->members.erase("lists");
   EXPECT_FALSE(tarvek::GuideScripts::check(missing).empty());
+}
+
+TEST(GuideScriptsCheck, TheStartedListsTextsHaveTheirLengthsAndDialoguesTheirIndent) {
+  auto shipped = tarvek::GuideScripts::builtIn();
+  ASSERT_TRUE(shipped.has_value());
+  // UTF-16 units, the indent's blanks included.
+  const struct {
+    const char* list;
+    size_t step;
+    const char* key;
+    size_t length;
+  } texts[] = {
+      {"fightguide", 1, "talk", 82},           {"fightguide", 2, "content", 23},  {"fightguide", 3, "content", 24},
+      {"fightguide", 4, "content", 21},        {"fightguide", 5, "content", 15},  {"fightguide", 6, "bubbleContent", 16},
+      {"fightguide", 7, "bubbleContent", 12},  {"fightguide", 8, "bubbleContent", 16},
+      {"fightguide", 10, "content", 25},       {"fightguide", 11, "content", 31},
+      {"fightguide", 12, "bubbleContent", 16}, {"fightguide", 13, "bubbleContent", 20},
+      {"fightguide", 15, "content", 39},       {"fightguide", 16, "content", 20},
+      {"fightguide", 17, "bubbleContent", 15}, {"fightguide", 19, "talk", 87},
+      {"mapguide", 5, "content", 18},          {"mapguide", 6, "bubbleContent", 30},
+      {"secondLevelOver", 1, "content", 29},   {"secondLevelOver", 2, "content", 32},
+      {"returnLevel", 1, "content", 23},       {"returnLevel", 5, "content", 53},
+  };
+  for (const auto& t : texts) {
+    SCOPED_TRACE(std::string(t.list) + " " + std::to_string(t.step));
+    const auto steps = shipped->list(t.list);
+    ASSERT_GE(steps.size(), t.step);
+    const std::string text = steps[t.step - 1][t.key].toString();
+    EXPECT_EQ(rt::utf16::length(text), t.length);
+    if (std::string(t.key) == "content") EXPECT_EQ(text.rfind("    ", 0), 0u) << "four blanks as an indent";
+  }
 }
 
 }  // namespace
