@@ -132,8 +132,8 @@ TEST_F(Prologue, WithoutItsPackageTheBattleStillShowsAndItsEndOpensTheMainWindow
   }, 600000));
   EXPECT_TRUE(shown) << "the battle screen showed without the opening text";
   EXPECT_EQ(player().state(), "close");
-  EXPECT_TRUE(server.requestsOf(802).empty() ||
-              std::none_of(server.requestsOf(802).begin(), server.requestsOf(802).end(),
+  const auto saves = server.requestsOf(802);
+  EXPECT_TRUE(std::none_of(saves.begin(), saves.end(),
                            [](const auto& r) { return r.args["type"].toString() == "guide"; }))
       << "nothing played, nothing saved";
 }
