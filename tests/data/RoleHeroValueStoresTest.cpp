@@ -242,7 +242,7 @@ TEST(ConfigData, KeepsTheLastReadRecordPerTypeAcrossWrites) {
   EXPECT_EQ(c.getConfigData("unlock"), unlock["content"]);
   w.feed(801, R"({"type": "unlock", "content": {"1": 3}})");
   EXPECT_EQ(c.getConfigData("unlock")["1"].toInt32(), 3);
-  EXPECT_EQ(c.getConfigData("guide")["step"].toInt32(), 3);
+  EXPECT_EQ(c.getConfigData("guide")[3].toString(), "secondLevelOver");
 }
 
 TEST(ConfigData, ARecordWhoseTypeIsNotATextIsSkippedAndLogged) {

@@ -24,17 +24,20 @@
 #include "layouts/module/systemSet/SystemSetUI.h"
 #include "module/alert/AlertController.h"
 #include "module/main/MainController.h"
+#include "module/guide/GuideController.h"
 #include "module/menu/MenuController.h"
 #include "module/setting/SettingController.h"
 #include "module/systemSet/SystemSetController.h"
 #include "module/player/PlayerController.h"
 #include "platform/PlatformInterfaceManager.h"
+#include "runtime/core/Json.h"
 #include "runtime/core/Loop.h"
 #include "runtime/core/Trace.h"
 #include "runtime/device/Device.h"
 #include "runtime/device/RecordingExtension.h"
 #include "runtime/display/Stage.h"
 #include "runtime/sound/RecordingSoundBackend.h"
+#include "support/FakeBattleServer.h"
 #include "support/Screens.h"
 #include "support/devserver/DevWorld.h"
 #include "support/devserver/SignInPlayer.h"
@@ -143,9 +146,34 @@ TEST_F(EndToEnd, NewAccountSignsInCreatesARoleAndReachesTheMainWindow) {
   alerts.tap();
   role.input_hero_name->setText("关羽云长");
   ASSERT_TRUE(player->tap(*role.btn_enter_game));
-  ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
+  // No "guide" record: the prologue plays, tapped where each step points, and its closing text opens the main
+  // window.
+  auto& guide = *app->gameWorld()->controllerContainer->guideContriller;
+  std::vector<int> shot;
+  player->beforeStepTap = [&](int step) {
+    shot.push_back(step);
+    screens::save(*stage, "e2e_prologue_step_" + std::to_string(step));
+  };
+  ASSERT_TRUE(waitFor([&] { return player->poll(); }, 240000)) << guide.stepsPlayed() << " steps played";
   EXPECT_EQ(app->gameWorld()->fetchRepliesCounted(), 57);
+  EXPECT_EQ(guide.stepsPlayed(), 19);
+  // Every step but those that only wait for a count shows what to tap.
+  EXPECT_EQ(shot, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+  const auto* prologue = dev.game.battles().state(testsupport::FixtureWorld::prologueFightId());
+  ASSERT_NE(prologue, nullptr);
+  std::vector<size_t> perTurn;
+  for (const auto& turn : prologue->chosen) perTurn.push_back(turn.size());
+  EXPECT_EQ(perTurn, (std::vector<size_t>{3, 3, 2, 1})) << "the fixed turn, then every card the hand pointed at";
+  auto saves = dev.game.requestsOf(tarvek::GameCommand::CLIENT_ADD);
+  std::vector<std::string> guideSaves;
+  for (const auto& r : saves)
+    if (r.args["type"].toString() == "guide") guideSaves.push_back(rt::toJson(r.args["content"]));
+  EXPECT_EQ(guideSaves, std::vector<std::string>{R"(["fightguide"])"});
+  auto& home = *app->gameWorld()->controllerContainer->menuController;
+  ASSERT_TRUE(waitFor([&] { return home.window() && home.window()->parent() && home.initDone(); }, 30000));
   loop.advance(500);
+  EXPECT_EQ(guide.stepOverlayCount(), 0u);
+  EXPECT_EQ(guide.stepBlocker(), nullptr);
   screens::save(*stage, "e2e_main_window_after_sign_in");
   // The header names the role just created, and a clean start-up has every asset and no refused size.
   auto* header = app->gameWorld()->controllerContainer->mainController->window();

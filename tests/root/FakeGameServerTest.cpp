@@ -213,3 +213,26 @@ TEST(FakeBattleServer, APollReplyCanWait) {
   ASSERT_TRUE(c.loop.runUntil([&] { return c.replies.size() == 1; }));
   EXPECT_GE(c.loop.now() - sent, 300);
 }
+
+TEST(FakeBattleServer, ThePrologueDealsThreeTwoAndOneCardsAndEachCountFallsInsideItsStretch) {
+  auto b = FakeBattleServer::prologue("p");
+  ASSERT_EQ(b.stretches.size(), 5u);
+  // The counts the tutorial waits for in each stretch, summed, against the reports (two per action) played
+  // before the stretch's turn opens: the chosen cards of the turn before (3, 3, 2, 1) move first.
+  const int counts[] = {0, 110 + 37 + 59, 56 + 35, 138, 10};
+  const int moved[] = {0, 3, 3, 2, 1};
+  std::vector<size_t> dealt;
+  for (size_t s = 0; s < b.stretches.size(); ++s) {
+    SCOPED_TRACE(s);
+    Value stretch = b.stretches[s];
+    size_t turn = stretch.length();  // where the own hero's action points open the turn
+    for (size_t i = 0; i < stretch.length(); ++i)
+      if (stretch[i]["soldierId"].toString() == "hero1" && stretch[i]["attribute"].toString() == "ap") turn = i;
+    size_t cards = 0;
+    for (size_t i = turn; i < stretch.length(); ++i) cards += stretch[i]["to"].toString() == "hand";
+    if (s + 1 < b.stretches.size()) dealt.push_back(cards);
+    // A margin of ten actions, so a count reached a little late still lands before the turn.
+    EXPECT_GE(2 * (moved[s] + int(turn)), counts[s] + 20);
+  }
+  EXPECT_EQ(dealt, (std::vector<size_t>{3, 3, 2, 1})) << "the fixed turn's three, then the player's 3, 2 and 1";
+}

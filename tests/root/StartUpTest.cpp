@@ -146,7 +146,8 @@ TEST_F(StartUp, PostStartChainStartsOnceOnThe57thSuccessWhateverTheReplyOrder) {
   ASSERT_TRUE(waitFor([&] { return recordRequests(801, "guide") == 1; }));
   for (const char* type : {"unlock", "systemSet", "storyConfig"}) EXPECT_GE(recordRequests(801, type), 1u) << type;
   EXPECT_EQ(recordRequests(801, "unlock"), 1u);
-  EXPECT_FALSE(busy());
+  // A new player's prologue asks for its battle behind the overlay, which then goes.
+  EXPECT_TRUE(waitFor([&] { return !busy(); }));
 }
 
 TEST_F(StartUp, PostStartChainLoadsTheSoundsThenReadsUnlockSystemSettingsAndStoryThenTheGuide) {
@@ -370,8 +371,13 @@ TEST_F(StartUp, PerPlayerReadsCallBackAndAFailedReadWritesNothingOverTheRecord) 
     login();
     auto& guide = *controllers().guideContriller;
     auto& main = *controllers().mainController;
-    // The main window's own requests run behind the overlay; it ends when the window is up.
-    ASSERT_TRUE(waitFor([&] { return guide.prologueStarted() || (main.windowShown() && !busy()); }));
+    // The main window's own requests, and the prologue's battle request, run behind the overlay; it ends when the
+    // window or the battle is up. A tutorial record that cannot be read offers its retry instead.
+    const bool guideFails = std::string(c.failedType) == "guide";
+    ASSERT_TRUE(waitFor([&] {
+      return (guide.prologueStarted() || main.windowShown() || alertQueued(tarvek::TarvekGameWorld::kFetchRetryText)) &&
+             !busy();
+    }));
     EXPECT_TRUE(world->allowReConnectToGameServer);
     std::vector<const char*> written;
     for (const char* type : {"unlock", "systemSet", "storyConfig", "guide"})
@@ -382,7 +388,8 @@ TEST_F(StartUp, PerPlayerReadsCallBackAndAFailedReadWritesNothingOverTheRecord) 
       EXPECT_EQ(rt::toJson(records.record(kUserId, "unlock")), R"({"4":2,"BTN_MAIN_SHOP":3})");
     }
     EXPECT_EQ(guide.prologueStarted(), c.prologue);
-    EXPECT_EQ(main.windowShown(), !c.prologue);
+    EXPECT_EQ(main.windowShown(), !c.prologue && !guideFails);
+    EXPECT_EQ(alertQueued(tarvek::TarvekGameWorld::kFetchRetryText), guideFails);
     EXPECT_FALSE(busy());
     if (!c.stored && !*c.failedType) {
       EXPECT_EQ(rt::toJson(records.record(kUserId, "unlock")), rt::toJson(tarvek::UnlockController::newRecord()));

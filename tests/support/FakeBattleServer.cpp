@@ -138,6 +138,77 @@ rt::Value FakeBattleServer::turn(const std::string& heroId, int ap, const std::v
   return out;
 }
 
+const std::vector<std::pair<std::string, int>>& FakeBattleServer::prologueCards() {
+  // The fixed first turn's three, then the player's: slot order of each turn as the tutorial points at them.
+  static const std::vector<std::pair<std::string, int>> cards = {
+      {"hero1_card_0", 1001}, {"hero1_card_1", 1002}, {"hero1_card_2", 1004}, {"hero1_card_3", 1010},
+      {"hero1_card_4", 1011}, {"hero1_card_5", 1009}, {"hero1_card_6", 1012}, {"hero1_card_7", 1013},
+      {"hero1_card_8", 1014}};
+  return cards;
+}
+
+FakeBattleServer::Battle FakeBattleServer::prologue(const std::string& fightId) {
+  Battle b;
+  b.fightId = fightId;
+  auto hero = [](const char* id, const char* name, int hp) {
+    return rt::Value::object({{"id", id}, {"hp", hp}, {"maxHp", hp}, {"level", 1}, {"name", name}, {"modelId", 900}});
+  };
+  rt::Value own = rt::Value::array();
+  for (const auto& [id, configId] : prologueCards())
+    own.push(rt::Value::object({{"id", id}, {"hp", 300}, {"maxHp", 300}, {"level", 1}, {"at", 100},
+                                {"configId", configId}}));
+  b.init = rt::Value::object(
+      {{"m1", rt::Value::object({{"hero", hero("hero1", "刘备", 3000)}, {"cardList", own},
+                                 {"runeList", rt::Value::array()}, {"beauty", rt::Value::object()}})},
+       {"m2", rt::Value::object({{"hero", hero("hero2", "吕布", 9000)}, {"cardList", rt::Value::array()},
+                                 {"runeList", rt::Value::array()}, {"beauty", rt::Value::object()}})}});
+  // Filler: the enemy hero's action points set at once, every fourth action a hit on his life that plays for a
+  // moment, so a stretch runs quickly and still shows something.
+  int life = 9000;
+  auto fill = [&life](rt::Value& stretch, int actions) {
+    for (int i = 0; i < actions; ++i) {
+      if (i % 4 == 3) {
+        life -= 40;
+        stretch.push(rt::Value::object({{"type", "setAttribute"}, {"soldierId", "hero2"}, {"attribute", "hp"},
+                                        {"value", life}}));
+      } else {
+        stretch.push(rt::Value::object({{"type", "setAttribute"}, {"soldierId", "hero2"}, {"attribute", "ap"},
+                                        {"value", i % 7}}));
+      }
+    }
+  };
+  auto cardsOf = [](size_t from, size_t n) {
+    std::vector<std::string> ids;
+    for (size_t i = from; i < from + n; ++i) ids.push_back(prologueCards()[i].first);
+    return ids;
+  };
+  auto then = [](rt::Value& stretch, const rt::Value& more) {
+    for (size_t i = 0; i < more.length(); ++i) stretch.push(more[i]);
+  };
+  // A: to the fixed first turn (the counting may not have started yet).
+  rt::Value a = rt::Value::array({rt::Value::object({{"type", "setRound"}, {"round", 1}})});
+  for (const auto& [id, configId] : prologueCards()) a.push(moveCard(id, "heap"));
+  fill(a, 6);
+  then(a, turn("hero1", 10, cardsOf(0, 3)));
+  // B: counts 110, 37 and 59, then the battle runs on to the player's first turn with three cards.
+  rt::Value s1 = rt::Value::array({rt::Value::object({{"type", "setRound"}, {"round", 2}})});
+  fill(s1, 110);
+  then(s1, turn("hero1", 10, cardsOf(3, 3)));
+  // C: counts 56 and 35, then two cards.
+  rt::Value s2 = rt::Value::array({rt::Value::object({{"type", "setRound"}, {"round", 3}})});
+  fill(s2, 64);
+  then(s2, turn("hero1", 10, cardsOf(6, 2)));
+  // D: count 138, then one card.
+  rt::Value s3 = rt::Value::array({rt::Value::object({{"type", "setRound"}, {"round", 4}})});
+  fill(s3, 84);
+  then(s3, turn("hero1", 10, cardsOf(8, 1)));
+  // E: count 10, where the closing text ends the battle.
+  rt::Value s4 = rt::Value::array({rt::Value::object({{"type", "setRound"}, {"round", 5}})});
+  fill(s4, 30);
+  b.stretches = {a, s1, s2, s3, s4};
+  return b;
+}
+
 void FakeBattleServer::failPolls(int errorNo, int times) { server_.fail(1900, errorNo, times); }
 
 void FakeBattleServer::refuseAuto(int errorNo) { server_.fail(1901, errorNo, 1); }

@@ -57,6 +57,11 @@ public:
   static Battle fromRecord(const std::string& fightId, const rt::Value& record, int resultCode = -712);
   /// The recorded campaign battle of the fixtures under that fight id.
   static Battle campaign(const std::string& fightId, int resultCode = -712);
+  /// The prologue of a new player, paced for the tutorial's counts: a first turn with the three fixed cards,
+  /// then three turns of the player's with 3, 2 and 1 hand cards, each count falling well inside its stretch.
+  static Battle prologue(const std::string& fightId);
+  /// The hand cards of the prologue's turns, in hand order, and their configuration ids.
+  static const std::vector<std::pair<std::string, int>>& prologueCards();
   /// The actions that open a turn: the own hero's action points, then each card drawn from the heap to the hand.
   static rt::Value turn(const std::string& heroId, int ap, const std::vector<std::string>& drawn);
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "runtime/core/Json.h"
+#include "support/FakeBattleServer.h"
 #include "support/TestSupport.h"
 
 namespace testsupport {
@@ -47,6 +48,10 @@ Reply content(rt::Value v) {
 
 FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) : server(server_) {
   server.loadFixtures(folder);
+  server.answer(4201, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
+    server.battles().add(FakeBattleServer::prologue(prologueFightId()));
+    return content(rt::Value(prologueFightId()));
+  }));
   server.answer(11, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
     accounts[req.connection] = req.args["name"].toString();
     return content(rt::Value::null());
@@ -251,6 +256,8 @@ void FixtureWorld::answerFriends(const std::string& folder) {
     return content(rt::Value::object({{"fightId", "friend-" + req.args["name"].toString()}}));
   }));
 }
+
+std::string FixtureWorld::prologueFightId() { return loadJsonFixture("4201.json").toString(); }
 
 rt::Value FixtureWorld::roleFor(const std::string& account) {
   return rt::Value::object({{"roleId", 1000}, {"name", "赵云"}, {"sex", 1}, {"level", 3}, {"account", account}});

@@ -1,6 +1,7 @@
 #pragma once
 // A game server's world on the fake server: the login chain, every start-up request answered from the
-// fixtures by code, and the per-player record of 801/802 kept per account and type.
+// fixtures by code, the per-player record of 801/802 kept per account and type, and the prologue battle of
+// 4201 played by the server's battles (every 4201 starts it again from its beginning).
 #include <map>
 #include <string>
 
@@ -14,6 +15,9 @@ public:
   /// Loads the fixtures of folder (default tests/support/fixtures) into server and answers the login chain
   /// (11, 3700, 12, 13, 14, 15) and the per-player record (801, 802) on top of them.
   explicit FixtureWorld(FakeGameServer& server, const std::string& folder = "");
+
+  /// The fight id the fixture 4201 hands out.
+  static std::string prologueFightId();
 
   /// The roles an account has; an account never set has one role, roleFor(account).
   void setRoles(const std::string& account, rt::Value roles);
@@ -46,6 +50,7 @@ private:
   std::string account(const FakeGameServer::Request& req) const { return accountOf(req.connection); }
 
   FakeGameServer& server;
+
   std::map<size_t, std::string> accounts;
   std::map<std::string, rt::Value> roleLists;
   std::map<std::pair<std::string, std::string>, rt::Value> records;

@@ -154,6 +154,7 @@ void FightController::prepare(Callback callback, bool autoShow) {
         GuideController* guide = controllerContainer->guideContriller;
         if (!guide) return;
         if (guide->guideMovieEnd && guide->guideFightReady) guide->endGuide();
+        guide->readyFightDispath = true;
         guide->dispatchGuideEvent("readyFight");
         guide->dispatchGuideEvent("readyFight2");
       },

@@ -4,6 +4,7 @@
 #include "core/GameCommand.h"
 #include "module/fight/player/FightPlayerController.h"
 #include "module/fight/player/battle/util/SoundEffect.h"
+#include "module/guide/GuideConstant.h"
 #include "module/guide/GuideController.h"
 #include "module/loader/LoaderController.h"
 #include "orvel/core/implement/ResponseContent.h"
@@ -24,20 +25,28 @@ void FightEve::eveFightShow() {
 void FightEve::eveReply(const rt::Value& reply, const rt::Value&) {
   controllerContainer->loaderController->hide();
   auto* rc = orvel::ResponseContent::from(reply);
+  GuideController* guide = controllerContainer->guideContriller;
   if (!rc || rc->errno_ != 0) {
     rt::trace("prologue: 4201 failed (errno " + std::to_string(rc ? rc->errno_ : -1) + "); no prologue battle");
+    // Without it the player would never leave the sign-in: the main window opens instead.
+    if (guide) guide->prologueBattleEnded();
     return;
   }
   // The content is the fight id itself, a number or a text.
   fightId_ = rc->content.isString() ? rc->content.toString() : std::to_string(rc->content.toInt32());
   if (!battle.prepare) return rt::trace("prologue: no battle control wired; no prologue battle");
+  if (guide) guide->startGuide(GuideConstant::FIGHT_GUIDE);
   battle.prepare([this] { screenReady(); }, false);
 }
 
 void FightEve::screenReady() {
   SoundEffect::silence = true;
   controllerContainer->fightPlayerController->setAccelerateRatio(kPrologueRatio);
-  battle.fight(fightId_, battle.close, false, true, [this] { waitForPlayer(); });
+  // The closing text ends the battle itself; a battle that finishes on its own opens the main window.
+  battle.fight(fightId_, [this] {
+    if (battle.close) battle.close();
+    if (GuideController* guide = controllerContainer->guideContriller) guide->prologueBattleEnded();
+  }, false, true, [this] { waitForPlayer(); });
 }
 
 void FightEve::waitForPlayer() {
@@ -61,7 +70,9 @@ void FightEve::fixedTurnPlayed(const rt::Value&, const rt::Value&) {
   player->setAccelerateRatio(kNormalRatio);
   GuideController* guide = controllerContainer->guideContriller;
   if (guide && guide->guideMovieEnd) player->show();
-  if (guide) guide->guideFightReady = true;
+  if (!guide) return;
+  guide->showMovieBtn();
+  guide->guideFightReady = true;
 }
 
 }  // namespace tarvek

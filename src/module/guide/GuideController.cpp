@@ -1,46 +1,451 @@
 #include "module/guide/GuideController.h"
 
+#include <algorithm>
+
+#include "GlobalData.h"
+#include "TarvekGameWorld.h"
 #include "container/ControllerContainer.h"
 #include "container/WindowContainer.h"
-#include "core/GameCommand.h"
+#include "module/alert/AlertController.h"
+#include "module/fight/FightController.h"
+#include "module/fight/player/FightPlayerController.h"
+#include "module/guide/GuideBubble.h"
+#include "module/guide/GuideConstant.h"
+#include "module/guide/GuideDiologue.h"
 #include "module/guide/GuideEvent.h"
+#include "module/guide/GuideMovie.h"
+#include "module/guide/GuideShade.h"
 #include "module/main/MainController.h"
-#include "orvel/core/implement/ResponseContent.h"
+#include "module/map/MapController.h"
+#include "core/GameCommand.h"
+#include "runtime/assets/ClassDomain.h"
 #include "runtime/core/Trace.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/TimelineClip.h"
+#include "util/FileStreamUtil.h"
 #include "util/ModelManager.h"
 
 namespace tarvek {
 
-GuideController::GuideController(orvel::ICommand* cmd, WindowContainer* windows,
-                                 ControllerContainer* controllers)
-    : orvel::Controller(cmd),
-      controllerContainer(controllers),
-      layer_(windows ? windows->getAlertWindowLayer() : nullptr) {}
+namespace {
 
-void GuideController::judgeLoginGuide() {
-  if (judged_) return;
-  judged_ = true;
-  command->call(GameCommand::CLIENT_GET_INFO, rt::Handler(this, &GuideController::guideInfoHandler), kRecordType);
+// The waits that start counting battle actions when their event comes.
+bool countsActions(const std::string& name) {
+  return name == GuideEvent::READY_FIGHT || name == GuideEvent::READY_FIGHT2 || name == GuideEvent::GUIDE_END ||
+         name == GuideEvent::FIRST_ROUND_END || name == GuideEvent::FIGHT_ROUND_END;
 }
 
-void GuideController::guideInfoHandler(const rt::Value& reply, const rt::Value&) {
-  auto* rc = orvel::ResponseContent::from(reply);
-  MainController* main = controllerContainer ? controllerContainer->mainController : nullptr;
-  if (!rc || rc->errno_ != 0) {
-    // The progress is unknown: the main window opens without a tutorial, and nothing is saved over the record.
-    rt::trace("guide: tutorial progress could not be read; the main window opens without a tutorial");
+// The waits whose event saves the record and plays nothing.
+bool savesOnly(const std::string& name) {
+  return name == GuideEvent::CLICK_GET_BEAUTY_END || name == GuideEvent::AFTER_BEAUTY_ON ||
+         name == GuideEvent::SAVE_HERO_END || name == GuideEvent::GET_LEVEL_GIFT ||
+         name == GuideEvent::GUIDE_MOVIE_END;
+}
+
+// The lists whose screens exist: the others lead through the map, the decks, the picker or the upgrade hub.
+bool screensBuilt(const std::string& name) { return name == GuideConstant::FIGHT_GUIDE; }
+
+int whole(const rt::Value& step, const char* key) { return step[key].isNumber() ? step[key].toInt32() : 0; }
+bool flag(const rt::Value& step, const char* key) { return step[key].toBoolean(); }
+std::string text(const rt::Value& step, const char* key) {
+  return step[key].isString() ? step[key].toString() : std::string();
+}
+
+void detach(const rt::DisplayObjectPtr& d) {
+  if (d)
+    if (auto* parent = d->parent()) parent->removeChild(d.get());
+}
+
+// Art that ignores taps: a holder that neither takes a hit nor lets its children take one.
+rt::DisplayObjectPtr untappable(rt::DisplayObjectPtr art) {
+  auto holder = std::make_shared<rt::Sprite>();
+  holder->setMouseEnabled(false);
+  holder->setMouseChildren(false);
+  if (art) holder->addChild(art);
+  return holder;
+}
+
+rt::TimelineClip* clipIn(const rt::DisplayObjectPtr& holder) {
+  auto* c = dynamic_cast<rt::Container*>(holder.get());
+  return c && c->numChildren() ? dynamic_cast<rt::TimelineClip*>(c->getChildAt(0).get()) : nullptr;
+}
+
+}  // namespace
+
+GuideController::GuideController(orvel::ICommand* cmd, WindowContainer* windows, ControllerContainer* controllers)
+    : orvel::Controller(cmd),
+      controllerContainer(controllers),
+      layer_(windows ? windows->getAlertWindowLayer() : nullptr) {
+  std::vector<std::string> problems;
+  scripts_ = GuideScripts::builtIn(&problems);
+  for (const auto& p : problems) rt::trace("guide: tutorial scripts: " + p);
+  if (scripts_) lists_ = scripts_->lists();
+}
+
+GuideController::~GuideController() {
+  alive_.end();
+  for (auto& [name, wait] : waits_) wait.target->removeEventListener(name, wait.id);
+  if (layer_)
+    for (auto& [name, id] : twoCardListeners_) layer_->removeEventListener(name, id);
+}
+
+// ---- The login decision
+
+void GuideController::judgeLoginGuide() {
+  if (_index) return;
+  _index = 1;
+  readRecord();
+}
+
+void GuideController::readRecord() {
+  if (!reader_) reader_.emplace(command, ModelManager::getInstance(), kRecordType, PlayerRecordShape::List);
+  reader_->read([this](const PlayerRecordRead& read) { recordRead(read); });
+}
+
+void GuideController::recordRead(const PlayerRecordRead& read) {
+  switch (read.state) {
+    case PlayerRecordRead::State::Unreadable:
+      if (read.malformed) {
+        // Not ours to mend: the record is never written this run, and no list starts.
+        rt::trace("guide: the stored \"guide\" record is not a list of guide names; the main window opens "
+                  "without a tutorial and the record is left as it is");
+        saveBlocked_ = true;
+        if (auto* main = controllerContainer->mainController) main->showWindow();
+        return;
+      }
+      // Nothing to decide on, and a new player's prologue would write over a record that may exist.
+      rt::trace("guide: the \"guide\" record could not be read; the player is asked to try again");
+      controllerContainer->alertController->showAlert(TarvekGameWorld::kFetchRetryText,
+                                                      rt::Handler(this, &GuideController::readRecord));
+      return;
+    case PlayerRecordRead::State::Absent: return newPlayer();
+    case PlayerRecordRead::State::Stored:
+      // This client never writes an empty list: one from the server stands for no record.
+      if (read.record.length() == 0) return newPlayer();
+      return resume(read.record);
+  }
+}
+
+void GuideController::newPlayer() {
+  _guideTypeList = rt::Value::array();
+  guideMovieEnd = false;
+  guideFightReady = false;
+  prologueStarted_ = true;
+  controllerContainer->fightController->eveFightShow();
+}
+
+void GuideController::resume(const rt::Value& stored) {
+  _guideTypeList = rt::Value::array();
+  for (size_t i = 0; i < stored.length(); ++i) _guideTypeList.push(stored[i].toString());
+  const size_t n = _guideTypeList.length();
+  const auto& table = GuideConstant::GUIDE_TYPE_LIST();
+  if (n >= table.size()) {
+    if (auto* main = controllerContainer->mainController) main->showWindow();
+    return;
+  }
+  const std::string& next = table[n];
+  if (next == GuideConstant::MAP_GUIDE) return openMainThen(next);
+  if (next == GuideConstant::SECOND_LEVEL_OVER_GUIDE) return resumeWithChapter(next);
+  // Two names: how far the first chapter has come decides between the second stage and the deck editor.
+  rt::LifetimeRef alive = alive_;
+  controllerContainer->mapController->getCurrentStage([this, alive](int passed) {
+    if (alive.expired()) return;
+    if (passed >= 2) {
+      _guideTypeList.push(GuideConstant::FIRST_FIGHT_OVER_GUIDE);
+      save();
+      return resumeWithChapter(GuideConstant::SECOND_LEVEL_OVER_GUIDE);
+    }
+    resumeWithChapter(GuideConstant::FIRST_FIGHT_OVER_GUIDE);
+  });
+}
+
+void GuideController::resumeWithChapter(const std::string& name) {
+  if (scripts_) lists_[name].insert(lists_[name].begin(), scripts_->chapterStep());
+  openMainThen(name);
+}
+
+void GuideController::openMainThen(const std::string& name) {
+  MainController* main = controllerContainer->mainController;
+  if (!screensBuilt(name)) {
+    startWhenBuilt(name);
     if (main) main->showWindow();
     return;
   }
-  rt::Value stored = ModelManager::getConfigContent(kRecordType);
-  if (stored.isNullish()) {
-    _guideTypeList = rt::Value::array();
-    startPrologue();
+  if (main)
+    main->showWindow(rt::Handler([this, name](const rt::Args&) { startGuide(name); }));
+}
+
+void GuideController::startWhenBuilt(const std::string& name) {
+  if (screensBuilt(name)) {
+    startGuide(name);
     return;
   }
-  _guideTypeList = stored;
-  // The tutorial lists that resume after one to three started ones come with the tutorial module.
-  if (main) main->showWindow();
+  rt::trace("guide: \"" + name + "\" leads through screens not built yet; the main window opens without it");
+}
+
+void GuideController::startAfterPrologue() { startWhenBuilt(GuideConstant::MAP_GUIDE); }
+
+void GuideController::prologueBattleEnded() {
+  MainController* main = controllerContainer ? controllerContainer->mainController : nullptr;
+  if (main && !main->windowShown()) main->showWindow();
+}
+
+// ---- Lists
+
+bool GuideController::judgeGuideExecute(const std::string& name) const {
+  if (!_guideTypeList.isArray()) return false;
+  for (size_t i = 0; i < _guideTypeList.length(); ++i)
+    if (_guideTypeList[i].toString() == name) return false;
+  return true;
+}
+
+bool GuideController::startGuide(const std::string& name, bool force) {
+  if (!force && !judgeGuideExecute(name)) return false;
+  _guideType = name;
+  if (!force) _guideTypeList.push(name);
+  _data = &lists_[name];
+  switch (package_) {
+    case Package::NotLoaded: loadPackage(); break;
+    case Package::Loading: break;
+    case Package::Loaded: play(); break;
+    case Package::Failed: rt::trace("guide: \"" + name + "\" cannot play: the package \"guide\" is missing"); break;
+  }
+  return true;
+}
+
+size_t GuideController::stepsLeft() const { return _data ? _data->size() : 0; }
+
+const GuideScripts::Steps* GuideController::steps(const std::string& name) const {
+  auto it = lists_.find(name);
+  return it == lists_.end() ? nullptr : &it->second;
+}
+
+void GuideController::loadPackage() {
+  package_ = Package::Loading;
+  const std::string installed = FileStreamUtil::installedDirectory();
+  const std::string path = installed.empty() ? std::string(kPackage) : installed + "/" + kPackage;
+  rt::LifetimeRef alive = alive_;
+  rt::ClassDomain::program().loadFile(path, [this, alive](bool ok, const std::string& error) {
+    if (!alive.expired()) packageLoaded(ok, error);
+  });
+}
+
+void GuideController::packageLoaded(bool ok, const std::string& error) {
+  if (ok) {
+    package_ = Package::Loaded;
+    play();
+    return;
+  }
+  package_ = Package::Failed;
+  rt::trace("guide: the package \"guide\" could not be loaded (" + error + "); no tutorial list plays");
+  // The prologue goes on without its texts: the battle shows, and its end opens the main window.
+  guideMovieEnd = true;
+  FightPlayerController* player = controllerContainer ? controllerContainer->fightPlayerController : nullptr;
+  if (guideFightReady && player && player->state() != "close") player->show();
+}
+
+void GuideController::play() {
+  if (package_ != Package::Loaded) return;
+  heldAtCount_ = false;
+  endGuide();
+  if (_data && !_data->empty()) {
+    rt::Value step = _data->front();
+    _data->erase(_data->begin());
+    step_ = step;
+    ++stepsPlayed_;
+    rt::trace("guide: \"" + _guideType + "\" step " + std::to_string(stepsPlayed_));
+    applyStep(step);
+  } else if (!judgeGuideExecute(_guideType) && _guideTypeList.isArray()) {
+    save();
+  }
+  if (readyFightDispath) dispatchGuideEvent(GuideEvent::READY_FIGHT2);
+}
+
+rt::DisplayObjectPtr GuideController::art(const std::string& className) const {
+  auto d = rt::ClassDomain::program().newInstance(className);
+  if (!d) rt::trace("guide: the package \"guide\" has no class \"" + className + "\"");
+  return d;
+}
+
+void GuideController::addOverlay(const rt::DisplayObjectPtr& overlay) {
+  if (layer_ && overlay) layer_->addChild(overlay);
+}
+
+void GuideController::applyStep(const rt::Value& step) {
+  // 1. The shade, always.
+  const int shapeType = whole(step, "shapeType");
+  std::vector<double> other;
+  rt::Value o = step["otherShape"];
+  for (size_t i = 0; o.isArray() && i < o.length(); ++i) other.push_back(o[i].toNumber());
+  const double alpha = flag(step, "bubble") ? 0.65 : flag(step, "lucency") ? 0 : GuideShade::kAlpha;
+  const rt::Point at{double(whole(step, "x")), double(whole(step, "y"))};
+  shade_ = std::make_shared<GuideShade>(shapeType, at, whole(step, "width"), whole(step, "height"), 1, other, alpha);
+  addOverlay(shade_);
+  // 2. The count in force.
+  if (int c = whole(step, "count")) _pauseCount = c;
+  // 3. The tap catcher.
+  if (flag(step, "unclick")) {
+    catcher_ = std::make_shared<GuideUnclickShape>(at, whole(step, "width"), whole(step, "height"));
+    addOverlay(catcher_);
+    if (flag(step, "clickcontinue")) {
+      auto id = std::make_shared<rt::ListenerId>(0);
+      GuideUnclickShape* c = catcher_.get();
+      *id = c->addEventListener(rt::MouseEvent::CLICK, alive_, [this, c, id](rt::Event&) {
+        c->removeEventListener(rt::MouseEvent::CLICK, *id);
+        play();
+      });
+    }
+  }
+  // 4. The highlight.
+  if (flag(step, "light")) {
+    light_ = untappable(art(text(step, "lightType")));
+    light_->setX(whole(step, "lightx"));
+    light_->setY(whole(step, "lighty"));
+    if (auto* clip = clipIn(light_)) clip->play();
+    addOverlay(light_);
+  }
+  // 5, 6. The step blocker.
+  if (flag(step, "mask")) {
+    detach(mask_);
+    mask_ = std::make_shared<GuideMask>(whole(step, "maskWidth"), whole(step, "maskHeight"));
+    mask_->setX(whole(step, "maskX"));
+    mask_->setY(whole(step, "maskY"));
+    addOverlay(mask_);
+  }
+  if (flag(step, "cancelMask")) {
+    detach(mask_);
+    mask_.reset();
+  }
+  // 7. The dialogue.
+  if (flag(step, "dialogue")) {
+    std::string model = text(step, "model");
+    if (model == GuideConstant::MID_MODEL_PLAYER)
+      model = ModelManager::getHeroSex() == 1 ? GuideConstant::MID_MODEL_MAN : GuideConstant::MID_MODEL_WOMAN;
+    rt::DisplayObjectPtr figure = model.empty() ? nullptr : art(model);
+    const bool tappable = flag(step, "dialogueClick");
+    dialogue_ = std::make_shared<GuideDiologue>(std::dynamic_pointer_cast<rt::Container>(art("talk")), figure,
+                                                tappable);
+    const int style = whole(step, "style");
+    const double w = dialogue_->width();  // before the style moves the speaker
+    dialogue_->setX(style == 0 ? GlobalData::windowRealWidth - w - kDialogueMargin : kDialogueMargin);
+    dialogue_->setY(kDialogueY);
+    if (tappable) dialogue_->addEventListener(rt::MouseEvent::CLICK, alive_, this, &GuideController::onDialogueTap);
+    _clickCancel = flag(step, "clickCancel");
+    _clickCount = flag(step, "clickCount");
+    dialogue_->content(text(step, "content"));
+    dialogue_->style(style);
+    addOverlay(dialogue_);
+  }
+  // 8. The hand.
+  if (flag(step, "hand")) {
+    hand_ = untappable(art(text(step, "handType")));
+    hand_->setX(whole(step, "handx"));
+    hand_->setY(whole(step, "handy"));
+    if (auto* clip = clipIn(hand_)) clip->play();
+    addOverlay(hand_);
+  }
+  // 9. The bubble.
+  if (flag(step, "bubble")) {
+    bubble_ = std::make_shared<GuideBubble>(std::dynamic_pointer_cast<rt::Container>(art("bubbleboard")),
+                                            text(step, "bubbleContent"), whole(step, "bubbleId"));
+    bubble_->setY(kBubbleY);
+    addOverlay(bubble_);
+  }
+  // 10. The story panel.
+  if (flag(step, "movie")) {
+    movie_ = std::make_shared<GuideMovie>(std::dynamic_pointer_cast<rt::Container>(art("movie")),
+                                          controllerContainer, text(step, "talk"));
+    movie_->setX(20);
+    movie_->setY(240);
+    movie_->contentType(whole(step, "movieStyle"));
+    addOverlay(movie_);
+  }
+  // 11. The wait.
+  if (!text(step, "eventType").empty()) {
+    _event = text(step, "eventType");
+    arm(_event);
+  }
+  // 12. The battle goes on; counting stops first, so no report of the resumed action is counted.
+  if (flag(step, "cancel")) {
+    stopCounting();
+    resumeBattle();
+  }
+  // 13, 14.
+  if (flag(step, "dispath")) _clickDispath = true;
+  if (!text(step, "disDrag").empty()) lock(text(step, "disDrag"));
+}
+
+void GuideController::onDialogueTap() {
+  const bool resume = _clickCancel;
+  _clickCancel = false;
+  if (_clickCount) {
+    endGuide();
+    _count = 0;
+    startCounting();
+    // Resumed after counting starts, so the count runs from the tap itself.
+    if (resume) resumeBattle();
+    return;
+  }
+  if (resume) {
+    stopCounting();
+    resumeBattle();
+  }
+  if (_clickDispath) {
+    _clickDispath = false;
+    endGuide();
+    dispatchGuideEvent(_event);
+    return;
+  }
+  play();
+}
+
+void GuideController::lock(const std::string& which) {
+  FightController* fight = controllerContainer ? controllerContainer->fightController : nullptr;
+  if (which == GuideConstant::AUTO_FIGHT_DISABLE || which == GuideConstant::AUTO_FIGHT_ENABLE) {
+    if (fight) fight->setAutoFightBtnState(which == GuideConstant::AUTO_FIGHT_DISABLE);
+    return;
+  }
+  rt::trace("guide: the list lock \"" + which + "\" has no screen to lock yet");
+}
+
+// ---- Overlays
+
+void GuideController::endGuide() {
+  // Each taken first: a removal listener that ends the guide again finds nothing left.
+  auto shade = std::move(shade_);
+  auto catcher = std::move(catcher_);
+  auto dialogue = std::move(dialogue_);
+  auto hand = std::move(hand_);
+  auto light = std::move(light_);
+  auto bubble = std::move(bubble_);
+  auto movie = std::move(movie_);
+  detach(shade);
+  detach(catcher);
+  if (dialogue) {
+    dialogue->dispose();
+    detach(dialogue);
+  }
+  if (auto* clip = clipIn(hand)) clip->stop();
+  detach(hand);
+  detach(light);
+  detach(bubble);
+  if (movie) {
+    movie->dispose();
+    detach(movie);
+  }
+}
+
+size_t GuideController::stepOverlayCount() const {
+  return size_t(bool(shade_)) + bool(catcher_) + bool(dialogue_) + bool(hand_) + bool(light_) + bool(bubble_) +
+         bool(movie_);
+}
+
+rt::DisplayObject* GuideController::cardBlocker(int slot) const {
+  return slot == 1 || slot == 2 ? blockers_[slot - 1].get() : nullptr;
+}
+
+void GuideController::showMovieBtn() {
+  if (movie_) movie_->onShowBtn();
 }
 
 void GuideController::dispatchGuideEvent(const std::string& name) {
@@ -49,24 +454,119 @@ void GuideController::dispatchGuideEvent(const std::string& name) {
   layer_->dispatchEvent(event);
 }
 
-void GuideController::endGuide() {
-  // Taken first: a removal listener that ends the guide again finds the list already empty.
-  auto overlays = std::move(stepOverlays_);
-  stepOverlays_.clear();
-  for (auto& overlay : overlays)
-    if (auto* parent = overlay->parent()) parent->removeChild(overlay);
+// ---- Waits
+
+void GuideController::arm(const std::string& name) {
+  if (waits_.count(name) || !layer_) return;
+  // The picker and the deck editor send their two names on their own windows; neither screen exists yet, so
+  // such a wait listens on the layer, where nothing sends them.
+  if (name == GuideEvent::SELECT_HERO || name == GuideEvent::CLICK_HERO)
+    rt::trace("guide: \"" + name + "\" comes from a screen not built yet");
+  if (countsActions(name)) _count = 0;
+  const uint64_t id = layer_->addEventListener(name, alive_, [this, name](rt::Event&) { waitFired(name); });
+  waits_[name] = Wait{layer_.get(), id};
+  rt::trace("guide: waiting for \"" + name + "\"");
 }
 
-void GuideController::showStepOverlay(const rt::DisplayObjectPtr& overlay) {
-  if (!layer_ || !overlay) return;
-  layer_->addChild(overlay);
-  stepOverlays_.push_back(overlay);
+void GuideController::disarm(const std::string& name) {
+  auto it = waits_.find(name);
+  if (it == waits_.end()) return;
+  Wait w = it->second;
+  waits_.erase(it);
+  w.target->removeEventListener(name, w.id);
 }
 
-void GuideController::startPrologue() {
-  guideMovieEnd = false;
-  guideFightReady = false;
-  prologueStarted_ = true;
+void GuideController::waitFired(const std::string& name) {
+  if (!waits_.count(name)) return;
+  rt::trace("guide: \"" + name + "\" arrived");
+  // Every wait is disarmed before anything plays, so the next step may arm the same name anew.
+  if (countsActions(name)) {
+    if (name == GuideEvent::FIRST_ROUND_END) armTwoCardCheck();
+    for (const char* n : {GuideEvent::READY_FIGHT, GuideEvent::READY_FIGHT2, GuideEvent::GUIDE_END,
+                          GuideEvent::FIRST_ROUND_END, GuideEvent::FIGHT_ROUND_END})
+      disarm(n);
+    startCounting();
+    return;
+  }
+  disarm(name);
+  if (name == GuideEvent::HERO_DEAD || savesOnly(name)) return save();
+  if (name == GuideEvent::CLICK_AUTO_FIGHT2) {
+    stopCounting();
+    resumeBattle();
+  }
+  play();
+}
+
+void GuideController::armTwoCardCheck() {
+  if (!layer_) return;
+  for (auto& [n, id] : twoCardListeners_) layer_->removeEventListener(n, id);
+  twoCardListeners_.clear();
+  seen_[0] = seen_[1] = false;
+  twoCardListeners_.emplace_back(GuideEvent::SECOND_HERO_UP,
+                                 layer_->addEventListener(GuideEvent::SECOND_HERO_UP, alive_,
+                                                          [this](rt::Event&) { twoCardSeen(1); }));
+  twoCardListeners_.emplace_back(GuideEvent::FIGHT_AREA, layer_->addEventListener(GuideEvent::FIGHT_AREA, alive_,
+                                                                                 [this](rt::Event&) { twoCardSeen(2); }));
+}
+
+void GuideController::twoCardSeen(int slot) {
+  seen_[slot - 1] = true;
+  auto& blocker = blockers_[slot - 1];
+  if (!blocker) {
+    blocker = std::make_shared<GuideMask>(kBlockerSize, kBlockerSize);
+    blocker->setX(slot == 1 ? 171 : 285);
+    blocker->setY(850);
+    addOverlay(blocker);
+  }
+  if (!seen_[0] || !seen_[1]) return;
+  for (auto& [n, id] : twoCardListeners_) layer_->removeEventListener(n, id);
+  twoCardListeners_.clear();
+  for (auto& b : blockers_) {
+    detach(b);
+    b.reset();
+  }
+  play();
+}
+
+// ---- Counting battle actions
+
+void GuideController::startCounting() {
+  counting_ = true;
+  FightPlayerController* player = controllerContainer ? controllerContainer->fightPlayerController : nullptr;
+  if (player) player->actionCallback = [this](const std::string&, const rt::Value&) { onActionReport(); };
+}
+
+void GuideController::stopCounting() {
+  counting_ = false;
+  // Inside a report the hook stays set, inert: the playback is still running it.
+  FightPlayerController* player = controllerContainer ? controllerContainer->fightPlayerController : nullptr;
+  if (player && !inReport_) player->actionCallback = nullptr;
+}
+
+void GuideController::onActionReport() {
+  if (!counting_) return;
+  ++inReport_;
+  if (++_count == _pauseCount) {
+    rt::trace("guide: count " + std::to_string(_pauseCount) + " reached");
+    controllerContainer->fightPlayerController->setActionInterrupted(true);
+    if (guideMovieEnd && guideFightReady) play();
+    else heldAtCount_ = true;  // the opening text plays the step when it completes
+  }
+  --inReport_;
+}
+
+void GuideController::resumeBattle() {
+  if (FightPlayerController* player = controllerContainer ? controllerContainer->fightPlayerController : nullptr)
+    player->setActionInterrupted(false);
+}
+
+void GuideController::save() {
+  if (saveBlocked_ || !_guideTypeList.isArray()) return;
+  rt::Value content = rt::Value::array();
+  for (size_t i = 0; i < _guideTypeList.length(); ++i) content.push(_guideTypeList[i]);
+  rt::trace("guide: saving " + std::to_string(content.length()) + " started lists");
+  command->call(GameCommand::CLIENT_ADD, rt::Handler(),
+                rt::Value::object({{"type", kRecordType}, {"content", content}}));
 }
 
 }  // namespace tarvek

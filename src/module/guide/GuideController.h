@@ -1,56 +1,184 @@
 #pragma once
-// The tutorial: the login decision of how the game opens, and the hooks every screen calls.
+// The tutorial engine: the login decision of how the game opens, the step lists played step by step with
+// their overlays on the alert layer, the waits on named events, the battle-action counting that paces the
+// prologue, and the "guide" record of the lists started.
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "module/guide/GuideScripts.h"
+#include "module/guide/GuideShade.h"
+#include "module/util/PlayerRecord.h"
 #include "orvel/game/Controller.h"
+#include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
 #include "runtime/display/Sprite.h"
+
+namespace rt {
+class EventDispatcher;
+}
 
 namespace tarvek {
 
 class WindowContainer;
 class ControllerContainer;
+class GuideDiologue;
+class GuideBubble;
+class GuideMovie;
 
 class GuideController : public orvel::Controller {
 public:
   static constexpr const char* kRecordType = "guide";
+  /// Loaded from the installed directory only: downloaded files never stand in for it.
+  static constexpr const char* kPackage = "assets/guide.pkg";
+  static constexpr double kBlockerSize = 108;
+  static constexpr double kDialogueMargin = 74;
+  static constexpr double kDialogueY = 576;  // 960 × 0.6
+  static constexpr double kBubbleY = 435;
+  enum class Package { NotLoaded, Loading, Loaded, Failed };
 
   GuideController(orvel::ICommand* command, WindowContainer* windowContainer, ControllerContainer* controllerContainer);
+  ~GuideController() override;
 
   /// Once per run: reads the "guide" record and opens the prologue battle or the main window. Returns at once.
   void judgeLoginGuide();
+  /// Starts the named list; false when the done list is absent or holds the name (unless forced).
+  bool startGuide(const std::string& name, bool force = false);
+  /// The done list exists and does not hold the name.
+  bool judgeGuideExecute(const std::string& name) const;
+  /// Plays the next step of the current list; at its end saves when the done list holds its name.
+  void play();
 
   /// Sends the tutorial event on the alert layer inside this call: a step waiting for it reacts before the
   /// caller goes on; with nobody waiting nothing happens.
   void dispatchGuideEvent(const std::string& name);
-  /// Takes the current step's overlays away; blockers and the armed wait stay, so the next screen's event
-  /// still plays the next step.
+  /// Takes the current step's overlays away; blockers, the armed wait and the counting stay.
   void endGuide();
-  /// Puts one overlay of the current step on the layer, to be taken away by endGuide.
-  void showStepOverlay(const rt::DisplayObjectPtr& overlay);
-  /// The overlays of the current step still shown.
-  size_t stepOverlayCount() const { return stepOverlays_.size(); }
+  /// Shows the story panel's skip button, if one is on screen.
+  void showMovieBtn();
+
+  /// False from a new player's login decision until the opening story text completes.
+  bool guideMovieEnd = true;
+  /// False from a new player's login decision until the prologue reaches the player's first turn.
+  bool guideFightReady = true;
+  /// Set once a battle screen has been prepared; then every play ends by sending "readyFight2".
+  bool readyFightDispath = false;
+
+  /// The battle is paused at its count and its step waits for the opening text.
+  bool heldAtCount() const { return heldAtCount_; }
+  /// The closing text's main window is up: the next list starts where its screens exist.
+  void startAfterPrologue();
+  /// The prologue battle ended without its closing text (or never started): the main window opens.
+  void prologueBattleEnded();
+
+  // ---- What the engine holds now
 
   /// The list of tutorials started; undefined until the login decision has read it.
   const rt::Value& guideTypeList() const { return _guideTypeList; }
+  const std::string& guideType() const { return _guideType; }
+  /// The step played last (undefined before the first).
+  const rt::Value& currentStep() const { return step_; }
+  /// Steps played since the app started.
+  int stepsPlayed() const { return stepsPlayed_; }
+  /// Steps left in the current list.
+  size_t stepsLeft() const;
+  /// The steps of a list as they stand (the chapter step may have been put in front).
+  const GuideScripts::Steps* steps(const std::string& name) const;
+  bool waiting(const std::string& eventName) const { return waits_.count(eventName) > 0; }
+  bool counting() const { return counting_; }
+  int count() const { return _count; }
+  int pauseCount() const { return _pauseCount; }
+  Package package() const { return package_; }
+  bool prologueStarted() const { return prologueStarted_; }
   /// The parent of the overlays and the target of their events.
   const std::shared_ptr<rt::Sprite>& layer() const { return layer_; }
-  bool guideMovieEnd = true;
-  bool guideFightReady = true;
-  bool prologueStarted() const { return prologueStarted_; }
+  /// Overlays of the current step still shown (the blockers not counted).
+  size_t stepOverlayCount() const;
+  GuideShade* shade() const { return shade_.get(); }
+  GuideDiologue* dialogue() const { return dialogue_.get(); }
+  GuideBubble* bubble() const { return bubble_.get(); }
+  GuideMovie* movie() const { return movie_.get(); }
+  rt::DisplayObject* hand() const { return hand_.get(); }
+  rt::DisplayObject* highlight() const { return light_.get(); }
+  rt::DisplayObject* catcher() const { return catcher_.get(); }
+  rt::DisplayObject* stepBlocker() const { return mask_.get(); }
+  /// The two-card check's blocker over hand slot 1 or 2, when laid.
+  rt::DisplayObject* cardBlocker(int slot) const;
+
 
 private:
-  void guideInfoHandler(const rt::Value& reply, const rt::Value& param);
-  void startPrologue();
+  void readRecord();
+  void recordRead(const PlayerRecordRead& read);
+  void newPlayer();
+  void resume(const rt::Value& stored);
+  void resumeWithChapter(const std::string& name);
+  /// Opens the main window, then starts the list where the screens it leads through exist.
+  void openMainThen(const std::string& name);
+  void startWhenBuilt(const std::string& name);
+
+  void loadPackage();
+  void packageLoaded(bool ok, const std::string& error);
+  void applyStep(const rt::Value& step);
+  void addOverlay(const rt::DisplayObjectPtr& overlay);
+  rt::DisplayObjectPtr art(const std::string& className) const;
+  void onDialogueTap();
+  void lock(const std::string& which);
+
+  void arm(const std::string& name);
+  void disarm(const std::string& name);
+  void waitFired(const std::string& name);
+  void armTwoCardCheck();
+  void twoCardSeen(int slot);
+
+  void startCounting();
+  void stopCounting();
+  void onActionReport();
+  void resumeBattle();
+  void save();
 
   ControllerContainer* controllerContainer;
   std::shared_ptr<rt::Sprite> layer_;
+  std::optional<PlayerRecordReader> reader_;  // made at the first read: the stores are up by then
+  std::optional<GuideScripts> scripts_;
+  std::map<std::string, GuideScripts::Steps> lists_;
+  GuideScripts::Steps* _data = nullptr;
+  std::string _guideType;
+  std::string _event;
   rt::Value _guideTypeList;
-  std::vector<rt::DisplayObjectPtr> stepOverlays_;
-  bool judged_ = false;
+  rt::Value step_;
+  int stepsPlayed_ = 0;
+  int _index = 0;
+  bool saveBlocked_ = false;
   bool prologueStarted_ = false;
+
+  int _count = 0;
+  int _pauseCount = 0;
+  bool counting_ = false;
+  int inReport_ = 0;
+  bool heldAtCount_ = false;
+  bool _clickCancel = false, _clickCount = false, _clickDispath = false;
+
+  struct Wait {
+    rt::EventDispatcher* target;
+    uint64_t id;
+  };
+  std::map<std::string, Wait> waits_;
+  std::vector<std::pair<std::string, uint64_t>> twoCardListeners_;
+  bool seen_[2] = {false, false};
+  std::shared_ptr<GuideMask> blockers_[2];
+
+  std::shared_ptr<GuideShade> shade_;
+  std::shared_ptr<GuideUnclickShape> catcher_;
+  std::shared_ptr<GuideDiologue> dialogue_;
+  rt::DisplayObjectPtr hand_, light_;
+  std::shared_ptr<GuideBubble> bubble_;
+  std::shared_ptr<GuideMovie> movie_;
+  std::shared_ptr<GuideMask> mask_;
+
+  Package package_ = Package::NotLoaded;
+  rt::Lifetime alive_;
 };
 
 }  // namespace tarvek

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "container/ModuleController.h"
 #include "runtime/core/Trace.h"
 
@@ -11,6 +13,9 @@ public:
 
   /// Opens its screen (a page or a pop-up).
   virtual void showWindow() { rt::trace("map: the chapter map is not built yet"); }
+  /// The tutorial's progress: sends 701 {indexs: null} and, whatever its errno, calls back with the number of
+  /// stages of chapter 1 whose first condition is passed.
+  void getCurrentStage(std::function<void(int)> callback);
 };
 
 }  // namespace tarvek

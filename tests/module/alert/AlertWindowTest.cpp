@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "module/alert/AlertScreen.h"
 #include "module/guide/GuideController.h"
 #include "module/loader/LoaderController.h"
+#include "module/util/UrlManager.h"
 #include "orvel/core/implement/ResponseContent.h"
 #include "support/FakeGameServer.h"
 
@@ -232,13 +234,18 @@ TEST_F(AlertWindow, TheGameWorldsLoginRetryShowsHereAndItsConfirmConnectsAgain) 
 
 TEST_F(AlertWindow, AConfirmEndsTheTutorialsOverlaysACancelLeavesThem) {
   auto& guide = *world->controllerContainer->guideContriller;
+  const auto bases = tarvek::UrlManager::urlBases;
+  tarvek::UrlManager::init(build::binaryDir, build::binaryDir);  // where the tutorial's package is installed
+  ASSERT_TRUE(guide.startGuide("secondLevelOver", true));        // its first step is a dialogue
+  for (int i = 0; i < 10 && !guide.dialogue(); ++i) driver.frame();
+  tarvek::UrlManager::urlBases = bases;
+  ASSERT_NE(guide.dialogue(), nullptr);
   for (bool confirm : {false, true}) {
     SCOPED_TRACE(confirm);
-    guide.showStepOverlay(std::make_shared<rt::Sprite>());
     alerts().showAlert("教程中的确认", note("ok"), note("no"));
     EXPECT_EQ(shownText(), "教程中的确认");
     driver.tap(confirm ? "btn_confirm" : "btn_cancel");
-    EXPECT_EQ(guide.stepOverlayCount(), confirm ? 0u : 1u);
+    EXPECT_EQ(guide.stepOverlayCount(), confirm ? 0u : 2u) << "the dialogue and its shade";
   }
 }
 

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "BuildSettings.h"
 #include "container/WindowContainer.h"
 #include "module/guide/GuideController.h"
 #include "module/guide/GuideEvent.h"
+#include "module/util/UrlManager.h"
 #include "runtime/core/Loop.h"
 #include "runtime/display/Shape.h"
 
@@ -57,29 +59,34 @@ TEST_F(GuideHooks, EndGuideWithoutOverlaysChangesNothing) {
 }
 
 TEST_F(GuideHooks, EndGuideKeepsTheBlockerAndTheWaitSoTheNextEventPlaysTheNextStep) {
-  // A running list: step 1 shows a shade and a hand and waits for "clickCharpter"; step 2 shows its shade.
-  auto blocker = std::make_shared<rt::Shape>();
+  const auto bases = tarvek::UrlManager::urlBases;
+  tarvek::UrlManager::init(build::binaryDir, build::binaryDir);  // the tutorial's package
+  // "mapguide" step 1 points at the map button and waits for "gotoMap"; step 2 at the chapter row.
+  ASSERT_TRUE(guide.startGuide("mapguide", true));
+  for (int i = 0; i < 10 && !guide.hand(); ++i) loop.advance(20);
+  ASSERT_NE(guide.hand(), nullptr);
+  auto blocker = std::make_shared<rt::Shape>();  // as a step blocker lies
   layer()->addChild(blocker);
-  auto shade = std::make_shared<rt::Shape>();
-  auto hand = std::make_shared<rt::Shape>();
-  guide.showStepOverlay(shade);
-  guide.showStepOverlay(hand);
-  auto nextShade = std::make_shared<rt::Shape>();
-  int played = 0;
-  layer()->addEventListener(GuideEvent::CLICK_CHARPTER, [&](rt::Event&) {
-    ++played;
-    guide.showStepOverlay(nextShade);
-  });
 
-  guide.endGuide();  // the chapter map leaves from the control the hand points at
-  EXPECT_EQ(shade->parent(), nullptr);
-  EXPECT_EQ(hand->parent(), nullptr);
+  guide.endGuide();  // the home page leaves from the control the hand points at
+  EXPECT_EQ(guide.stepOverlayCount(), 0u);
   EXPECT_EQ(blocker->parent(), layer().get());
+  EXPECT_TRUE(guide.waiting(GuideEvent::GOTO_MAP)) << "the wait stays armed";
 
-  guide.dispatchGuideEvent(GuideEvent::CLICK_CHARPTER);  // the stage list opened
-  EXPECT_EQ(played, 1);
-  EXPECT_EQ(nextShade->parent(), layer().get());
-  EXPECT_EQ(guide.stepOverlayCount(), 1u);
+  guide.dispatchGuideEvent(GuideEvent::GOTO_MAP);  // the chapter map opened
+  EXPECT_FALSE(guide.waiting(GuideEvent::GOTO_MAP));
+  EXPECT_NE(guide.highlight(), nullptr) << "step 2 plays inside the sender's call";
+  EXPECT_TRUE(guide.waiting(GuideEvent::CLICK_CHARPTER));
+  guide.dispatchGuideEvent(GuideEvent::GOTO_MAP);  // again: nobody waits for it now
+  EXPECT_EQ(guide.stepsLeft(), 7u);
+
+  // The prologue's first step lays its own blocker, which outlives the step.
+  ASSERT_TRUE(guide.startGuide("fightguide", true));
+  rt::DisplayObject* mask = guide.stepBlocker();
+  ASSERT_NE(mask, nullptr);
+  guide.endGuide();
+  EXPECT_EQ(mask->parent(), layer().get());
+  tarvek::UrlManager::urlBases = bases;
 }
 
 }  // namespace

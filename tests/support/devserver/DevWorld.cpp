@@ -16,7 +16,6 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
   entry.addAccount(kNewcomerSid, {kNewcomerUid, "auth-dev", {}});
   entry.addAccount(kVeteranSid, {kVeteranUid, "auth-vet", {"2"}});
   world.setRoles(kNewcomerUid, rt::Value::array());
-  world.setRecord(kNewcomerUid, "guide", tutorialsSeen());
   world.setRecord(kVeteranUid, "guide", tutorialsSeen());
 }
 

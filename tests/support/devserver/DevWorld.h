@@ -14,7 +14,8 @@ namespace testsupport {
 
 class DevWorld {
 public:
-  /// The desktop SDK stand-in's session id: a new account (no role yet) that has seen the tutorial.
+  /// The desktop SDK stand-in's session id: a new account (no role yet and no "guide" record):
+  /// it plays the prologue.
   static constexpr const char* kNewcomerSid = "dev-session";
   static constexpr const char* kNewcomerUid = "dev";
   /// An account with a role whose last login was on server "2".

@@ -4,8 +4,12 @@
 #include "container/ControllerContainer.h"
 #include "layouts/module/player/CreateHeroUI.h"
 #include "layouts/module/player/LoginUI.h"
+#include "module/guide/GuideController.h"
+#include "module/guide/GuideDiologue.h"
+#include "module/guide/GuideMovie.h"
 #include "module/main/MainController.h"
 #include "module/player/PlayerController.h"
+#include "runtime/core/Loop.h"
 #include "runtime/display/Stage.h"
 #include "tarvek.h"
 #include "ulvar/core/components/TextInput.h"
@@ -48,11 +52,51 @@ bool SignInPlayer::tap(rt::DisplayObject& target) {
   return reached;
 }
 
+bool SignInPlayer::playTutorialStep() {
+  auto* world = app_.gameWorld();
+  auto* guide = world ? world->controllerContainer->guideContriller : nullptr;
+  if (!guide || guide->stepOverlayCount() == 0) return false;
+  const int step = guide->stepsPlayed();
+  const double now = rt::Loop::current().now();
+  if (step == tappedStep_ && now - tappedAt_ < kRetapMs) return false;
+  auto at = [this](rt::DisplayObject& d, double dx, double dy) {
+    const rt::Point p = d.localToGlobal({dx, dy});
+    stage_.pointerDown(p.x, p.y);
+    stage_.pointerUp(p.x, p.y);
+  };
+  const rt::Value s = guide->currentStep();
+  auto* movie = guide->movie();
+  if (movie && !(movie->btn() && movie->btn()->visible())) return false;  // the text runs on
+  if (step != tappedStep_ && beforeStepTap) beforeStepTap(step);
+  tappedStep_ = step;
+  tappedAt_ = now;
+  if (movie) {
+    actions_.push_back("skip " + std::to_string(step));
+    return tap(*movie->btn());
+  }
+  if (auto* dialogue = guide->dialogue()) {
+    actions_.push_back("dialogue " + std::to_string(step));
+    return tap(*dialogue);
+  }
+  if (auto* hand = guide->hand()) {
+    actions_.push_back("hand " + std::to_string(step));
+    at(*hand, kFingertip, kFingertip);
+    return true;
+  }
+  if (auto* shade = guide->shade()) {
+    actions_.push_back("hole " + std::to_string(step));
+    at(*shade, s["x"].toNumber() + s["width"].toNumber() / 2, s["y"].toNumber() + s["height"].toNumber() / 2);
+    return true;
+  }
+  return false;
+}
+
 bool SignInPlayer::poll() {
   if (mainWindowShown()) return true;
   if (watchOnly) return false;
   auto* player = playerOf(app_);
   if (!player) return false;
+  if (entered_ || started_) playTutorialStep();
   if (!started_ && loginReady()) {
     started_ = true;
     actions_.push_back("start");

@@ -1,0 +1,171 @@
+// The prologue as the engine paces it, against the fixture world's prologue battle: step 2 comes at the later
+// of its count and the end of the opening text, and a step that resumes the battle at its count replays
+// nothing.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "container/ControllerContainer.h"
+#include "module/fight/player/FightPlayerController.h"
+#include <algorithm>
+
+#include "BuildSettings.h"
+#include "module/fight/player/BattleUI.h"
+#include "module/guide/GuideBubble.h"
+#include "module/guide/GuideController.h"
+#include "module/guide/GuideDiologue.h"
+#include "module/guide/GuideMovie.h"
+#include "module/main/MainWorld.h"
+#include "module/util/UrlManager.h"
+#include "ulvar/core/components/UMenuButton.h"
+
+namespace {
+
+class Prologue : public maintest::MainWorld {
+protected:
+  Prologue() { fake->setRecord(kAccount, "guide", rt::Value()); }  // a new player
+  tarvek::GuideController& guide() { return *controllers().guideContriller; }
+  tarvek::FightPlayerController& player() { return *controllers().fightPlayerController; }
+  /// Runs the world frame by frame (loopback replies in between) until pred holds, at most `ms` of its time.
+  bool until(const std::function<bool()>& pred, double ms = 120000) {
+    for (double t = 0; t < ms; t += 33) {
+      if (pred()) return true;
+      loop.runUntil([] { return false; }, 0.5);
+      loop.advance(33);
+    }
+    return pred();
+  }
+  void signIn() {
+    world->loginGame("zemra", "s1", kAccount, "auth-77", testsupport::FakeGameServer::host(), server.port());
+    ASSERT_TRUE(until([&] { return guide().stepsPlayed() == 1 && guide().guideFightReady; }));
+  }
+};
+
+TEST_F(Prologue, StepTwoPlaysAtTheLaterOfItsCountAndTheOpeningTextsEnd) {
+  for (bool textFirst : {true, false}) {
+    SCOPED_TRACE(textFirst ? "the text ends first" : "the count comes first");
+    if (!textFirst) {
+      world.reset();
+      server.clearRequests();
+      fake = std::make_unique<testsupport::FixtureWorld>(server);
+      fake->setRecord(kAccount, "guide", rt::Value());
+      world = std::make_unique<tarvek::TarvekGameWorld>(main.get());
+    }
+    signIn();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(guide().movie(), nullptr);
+    driver.screenshot(std::string("guide_prologue_opening_text_") + (textFirst ? "skipped" : "typed"));
+    if (textFirst) {
+      ASSERT_LT(guide().count(), 110);
+      ASSERT_TRUE(driver.tap(*guide().movie()->btn())) << "the skip button shows once the battle is ready";
+      EXPECT_TRUE(guide().guideMovieEnd);
+      EXPECT_EQ(guide().stepsPlayed(), 1) << "the count has not come";
+      ASSERT_TRUE(until([&] { return guide().stepsPlayed() == 2; }));
+      EXPECT_EQ(guide().count(), 110);
+    } else {
+      ASSERT_TRUE(until([&] { return guide().heldAtCount(); }));
+      EXPECT_EQ(guide().count(), 110);
+      EXPECT_TRUE(player().actionInterrupted()) << "paused at the count";
+      EXPECT_EQ(guide().stepsPlayed(), 1) << "the text still runs";
+      ASSERT_TRUE(until([&] { return guide().stepsPlayed() == 2; }));
+      EXPECT_TRUE(guide().guideMovieEnd);
+    }
+    EXPECT_NE(guide().dialogue(), nullptr) << "step 2 is the guide's dialogue";
+    EXPECT_EQ(guide().movie(), nullptr);
+    EXPECT_TRUE(player().actionInterrupted());
+  }
+}
+
+TEST_F(Prologue, AStepThatResumesTheBattleAtItsCountPlaysNoActionTwice) {
+  signIn();
+  if (HasFatalFailure()) return;
+  driver.frame();
+  ASSERT_TRUE(driver.tap(*guide().movie()->btn()));
+  // Steps 2 and 3 pause at their counts; step 4, played at the count of 59, resumes the battle itself.
+  for (int step : {2, 3}) {
+    ASSERT_TRUE(until([&] { return guide().dialogue() && guide().stepsPlayed() == step; }));
+    driver.frame();
+    ASSERT_TRUE(driver.tap(*guide().dialogue()));
+  }
+  // Every report from here on, through the engine's own hook.
+  std::vector<std::pair<std::string, const void*>> reports;
+  auto engine = player().actionCallback;
+  ASSERT_TRUE(engine);
+  player().actionCallback = [&reports, engine](const std::string& phase, const rt::Value& action) {
+    reports.emplace_back(phase, action.asObject().get());
+    engine(phase, action);
+  };
+  ASSERT_TRUE(until([&] { return guide().stepsPlayed() == 4; }));
+  EXPECT_FALSE(player().actionInterrupted()) << "step 4 let the battle go on";
+  EXPECT_FALSE(guide().counting());
+  ASSERT_TRUE(until([&] { return reports.size() >= 60; }, 30000)) << "the battle runs on after the count";
+  // The battle was paused between an action's two reports: the first one seen is that action's end.
+  ASSERT_EQ(reports[0].first, "end");
+  reports.erase(reports.begin());
+  std::set<const void*> started;
+  for (size_t i = 0; i < reports.size(); ++i) {
+    const auto& [phase, action] = reports[i];
+    EXPECT_EQ(phase, i % 2 ? "end" : "start") << "report " << i;
+    if (phase == "start") EXPECT_TRUE(started.insert(action).second) << "action of report " << i << " played twice";
+    else EXPECT_EQ(action, reports[i - 1].second);
+  }
+}
+
+TEST_F(Prologue, WithoutItsPackageTheBattleStillShowsAndItsEndOpensTheMainWindow) {
+  // Everything else still resolves (from storage); the tutorial loads from the installed directory only.
+  tarvek::UrlManager::init(build::binaryDir, "/nonexistent/installed");
+  world->loginGame("zemra", "s1", kAccount, "auth-77", testsupport::FakeGameServer::host(), server.port());
+  auto& main = *controllers().mainController;
+  ASSERT_TRUE(until([&] { return guide().package() == tarvek::GuideController::Package::Failed; }));
+  EXPECT_EQ(guide().stepsPlayed(), 0) << "no list plays";
+  EXPECT_TRUE(guide().guideMovieEnd);
+  // The player ends each turn; the battle runs to its end.
+  bool shown = false;
+  ASSERT_TRUE(until([&] {
+    auto* ui = player().battleUI.get();
+    shown = shown || (ui && ui->parent());
+    if (ui && ui->parent() && ui->btn_round_over->visible() && !ui->btn_round_over->disabled())
+      driver.tap(*ui->btn_round_over);
+    return main.windowShown();
+  }, 600000));
+  EXPECT_TRUE(shown) << "the battle screen showed without the opening text";
+  EXPECT_EQ(player().state(), "close");
+  const auto saves = server.requestsOf(802);
+  EXPECT_TRUE(std::none_of(saves.begin(), saves.end(),
+                           [](const auto& r) { return r.args["type"].toString() == "guide"; }))
+      << "nothing played, nothing saved";
+}
+
+TEST_F(Prologue, AFailedPrologueRequestOpensTheMainWindow) {
+  server.fail(4201, 1);
+  world->loginGame("zemra", "s1", kAccount, "auth-77", testsupport::FakeGameServer::host(), server.port());
+  ASSERT_TRUE(until([&] { return controllers().mainController->windowShown(); }));
+  EXPECT_EQ(player().state(), "close");
+  EXPECT_EQ(guide().stepsPlayed(), 0);
+}
+
+class GuideBubbleOnScreen : public maintest::MainWorld {};
+
+TEST_F(GuideBubbleOnScreen, ShowsTheCardsNameAndLineAndNeverTakesATap) {
+  openMain();
+  if (HasFatalFailure()) return;
+  auto below = std::make_shared<rt::Sprite>();
+  below->graphics().beginFill(0x00FF00, 1);
+  below->graphics().drawRect(0, 0, 640, 960);
+  below->graphics().endFill();
+  stage->addChild(below);
+  auto bubble = std::make_shared<tarvek::GuideBubble>(nullptr, "曹操兵多将广，快派他上阵迎敌吧！", 1011);
+  bubble->setY(435);
+  stage->addChild(bubble);
+  driver.frame();
+  EXPECT_EQ(bubble->nametf()->text(), "曹操");
+  EXPECT_EQ(bubble->txt()->text(), "曹操兵多将广，快派他上阵迎敌吧！");
+  EXPECT_EQ(bubble->tips()->text(), "点击下方武将上阵");
+  for (double y : {450.0, 760.0, 900.0}) EXPECT_EQ(stage->hitTarget(330, y), below.get()) << y;
+  stage->removeChild(bubble);
+  stage->removeChild(below);
+}
+
+}  // namespace
