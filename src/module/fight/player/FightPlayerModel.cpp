@@ -18,7 +18,8 @@ void copyFields(const rt::Value& from, const rt::Value& to, std::initializer_lis
     if (from.has(k)) to.set(k, from[k]);
 }
 
-rt::Value urlOf(const std::string& path) { return rt::Value(UrlManager::getUrl(path)); }
+// No picture named is no picture, not a path to refuse.
+rt::Value urlOf(const std::string& path) { return rt::Value(path.empty() ? std::string() : UrlManager::getUrl(path)); }
 
 // The entries of a camp list; anything but an object is reported and left out.
 template <class F>
