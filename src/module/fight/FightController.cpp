@@ -336,8 +336,11 @@ void FightController::play(const rt::Value& record, Callback callback) {
 std::vector<std::shared_ptr<FightHeadItemRendererUI_1>> FightController::handItems() const {
   std::vector<std::shared_ptr<FightHeadItemRendererUI_1>> out;
   if (!battleUI || !battleUI->handList) return out;
+  // A card sent to the field stays in the hand list hidden until the list is laid out again: it is no longer
+  // in the hand, and a tap where it was belongs to the card shown there.
   for (int i = 0; i < battleUI->handList->numChildren(); ++i)
-    if (auto item = std::dynamic_pointer_cast<FightHeadItemRendererUI_1>(battleUI->handList->getChildAt(i)))
+    if (auto item = std::dynamic_pointer_cast<FightHeadItemRendererUI_1>(battleUI->handList->getChildAt(i));
+        item && item->visible())
       out.push_back(item);
   return out;
 }

@@ -221,6 +221,16 @@ TEST_F(BattleControl, ANormalBattleRunsItsTurnThenAutoFightToItsEndOnce) {
   EXPECT_EQ(server.battles().state("f1")->delivered, 2u);
   EXPECT_EQ(ui().label_action->text(), "6");
   driver.screenshot("battle_second_turn");
+  // The card sent to the field the turn before stays in the hand row hidden: a tap where it was plays nothing.
+  {
+    auto& gone = hand(kB);
+    ASSERT_FALSE(gone.visible());
+    const rt::Point p = driver.centreOf(*gone.image_head);
+    driver.tapAt(p.x, p.y);
+    driver.frame();
+    EXPECT_TRUE(fight().enterFieldIds.empty());
+    EXPECT_FALSE(gone.enterField);
+  }
 
   server.battles().delayPolls(200);  // the last stretch waits, so the screen after 1901 can be read
   ASSERT_TRUE(driver.tap(*ui().btn_auto_fight));
