@@ -28,14 +28,21 @@ public:
   /// The account that logged in on a connection (1 for the first), empty before its LOGIN.
   std::string accountOf(size_t connection) const;
 
+  /// The player's corps state as 2901 reports it: the fixture's, then as creating (2910) and quitting (2919)
+  /// left it.
+  rt::Value corpsState() const { return corps; }
+
 private:
   std::string account(const FakeGameServer::Request& req) const { return accountOf(req.connection); }
+  /// The corps commands: 2901 and 2918 from the state that 2910, 2919 and 2952 change, 104 a row per name.
+  void answerCorps(const std::string& folder);
 
   FakeGameServer& server;
   std::map<size_t, std::string> accounts;
   std::map<std::string, rt::Value> roleLists;
   std::map<std::pair<std::string, std::string>, rt::Value> records;
   std::map<std::pair<std::string, std::string>, int> writeCounts;
+  rt::Value corps, corpsDetail;
 };
 
 }  // namespace testsupport

@@ -92,21 +92,21 @@ std::vector<RichText> ArmyGroupModel::getNotifyArray() const {
     switch (type) {
       case 1:
         out.push_back(RichText()
-                          .mark(ArmyGroupConfig::NOTICE_ACCEPTED_1)
+                          .text(ArmyGroupConfig::NOTICE_ACCEPTED_1)
                           .text(f.text("corpsName"))
-                          .mark(ArmyGroupConfig::NOTICE_ACCEPTED_2));
+                          .text(ArmyGroupConfig::NOTICE_ACCEPTED_2));
         break;
       case 2:
         out.push_back(RichText()
-                          .mark(ArmyGroupConfig::NOTICE_EXPELLED_1)
+                          .text(ArmyGroupConfig::NOTICE_EXPELLED_1)
                           .text(f.text("corpsName"))
-                          .mark(ArmyGroupConfig::NOTICE_EXPELLED_2));
+                          .text(ArmyGroupConfig::NOTICE_EXPELLED_2));
         break;
       case 3:
         out.push_back(RichText()
-                          .mark(ArmyGroupConfig::NOTICE_LEADER_1)
+                          .text(ArmyGroupConfig::NOTICE_LEADER_1)
                           .text(f.text("operator"))
-                          .mark(ArmyGroupConfig::NOTICE_LEADER_2));
+                          .text(ArmyGroupConfig::NOTICE_LEADER_2));
         break;
       default: break;
     }

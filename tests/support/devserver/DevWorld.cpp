@@ -18,6 +18,9 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
   world.setRoles(kNewcomerUid, rt::Value::array());
   world.setRecord(kNewcomerUid, "guide", tutorialsSeen());
   world.setRecord(kVeteranUid, "guide", tutorialsSeen());
+  // The corps feature (9) is open to both players, so the social hub leads to the corps page.
+  world.setRecord(kNewcomerUid, "unlock", rt::Value::object({{"9", 2}}));
+  world.setRecord(kVeteranUid, "unlock", rt::Value::object({{"9", 2}}));
 }
 
 }  // namespace testsupport
