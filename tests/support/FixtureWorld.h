@@ -29,8 +29,8 @@ public:
   std::string accountOf(size_t connection) const;
 
   /// The player's corps state as 2901 reports it: the fixture's, then as creating (2910) and quitting (2919)
-  /// left it.
-  rt::Value corpsState() const { return corps; }
+  /// left it; a test may change it.
+  rt::Value& corpsState() { return corps; }
 
 private:
   std::string account(const FakeGameServer::Request& req) const { return accountOf(req.connection); }
