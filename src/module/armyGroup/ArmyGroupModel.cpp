@@ -81,35 +81,25 @@ bool ArmyGroupModel::getIsEnableSetSloganRankList(int32_t rank) const {
 }
 
 std::vector<RichText> ArmyGroupModel::getNotifyArray() const {
+  // By notice type: the text before the name, the field that names, the text after it.
+  struct Form {
+    int32_t type;
+    const char *before, *field, *after;
+  };
+  static constexpr Form kForms[] = {
+      {1, ArmyGroupConfig::NOTICE_ACCEPTED_1, "corpsName", ArmyGroupConfig::NOTICE_ACCEPTED_2},
+      {2, ArmyGroupConfig::NOTICE_EXPELLED_1, "corpsName", ArmyGroupConfig::NOTICE_EXPELLED_2},
+      {3, ArmyGroupConfig::NOTICE_LEADER_1, "operator", ArmyGroupConfig::NOTICE_LEADER_2},
+  };
   std::vector<RichText> out;
   auto* s = store();
   if (!s) return out;
   rt::Value list = s->getInfo["notifyList"];
   for (size_t i = 0; i < list.length(); ++i) {
-    rt::Value notice = list[i];
-    const int32_t type = notice.isObject() ? notice["noticeType"].toInt32() : 0;
-    RowFields f(notice, "notice");
-    switch (type) {
-      case 1:
-        out.push_back(RichText()
-                          .text(ArmyGroupConfig::NOTICE_ACCEPTED_1)
-                          .text(f.text("corpsName"))
-                          .text(ArmyGroupConfig::NOTICE_ACCEPTED_2));
-        break;
-      case 2:
-        out.push_back(RichText()
-                          .text(ArmyGroupConfig::NOTICE_EXPELLED_1)
-                          .text(f.text("corpsName"))
-                          .text(ArmyGroupConfig::NOTICE_EXPELLED_2));
-        break;
-      case 3:
-        out.push_back(RichText()
-                          .text(ArmyGroupConfig::NOTICE_LEADER_1)
-                          .text(f.text("operator"))
-                          .text(ArmyGroupConfig::NOTICE_LEADER_2));
-        break;
-      default: break;
-    }
+    RowFields fields(list[i], "notice");
+    const int32_t type = fields.integer("noticeType");
+    for (const Form& f : kForms)
+      if (f.type == type) out.push_back(RichText().text(f.before).text(fields.text(f.field)).text(f.after));
   }
   return out;
 }

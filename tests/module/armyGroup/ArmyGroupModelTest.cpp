@@ -112,7 +112,8 @@ TEST(ArmyGroupModel, NoticesInOrderWithNamesShownAsTheyStand) {
       {"noticeType": 2, "corpsName": "曹魏", "operator": ""},
       {"noticeType": 3, "corpsName": "蜀汉", "operator": "诸葛<i>亮"},
       {"noticeType": 4, "corpsName": "东吴", "operator": "孙权"},
-      {"noticeType": 2}]})");
+      {"noticeType": 2},
+      {"corpsName": "西凉"}]})");
   testsupport::TraceCapture trace;
   auto notices = model.getNotifyArray();
   std::vector<std::string> shown;
@@ -123,7 +124,7 @@ TEST(ArmyGroupModel, NoticesInOrderWithNamesShownAsTheyStand) {
                                              "您被军团给强制退出了，可选择其它军团加入。"}));
   EXPECT_EQ(notices[0].markup().find("<b>"), std::string::npos);
   EXPECT_EQ(notices[2].markup().find("<i>"), std::string::npos);
-  EXPECT_EQ(trace.lines.size(), 1u);  // the last notice lacks its corps name
+  EXPECT_EQ(trace.lines.size(), 2u);  // one notice lacks its corps name, the last its type
 }
 
 TEST(ArmyGroupModel, CreationNeedsTheLevelAndTheFirstPriceOnly) {
