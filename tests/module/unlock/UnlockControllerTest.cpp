@@ -10,6 +10,7 @@
 #include "layouts/module/alert/AlertUI.h"
 #include "layouts/module/alert/NewActiveAlertUI.h"
 #include "module/alert/AlertView.h"
+#include "module/armyGroup/ArmyGroupController.h"
 #include "module/main/MainWorld.h"
 #include "module/rewards/RewardsController.h"
 #include "module/unlock/UnlockController.h"
@@ -394,6 +395,11 @@ TEST_F(Unlocks, EveryAnnouncedFeatureShowsItsIconOrTextAndTryItOpensItsScreen) {
     const Case* c = nullptr;
     for (const Case& k : cases)
       if (opened.rfind(k.opens, 0) == 0) c = &k;
+    // The corps page is built: it shows once its opening chain has been answered.
+    if (!c && waitFor([&] { return controllers().armyGroupController->view().page.ui() != nullptr; })) {
+      for (const Case& k : cases)
+        if (k.id == 9) c = &k;
+    }
     ASSERT_NE(c, nullptr) << "try-it opened: " << opened;
     SCOPED_TRACE(c->id);
     seen.push_back(c->id);
