@@ -338,6 +338,12 @@ TEST_F(CorpsScreen, SearchSendsTheFieldAsItStandsAndNoDetail) {
   for (const char* ch : {"一", "二", "三", "四", "五", "六", "七"}) driver.typeText(ch);
   EXPECT_EQ(list().input_name->text(), "一二三四五六");
   EXPECT_FALSE(list().label_tip->visible());
+  driver.stage().setFocus(nullptr);
+  EXPECT_FALSE(list().label_tip->visible());  // the field still holds text
+  ASSERT_TRUE(driver.type("box_search.input_name", ""));
+  list().input_name->setText("");
+  driver.stage().setFocus(nullptr);
+  EXPECT_TRUE(list().label_tip->visible());
   list().input_name->setText("蜀");
   tap(*list().btn_search);
   EXPECT_EQ(requests(), (std::vector<std::string>{R"(2916 {"pageNo":1,"name":"蜀"})",
