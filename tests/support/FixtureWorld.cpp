@@ -117,7 +117,11 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
       rt::Value role = roles(account(req))[0];
       const std::string fixtureName = parsed(hero)["name"].toString();
       for (size_t i = 0; i < v.length() && role.isObject(); ++i)
-        if (v[i]["name"].toString() == fixtureName) v[i].set("name", role["name"]);
+        if (v[i]["name"].toString() == fixtureName) {
+          v[i].set("name", role["name"]);
+          // The player's own row carries the rank in the player's corps, as 104 gives it.
+          if (corps.isObject()) v[i].set("militaryRankType", corps["corpsId"].toInt32() > 0 ? corps["militaryRankType"] : 0);
+        }
       return content(v);
     }));
   }
@@ -125,6 +129,69 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   answerFriends(folder);
   // The gift box is emptied by collecting it.
   server.answer(2801, content(rt::Value::null()));
+  answerCorps(folder);
+}
+
+void FixtureWorld::answerCorps(const std::string& folder) {
+  corps = parsed(fixtureText(folder, "2901.json"));
+  corpsDetail = parsed(fixtureText(folder, "2918.json"));
+  if (!corps.isObject() || !corpsDetail.isObject()) return;
+  server.answer(2901, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
+    return content(parsed(rt::toJson(corps)));
+  }));
+  server.answer(2918, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
+    return content(parsed(rt::toJson(corpsDetail)));
+  }));
+  // A new corps of the player's own, led by the player.
+  server.answer(2910, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
+    corps.set("corpsId", 90);
+    corps.set("militaryRankType", 4);
+    corps.set("notifyList", rt::Value::array());
+    corpsDetail.set("id", 90);
+    corpsDetail.set("name", req.args["name"]);
+    corpsDetail.set("leaderRoleName", roles(account(req))[0]["name"]);
+    corpsDetail.set("level", 1);
+    corpsDetail.set("memberCount", 1);
+    corpsDetail.set("slogan", "");
+    return content(rt::Value::null());
+  }));
+  server.answer(2919, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
+    corps.set("corpsId", 0);
+    corps.set("militaryRankType", 0);
+    corps.set("notifyList", rt::Value::array());
+    return content(rt::Value::null());
+  }));
+  server.answer(2952, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
+    corpsDetail.set("slogan", req.args["slogan"]);
+    return content(rt::Value::null());
+  }));
+  server.answer(2902, content(rt::Value::null()));
+  server.answer(2917, content(rt::Value::null()));
+  // One row per name asked: the fixture's row of that name, the player's own under the fixture hero's name
+  // (with the rank the corps state gives), else a new player's row.
+  const std::string rows = fixtureText(folder, "104.json"), hero = fixtureText(folder, "901.json");
+  server.answer(104, FakeGameServer::Responder([this, rows, hero](const Request& req) -> std::optional<Reply> {
+    rt::Value known = parsed(rows), out = rt::Value::array(), names = req.args["names"];
+    const std::string own = roles(account(req))[0]["name"].toString();
+    const std::string fixtureHero = parsed(hero)["name"].toString();
+    for (size_t i = 0; i < names.length(); ++i) {
+      const std::string name = names[i].toString();
+      const std::string lookFor = name == own ? fixtureHero : name;
+      rt::Value row;
+      for (size_t k = 0; k < known.length(); ++k)
+        if (known[k]["name"].toString() == lookFor) row = known[k];
+      if (!row.isObject()) {
+        row = rt::Value::object({{"level", 1}, {"modelId", 0}, {"arenaRank", 0}, {"militaryRankType", 0},
+                                 {"corpsContribute", 0}, {"corpsHonor", 0}, {"joinTime", 0}, {"loginSecond", 0},
+                                 {"winFightCount", 0}, {"totalFightCount", 0}, {"learnWinFightCount", 0},
+                                 {"learnTotalFightCount", 0}});
+      }
+      row.set("name", name);
+      if (name == own) row.set("militaryRankType", corps["corpsId"].toInt32() > 0 ? corps["militaryRankType"] : 0);
+      out.push(row);
+    }
+    return content(out);
+  }));
 }
 
 void FixtureWorld::answerMailbox(const std::string& folder) {

@@ -44,10 +44,16 @@ public:
   /// The account that logged in on a connection (1 for the first), empty before its LOGIN.
   std::string accountOf(size_t connection) const;
 
+  /// The player's corps state as 2901 reports it: the fixture's, then as creating (2910) and quitting (2919)
+  /// left it; a test may change it.
+  rt::Value& corpsState() { return corps; }
+
 private:
   void answerMailbox(const std::string& folder);
   void answerFriends(const std::string& folder);
   std::string account(const FakeGameServer::Request& req) const { return accountOf(req.connection); }
+  /// The corps commands: 2901 and 2918 from the state that 2910, 2919 and 2952 change, 104 a row per name.
+  void answerCorps(const std::string& folder);
 
   FakeGameServer& server;
 
@@ -59,6 +65,7 @@ private:
   rt::Value friendState_;
   rt::Value players_;
   rt::Value suggestions_;
+  rt::Value corps, corpsDetail;
 };
 
 }  // namespace testsupport

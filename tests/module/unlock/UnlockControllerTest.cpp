@@ -10,6 +10,7 @@
 #include "layouts/module/alert/AlertUI.h"
 #include "layouts/module/alert/NewActiveAlertUI.h"
 #include "module/alert/AlertView.h"
+#include "module/armyGroup/ArmyGroupController.h"
 #include "module/main/MainWorld.h"
 #include "module/rewards/RewardsController.h"
 #include "module/unlock/UnlockController.h"
@@ -366,7 +367,7 @@ TEST_F(Unlocks, EveryAnnouncedFeatureShowsItsIconOrTextAndTryItOpensItsScreen) {
       {6, 0, "", "learn fight:"},  {7, 1, "", "rank fight:"},   {10, 2, "", "army battle:"},
       {30, 3, "", "magic tower:"}, {20, 4, "", "temple:"},      {40, 5, "", "store:"},
       {1, 6, "", "strength:"},     {2, 7, "", "beauty:"},       {5, -1, "好友功能开放", ""},
-      {9, -1, "军团功能开放", "army group:"},
+      {9, -1, "军团功能开放", ""},
   };
   rt::Value rows = rt::Value::array();
   for (const Case& c : cases) rows.push(rt::Value::object({{"type", c.id}, {"level", 5}, {"describe", "开放"}}));

@@ -1,10 +1,22 @@
 #include "support/devserver/DevWorld.h"
 
+#include <string>
+
+#include "module/unlock/UnlockType.h"
+
 namespace testsupport {
 
 namespace {
 // Four started tutorials: the login decision opens the main window plainly.
 rt::Value tutorialsSeen() { return rt::Value::array({"guide1", "guide2", "guide3", "guide4"}); }
+// A new player's feature record with the corps already open.
+rt::Value corpsOpen() {
+  rt::Value r = rt::Value::object();
+  for (int id : tarvek::UnlockType::kNewRecordFeatures) r.set(std::to_string(id), tarvek::UnlockState::LOCK);
+  for (const char* key : tarvek::UnlockType::kButtons) r.set(key, tarvek::UnlockState::NO_CLICK);
+  r.set(std::to_string(tarvek::UnlockType::ARMY_SYSTEM), tarvek::UnlockState::UNLOCK);
+  return r;
+}
 }  // namespace
 
 DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop, entryPort), world(game) {
@@ -17,6 +29,9 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
   entry.addAccount(kVeteranSid, {kVeteranUid, "auth-vet", {"2"}});
   world.setRoles(kNewcomerUid, rt::Value::array());
   world.setRecord(kVeteranUid, "guide", tutorialsSeen());
+  // The corps feature is open to both players, so the social hub leads to the corps page.
+  world.setRecord(kNewcomerUid, "unlock", corpsOpen());
+  world.setRecord(kVeteranUid, "unlock", corpsOpen());
 }
 
 }  // namespace testsupport

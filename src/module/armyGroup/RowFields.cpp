@@ -1,0 +1,40 @@
+#include "module/armyGroup/RowFields.h"
+
+#include "runtime/core/Trace.h"
+
+namespace tarvek {
+
+RowFields::~RowFields() {
+  if (missing_.empty()) return;
+  std::string name = row_.isObject() ? row_.get("name").toString() : std::string();
+  rt::trace("army group: a " + what_ + (name.empty() ? "" : " (" + name + ")") + " lacks " + missing_ +
+            "; shown as \"\" and 0");
+}
+
+rt::Value RowFields::field(const char* key) {
+  rt::Value v = row_.isObject() ? row_.get(key) : rt::Value();
+  if (v.isNullish()) missing_ += (missing_.empty() ? "" : ", ") + std::string(key);
+  return v;
+}
+
+std::string RowFields::text(const char* key) {
+  rt::Value v = field(key);
+  return v.isNullish() ? std::string() : v.toString();
+}
+
+int32_t RowFields::integer(const char* key) {
+  rt::Value v = field(key);
+  return v.isNullish() ? 0 : v.toInt32();
+}
+
+int64_t RowFields::seconds(const char* key) {
+  rt::Value v = field(key);
+  return v.isNullish() ? 0 : static_cast<int64_t>(v.toNumber());
+}
+
+std::string RowFields::optionalText(const char* key) const {
+  rt::Value v = row_.isObject() ? row_.get(key) : rt::Value();
+  return v.isNullish() ? std::string() : v.toString();
+}
+
+}  // namespace tarvek

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "module/armyGroup/ArmyGroupConfig.h"
+#include "module/armyGroup/ArmyGroupItemVo.h"
+#include "module/armyGroup/ArmyGroupMemberVo.h"
+#include "module/armyGroup/ArmyGroupModel.h"
+#include "runtime/core/Json.h"
+#include "support/StoreWorld.h"
+
+using tarvek::ArmyGroupItemVo;
+using tarvek::ArmyGroupMemberVo;
+using tarvek::ArmyGroupModel;
+using testsupport::json;
+
+namespace {
+
+rt::Value roleRow(int rank, int wins, int battles, int learnWins, int learnBattles, int64_t loginSecond) {
+  rt::Value row = json(R"({"name": "关羽", "level": 12, "modelId": 101, "arenaRank": 7, "corpsContribute": 30,
+                           "corpsHonor": 20, "joinTime": 1695000000})");
+  row.set("militaryRankType", rank);
+  row.set("winFightCount", wins);
+  row.set("totalFightCount", battles);
+  row.set("learnWinFightCount", learnWins);
+  row.set("learnTotalFightCount", learnBattles);
+  row.set("loginSecond", static_cast<double>(loginSecond));
+  return row;
+}
+
+}  // namespace
+
+TEST(ArmyGroupMemberVo, RanksRatesAndLastLogins) {
+  testsupport::StoreWorld world;
+  world.feed("800-model");
+  world.feed("2900");
+  const auto* rules = &world.stores.armyGroupData;
+  constexpr int64_t kLastSecondOf2023 = 1704067199;  // 23:59:59 on 31 Dec
+  struct Case {
+    int rank, wins, battles, learnWins, learnBattles;
+    int64_t login, now;
+    int winRate;
+    const char* lastLogin;
+    const char* position;
+    const char* next;
+    bool upgrade;
+  };
+  const Case cases[] = {
+      {0, 29, 50, 0, 0, kLastSecondOf2023, kLastSecondOf2023 + 2, 57, "1年前", "普通成员", "升为校尉", true},
+      {1, 0, 0, 0, 0, kLastSecondOf2023, kLastSecondOf2023, 0, "0秒前", "校尉", "升为中郎将", true},
+      {2, 20, 40, 10, 10, 1700000000, 1700000090, 60, "1分前", "中郎将", "升为骠骑将军", true},
+      {3, 1, 3, 0, 0, 1700000000, 1700003600, 33, "1小时前", "骠骑将军", "升为大将军", false},
+      {4, 5, 5, 0, 0, 1700000000, 1700000001, 100, "1秒前", "大将军", "", false},
+  };
+  for (const Case& c : cases) {
+    rt::Value row = roleRow(c.rank, c.wins, c.battles, c.learnWins, c.learnBattles, c.login);
+    ArmyGroupMemberVo vo = ArmyGroupMemberVo::fromRole(row, row, rules, c.now);
+    EXPECT_EQ(vo.winRate, c.winRate) << c.rank;
+    EXPECT_EQ(vo.lastLogin, c.lastLogin) << c.rank;
+    EXPECT_EQ(vo.position, c.position) << c.rank;
+    EXPECT_EQ(vo.nextLevelLabel, c.next) << c.rank;
+    EXPECT_EQ(vo.isEnableUpgrade, c.upgrade) << c.rank;
+  }
+  // The rights are the viewer's, whatever the row's rank; the pictures are the row's model's.
+  rt::Value member = roleRow(0, 0, 0, 0, 0, 0), leader = roleRow(4, 0, 0, 0, 0, 0);
+  ArmyGroupMemberVo seen = ArmyGroupMemberVo::fromRole(member, leader, rules, 0);
+  EXPECT_TRUE(seen.isEnableSetSlogan && seen.isEnableKick && seen.isEnableHandleRequest);
+  EXPECT_EQ(seen.icon, "s_101");
+  EXPECT_EQ(seen.asset, "m_101");
+  EXPECT_EQ(seen.joinDate, "2023-9-18");
+  seen = ArmyGroupMemberVo::fromRole(leader, member, rules, 0);
+  EXPECT_FALSE(seen.isEnableSetSlogan || seen.isEnableKick || seen.isEnableHandleRequest);
+}
+
+TEST(ArmyGroupItemVo, RowFieldsLeaderLevelAndLackingFields) {
+  testsupport::StoreWorld world;
+  world.feed("800-model");
+  rt::Value rows = testsupport::loadJsonFixture("2915.json")["list"];
+  ArmyGroupItemVo full = ArmyGroupItemVo::fromRow(rows[0], json(R"({"name": "诸葛亮", "level": 30})"));
+  EXPECT_EQ(rt::toJson(full.toValue()), rt::toJson(json(R"({"name": "蜀汉", "id": 9, "memberNum": 12, "maxMemberNum": 30,
+      "commanderName": "诸葛亮", "level": 2, "slogan": "兴复汉室", "icon": "s_102", "emblemLevel": 1,
+      "leaderLevel": 30, "fund": 5000, "modelId": 102, "contribution": 1200})")));
+  // No slogan is no fault; an unknown leader and an unknown emblem model show 0 and nothing.
+  testsupport::TraceCapture trace;
+  ArmyGroupItemVo plain = ArmyGroupItemVo::fromRow(rows[2]);
+  EXPECT_EQ(plain.slogan, "");
+  EXPECT_EQ(plain.icon, "");
+  EXPECT_EQ(plain.leaderLevel, 0);
+  EXPECT_TRUE(trace.lines.empty());
+
+  ArmyGroupItemVo partial = ArmyGroupItemVo::fromRow(json(R"({"id": 3, "name": "西凉"})"));
+  EXPECT_EQ(partial.name, "西凉");
+  EXPECT_EQ(partial.commanderName, "");
+  EXPECT_EQ(partial.memberNum, 0);
+  ASSERT_EQ(trace.lines.size(), 1u);
+  EXPECT_NE(trace.lines[0].find("leaderRoleName"), std::string::npos);
+
+  rt::Value lacking = json(R"({"name": "马超"})");
+  ArmyGroupMemberVo member = ArmyGroupMemberVo::fromRole(lacking, lacking, nullptr, 0);
+  EXPECT_EQ(member.level, 0);
+  EXPECT_EQ(member.position, "普通成员");
+  EXPECT_EQ(trace.lines.size(), 2u);
+}
+
+TEST(ArmyGroupModel, NoticesInOrderWithNamesShownAsTheyStand) {
+  testsupport::StoreWorld world;
+  ArmyGroupModel model(&world.data);
+  EXPECT_TRUE(model.getNotifyArray().empty());  // before any corps state
+  world.feed(2901, R"({"corpsId": 0, "notifyList": [
+      {"noticeType": 1, "corpsName": "<b>&", "operator": ""},
+      {"noticeType": 2, "corpsName": "曹魏", "operator": ""},
+      {"noticeType": 3, "corpsName": "蜀汉", "operator": "诸葛<i>亮"},
+      {"noticeType": 4, "corpsName": "东吴", "operator": "孙权"},
+      {"noticeType": 2},
+      {"corpsName": "西凉"}]})");
+  testsupport::TraceCapture trace;
+  auto notices = model.getNotifyArray();
+  std::vector<std::string> shown;
+  for (const auto& n : notices) shown.push_back(n.plain());
+  EXPECT_EQ(shown, (std::vector<std::string>{"您提交加入<b>&军团的申请已通过，快点开始你的军团之旅吧。",
+                                             "您被曹魏军团给强制退出了，可选择其它军团加入。",
+                                             "您被诸葛<i>亮任命为新的团长。开始你的团长之旅吧！",
+                                             "您被军团给强制退出了，可选择其它军团加入。"}));
+  EXPECT_EQ(notices[0].markup().find("<b>"), std::string::npos);
+  EXPECT_EQ(notices[2].markup().find("<i>"), std::string::npos);
+  EXPECT_EQ(trace.lines.size(), 2u);  // one notice lacks its corps name, the last its type
+}
+
+TEST(ArmyGroupModel, CreationNeedsTheLevelAndTheFirstPriceOnly) {
+  testsupport::StoreWorld world;
+  ArmyGroupModel model(&world.data);
+  world.feed(2900, R"({"createNeedRoleLevel": 15, "joinNeedRoleLevel": 10,
+      "createCorpsConsumes": [{"term": 1, "amount": 1000}, {"term": 2, "amount": 500}]})");
+  EXPECT_EQ(model.getCreatConstruction(),
+            "创建军团需要满足以下条件\n角色等级达到15\n需要花费1000金币\n需要花费500晶钻\n");
+  struct Case {
+    int level, gold, diamonds;
+    const char* error;
+    bool create, join;
+  };
+  const Case cases[] = {{14, 5000, 5000, "等级不够", false, true},
+                        {9, 0, 0, "等级不够", false, false},
+                        {15, 999, 5000, "金币不足", true, true},
+                        {15, 1000, 0, "", true, true}};  // a short second price passes
+  for (const Case& c : cases) {
+    world.stores.heroData.level = c.level;
+    world.feed(500, json("[{\"term\": 1, \"amount\": " + std::to_string(c.gold) + "}, {\"term\": 2, \"amount\": " +
+                         std::to_string(c.diamonds) + "}]"));
+    EXPECT_EQ(model.getCreateErrorText(), c.error) << c.level << " " << c.gold;
+    EXPECT_EQ(model.isAbleCreate(), c.create) << c.level;
+    EXPECT_EQ(model.isAbleJoin(), c.join) << c.level;
+  }
+}
