@@ -13,6 +13,8 @@
 #include "data/HeroData.h"
 #include "data/RankFightData.h"
 #include "data/VipData.h"
+#include "layouts/module/cardInfo/CardInfoUI.h"
+#include "module/cardInfo/CardInfoController.h"
 #include "module/fight/FightController.h"
 #include "module/fight/player/BattleUI.h"
 #include "module/fight/player/FightPlayerController.h"
@@ -126,6 +128,13 @@ protected:
     rt::Point p = driver.centreOf(*hand(id).image_head);
     driver.tapAt(p.x, p.y);
     driver.frame();
+  }
+  /// A tapped card's detail pop-up closed by a tap on its lower box.
+  bool closeDetails() {
+    auto* details = controllers().cardInfoController->view().window().ui();
+    if (!details || !driver.tap(*details->box_mouse)) return false;
+    driver.frame();
+    return true;
   }
   /// Which cards are playable now, as "id+" / "id-" (marker shown or not), and the label.
   std::string markers() {
@@ -554,6 +563,7 @@ TEST_F(BattleControl, TheTutorialHearsTheBattlesEventsInTheirOrder) {
   tapCard(kA);
   tapCard(kB);
   tapCard(kC);  // neither chosen nor playable: its details, and still its slot's event
+  ASSERT_TRUE(closeDetails());
   ASSERT_TRUE(driver.tap(*ui().btn_start_fight));
   ASSERT_TRUE(waitTurn());
   ASSERT_TRUE(driver.tap(*ui().btn_auto_fight));
