@@ -42,8 +42,8 @@ CardInfoController::CardInfoController(orvel::ICommand* cmd, orvel::IData* gameD
     ui.addEventListener(rt::MouseEvent::CLICK, view_.runeWindow().life(), this, &CardInfoController::onRuneTap);
   };
   // The page stack's hide of the page form is the close routine.
-  view_.window().setStackHide(rt::Handler(this, &CardInfoController::stackHidden, {rt::Value(true)}));
-  view_.runeWindow().setStackHide(rt::Handler(this, &CardInfoController::stackHidden, {rt::Value(false)}));
+  view_.window().setStackHide(rt::Handler(this, &CardInfoController::cardStackHidden));
+  view_.runeWindow().setStackHide(rt::Handler(this, &CardInfoController::runeStackHidden));
 }
 
 void CardInfoController::guide(const char* event) {
@@ -223,8 +223,7 @@ void CardInfoController::noItem() {
 
 // ---- closing
 
-void CardInfoController::stackHidden(bool card, double showing) {
-  PageLife& page = card ? static_cast<PageLife&>(view_.window()) : static_cast<PageLife&>(view_.runeWindow());
+void CardInfoController::stackHidden(PageLife& page, double showing) {
   if (!page.isShown() || page.showing() != static_cast<PageLife::Showing>(showing)) {
     page.hide(static_cast<PageLife::Showing>(showing));  // a showing already gone
     return;

@@ -56,7 +56,10 @@ private:
   void reShow();
   void noItem();
   void close();
-  void stackHidden(bool card, double showing);
+  /// The stack hands the showing it pushed; a showing already gone closes nothing.
+  void stackHidden(PageLife& page, double showing);
+  void cardStackHidden(double showing) { stackHidden(view_.window(), showing); }
+  void runeStackHidden(double showing) { stackHidden(view_.runeWindow(), showing); }
   void onCardTap(rt::MouseEvent& e);
   void onRuneTap(rt::MouseEvent& e);
   void lowerBoxTapped();
