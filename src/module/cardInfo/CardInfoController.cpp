@@ -254,12 +254,18 @@ void CardInfoController::lowerBoxTapped() {
 
 // ---- taps
 
+template <class UI>
+bool CardInfoController::arrowTapped(UI& ui, const rt::EventDispatcher* target) {
+  if (isWithin(target, ui.clip_left)) view_.previousPage();
+  else if (isWithin(target, ui.clip_right)) view_.nextPage();
+  else return false;
+  return true;
+}
+
 void CardInfoController::onCardTap(rt::MouseEvent& e) {
   auto* ui = view_.window().ui();
-  if (!ui) return;
   const rt::EventDispatcher* t = e.target();
-  if (isWithin(t, ui->clip_left)) return view_.previousPage();
-  if (isWithin(t, ui->clip_right)) return view_.nextPage();
+  if (!ui || arrowTapped(*ui, t)) return;
   if (pressed(t, ui->btn_refresh)) return upgrade(3);  // lies over btn_evolution
   if (pressed(t, ui->btn_evolution)) return upgrade(2);
   if (pressed(t, ui->btn_strength)) return upgrade(0);
@@ -276,10 +282,8 @@ void CardInfoController::onCardTap(rt::MouseEvent& e) {
 
 void CardInfoController::onRuneTap(rt::MouseEvent& e) {
   auto* ui = view_.runeWindow().ui();
-  if (!ui) return;
   const rt::EventDispatcher* t = e.target();
-  if (isWithin(t, ui->clip_left)) return view_.previousPage();
-  if (isWithin(t, ui->clip_right)) return view_.nextPage();
+  if (!ui || arrowTapped(*ui, t)) return;
   if (pressed(t, ui->btn_strength)) return upgrade(0);
   if (pressed(t, ui->btn_go_into)) return deckButton(_runeGoIntoHandler);
   if (pressed(t, ui->btn_disboard)) return deckButton(_disboardHandler);

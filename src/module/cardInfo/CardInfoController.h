@@ -12,6 +12,7 @@
 #include "ulvar/core/components/Component.h"
 
 namespace rt {
+class EventDispatcher;
 class MouseEvent;
 }
 
@@ -60,6 +61,8 @@ private:
   void stackHidden(PageLife& page, double showing);
   void cardStackHidden(double showing) { stackHidden(view_.window(), showing); }
   void runeStackHidden(double showing) { stackHidden(view_.runeWindow(), showing); }
+  template <class UI>
+  bool arrowTapped(UI& ui, const rt::EventDispatcher* target);
   void onCardTap(rt::MouseEvent& e);
   void onRuneTap(rt::MouseEvent& e);
   void lowerBoxTapped();

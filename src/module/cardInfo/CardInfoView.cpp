@@ -73,21 +73,24 @@ CardItemVoPtr itemAt(const ulvar::URepeatScaleScrollList* list, int index) {
 
 CardInfoView::CardInfoView() {
   window_.onBuilt([this](CardUI& ui) {
-    ui.list_page->renderHandler = rt::Handler(&CardInfoView::renderCardPage);
-    ui.list_page->initHandler = rt::Handler(&CardInfoView::initCardPage);
-    ui.list_page->pageChangeHandler = rt::Handler(this, &CardInfoView::pageChanged);
-    ui.list_page->setMoveEndHandler(rt::Handler(this, &CardInfoView::moveEnd));
-    ui.list_skill_describe->renderHandler = rt::Handler(&RendererManager::skillDetailRenderHandler);
+    wire(ui.list_page, ui.list_skill_describe, rt::Handler(&CardInfoView::renderCardPage),
+         rt::Handler(&CardInfoView::initCardPage));
     if (cardBuilt) cardBuilt(ui);
   });
   runeWindow_.onBuilt([this](RuneUI& ui) {
-    ui.list_page->renderHandler = rt::Handler(&CardInfoView::renderRunePage);
-    ui.list_page->initHandler = rt::Handler(&CardInfoView::initRunePage);
-    ui.list_page->pageChangeHandler = rt::Handler(this, &CardInfoView::pageChanged);
-    ui.list_page->setMoveEndHandler(rt::Handler(this, &CardInfoView::moveEnd));
-    ui.list_skill_describes->renderHandler = rt::Handler(&RendererManager::skillDetailRenderHandler);
+    wire(ui.list_page, ui.list_skill_describes, rt::Handler(&CardInfoView::renderRunePage),
+         rt::Handler(&CardInfoView::initRunePage));
     if (runeBuilt) runeBuilt(ui);
   });
+}
+
+void CardInfoView::wire(ulvar::URepeatScaleScrollList* pages, ulvar::URepeatTouchScrollList* describe,
+                        const rt::Handler& render, const rt::Handler& init) {
+  pages->renderHandler = render;
+  pages->initHandler = init;
+  pages->pageChangeHandler = rt::Handler(this, &CardInfoView::pageChanged);
+  pages->setMoveEndHandler(rt::Handler(this, &CardInfoView::moveEnd));
+  describe->renderHandler = rt::Handler(&RendererManager::skillDetailRenderHandler);
 }
 
 bool CardInfoView::isCardType() const { return type != CardInfoState::TYPE_RUNE; }

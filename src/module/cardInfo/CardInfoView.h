@@ -58,6 +58,8 @@ public:
   static void initRunePage(RunePage* page, const rt::Value& data);
 
 private:
+  void wire(ulvar::URepeatScaleScrollList* pages, ulvar::URepeatTouchScrollList* describe, const rt::Handler& render,
+            const rt::Handler& init);
   bool isCardType() const;
   void pageChanged(int index);
   void moveEnd();
