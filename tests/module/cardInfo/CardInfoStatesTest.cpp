@@ -207,3 +207,40 @@ TEST_F(CardInfoStates, TheCloseRoutineRunsInOrderAndTheNextDisplayIsCompleteInsi
 
 }  // namespace
 }  // namespace cardinfotest
+
+namespace cardinfotest {
+namespace {
+
+TEST_F(CardInfoStates, TheUpgradeAndExchangeButtonsReachTheirScreens) {
+  struct Case {
+    int id;
+    const char* state;
+    ulvar::Component* (*button)(CardUI&);
+    const char* logged;
+  };
+  const Case cases[] = {
+      {7, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_strength; }, "strength: card strengthening is not built yet"},
+      {7, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_cultivate; }, "evolution: cultivation is not built yet"},
+      {15, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_refresh; }, "evolution: refresh is not built yet"},
+      {18, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_evolution; }, "evolution: evolution is not built yet"},
+      {7, LEARN_FIGHT_EXCHANGE, [](CardUI& ui) -> ulvar::Component* { return ui.btn_exchange; }, "learn fight: the points exchange is not built yet"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged);
+    info().showWindow(ModelManager::getCardItemVo(c.id), false, c.state);
+    settle();
+    lines.clear();
+    ASSERT_TRUE(tapped(c.button(*card())));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.logged), lines.end());
+    const bool page = std::string(c.state) == NO_DISBOARD_BUTTON;
+    EXPECT_EQ(info().isSaveData(), page);
+    // Nothing covers the page while its neighbours are not built: the lower box leaves it.
+    if (card()) {
+      ASSERT_TRUE(tapLowerBox());
+    }
+    EXPECT_TRUE(homeShown());
+  }
+}
+
+}  // namespace
+}  // namespace cardinfotest
