@@ -131,6 +131,29 @@ TEST_F(CardInfoPages, AFailedFetchOnTheWayBackStillShowsThePage) {
   while (alerts().alertShowing()) alerts().tap();
 }
 
+TEST_F(CardInfoPages, ACardUsedUpMeanwhileComesBackFromItsConfigurationAlone) {
+  standIn();
+  CardItemVoList list = cards({7, 16});
+  info().showWindow((*list)[1], true, NO_DISBOARD_BUTTON);
+  settle();
+  ASSERT_TRUE(tapped(card()->btn_strength));
+  // Card 7 went as material.
+  rt::Value owned = testsupport::loadJsonFixture("201.json");
+  rt::Value left = rt::Value::array();
+  for (size_t i = 0; i < owned.length(); ++i)
+    if (owned[i]["id"].toInt32() != 7) left.push(owned[i]);
+  server.answer(201, left);
+  mainWindow().goBack();
+  ASSERT_TRUE(waitFor([&] { return card() != nullptr && !loader().isShowing(); }));
+  settle();
+  ASSERT_EQ(card()->list_page->length(), 2);
+  auto gone = card()->list_page->array()[0].as<tarvek::CardItemVo>();
+  EXPECT_EQ(gone->sId, 0);
+  EXPECT_EQ(gone->level, 0);
+  EXPECT_EQ(gone->configId, 1);
+  EXPECT_EQ(card()->list_page->pageIndex(), 1) << "still on the card strengthened";
+}
+
 TEST_F(CardInfoPages, APageLeftWithoutItsItemGivesWayToThePageBelow) {
   info().showWindow(ModelManager::getCardItemVo(7), false, NO_DISBOARD_BUTTON);
   settle();
