@@ -97,7 +97,7 @@ TEST_F(Containers, ControllersAreBuiltInTheFixedOrderAndTheInstancesSetAfterThe1
   EXPECT_EQ(RendererManager::getInstance(), container->renderController);
   // The card detail existed when the renderer manager bound its show operation.
   EXPECT_TRUE(container->renderController->cardCheckInfoClickHandler.sameAs(
-      rt::Handler(container->cardInfoController, &CardInfoController::showWindow)));
+      rt::Handler(container->cardInfoController, &CardInfoController::showItem)));
   EXPECT_EQ(sender.sent, 0);
 }
 

@@ -57,7 +57,7 @@ TEST(RuneData, ConfigurationOwnedRunesAndExperience) {
   const RuneData& d = w.stores.runeData;
   EXPECT_EQ(d.runeConfigData, configs);
   EXPECT_EQ(d.runeGetData, owned);
-  EXPECT_EQ(d.runeDic.size(), 2u);
+  EXPECT_EQ(d.runeDic.size(), 3u);
   EXPECT_EQ(d.getRuneInfo(22), owned[1]);
   EXPECT_EQ(d.getRuneConfigInfo(1)["name"].str(), "火符");
   EXPECT_EQ(d.getRuneMaxExp(2, 2), 200);
@@ -68,8 +68,8 @@ TEST(RuneData, ConfigurationOwnedRunesAndExperience) {
 TEST(SkillData, RowsByConfigId) {
   StoreWorld w;
   w.feed("1600");
-  EXPECT_EQ(w.stores.skillData.getSkillConfigInfo(2)["lang"]["name"].str(), "治疗");
-  EXPECT_TRUE(w.stores.skillData.getSkillConfigInfo(3).isUndefined());
+  EXPECT_EQ(w.stores.skillData.getSkillConfigInfo(2)["lang"].str(), "name=治疗#description=恢复己方生命");
+  EXPECT_TRUE(w.stores.skillData.getSkillConfigInfo(7).isUndefined());
 }
 
 TEST(CardGroupData, DeckSetsCoverEveryDeck) {
@@ -141,9 +141,10 @@ TEST(CardEvolutionData, RowsByCardConfigId) {
   EXPECT_EQ(d.evolveConfigData, evolve);
   EXPECT_EQ(d.refreshConfigData, refresh);
   EXPECT_EQ(d.getEvolveConfigData(3), evolve[0]);
+  EXPECT_EQ(d.getEvolveConfigData(6), evolve[1]);
   EXPECT_TRUE(d.getEvolveConfigData(1).isUndefined());
   EXPECT_EQ(d.getRefreshConfigData(2), refresh[1]);
-  EXPECT_TRUE(d.getRefreshConfigData(3).isUndefined());
+  EXPECT_TRUE(d.getRefreshConfigData(4).isUndefined());
 }
 
 TEST(MagicDebrisData, FragmentsStartEmpty) {

@@ -3,6 +3,8 @@
 // the post-start chain and the main window; then the background and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <memory>
 
@@ -25,6 +27,9 @@
 #include "module/alert/AlertController.h"
 #include "module/main/MainController.h"
 #include "module/guide/GuideController.h"
+#include "module/chat/ChatPanel.h"
+#include "layouts/module/chat/ChatUI.h"
+#include "extendComponents/UScrollTextArea.h"
 #include "module/menu/MenuController.h"
 #include "module/setting/SettingController.h"
 #include "module/systemSet/SystemSetController.h"
@@ -242,6 +247,14 @@ TEST_F(EndToEnd, FromProcessStartToTheHomePageAndIntoTheSettings) {
   ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
   loop.advance(500);
   screens::save(*stage, "e2e_settings_1_home_page");
+  // The dev world's draw notice reaches the chat with a link to its card and one to its rune.
+  auto& all = *home->chat().ui().label_all;
+  ASSERT_TRUE(waitFor([&] {
+    for (const auto& line : all.entries())
+      if (auto* t = home->chat().targetsOf(line.get()); t && std::find(t->begin(), t->end(), "#rune#2") != t->end())
+        return true;
+    return false;
+  }, 20000));
   ASSERT_TRUE(player->tap(*home->window()->btn_menu));
   auto& hub = k.settingController->view().page();
   ASSERT_TRUE(waitFor([&] { return hub.ui() && hub.window()->parent(); }, 20000));

@@ -261,7 +261,7 @@ Look classify(const Picture& p) {
   if (p.animation) return animationLook(b, p.effect);
   if (p.frames > 1 || startsWith(s, "clip_")) return sheetLook(b);
   if (has(s, "$back") || (endsWith(s, "_back") && has(s, "uprogress"))) return {Kind::Track, ""};
-  if (startsWith(s, "uprogress_") || startsWith(s, "bar_")) return {Kind::Fill, "", colourOf(b, kJade)};
+  if (startsWith(s, "uprogress_") || s == "uprogress" || startsWith(s, "bar_")) return {Kind::Fill, "", colourOf(b, kJade)};
   // Whatever is laid over a button plate is its caption.
   if (p.use.plateW > 0) return {hasAny(b, {"胜利", "失败"}) ? Kind::Title : Kind::Caption, c, kGold};
   // Things a name plainly shows.

@@ -333,7 +333,7 @@ void ChatPanel::linkTapped(const std::string& target) {
       std::from_chars(value.data(), value.data() + value.size(), id);
       auto vo = marker == LinkType::CARD ? ModelManager::getCardModel(id) : ModelManager::getRuneModel(id);
       if (vo && controllers_ && controllers_->cardInfoController)
-        controllers_->cardInfoController->showWindow(rt::Value(vo));
+        controllers_->cardInfoController->showWindow(vo, false);
     }
     return;  // a beauty link does nothing
   }

@@ -1,6 +1,7 @@
 #include "module/fight/FightController.h"
 
 #include "container/ControllerContainer.h"
+#include "module/cardInfo/CardInfoController.h"
 #include "core/GameCommand.h"
 #include "module/alert/AlertController.h"
 #include "module/fight/FightConfig.h"
@@ -29,6 +30,7 @@
 #include "ulvar/core/components/Label.h"
 #include "ulvar/core/components/TextArea.h"
 #include "ulvar/core/components/UMenuButton.h"
+#include "util/ModelManager.h"
 
 namespace tarvek {
 
@@ -488,9 +490,18 @@ bool FightController::onFieldTap(double x, double y) {
 }
 
 void FightController::showSoldier(const rt::Value& soldier, bool rune) {
-  // The card detail window comes with its own module; the playback goes on meanwhile.
-  rt::trace(std::string("battle control: details of ") + (rune ? "rune " : "card ") + soldier["id"].toString() +
-            " asked for");
+  const int32_t configId = soldier["configId"].toInt32();
+  CardItemVoPtr vo = rune ? ModelManager::getRuneModel(configId) : ModelManager::getCardModel(configId);
+  vo->level = soldier["level"].toInt32();
+  if (!rune) {
+    // The values the unit entered the battle with.
+    vo->attack = soldier["configInfo"]["at"].toInt32();
+    vo->hp = soldier["configInfo"]["hp"].toInt32();
+  }
+  FightPlayerController* player = controllerContainer->fightPlayerController;
+  if (player) player->pause();
+  rt::Handler resume = player ? rt::Handler(player, &FightPlayerController::resume) : rt::Handler();
+  controllerContainer->cardInfoController->showWindow(vo, false, CardInfoState::NO_BUTTONS, resume);
 }
 
 void FightController::sendTurn(const rt::Value& ids) {

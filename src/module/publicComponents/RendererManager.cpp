@@ -40,7 +40,7 @@ RendererManager::RendererManager(orvel::ICommand* cmd, WindowContainer* windows,
     : orvel::Controller(cmd), windowContainer(windows), controllerContainer(controllers) {
   CardInfoController* cardInfo = controllers ? controllers->cardInfoController : nullptr;
   if (!cardInfo) throw orvel::IllegalStateException("RendererManager: the card detail controller is not built yet");
-  cardCheckInfoClickHandler = rt::Handler(cardInfo, &CardInfoController::showWindow);
+  cardCheckInfoClickHandler = rt::Handler(cardInfo, &CardInfoController::showItem);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "data/HeroData.h"
 #include "data/RankFightData.h"
 #include "data/VipData.h"
+#include "layouts/module/cardInfo/CardInfoUI.h"
+#include "module/cardInfo/CardInfoController.h"
 #include "module/fight/FightController.h"
 #include "module/fight/player/BattleUI.h"
 #include "module/fight/player/FightPlayerController.h"
@@ -126,6 +129,13 @@ protected:
     rt::Point p = driver.centreOf(*hand(id).image_head);
     driver.tapAt(p.x, p.y);
     driver.frame();
+  }
+  /// A tapped card's detail pop-up closed by a tap on its lower box.
+  bool closeDetails() {
+    auto* details = controllers().cardInfoController->view().window().ui();
+    if (!details || !driver.tap(*details->box_mouse)) return false;
+    driver.frame();
+    return true;
   }
   /// Which cards are playable now, as "id+" / "id-" (marker shown or not), and the label.
   std::string markers() {
@@ -564,6 +574,7 @@ TEST_F(BattleControl, TheTutorialHearsTheBattlesEventsInTheirOrder) {
   tapCard(kA);
   tapCard(kB);
   tapCard(kC);  // neither chosen nor playable: its details, and still its slot's event
+  ASSERT_TRUE(closeDetails());
   ASSERT_TRUE(driver.tap(*ui().btn_start_fight));
   ASSERT_TRUE(waitTurn());
   ASSERT_TRUE(driver.tap(*ui().btn_auto_fight));
@@ -571,4 +582,39 @@ TEST_F(BattleControl, TheTutorialHearsTheBattlesEventsInTheirOrder) {
                                              "heroDead", "firstRoundEnd", "fightRoundEnd", "clickAutoFight2"}));
   for (auto& [type, id] : listening) layer.removeEventListener(type, id);
   ASSERT_TRUE(leaveResult());
+}
+
+TEST_F(BattleControl, ATappedFieldCardPausesThePlaybackUntilItsDetailsClose) {
+  server.battles().add(battle("d1"));
+  start("normal", "d1");
+  ASSERT_TRUE(waitTurn());
+  tapCard(kA);
+  ASSERT_EQ(ui().fightList1->numChildren(), 1);
+  auto* unit = dynamic_cast<ulvar::Component*>(ui().fightList1->getChildAt(0).get());
+  ASSERT_NE(unit, nullptr);
+  const Value soldier = unit->tag();
+  // The field takes taps on the unit's drawn pixels: the first of them on a grid over its place.
+  const rt::Rect r = unit->getBounds(stage.get());
+  std::optional<rt::Point> on;
+  for (double y = r.y + 2; y < r.y + r.height && !on; y += 4)
+    for (double x = r.x + 2; x < r.x + r.width && !on; x += 4)
+      if (unit->hitTestPoint(x, y, true)) on = rt::Point{x, y};
+  ASSERT_TRUE(on);
+  driver.tapAt(on->x, on->y);
+  auto& info = *controllers().cardInfoController;
+  ASSERT_TRUE(waitFor([&] { return info.view().window().isShown(); }));
+  driver.frame(4);
+  EXPECT_TRUE(playback().paused());
+  auto vo = info.view().getSelectedVo();
+  ASSERT_NE(vo, nullptr);
+  EXPECT_EQ(vo->configId, soldier["configId"].toInt32());
+  EXPECT_EQ(vo->level, soldier["level"].toInt32());
+  EXPECT_EQ(vo->attack, soldier["configInfo"]["at"].toInt32());
+  EXPECT_EQ(vo->hp, soldier["configInfo"]["hp"].toInt32());
+  EXPECT_EQ(info.view().window().ui()->list_page->length(), 1);
+  driver.screenshot("battle_card_details_over_the_battle");
+  ASSERT_TRUE(closeDetails());
+  EXPECT_FALSE(playback().paused());
+  EXPECT_FALSE(info.view().window().isShown());
+  wonByAuto();
 }

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "module/unlock/UnlockType.h"
+#include "core/GameCommand.h"
+#include "support/TestSupport.h"
 
 namespace testsupport {
 
@@ -32,6 +34,22 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
   // The corps feature is open to both players, so the social hub leads to the corps page.
   world.setRecord(kNewcomerUid, "unlock", corpsOpen());
   world.setRecord(kVeteranUid, "unlock", corpsOpen());
+  // A second after the main window's last opening request, one system notice: another player drew a card and
+  // a rune, so the chat shows a link to each.
+  game.answer(3601, [this, &loop, vip = loadJsonFixture("3601.json")](const FakeGameServer::Request&) {
+    if (!noticeSent_) {
+      noticeSent_ = true;
+      loop.setTimeout(1000, [this] { game.push(tarvek::GameCommand::SYSTEM_NOTICE_NOTIFY, drawNotice()); });
+    }
+    FakeGameServer::Reply reply;
+    reply.content = vip;
+    return std::optional<FakeGameServer::Reply>(reply);
+  });
+}
+
+rt::Value DevWorld::drawNotice() {
+  return json(R"({"noticeBigType": 1, "noticeSmallType": 1, "roleName": "赵子龙",
+                  "gainSpriteSet": [{"spriteType": 1, "configId": 1}, {"spriteType": 2, "configId": 2}]})");
 }
 
 }  // namespace testsupport

@@ -28,6 +28,12 @@ public:
   FakeGameServer game;
   FakeEntryServer entry;
   FixtureWorld world;
+
+  /// The system notice pushed once after the main window opened: a card and a rune drawn (types 1/1).
+  static rt::Value drawNotice();
+
+private:
+  bool noticeSent_ = false;
 };
 
 }  // namespace testsupport
