@@ -126,8 +126,8 @@ void VipController::rowTapped(ulvar::ListClickEvent* click) {
   auto vo = click->currentTarget->data.as<VipItemVo>();
   auto* cards = controllerContainer->cardInfoController;
   if (!row || !vo || !cards) return;
-  if (vo->cardVo && isWithin(click->target.get(), row->item_1)) cards->showWindow(rt::Value(vo->cardVo));
-  else if (vo->runeVo && isWithin(click->target.get(), row->item_2)) cards->showWindow(rt::Value(vo->runeVo));
+  if (vo->cardVo && isWithin(click->target.get(), row->item_1)) cards->showWindow(vo->cardVo, false);
+  else if (vo->runeVo && isWithin(click->target.get(), row->item_2)) cards->showWindow(vo->runeVo, false);
 }
 
 void VipController::chargeTapped() {

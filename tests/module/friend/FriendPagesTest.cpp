@@ -16,6 +16,7 @@
 #include "layouts/module/friend/FriendUI.h"
 #include "layouts/module/menu/MenuUI.h"
 #include "layouts/module/publicComponents/FriendItemRendererUI.h"
+#include "module/armyGroup/ArmyGroupController.h"
 #include "module/fight/FightController.h"
 #include "module/friend/FriendController.h"
 #include "module/friend/FriendItemVo.h"
@@ -176,10 +177,8 @@ TEST_F(FriendPages, TheHomeButtonOpensTheHubAndAtItsLevelTheCorpsButtonOpensTheC
   ASSERT_TRUE(driver.tap(*hub()->btn_army_group));
   driver.frame(3);
   EXPECT_EQ(unlock->getClickState(tarvek::UnlockType::BTN_SOCIAL_ARMY_SYSTEM), 3);
-  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                         [](const std::string& l) { return l.find("army group") != std::string::npos; }),
-            lines.end())
-      << "the corps window was asked to open";
+  EXPECT_TRUE(waitFor([&] { return controllers().armyGroupController->view().page.ui() != nullptr; }))
+      << "the corps page opens";
 }
 
 TEST_F(FriendPages, AFailedStateStopsTheListAndAFailedConfigurationDoesNot) {

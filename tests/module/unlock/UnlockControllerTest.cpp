@@ -403,6 +403,7 @@ TEST_F(Unlocks, EveryAnnouncedFeatureShowsItsIconOrTextAndTryItOpensItsScreen) {
     } else {
       EXPECT_EQ(opened, "") << "a built screen opens without a trace";
       EXPECT_TRUE(loader().isShowing()) << "its open chain began";
+      ASSERT_TRUE(waitFor([&] { return !loader().isShowing() && server.idle(); }));
     }
     seen.push_back(c->id);
     EXPECT_EQ(icon, c->frame >= 0);
