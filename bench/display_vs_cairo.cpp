@@ -112,11 +112,8 @@ void setSurface(cairo_t* cr, cairo_surface_t* s, double x, double y, cairo_filte
   cairo_pattern_set_filter(cairo_get_source(cr), filter);
 }
 
-// A background, three panels at alpha 0.8 and 100 icons, all untransformed.
-void opaqueScene(benchmark::State& state) {
-  rt::Loop loop;
-  rt::Stage stage;
-  auto background = picture(kW, kH, 1), panel = picture(560, 240, 2), icon = picture(48, 48, 3);
+// The scenes' background with three panels at alpha 0.8 over it: in the tree, and painted plainly.
+void addBackdrop(rt::Stage& stage, const rt::BitmapDataPtr& background, const rt::BitmapDataPtr& panel) {
   stage.addChild(std::make_shared<rt::Bitmap>(background));
   for (int i = 0; i < 3; ++i) {
     auto p = std::make_shared<rt::Bitmap>(panel);
@@ -125,6 +122,22 @@ void opaqueScene(benchmark::State& state) {
     p->setAlpha(0.8);
     stage.addChild(p);
   }
+}
+void paintBackdrop(cairo_t* cr, const rt::BitmapDataPtr& background, const rt::BitmapDataPtr& panel) {
+  setSurface(cr, background->surface(), 0, 0, CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  for (int i = 0; i < 3; ++i) {
+    setSurface(cr, panel->surface(), 40, 60 + i * 300, CAIRO_FILTER_NEAREST);
+    cairo_paint_with_alpha(cr, 0.8);
+  }
+}
+
+// A background, three panels at alpha 0.8 and 100 icons, all untransformed.
+void opaqueScene(benchmark::State& state) {
+  rt::Loop loop;
+  rt::Stage stage;
+  auto background = picture(kW, kH, 1), panel = picture(560, 240, 2), icon = picture(48, 48, 3);
+  addBackdrop(stage, background, panel);
   for (int i = 0; i < kIcons; ++i) {
     auto b = std::make_shared<rt::Bitmap>(icon);
     b->setX(iconAt(i).x);
@@ -138,12 +151,7 @@ void opaqueScene(benchmark::State& state) {
         stage.draw();
       },
       [&](cairo_t* cr) {
-        setSurface(cr, background->surface(), 0, 0, CAIRO_FILTER_NEAREST);
-        cairo_paint(cr);
-        for (int i = 0; i < 3; ++i) {
-          setSurface(cr, panel->surface(), 40, 60 + i * 300, CAIRO_FILTER_NEAREST);
-          cairo_paint_with_alpha(cr, 0.8);
-        }
+        paintBackdrop(cr, background, panel);
         for (int i = 0; i < kIcons; ++i) {
           setSurface(cr, icon->surface(), iconAt(i).x, iconAt(i).y, CAIRO_FILTER_NEAREST);
           cairo_paint(cr);
@@ -159,14 +167,7 @@ void transformedIcons(benchmark::State& state) {
   rt::Stage stage;
   bool smoothing = state.range(0) != 0;
   auto background = picture(kW, kH, 1), panel = picture(560, 240, 2), icon = picture(48, 48, 3);
-  stage.addChild(std::make_shared<rt::Bitmap>(background));
-  for (int i = 0; i < 3; ++i) {
-    auto p = std::make_shared<rt::Bitmap>(panel);
-    p->setX(40);
-    p->setY(60 + i * 300);
-    p->setAlpha(0.8);
-    stage.addChild(p);
-  }
+  addBackdrop(stage, background, panel);
   for (int i = 0; i < kIcons; ++i) {
     auto b = std::make_shared<rt::Bitmap>(icon, smoothing);
     b->setX(iconAt(i).x);
@@ -184,12 +185,7 @@ void transformedIcons(benchmark::State& state) {
         stage.draw();
       },
       [&](cairo_t* cr) {
-        setSurface(cr, background->surface(), 0, 0, CAIRO_FILTER_NEAREST);
-        cairo_paint(cr);
-        for (int i = 0; i < 3; ++i) {
-          setSurface(cr, panel->surface(), 40, 60 + i * 300, CAIRO_FILTER_NEAREST);
-          cairo_paint_with_alpha(cr, 0.8);
-        }
+        paintBackdrop(cr, background, panel);
         for (int i = 0; i < kIcons; ++i) {
           cairo_save(cr);
           cairo_translate(cr, iconAt(i).x, iconAt(i).y);

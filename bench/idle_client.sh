@@ -30,15 +30,8 @@ cleanup() {
 trap cleanup EXIT
 sleep 1
 
-"$dev" --entry-port 0 >"$log" 2>&1 &
-server=$!
-entry=""
-for _ in $(seq 50); do
-  entry=$(sed -n 's/^devserver: entry \([^,]*\),.*/\1/p' "$log")
-  [ -n "$entry" ] && break
-  sleep 0.1
-done
-[ -n "$entry" ] || { echo "devserver did not start: $(cat "$log")" >&2; exit 1; }
+source "$(dirname "$0")/devserver.sh"
+start_devserver "$dev" "$log"
 
 for present in "" renderer; do
   out=$(DISPLAY="$display" TARVEK_PRESENT="$present" env -u TARVEK_HEADLESS "$client" "$entry" 60 --window \
