@@ -1,5 +1,6 @@
 // Each scene drawn through the display tree and with plain cairo/Pango calls in the same run, full redraw of
-// 640 × 960: the pixels are compared once, then both are timed alternately. "ratio" is tree time / plain time.
+// 640 × 960: the pixels are compared once (max_diff: the largest channel difference, diff_pixels: pixels off by
+// more than 1), then both are timed alternately. "ratio" is tree time / plain time.
 #include <benchmark/benchmark.h>
 
 #include <pango/pangocairo.h>
@@ -29,18 +30,27 @@ constexpr const char* kFace = "Microsoft YaHei";
 
 using Clock = std::chrono::steady_clock;
 
-/// Largest difference of any channel between two surfaces of the stage's size.
-int maxDifference(cairo_surface_t* a, cairo_surface_t* b) {
+struct Difference {
+  int worst = 0;       // largest difference of any channel
+  long pixels = 0;     // pixels where a channel differs by more than 1
+};
+
+/// How two surfaces of the stage's size differ.
+Difference differenceOf(cairo_surface_t* a, cairo_surface_t* b) {
   cairo_surface_flush(a);
   cairo_surface_flush(b);
-  int worst = 0;
+  Difference d;
   for (int y = 0; y < kH; ++y) {
     auto* ra = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
     auto* rb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
-    for (int x = 0; x < kW; ++x)
-      for (int s = 0; s < 32; s += 8) worst = std::max(worst, std::abs(int((ra[x] >> s) & 255) - int((rb[x] >> s) & 255)));
+    for (int x = 0; x < kW; ++x) {
+      int here = 0;
+      for (int s = 0; s < 32; s += 8) here = std::max(here, std::abs(int((ra[x] >> s) & 255) - int((rb[x] >> s) & 255)));
+      d.worst = std::max(d.worst, here);
+      d.pixels += here > 1;
+    }
   }
-  return worst;
+  return d;
 }
 
 /// Times `tree` (drawing into the stage) against `plain` (drawing into its own surface) and reports the ratio.
@@ -59,8 +69,7 @@ void compare(benchmark::State& state, rt::Stage& stage, const std::function<void
   };
   tree();
   drawPlain();
-  int diff = maxDifference(stage.surface(), target);
-  if (diff > 1 && false) state.SkipWithError(("the tree's pixels differ from plain cairo's by " + std::to_string(diff)).c_str());
+  Difference diff = differenceOf(stage.surface(), target);
   double treeSeconds = 0, plainSeconds = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
@@ -76,7 +85,8 @@ void compare(benchmark::State& state, rt::Stage& stage, const std::function<void
   state.counters["tree_ms"] = treeSeconds / n * 1e3;
   state.counters["plain_ms"] = plainSeconds / n * 1e3;
   state.counters["ratio"] = plainSeconds > 0 ? treeSeconds / plainSeconds : 0;
-  state.counters["max_diff"] = diff;
+  state.counters["max_diff"] = diff.worst;
+  state.counters["diff_pixels"] = double(diff.pixels);
   cairo_surface_destroy(target);
 }
 
@@ -102,11 +112,8 @@ void setSurface(cairo_t* cr, cairo_surface_t* s, double x, double y, cairo_filte
   cairo_pattern_set_filter(cairo_get_source(cr), filter);
 }
 
-// A background, three panels at alpha 0.8 and 100 icons, all untransformed.
-void opaqueScene(benchmark::State& state) {
-  rt::Loop loop;
-  rt::Stage stage;
-  auto background = picture(kW, kH, 1), panel = picture(560, 240, 2), icon = picture(48, 48, 3);
+// The scenes' background with three panels at alpha 0.8 over it: in the tree, and painted plainly.
+void addBackdrop(rt::Stage& stage, const rt::BitmapDataPtr& background, const rt::BitmapDataPtr& panel) {
   stage.addChild(std::make_shared<rt::Bitmap>(background));
   for (int i = 0; i < 3; ++i) {
     auto p = std::make_shared<rt::Bitmap>(panel);
@@ -115,6 +122,22 @@ void opaqueScene(benchmark::State& state) {
     p->setAlpha(0.8);
     stage.addChild(p);
   }
+}
+void paintBackdrop(cairo_t* cr, const rt::BitmapDataPtr& background, const rt::BitmapDataPtr& panel) {
+  setSurface(cr, background->surface(), 0, 0, CAIRO_FILTER_NEAREST);
+  cairo_paint(cr);
+  for (int i = 0; i < 3; ++i) {
+    setSurface(cr, panel->surface(), 40, 60 + i * 300, CAIRO_FILTER_NEAREST);
+    cairo_paint_with_alpha(cr, 0.8);
+  }
+}
+
+// A background, three panels at alpha 0.8 and 100 icons, all untransformed.
+void opaqueScene(benchmark::State& state) {
+  rt::Loop loop;
+  rt::Stage stage;
+  auto background = picture(kW, kH, 1), panel = picture(560, 240, 2), icon = picture(48, 48, 3);
+  addBackdrop(stage, background, panel);
   for (int i = 0; i < kIcons; ++i) {
     auto b = std::make_shared<rt::Bitmap>(icon);
     b->setX(iconAt(i).x);
@@ -128,12 +151,7 @@ void opaqueScene(benchmark::State& state) {
         stage.draw();
       },
       [&](cairo_t* cr) {
-        setSurface(cr, background->surface(), 0, 0, CAIRO_FILTER_NEAREST);
-        cairo_paint(cr);
-        for (int i = 0; i < 3; ++i) {
-          setSurface(cr, panel->surface(), 40, 60 + i * 300, CAIRO_FILTER_NEAREST);
-          cairo_paint_with_alpha(cr, 0.8);
-        }
+        paintBackdrop(cr, background, panel);
         for (int i = 0; i < kIcons; ++i) {
           setSurface(cr, icon->surface(), iconAt(i).x, iconAt(i).y, CAIRO_FILTER_NEAREST);
           cairo_paint(cr);
@@ -142,12 +160,14 @@ void opaqueScene(benchmark::State& state) {
 }
 BENCHMARK(opaqueScene)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The 100 icons scaled 1.5× and rotated 10°; plain cairo paints the same bordered pictures (arg: smoothing).
+// The 100 icons scaled 1.5× and rotated 10° over a background and three panels at alpha 0.8; plain cairo
+// paints each original picture with cairo_paint and cairo's default filter (arg: the bitmaps' smoothing).
 void transformedIcons(benchmark::State& state) {
   rt::Loop loop;
   rt::Stage stage;
   bool smoothing = state.range(0) != 0;
-  auto icon = picture(48, 48, 3);
+  auto background = picture(kW, kH, 1), panel = picture(560, 240, 2), icon = picture(48, 48, 3);
+  addBackdrop(stage, background, panel);
   for (int i = 0; i < kIcons; ++i) {
     auto b = std::make_shared<rt::Bitmap>(icon, smoothing);
     b->setX(iconAt(i).x);
@@ -165,13 +185,13 @@ void transformedIcons(benchmark::State& state) {
         stage.draw();
       },
       [&](cairo_t* cr) {
-        cairo_surface_t* bordered = icon->borderedSurface();
+        paintBackdrop(cr, background, panel);
         for (int i = 0; i < kIcons; ++i) {
           cairo_save(cr);
           cairo_translate(cr, iconAt(i).x, iconAt(i).y);
           cairo_rotate(cr, angle);
           cairo_scale(cr, 1.5, 1.5);
-          setSurface(cr, bordered, -1, -1, smoothing ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+          cairo_set_source_surface(cr, icon->surface(), 0, 0);
           cairo_paint(cr);
           cairo_restore(cr);
         }

@@ -1,5 +1,5 @@
-// The idle home page at 30 fps: a frame of drifting clouds (and, now and then, a bird) composed in full,
-// and a frame where nothing moved, which composes nothing at all.
+// The idle home page at 30 fps: a frame of drifting clouds (and, now and then, a bird), which composes only
+// the boxes they left and entered, and a frame where nothing moved, which composes nothing at all.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -64,6 +64,9 @@ void BM_HomePageIdleFrame(benchmark::State& state) {
   for (auto _ : state) composed += s.frame();
   // At 30 frames a second the page costs 30 × this frame's time of one core.
   state.counters["composed"] = benchmark::Counter(double(composed), benchmark::Counter::kAvgIterations);
+  long area = 0;
+  for (const auto& b : s.stage->damage()) area += b.area();
+  state.counters["damaged_px"] = double(area);
 }
 BENCHMARK(BM_HomePageIdleFrame)->Unit(benchmark::kMillisecond);
 

@@ -9,18 +9,12 @@ build=${2:-build}
 dev="$build/tests/support/devserver"
 client="$build/tests/support/startup-client"
 [ -x "$dev" ] && [ -x "$client" ] || { echo "build devserver and startup-client first (make build)" >&2; exit 1; }
+source "$(dirname "$0")/devserver.sh"
 for run in $(seq "$runs"); do
   log=$(mktemp)
-  "$dev" --entry-port 0 >"$log" 2>&1 &
-  server=$!
+  server=""
   trap 'kill $server 2>/dev/null || true; rm -f "$log"' EXIT
-  entry=""
-  for _ in $(seq 50); do
-    entry=$(sed -n 's/^devserver: entry \([^,]*\),.*/\1/p' "$log")
-    [ -n "$entry" ] && break
-    sleep 0.1
-  done
-  [ -n "$entry" ] || { echo "devserver did not start: $(cat "$log")" >&2; exit 1; }
+  start_devserver "$dev" "$log"
   t0=$(date +%s%N)
   result=$("$client" "$entry" 60 2>/dev/null) || { echo "run $run: $result" >&2; exit 1; }
   t1=$(date +%s%N)

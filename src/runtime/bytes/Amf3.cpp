@@ -1,7 +1,9 @@
 #include "runtime/bytes/Amf3.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -197,7 +199,90 @@ struct Traits {
   SharedString className;
   std::vector<SharedString> sealed;
   bool dynamic = false;
+  // Member name lists of recent objects of these traits, each found to hold no name twice: objects of one
+  // kind repeat theirs (as references to one text), so the next needs no search for repeated names.
+  // Anonymous objects of several kinds share one traits, hence a few lists.
+  static constexpr size_t kNameLists = 8;
+  std::vector<SharedString> names[kNameLists];
+  size_t nextList = 0;
+  size_t lastCount = 0;  // members of the last object of these traits: room for the next
 };
+
+// Decoded objects and arrays are cut from chunks in the order they are read, so a tree lies together in
+// memory and costs one heap allocation per chunk; a chunk goes back to the heap when its last node does
+// (a node kept long keeps at most one chunk's worth). Under the address sanitizer every node is its own
+// allocation, so a use after free still shows.
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVEK_NODE_CHUNKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVEK_NODE_CHUNKS 0
+#endif
+#endif
+#ifndef TARVEK_NODE_CHUNKS
+#define TARVEK_NODE_CHUNKS 1
+#endif
+constexpr size_t kChunkSize = 8 * 1024;
+struct Chunk {
+  std::atomic<size_t> live{1};  // its nodes, and one while it is the one being cut
+  size_t used = 0;
+};
+constexpr size_t kChunkHead = (sizeof(Chunk) + 15) / 16 * 16;
+
+struct ChunkCutter {
+  Chunk* current = nullptr;
+  ~ChunkCutter() { retire(); }
+  void retire() {
+    if (current && current->live.fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(current);
+    current = nullptr;
+  }
+  void* take(size_t size) {
+    size = (size + 15) / 16 * 16;
+    if (size > kChunkSize - kChunkHead) return nullptr;
+    if (!current || current->used + size > kChunkSize - kChunkHead) {
+      retire();
+      void* mem = std::aligned_alloc(kChunkSize, kChunkSize);
+      if (!mem) throw std::bad_alloc();
+      current = new (mem) Chunk();
+    }
+    void* p = reinterpret_cast<char*>(current) + kChunkHead + current->used;
+    current->used += size;
+    current->live.fetch_add(1, std::memory_order_relaxed);
+    return p;
+  }
+};
+
+ChunkCutter& cutter() {
+  thread_local ChunkCutter c;
+  return c;
+}
+
+template <class T>
+struct NodeAllocator {
+  using value_type = T;
+  NodeAllocator() = default;
+  template <class U>
+  NodeAllocator(const NodeAllocator<U>&) {}
+  T* allocate(size_t n) {
+    if (void* p = n == 1 ? cutter().take(sizeof(T)) : nullptr) return static_cast<T*>(p);
+    return static_cast<T*>(::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* p, size_t n) noexcept {
+    if (n != 1 || sizeof(T) > kChunkSize - kChunkHead) return ::operator delete(p);
+    auto* c = reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t(kChunkSize - 1));
+    if (c->live.fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(c);
+  }
+  template <class U>
+  bool operator==(const NodeAllocator<U>&) const {
+    return true;
+  }
+};
+
+template <class T>
+std::shared_ptr<T> makeNode() {
+  if constexpr (TARVEK_NODE_CHUNKS) return std::allocate_shared<T>(NodeAllocator<T>());
+  else return std::make_shared<T>();
+}
 
 const char* kindName(uint8_t marker) {
   switch (marker) {
@@ -225,7 +310,13 @@ constexpr size_t kNodeCost = 16;  // the shared pointer's control block
 class Decoder {
 public:
   Decoder(const uint8_t* data, size_t size, const Limits& limits)
-      : base_(data), p_(data), end_(data + size), limits_(limits) {}
+      : base_(data), p_(data), end_(data + size), limits_(limits) {
+    // Tables sized for the body at once: growing them by doubling copies them and churns the heap.
+    const size_t guess = std::min<size_t>(size / 32, 1u << 16);
+    entries_.reserve(guess);
+    strings_.reserve(guess);
+    pending_.reserve(64);
+  }
 
   Value value() {
     size_t at = offset();
@@ -423,7 +514,7 @@ private:
     checkCount(n, 1, "array", at);
     Nest nest(*this, at);
     charge(kNodeCost + sizeof(Array), at);
-    auto a = std::make_shared<Array>();
+    auto a = makeNode<Array>();
     Value v(a);
     size_t self = enter(v, kArray, true);
     size_t start = pending_.size();
@@ -474,17 +565,21 @@ private:
     // traits_ may grow while members are read, so it is read by index only.
     size_t sealedCount = traits_[traitsIndex].sealed.size();
     charge(kNodeCost + sizeof(Object) + sealedCount * sizeof(SharedString), at);
-    auto o = std::make_shared<Object>();
+    auto o = makeNode<Object>();
     o->className = traits_[traitsIndex].className;
     o->sealed = traits_[traitsIndex].sealed;
     o->dynamic = traits_[traitsIndex].dynamic;
     Value v(o);
     size_t self = enter(v, kObject, true);
-    size_t start = pending_.size();
+    // The members go straight into the vector the object keeps.
+    std::vector<Member> items;
+    // Room as the last object of these traits had (bounded: a body must not buy memory with one big object).
+    items.reserve(std::max(sealedCount, std::min<size_t>(traits_[traitsIndex].lastCount, 64)));
     for (size_t i = 0; i < sealedCount; ++i) {
       size_t memberAt = offset();
       Value member = value();
-      addMember(o->sealed[i], std::move(member), memberAt);
+      charge(kMemberCost, memberAt);
+      items.emplace_back(o->sealed[i], std::move(member));
     }
     if (o->dynamic) {
       for (;;) {
@@ -492,10 +587,31 @@ private:
         SharedString name = string("member name");
         if (name.empty()) break;
         Value member = value();
-        addMember(std::move(name), std::move(member), nameAt);
+        charge(kMemberCost, nameAt);
+        items.emplace_back(std::move(name), std::move(member));
       }
     }
-    takeMembers(o->members, start);
+    // traits_ may have grown while members were read.
+    Traits& traits = traits_[traitsIndex];
+    const size_t count = items.size();
+    traits.lastCount = count;
+    bool known = count < 2;
+    for (size_t l = 0; !known && l < Traits::kNameLists; ++l) {
+      const auto& names = traits.names[l];
+      known = names.size() == count;
+      for (size_t i = 0; known && i < count; ++i) known = items[i].first.sameBuffer(names[i]);
+    }
+    if (known) {
+      o->members.assignDistinct(std::move(items));
+    } else {
+      o->members.assign(items.data(), items.data() + items.size());
+      if (o->members.size() == count) {
+        auto& names = traits.names[traits.nextList];
+        traits.nextList = (traits.nextList + 1) % Traits::kNameLists;
+        names.clear();
+        for (const auto& m : o->members.items()) names.push_back(m.first);
+      }
+    }
     entries_[self].open = false;
     return v;
   }
@@ -510,7 +626,7 @@ private:
     size_t width = marker == kVectorDouble ? 8 : 4;
     checkCount(n, width, what, at);
     charge(kNodeCost + sizeof(Array) + n * kSlotCost, at);
-    auto a = std::make_shared<Array>();
+    auto a = makeNode<Array>();
     a->dense.reserve(n);
     for (uint32_t i = 0; i < n; ++i) {
       if (marker == kVectorDouble) {
@@ -537,7 +653,7 @@ private:
     checkCount(n, 1, "object vector", at);
     Nest nest(*this, at);
     charge(kNodeCost + sizeof(Array) + n * kSlotCost, at);
-    auto a = std::make_shared<Array>();
+    auto a = makeNode<Array>();
     Value v(a);
     size_t self = enter(v, kVectorObject, true);
     a->dense.reserve(n);
@@ -564,7 +680,7 @@ private:
     checkCount(n, 2, "dictionary", at);
     Nest nest(*this, at);
     charge(kNodeCost + sizeof(Object), at);
-    auto o = std::make_shared<Object>();
+    auto o = makeNode<Object>();
     Value v(o);
     size_t self = enter(v, kDictionary, true);
     size_t start = pending_.size();

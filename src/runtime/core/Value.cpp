@@ -395,6 +395,11 @@ void Members::assign(Member* first, Member* last) {
   }
 }
 
+void Members::assignDistinct(std::vector<Member>&& items) {
+  items_ = std::move(items);
+  reindex();
+}
+
 bool Members::erase(std::string_view key) {
   for (auto it = items_.begin(); it != items_.end(); ++it) {
     if (it->first.view() == key) {

@@ -212,6 +212,8 @@ public:
   /// Replaces every member by those in [first, last), moved out in order; a later duplicate name
   /// replaces the earlier value in its place, as assigning them one by one would.
   void assign(Member* first, Member* last);
+  /// Takes the members as they are, for names known to differ.
+  void assignDistinct(std::vector<Member>&& items);
   const std::vector<Member>& items() const { return items_; }
   /// The values themselves, for the tree's release; the names and their order stay.
   std::vector<Member>& itemsForRelease() { return items_; }

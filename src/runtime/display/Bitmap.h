@@ -19,6 +19,7 @@ public:
   Rect contentBounds() const override;
   void drawContent(cairo_t* cr) override;
   bool hitContent(double x, double y) const override;
+  uint64_t contentStamp() const override { return data_ ? data_->stamp() : 0; }
   /// Paints the pixels with an alpha, without a group.
   bool paintAlone(cairo_t* cr, double alpha) override;
 

@@ -48,14 +48,14 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
     : width_(std::max(1, width)), height_(std::max(1, height)), transparent_(transparent) {
   surface_ = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width_, height_);
   if (fillColor != 0 || !transparent) fillRect(rect(), fillColor);
-  ++gChanges;
+  changed();
 }
 
 BitmapData::BitmapData(cairo_surface_t* adopted) : surface_(adopted) {
   width_ = cairo_image_surface_get_width(adopted);
   height_ = cairo_image_surface_get_height(adopted);
   transparent_ = cairo_image_surface_get_format(adopted) == CAIRO_FORMAT_ARGB32;
-  ++gChanges;
+  changed();
 }
 
 BitmapData::~BitmapData() {
@@ -66,7 +66,12 @@ BitmapData::~BitmapData() {
 void BitmapData::markChanged() {
   if (surface_) cairo_surface_mark_dirty(surface_);
   dropBordered();
-  ++gChanges;
+  changed();
+}
+
+void BitmapData::changed() {
+  stamp_ = ++gChanges;
+  DisplayObject::sharedContentChanged();
 }
 
 void BitmapData::dropBordered() const {
@@ -235,7 +240,7 @@ void BitmapData::dispose() {
   cairo_surface_destroy(surface_);
   surface_ = nullptr;
   width_ = height_ = 0;
-  ++gChanges;
+  changed();
 }
 
 BitmapDataPtr BitmapData::decodeNow(const uint8_t* data, size_t size) {

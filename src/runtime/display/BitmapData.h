@@ -67,6 +67,8 @@ public:
   void markChanged();
   /// Bumped by every change of any canvas: cached renderings compare it.
   static uint64_t changeCount();
+  /// Changes with every change of this canvas.
+  uint64_t stamp() const { return stamp_; }
 
   /// Decodes PNG or JPEG bytes; done runs on a later tick of the current loop with the canvas, or null on bad data.
   static void decode(std::vector<uint8_t> bytes, std::function<void(BitmapDataPtr)> done);
@@ -78,8 +80,11 @@ private:
 
   cairo_surface_t* surface_ = nullptr;
   mutable cairo_surface_t* bordered_ = nullptr;
+  void changed();
+
   int width_ = 0, height_ = 0;
   bool transparent_ = true;
+  uint64_t stamp_ = 0;
 };
 
 }  // namespace rt

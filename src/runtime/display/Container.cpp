@@ -94,14 +94,15 @@ void Container::setChildIndex(DisplayObject* child, int index) {
   auto keep = children_[static_cast<size_t>(from)];
   children_.erase(children_.begin() + from);
   children_.insert(children_.begin() + index, keep);
-  markDirty();
+  keep->markParentsDirty();  // only where the moved child lies can the picture change
 }
 
 void Container::swapChildren(DisplayObject* a, DisplayObject* b) {
   int i = getChildIndex(a), j = getChildIndex(b);
   if (i < 0 || j < 0) throw std::invalid_argument("swapChildren: not a child");
   std::swap(children_[static_cast<size_t>(i)], children_[static_cast<size_t>(j)]);
-  markDirty();
+  a->markParentsDirty();
+  b->markParentsDirty();
 }
 
 bool Container::contains(const DisplayObject* obj) const {
@@ -114,13 +115,19 @@ void Container::attach(DisplayObjectPtr child, size_t index) {
   child->parent_ = this;
   children_.insert(children_.begin() + static_cast<long>(index), std::move(child));
   children_[index]->markDirty();
+  children_[index]->noteChange(kPlaced);
 }
 
 DisplayObjectPtr Container::detach(size_t index) {
   DisplayObjectPtr child = children_[index];
   children_.erase(children_.begin() + static_cast<long>(index));
   child->parent_ = nullptr;
-  markDirty();
+  // Its pixels go: the parent's next damage covers where it was drawn.
+  lost_ = lost_.unite(child->drawn_);
+  child->drawn_ = {};
+  dirty_ = true;
+  for (DisplayObject* p = parent_; p && !p->dirty_; p = p->parent_) p->dirty_ = true;
+  noteChange(kLost);
   return child;
 }
 

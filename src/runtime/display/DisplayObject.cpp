@@ -20,13 +20,28 @@ DisplayObject* DisplayObject::root() const {
   return const_cast<DisplayObject*>(n);
 }
 
+namespace {
+uint64_t gSharedChanges = 0;
+}
+
+void DisplayObject::sharedContentChanged() { ++gSharedChanges; }
+uint64_t DisplayObject::sharedChanges() { return gSharedChanges; }
+
+void DisplayObject::noteChange(uint8_t what) {
+  changes_ |= what;
+  // No early stop: the damage pass clears flags only where it walks, so a flagged ancestor proves nothing.
+  for (DisplayObject* p = parent_; p; p = p->parent_) p->changes_ |= kBelow;
+}
+
 void DisplayObject::markDirty() {
   dirty_ = true;
   for (DisplayObject* p = parent_; p && !p->dirty_; p = p->parent_) p->dirty_ = true;
+  noteChange(kContent);
 }
 
 void DisplayObject::markParentsDirty() {
   for (DisplayObject* p = parent_; p && !p->dirty_; p = p->parent_) p->dirty_ = true;
+  noteChange(kPlaced);
 }
 
 void DisplayObject::setX(double v) {
@@ -81,10 +96,12 @@ void DisplayObject::setFilters(const std::vector<FilterPtr>& f) {
     if (x) filters_.push_back(x->clone());
   cache_.reset();
   markDirty();
+  noteChange(kPlaced);
 }
 void DisplayObject::setScrollRect(std::optional<Rect> r) {
   scrollRect_ = r;
   markDirty();
+  noteChange(kPlaced);
 }
 
 Matrix DisplayObject::matrix() const {

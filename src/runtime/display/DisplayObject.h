@@ -98,6 +98,13 @@ public:
   virtual bool paintAlone(cairo_t* cr, double alpha) { return false; }
   /// The own content changed: cached renderings of this object and its ancestors are dropped.
   void invalidateContent() { markDirty(); }
+  /// Changes when shared content the own content shows (bitmap pixels, fonts) changed without this object
+  /// being told; the stage compares it after any such change anywhere (see sharedContentChanged()).
+  virtual uint64_t contentStamp() const { return 0; }
+  /// Shared content (bitmap pixels, registered fonts) changed somewhere: the next stage draw asks every
+  /// object for its contentStamp().
+  static void sharedContentChanged();
+  static uint64_t sharedChanges();
 
   // Tree walks of the render and hit passes go through these, never through type tests.
   /// The children, bottom first (none for objects that cannot hold any).
@@ -118,7 +125,18 @@ private:
   friend class Stage;
   friend struct RenderPass;
   friend struct HitPass;
+  friend struct DamagePass;
   struct RenderCache;
+
+  // What changed since the stage last drew this object, for its damage pass.
+  enum Change : uint8_t {
+    kPlaced = 1,   // how the subtree lands (transform, alpha, visibility, blend, filters, clip, order, parent)
+    kContent = 2,  // the own content
+    kLost = 4,     // children were removed
+    kBelow = 8,    // something in the subtree changed
+  };
+  /// Records a change for the damage pass; ancestors learn that something below them changed.
+  void noteChange(uint8_t what);
 
   /// Bounds of the subtree in the space that m maps local coordinates to.
   Rect boundsThrough(const Matrix& m) const;
@@ -132,6 +150,11 @@ private:
   std::optional<Rect> scrollRect_;
   bool dirty_ = true;
   std::unique_ptr<RenderCache> cache_;
+  // Kept by the stage's damage pass, in stage pixels: where the subtree and the own content were drawn last,
+  // where removed children were, and the content stamp drawn.
+  uint8_t changes_ = kPlaced;
+  PixelBox drawn_, drawnOwn_, lost_;
+  uint64_t drawnStamp_ = 0;
 };
 
 }  // namespace rt

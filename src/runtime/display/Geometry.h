@@ -42,6 +42,36 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+/// Whole pixels [x0, x1) × [y0, y1) of a surface; empty when a side is not positive.
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+  bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+  int width() const { return x1 - x0; }
+  int height() const { return y1 - y0; }
+  long area() const { return isEmpty() ? 0 : long(x1 - x0) * long(y1 - y0); }
+  PixelBox intersection(const PixelBox& o) const {
+    PixelBox r{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    return r.isEmpty() ? PixelBox{} : r;
+  }
+  bool intersects(const PixelBox& o) const { return !intersection(o).isEmpty(); }
+  /// The smallest box holding both; an empty side is ignored.
+  PixelBox unite(const PixelBox& o) const {
+    if (o.isEmpty()) return *this;
+    if (isEmpty()) return o;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+  }
+  /// The pixels a rectangle touches, grown by margin on every side.
+  static PixelBox covering(const Rect& r, double margin = 0) {
+    if (r.isEmpty()) return {};
+    auto clampI = [](double v) { return int(std::clamp(v, -1e9, 1e9)); };
+    return {clampI(std::floor(r.x - margin)), clampI(std::floor(r.y - margin)), clampI(std::ceil(r.right() + margin)),
+            clampI(std::ceil(r.bottom() + margin))};
+  }
+  Rect toRect() const { return isEmpty() ? Rect{} : Rect{double(x0), double(y0), double(width()), double(height())}; }
+  bool operator==(const PixelBox&) const = default;
+};
+
 /// x' = a·x + c·y + tx, y' = b·x + d·y + ty.
 struct Matrix {
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

@@ -61,6 +61,7 @@ void Graphics::push(Cmd c) {
 void Graphics::clear() {
   if (cmds_.empty()) return;
   cmds_.clear();
+  bitmapFills_ = false;
   boundsValid_ = false;
   if (owner_) owner_->invalidateContent();
 }
@@ -77,6 +78,7 @@ void Graphics::beginBitmapFill(std::shared_ptr<BitmapData> bitmap, std::optional
   Cmd c;
   c.op = Op::BitmapFill;
   c.bitmap = std::move(bitmap);
+  bitmapFills_ = bitmapFills_ || c.bitmap;
   c.matrix = m;
   c.repeat = repeat;
   c.smooth = smooth;
@@ -284,6 +286,15 @@ void Graphics::draw(cairo_t* cr) const {
         cairo_stroke_preserve(c);
       });
   cairo_restore(cr);
+}
+
+uint64_t Graphics::bitmapStamp() const {
+  if (!bitmapFills_) return 0;
+  // Stamps only grow, so the sum changes whenever one of them does.
+  uint64_t sum = 0;
+  for (auto& c : cmds_)
+    if (c.bitmap) sum += c.bitmap->stamp();
+  return sum;
 }
 
 Rect Graphics::bounds() const {

@@ -43,6 +43,8 @@ public:
   Rect bounds() const;
   void draw(cairo_t* cr) const;
   bool hit(double x, double y) const;
+  /// Changes when the pixels of a bitmap fill change (0 without bitmap fills).
+  uint64_t bitmapStamp() const;
 
 private:
   enum class Op { Fill, BitmapFill, EndFill, Line, Move, LineTo, Curve, Rect, RoundRect, Ellipse };
@@ -63,6 +65,7 @@ private:
   std::vector<Cmd> cmds_;
   mutable Rect bounds_;
   mutable bool boundsValid_ = false;
+  bool bitmapFills_ = false;
 };
 
 }  // namespace rt

@@ -32,20 +32,27 @@ cairo_operator_t operatorOf(BlendMode m) {
 // Limits offscreen surfaces so a huge scaled object cannot exhaust memory.
 constexpr int kMaxCacheSide = 4096;
 
+bool touches(const std::vector<PixelBox>& boxes, const PixelBox& b) {
+  for (auto& x : boxes)
+    if (x.intersects(b)) return true;
+  return false;
+}
+
 }  // namespace
 
-void RenderPass::drawInner(cairo_t* cr, DisplayObject& obj) {
-  obj.drawContent(cr);
+void RenderPass::drawInner(cairo_t* cr, DisplayObject& obj, const std::vector<PixelBox>* only) {
+  if (!only || touches(*only, obj.drawnOwn_)) obj.drawContent(cr);
   auto nodes = obj.childNodes();
   if (!nodes.empty()) {
     std::vector<DisplayObjectPtr> kids(nodes.begin(), nodes.end());  // a drawing hook may change the list
-    for (auto& k : kids) draw(cr, *k);
+    for (auto& k : kids) draw(cr, *k, only);
   }
   obj.dirty_ = false;
 }
 
-void RenderPass::draw(cairo_t* cr, DisplayObject& obj) {
+void RenderPass::draw(cairo_t* cr, DisplayObject& obj, const std::vector<PixelBox>* only) {
   if (!obj.visible_ || obj.alpha_ <= 0) return;
+  if (only && !touches(*only, obj.drawn_)) return;
   cairo_save(cr);
   cairo_matrix_t local = toCairo(obj.matrix());
   cairo_transform(cr, &local);
@@ -129,7 +136,7 @@ void RenderPass::draw(cairo_t* cr, DisplayObject& obj) {
     cairo_clip(cr);
     cairo_push_group(cr);
   }
-  drawInner(cr, obj);
+  drawInner(cr, obj, only);
   if (group) {
     cairo_pop_group_to_source(cr);
     cairo_set_operator(cr, op);

@@ -14,6 +14,7 @@ public:
   Rect contentBounds() const override { return graphics_.bounds(); }
   void drawContent(cairo_t* cr) override { graphics_.draw(cr); }
   bool hitContent(double x, double y) const override { return graphics_.hit(x, y); }
+  uint64_t contentStamp() const override { return graphics_.bitmapStamp(); }
 
 private:
   Graphics graphics_;

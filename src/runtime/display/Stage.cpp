@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/DamagePass.h"
 #include "runtime/display/FocusEvent.h"
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/MouseEvent.h"
@@ -214,16 +215,28 @@ void Stage::setScreenSize(int width, int height) {
 }
 
 bool Stage::draw() {
-  if (!dirty_ && drawnChanges_ == BitmapData::changeCount()) return false;
+  const PixelBox all{0, 0, width_, height_};
+  std::vector<PixelBox> boxes;
+  // A lazy hook (a text field laying itself out) may move things while they are measured: walk again then.
+  for (int pass = 0; pass < 3 && (changes_ || redrawAll_ || drawnShared_ != sharedChanges()); ++pass) {
+    const bool scanAll = drawnShared_ != sharedChanges();
+    drawnShared_ = sharedChanges();
+    DamagePass::collect(*this, all, scanAll, redrawAll_, boxes);
+    redrawAll_ = false;
+  }
+  if (boxes.empty()) return false;
+  DamagePass::simplify(boxes);
+  damage_ = std::move(boxes);
   cairo_t* cr = cairo_create(surface_);
+  for (auto& b : damage_) cairo_rectangle(cr, b.x0, b.y0, b.width(), b.height());
+  cairo_clip(cr);
   cairo_set_source_rgb(cr, ((color_ >> 16) & 255) / 255.0, ((color_ >> 8) & 255) / 255.0, (color_ & 255) / 255.0);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  RenderPass::drawInner(cr, *this);
+  RenderPass::drawInner(cr, *this, &damage_);
   cairo_destroy(cr);
   cairo_surface_flush(surface_);
-  drawnChanges_ = BitmapData::changeCount();
   return true;
 }
 

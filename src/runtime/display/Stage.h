@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/display/Container.h"
 
@@ -44,7 +45,10 @@ public:
   int stageWidth() const { return width_; }
   int stageHeight() const { return height_; }
   uint32_t color() const { return color_; }
-  void setColor(uint32_t rgb) { color_ = rgb; }
+  void setColor(uint32_t rgb) {
+    if (rgb != color_) redrawAll();
+    color_ = rgb;
+  }
   double frameRate() const;
   void setFrameRate(double fps);
 
@@ -89,9 +93,13 @@ public:
   /// The interactive object under the pointer now (for cursors).
   InteractiveObject* hovered() const;
 
-  /// Composes the tree into the surface; does nothing when nothing changed since the last time.
-  /// True when it composed.
+  /// Composes what changed since the last time into the surface: only the damaged boxes are painted again,
+  /// pixels outside them are left as they are. True when it composed anything.
   bool draw();
+  /// The boxes the last draw that composed painted again (the whole surface on the first draw).
+  const std::vector<PixelBox>& damage() const { return damage_; }
+  /// The next draw paints everything again.
+  void redrawAll() { redrawAll_ = true; }
   cairo_surface_t* surface() const { return surface_; }
   uint32_t pixelAt(int x, int y) const;
   bool writePng(const std::string& path);
@@ -116,7 +124,9 @@ private:
   bool invalidated_ = false;
   bool active_ = true;
   cairo_surface_t* surface_ = nullptr;
-  uint64_t drawnChanges_ = ~0ull;
+  uint64_t drawnShared_ = ~0ull;
+  bool redrawAll_ = true;
+  std::vector<PixelBox> damage_;
   Loop* loop_ = nullptr;
   ListenerId renderHook_ = 0;
 };

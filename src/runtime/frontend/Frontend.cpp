@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "runtime/core/Trace.h"
 #include "runtime/device/SdlTextInput.h"
@@ -16,6 +20,9 @@ struct Frontend::Sdl {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
+  // Without a renderer pictures go through the window surface.
+  bool surface = false;
+  std::string path = "headless";
   SDL_Cursor* arrow = nullptr;
   SDL_Cursor* hand = nullptr;
   bool handShown = false;
@@ -83,6 +90,44 @@ uint32_t keyCodeOf(SDL_Keycode k) {
   }
 }
 
+// Whether a GPU may drive the window: without one, GL is a software rasteriser that redraws and uploads the
+// whole frame on threads of its own, far dearer than handing the changed rectangles to the window system.
+bool gpuLikely() {
+#ifdef __linux__
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().rfind("render", 0) == 0 || e.path().filename().string().rfind("card", 0) == 0)
+      return true;
+  return false;
+#else
+  return true;
+#endif
+}
+
+// A GL renderer that rasterises on the CPU (llvmpipe, softpipe, swrast) or SDL's own software renderer.
+bool softwareRenderer(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0) return false;
+  if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+  if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* raw = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (!raw) return false;
+  std::string name(reinterpret_cast<const char*>(raw));
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+// Where the stage lands in a window of w × h pixels, as the renderer path places it.
+SDL_Rect stageRect(const Stage& stage, int w, int h) {
+  Viewport v = stage.viewportFor(w, h);
+  return {int(std::lround(v.offsetX)), int(std::lround(v.offsetY)), int(std::lround(stage.stageWidth() * v.scale)),
+          int(std::lround(stage.stageHeight() * v.scale))};
+}
+
 bool wantsHand(InteractiveObject* o) {
   for (DisplayObject* n = o; n; n = n->parent())
     if (auto* s = dynamic_cast<Sprite*>(n); s && s->buttonMode()) return true;
@@ -146,26 +191,67 @@ bool Frontend::open() {
   }
   sdl->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (sdl->window) sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
-  if (sdl->renderer)
-    sdl->texture = SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     stage_.stageWidth(), stage_.stageHeight());
-  if (!sdl->texture) {
+  if (!sdl->window) {
     trace(std::string("window: could not be opened, staying headless: ") + SDL_GetError());
     headless_ = true;
     return false;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_SetTextureScaleMode(sdl->texture, SDL_ScaleModeLinear);
-  sdl->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-  sdl->hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-  SDL_GetWindowSize(sdl->window, &winW_, &winH_);
-  SdlTextInput::install(sdl->window);
-  sdl->textInput = true;
+  const char* forced = std::getenv("TARVEK_PRESENT");
+  const std::string want = forced ? forced : "";
   sdl_ = std::move(sdl);
+  bool ready = false;
+  if (want == "renderer" || (want != "surface" && gpuLikely())) ready = openRenderer(want == "renderer");
+  if (!ready) {
+    // The window system's own buffer, not one SDL would emulate with a renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(sdl_->window)) {
+      sdl_->surface = true;
+      sdl_->path = "window surface";
+      ready = true;
+    } else if (want != "renderer") {
+      ready = openRenderer(true);
+    }
+  }
+  if (!ready) {
+    trace(std::string("window: no way to show pictures, staying headless: ") + SDL_GetError());
+    sdl_.reset();
+    headless_ = true;
+    return false;
+  }
+  sdl_->arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  sdl_->hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  SDL_GetWindowSize(sdl_->window, &winW_, &winH_);
+  SdlTextInput::install(sdl_->window);
+  sdl_->textInput = true;
   stage_.setScreenSize(winW_, winH_);
   return true;
 }
+
+bool Frontend::openRenderer(bool keepSoftware) {
+  Sdl& sdl = *sdl_;
+  sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
+  if (sdl.renderer && !keepSoftware && softwareRenderer(sdl.renderer)) {
+    SDL_DestroyRenderer(sdl.renderer);
+    sdl.renderer = nullptr;
+    return false;
+  }
+  if (sdl.renderer)
+    sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    stage_.stageWidth(), stage_.stageHeight());
+  if (!sdl.texture) {
+    if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
+    sdl.renderer = nullptr;
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetTextureScaleMode(sdl.texture, SDL_ScaleModeLinear);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(sdl.renderer, &info);
+  sdl.path = std::string("renderer ") + (info.name ? info.name : "?");
+  return true;
+}
+
+const char* Frontend::presentPath() const { return sdl_ ? sdl_->path.c_str() : "headless"; }
 
 Point Frontend::toStage(double wx, double wy) const { return stage_.viewportFor(winW_, winH_).toStage(wx, wy); }
 
@@ -289,21 +375,100 @@ bool Frontend::present() {
   }
   // An unchanged stage on an undamaged window needs no upload: an idle window costs next to nothing.
   if (!composed && !needsPicture_) return false;
+  const bool full = needsPicture_;
   needsPicture_ = false;
+  static const std::vector<PixelBox> none;
+  const std::vector<PixelBox> whole{{0, 0, stage_.stageWidth(), stage_.stageHeight()}};
+  const std::vector<PixelBox>& boxes = full ? whole : composed ? stage_.damage() : none;
+  cairo_surface_flush(stage_.surface());
+  if (sdl_->surface) presentToSurface(boxes, full);
+  else presentToRenderer(boxes);
+  ++pictures_;
+  return true;
+}
+
+void Frontend::presentToRenderer(const std::vector<PixelBox>& boxes) {
   cairo_surface_t* s = stage_.surface();
-  cairo_surface_flush(s);
-  SDL_UpdateTexture(sdl_->texture, nullptr, cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s));
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  // Only the changed rectangles are uploaded; a GL frame is presented whole.
+  for (const PixelBox& b : boxes) {
+    SDL_Rect r{b.x0, b.y0, b.width(), b.height()};
+    SDL_UpdateTexture(sdl_->texture, &r, data + b.y0 * stride + b.x0 * 4, stride);
+  }
   int ow = winW_, oh = winH_;
   SDL_GetRendererOutputSize(sdl_->renderer, &ow, &oh);
-  Viewport v = stage_.viewportFor(ow, oh);
-  SDL_Rect dst{int(std::lround(v.offsetX)), int(std::lround(v.offsetY)),
-               int(std::lround(stage_.stageWidth() * v.scale)), int(std::lround(stage_.stageHeight() * v.scale))};
+  SDL_Rect dst = stageRect(stage_, ow, oh);
   SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);
   SDL_RenderClear(sdl_->renderer);
   SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, &dst);
   SDL_RenderPresent(sdl_->renderer);
-  ++pictures_;
-  return true;
+  presented_ = {{0, 0, ow, oh}};
+}
+
+void Frontend::presentToSurface(const std::vector<PixelBox>& boxes, bool full) {
+  SDL_Surface* ws = SDL_GetWindowSurface(sdl_->window);  // made again by SDL after a resize
+  presented_.clear();
+  if (!ws) return;
+  const SDL_Rect dst = stageRect(stage_, ws->w, ws->h);
+  if (dst.w <= 0 || dst.h <= 0) return;
+  const double sx = double(dst.w) / stage_.stageWidth(), sy = double(dst.h) / stage_.stageHeight();
+  const bool scaled = dst.w != stage_.stageWidth() || dst.h != stage_.stageHeight();
+  // A filtered sample reaches about one stage pixel around it.
+  const int reach = scaled ? 1 + int(std::ceil(std::max(sx, sy))) : 0;
+  const PixelBox area{dst.x, dst.y, dst.x + dst.w, dst.y + dst.h};
+  if (full) presented_.push_back({0, 0, ws->w, ws->h});
+  else
+    for (const PixelBox& b : boxes) {
+      PixelBox w = PixelBox::covering({dst.x + b.x0 * sx, dst.y + b.y0 * sy, b.width() * sx, b.height() * sy}, reach)
+                       .intersection(area);
+      if (!w.isEmpty()) presented_.push_back(w);
+    }
+  if (presented_.empty()) return;
+
+  if (SDL_MUSTLOCK(ws)) SDL_LockSurface(ws);
+  const uint32_t format = ws->format->format;
+  if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+    // The window's pixels are cairo's own layout: compose straight into them.
+    cairo_surface_t* target = cairo_image_surface_create_for_data(static_cast<unsigned char*>(ws->pixels),
+                                                                  CAIRO_FORMAT_RGB24, ws->w, ws->h, ws->pitch);
+    cairo_t* cr = cairo_create(target);
+    if (full) {
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      cairo_paint(cr);
+    }
+    for (const PixelBox& w : presented_) cairo_rectangle(cr, w.x0, w.y0, w.width(), w.height());
+    cairo_clip(cr);
+    cairo_rectangle(cr, area.x0, area.y0, area.width(), area.height());
+    cairo_clip(cr);
+    cairo_translate(cr, dst.x, dst.y);
+    cairo_scale(cr, sx, sy);
+    cairo_set_source_surface(cr, stage_.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), scaled ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    cairo_surface_destroy(target);
+  } else {
+    // Another pixel layout: SDL converts (nearest sampling when scaled).
+    cairo_surface_t* s = stage_.surface();
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(s), stage_.stageWidth(),
+                                                           stage_.stageHeight(), 32, cairo_image_surface_get_stride(s),
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (from) {
+      SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+      if (full) SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
+      SDL_Rect to = dst;
+      SDL_BlitScaled(from, nullptr, ws, &to);
+      SDL_FreeSurface(from);
+    }
+  }
+  if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
+  std::vector<SDL_Rect> rects;
+  for (const PixelBox& w : presented_) rects.push_back({w.x0, w.y0, w.width(), w.height()});
+  SDL_UpdateWindowSurfaceRects(sdl_->window, rects.data(), int(rects.size()));
 }
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/core/Loop.h"
 #include "runtime/display/Stage.h"
@@ -41,11 +42,17 @@ public:
 
   /// Reads pending window events into the stage.
   void pumpEvents();
-  /// Composes the stage and shows it when it changed or the window needs its picture again
+  /// Composes the stage and shows what changed, or all of it when the window needs its picture again
   /// (shown, exposed, resized, focused, restored). True when the window was given a new picture.
   bool present();
   /// Pictures given to the window so far.
   uint64_t picturesShown() const { return pictures_; }
+  /// The window pixels the last picture updated (the whole window after a repaint in full).
+  const std::vector<PixelBox>& presentedBoxes() const { return presented_; }
+  /// How pictures reach the window: "headless", "window surface" (software: only changed rectangles go out)
+  /// or "renderer NAME" (a GPU: changed rectangles are uploaded, the frame is presented whole).
+  /// TARVEK_PRESENT=surface or =renderer picks one where both can work.
+  const char* presentPath() const;
   bool writeScreenshot(const std::string& path) { return stage_.writePng(path); }
 
   /// Runs when the window is closed or the back key was not cancelled; by default it quits the loop.
@@ -55,6 +62,9 @@ private:
   struct Sdl;
   void handle(const void* sdlEvent);
   void quit();
+  bool openRenderer(bool keepSoftware);
+  void presentToSurface(const std::vector<PixelBox>& boxes, bool full);
+  void presentToRenderer(const std::vector<PixelBox>& boxes);
 
   Stage& stage_;
   Loop& loop_;
@@ -63,6 +73,7 @@ private:
   int winW_ = 0, winH_ = 0;
   bool needsPicture_ = true;
   uint64_t pictures_ = 0;
+  std::vector<PixelBox> presented_;
   std::unique_ptr<Sdl> sdl_;
   ListenerId inputHook_ = 0, drawHook_ = 0;
 };

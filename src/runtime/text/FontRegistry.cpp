@@ -1,5 +1,7 @@
 #include "runtime/text/FontRegistry.h"
 
+#include "runtime/display/DisplayObject.h"
+
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -179,6 +181,7 @@ void FontRegistry::reset() {
   pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), static_cast<FcConfig*>(blankConfig_));
   pango_context_changed(context_);
   ++generation_;
+  rt::DisplayObject::sharedContentChanged();  // text on a stage lays out and shows anew
 }
 
 FontRegistry::FontRegistry() {
@@ -295,6 +298,7 @@ bool FontRegistry::addFile(const std::string& faceName, const std::string& path)
   pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
   pango_context_changed(context_);
   ++generation_;
+  rt::DisplayObject::sharedContentChanged();  // text on a stage lays out and shows anew
   return true;
 }
 

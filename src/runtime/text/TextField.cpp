@@ -394,6 +394,8 @@ Rect TextField::contentBounds() const {
 
 bool TextField::hitContent(double x, double y) const { return contentBounds().contains(x, y); }
 
+uint64_t TextField::contentStamp() const { return FontRegistry::instance().generation(); }
+
 void TextField::drawContent(cairo_t* cr) {
   refresh();
   if (boxW_ <= 0 || boxH_ <= 0) return;

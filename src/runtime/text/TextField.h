@@ -136,6 +136,8 @@ public:
   Rect contentBounds() const override;
   void drawContent(cairo_t* cr) override;
   bool hitContent(double x, double y) const override;
+  /// The fonts' generation: a font registered since changes what the text shows.
+  uint64_t contentStamp() const override;
   bool takesFocusOnPress() const override { return type_ == TextFieldType::Input || selectable_; }
 
   /// Runs when any input field gains (the field) or loses (null) the focus; the front end starts and

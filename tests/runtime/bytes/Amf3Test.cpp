@@ -526,3 +526,24 @@ TEST(Amf3, DictionaryKeyOfNestedSharedArraysIsRefused) {
   ASSERT_TRUE(ok.ok()) << ok.error;
   EXPECT_EQ(describe(ok.value), "{,,,=i1,}");
 }
+
+// Objects of one traits repeat their member names by reference; one that names a member twice keeps the
+// later value in the first place, whether the repeat is a reference or the text written again.
+TEST(Amf3, ObjectsOfOneTraitsKeepTheirOwnNamesAndOrder) {
+  const Bytes body = {
+      0x09, 0x0D, 0x01,                                                          // array of 6, no named part
+      0x0A, 0x0B, 0x01, 0x03, 'a', 0x04, 1, 0x03, 'b', 0x04, 2, 0x01,           // {a=1,b=2}: traits 0
+      0x0A, 0x01, 0x00, 0x04, 3, 0x02, 0x04, 4, 0x01,                            // {a=3,b=4} by reference
+      0x0A, 0x01, 0x00, 0x04, 5, 0x00, 0x04, 6, 0x02, 0x04, 7, 0x01,             // a twice: {a=6,b=7}
+      0x0A, 0x01, 0x02, 0x04, 8, 0x00, 0x04, 9, 0x01,                            // the other order: {b=8,a=9}
+      0x0A, 0x01, 0x00, 0x04, 10, 0x02, 0x04, 11, 0x01,                          // {a=10,b=11} again
+      0x0A, 0x01, 0x03, 'a', 0x04, 12, 0x03, 'a', 0x04, 13, 0x02, 0x04, 14, 0x01,  // "a" written out twice
+  };
+  auto r = decodeBytes(body);
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(describe(r.value),
+            "[{a=i1,b=i2,},{a=i3,b=i4,},{a=i6,b=i7,},{b=i8,a=i9,},{a=i10,b=i11,},{a=i13,b=i14,},]");
+  // Lookups work on every one of them, whichever way its members were taken.
+  for (size_t i = 0; i < 6; ++i) EXPECT_TRUE(r.value[i].has("a") && r.value[i].has("b")) << i;
+  EXPECT_EQ(r.value[3]["a"].toInt32(), 9);
+}

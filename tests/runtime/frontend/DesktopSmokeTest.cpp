@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "runtime/core/Loop.h"
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/MouseEvent.h"
@@ -15,8 +18,9 @@ using windowrun::key;
 using windowrun::mouseButton;
 using windowrun::push;
 
-// The window part: runs in a child under xvfb-run, on the real clock like the app.
-void desktopRun() {
+// The window part: runs in a child under xvfb-run, on the real clock like the app. path: how pictures are
+// expected to reach the window.
+void desktopRun(const std::string& path) {
   Loop loop(Loop::ClockKind::Real);
   auto stage = Stage::create();
   auto button = std::make_shared<Sprite>();
@@ -42,6 +46,8 @@ void desktopRun() {
   };
   ASSERT_TRUE(frontend.open());
   ASSERT_FALSE(frontend.headless());
+  // No GPU drives an X server in memory: pictures go through the window surface unless asked otherwise.
+  ASSERT_EQ(std::string(frontend.presentPath()).substr(0, path.size()), path);
   ASSERT_GT(frontend.windowWidth(), 0);
   uint64_t start = loop.frameCount();
   ASSERT_TRUE(loop.runUntil([&] { return loop.frameCount() > start; }, 20000));  // one frame drawn and shown
@@ -62,13 +68,21 @@ void desktopRun() {
   push(expose);
   ASSERT_TRUE(frames(2));
   EXPECT_EQ(frontend.picturesShown(), shown + 1) << "an exposed window is painted again";
+  EXPECT_EQ(frontend.presentedBoxes().size(), 1u);
   button->setX(101);
   ASSERT_TRUE(frames(2));
   EXPECT_EQ(frontend.picturesShown(), shown + 2) << "a changed stage is shown";
+  Viewport v = stage->viewportFor(frontend.windowWidth(), frontend.windowHeight());
+  if (path == "window surface") {
+    // Only where the button was and is now goes out, in window pixels (a sample's reach around it).
+    const PixelBox moved = PixelBox::covering({v.offsetX + 100 * v.scale, v.offsetY + 100 * v.scale, 201 * v.scale,
+                                               100 * v.scale}, 3);
+    ASSERT_FALSE(frontend.presentedBoxes().empty());
+    for (const PixelBox& b : frontend.presentedBoxes()) EXPECT_EQ(b.intersection(moved), b);
+  }
   button->setX(100);
 
   // A press and release inside the button, in window coordinates.
-  Viewport v = stage->viewportFor(frontend.windowWidth(), frontend.windowHeight());
   int wx = int(v.offsetX + 150 * v.scale), wy = int(v.offsetY + 150 * v.scale);
   push(mouseButton(SDL_MOUSEBUTTONDOWN, wx, wy));
   push(mouseButton(SDL_MOUSEBUTTONUP, wx, wy));
@@ -96,8 +110,18 @@ void desktopRun() {
 
 TEST(Desktop, WindowOpensDrawsOneFrameAndQuits) {
   if (windowrun::inChild("TARVEK_DESKTOP_CHILD")) {
-    desktopRun();
+    unsetenv("TARVEK_PRESENT");
+    desktopRun("window surface");
     return;
   }
   windowrun::runUnderXvfb("TARVEK_DESKTOP_CHILD", "Desktop.WindowOpensDrawsOneFrameAndQuits");
+}
+
+TEST(Desktop, TheRendererPathWhenAskedFor) {
+  if (windowrun::inChild("TARVEK_DESKTOP_CHILD")) {
+    setenv("TARVEK_PRESENT", "renderer", 1);
+    desktopRun("renderer");
+    return;
+  }
+  windowrun::runUnderXvfb("TARVEK_DESKTOP_CHILD", "Desktop.TheRendererPathWhenAskedFor");
 }
