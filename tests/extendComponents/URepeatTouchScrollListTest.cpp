@@ -162,11 +162,28 @@ TEST_F(TouchListTest, LineChangesTwentyMillisecondsApartFillOnce) {
 }
 
 TEST_F(TouchListTest, DataEndingBeforeTheLineShowsItsLastLine) {
-  ring()->setArray(numbers(10));
-  ring()->setPageIndex(7);
-  ring()->setArray(numbers(4));  // last line 2
-  EXPECT_EQ(ring()->pageIndex(), 2);
-  EXPECT_EQ(live(ring()), (std::vector<int>{1, 2, 3}));
+  struct Case {
+    const char* name;
+    UTouchScrollList* list;
+    int before, line, after, endLine;
+  };
+  const Case cases[] = {
+      // Three lines show: four items end on line 1, where the content meets the end bound.
+      {"recycling list", ring(), 10, 7, 4, 1},
+      // Two lines of three show: nine items are three lines and end on line 1.
+      {"pooled touch list", view->list_grid, 30, 8, 9, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.list->setArray(numbers(c.before));
+    c.list->setPageIndex(c.line);
+    c.list->setArray(numbers(c.after));
+    EXPECT_EQ(c.list->pageIndex(), c.endLine);
+    const auto& e = c.list->engine();
+    EXPECT_GE(c.list->itemContainer()->y(), e.endBound());  // no blank row past the end
+    EXPECT_EQ(c.list->itemContainer()->y(), -e.gap() * c.endLine);
+  }
+  EXPECT_EQ(live(ring()), (std::vector<int>{0, 1, 2, 3}));
   frame();
   frame();
   EXPECT_EQ(ring()->items()[3]->data["n"].toInt32(), 3);

@@ -181,13 +181,13 @@ void Image::setSizeGrid(const std::string& v) {
 
 void Image::setWidth(double w) {
   Component::setWidth(w);
-  preW_ = static_cast<int>(width());
+  preW_ = rt::toInt32(width());
   bitmap_->setWidth(preW_);
 }
 
 void Image::setHeight(double h) {
   Component::setHeight(h);
-  preH_ = static_cast<int>(height());
+  preH_ = rt::toInt32(height());
   bitmap_->setHeight(preH_);
 }
 
