@@ -229,4 +229,40 @@ TEST_F(UListTest, RendererTakesTheClosestWholePixelAndMarksItsRecord) {
   EXPECT_TRUE(vo->selected);
 }
 
+TEST_F(UListTest, ARenderCallbackThatSetsTheDataAgainEndsTheOldPass) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> first, second;
+  };
+  const Case cases[] = {
+      {"load more", {"a", "b", "c"}, {"d", "e", "f", "g", "h"}},
+      {"fewer", {"a", "b", "c", "d", "e"}, {"x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UList* l = grid();
+    l->setArray(rt::Value::array());
+    bool again = true;
+    rendered.clear();
+    l->renderHandler = ulvar::Handler([&](CellItemUI* r, rt::Value d) {
+      r->label_name->setText(d["name"].toString());
+      rendered.push_back(d["name"].toString());
+      if (!again) return;
+      again = false;
+      rt::Value next = rt::Value::array();
+      for (const char* n : c.second) next.push(rt::Value::object({{"name", n}}));
+      l->setArray(next);
+    });
+    rt::Value first = rt::Value::array();
+    for (const char* n : c.first) first.push(rt::Value::object({{"name", n}}));
+    l->setArray(first);
+    // The first renderer, then every renderer of the new build once; the old pass goes no further.
+    std::vector<std::string> expected{c.first[0]};
+    for (const char* n : c.second) expected.push_back(n);
+    EXPECT_EQ(rendered, expected);
+    ASSERT_GE(l->items().size(), c.second.size());
+    for (size_t k = 0; k < c.second.size(); ++k) EXPECT_EQ(l->items()[k]->data["name"].toString(), c.second[k]);
+  }
+}
+
 }  // namespace

@@ -246,4 +246,46 @@ TEST_F(TouchListTest, EmptyArrayOrLeavingMidFlingGivesTheRingBack) {
   for (size_t i = 0; i < ringBefore.size(); ++i) EXPECT_EQ(ringBefore[i]->y(), 0);
 }
 
+TEST_F(TouchListTest, ACallbackThatSetsTheDataAgainEndsTheOldPass) {
+  struct Case {
+    const char* name;
+    bool fromInit;
+    int first, second;
+  };
+  const Case cases[] = {
+      {"render, load more", false, 4, 12},
+      {"render, fewer", false, 12, 2},
+      {"init, load more", true, 12, 30},  // init runs for slots whose view was bound past the window
+      {"init, fewer", true, 12, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ring()->setArray(rt::Value::array());
+    bool again = true;
+    auto reload = [&] {
+      if (!again) return;
+      again = false;
+      ring()->setArray(numbers(c.second));
+    };
+    ring()->renderHandler = ulvar::Handler([&](CellItemUI* r, rt::Value d) {
+      r->label_name->setText(std::to_string(d["n"].toInt32()));
+      if (!c.fromInit) reload();
+    });
+    ring()->initHandler = ulvar::Handler([&](CellItemUI*, rt::Value) {
+      if (c.fromInit) reload();
+    });
+    ring()->setArray(numbers(c.first));
+    loop.advance(100);
+    ASSERT_EQ(ring()->simulateArray().size(), static_cast<size_t>(c.second));
+    EXPECT_EQ(ring()->pageIndex(), 0);
+    for (int k : live(ring())) {
+      const auto& rec = ring()->simulateArray()[k];
+      auto r = std::static_pointer_cast<CellItemUI>(rec->item);
+      ASSERT_NE(r, nullptr);
+      EXPECT_EQ(r->label_name->text(), std::to_string(k)) << k;
+      EXPECT_EQ(r->parent(), ring()->itemContainer().get()) << k;
+    }
+  }
+}
+
 }  // namespace
