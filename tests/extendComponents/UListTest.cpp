@@ -265,4 +265,26 @@ TEST_F(UListTest, ARenderCallbackThatSetsTheDataAgainEndsTheOldPass) {
   }
 }
 
+TEST_F(UListTest, CountsFromOutsideAreKeptInBounds) {
+  // A grid of no columns would divide by zero: below 1 counts as 1.
+  grid()->setRepeatX(0);
+  grid()->setRepeatY(-3);
+  EXPECT_EQ(grid()->repeatX(), 1);
+  EXPECT_EQ(grid()->repeatY(), 1);
+  grid()->setArray(names({"a", "b"}));
+  EXPECT_EQ(grid()->items()[1]->y(), grid()->items()[0]->height() + 5);
+
+  // A star count straight from a server record: a bad one builds a bounded row.
+  auto* stars = view->list_stars;
+  struct Case {
+    int set, kept;
+  };
+  for (const Case& c : {Case{3, 3}, Case{-7, 0}, Case{2147483647, ulvar::USelfRepeatList::kMaxRepeatNum}}) {
+    stars->setSelfRepeatNum(c.set);
+    frame();
+    EXPECT_EQ(stars->selfRepeatNum(), c.kept) << c.set;
+    EXPECT_EQ(stars->length(), c.kept) << c.set;
+  }
+}
+
 }  // namespace
