@@ -6,6 +6,9 @@
 #include "module/chat/ChatScreen.h"
 #include "module/fight/FightController.h"
 #include "runtime/core/Json.h"
+#include "runtime/display/BitmapData.h"
+#include "ulvar/core/components/Label.h"
+#include "ulvar/core/components/UMenuButton.h"
 
 using chattest::ChatScreen;
 using rt::Value;
@@ -217,4 +220,37 @@ TEST_F(ChatScreen, SystemNoticesAddTheirLinesToTheAllAreaOnly) {
             (std::vector<std::string>{"#name#关羽", "#card#2"}));
   EXPECT_EQ(ui().label_world->length(), 0);
   EXPECT_TRUE(chat->chatPlay());
+}
+
+TEST_F(ChatScreen, TheTabsDrawTheirOwnCaptions) {
+  chat->openPanel();
+  driver.frame(2);
+  struct Case {
+    ulvar::UMenuButton* tab;
+    const char* caption;
+  };
+  const Case cases[] = {{ui().btn_menu_all, "全部"},
+                        {ui().btn_menu_world, "世界"},
+                        {ui().btn_menu_private, "私聊"},
+                        {ui().btn_menu_army_group, "军团"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(c.tab->label(), c.caption);
+    // The caption alone, drawn into a canvas of its own, shows ink.
+    auto& caption = c.tab->btnLabel();
+    auto canvas = rt::BitmapData::create(rt::toInt32(caption.width()), rt::toInt32(caption.height()), true, 0);
+    canvas->draw(caption);
+    int ink = 0;
+    for (int y = 0; y < canvas->height(); ++y)
+      for (int x = 0; x < canvas->width(); ++x)
+        if (canvas->getPixel32(x, y) >> 24) ++ink;
+    EXPECT_GT(ink, 20);
+    // No plain label stands in for it.
+    for (const auto& child : ui().children()) {
+      if (auto* l = dynamic_cast<ulvar::Label*>(child.get())) {
+        EXPECT_NE(l->text(), c.caption);
+      }
+    }
+  }
+  driver.screenshot("chat_tabs_with_their_own_captions");
 }

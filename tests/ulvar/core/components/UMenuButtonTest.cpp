@@ -267,3 +267,36 @@ TEST_F(UMenuButtonTest, CheckBoxAndRadioButtons) {
   plain->setValue(7);
   EXPECT_EQ(plain->value(), rt::Value(7));
 }
+
+TEST_F(UMenuButtonTest, ALayoutCaptionDrawsInTheFaceItNames) {
+  struct Case {
+    const char* name;
+    const char* xml;
+    bool inked;
+  };
+  const Case cases[] = {
+      {"menu button", R"(<UMenuButton skin="png.test.plate" label="全部" labelFont="Microsoft YaHei" labelSize="24"
+                         labelColors="0xffffff"/>)", true},
+      {"plain button", R"(<Button skin="png.test.plate" label="全部" labelFont="Microsoft YaHei" labelSize="24"
+                          labelColors="0xffffff"/>)", true},
+      // The kit's default face is never registered: a layout caption without a face shows nothing.
+      {"no face named", R"(<UMenuButton skin="png.test.plate" label="全部" labelSize="24" labelColors="0xffffff"/>)",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto b = std::dynamic_pointer_cast<ulvar::Button>(ulvar::View::createComp(ulvar::View::parseLayout(c.name, c.xml)));
+    ASSERT_NE(b, nullptr);
+    main->addChild(b);
+    frame();
+    auto& caption = b->btnLabel();
+    auto canvas = rt::BitmapData::create(rt::toInt32(caption.width()), rt::toInt32(caption.height()), true, 0);
+    canvas->draw(caption);
+    int ink = 0;
+    for (int y = 0; y < canvas->height(); ++y)
+      for (int x = 0; x < canvas->width(); ++x)
+        if (canvas->getPixel32(x, y) >> 24) ++ink;
+    EXPECT_EQ(ink > 20, c.inked) << ink;
+    main->removeChild(b.get());
+  }
+}
