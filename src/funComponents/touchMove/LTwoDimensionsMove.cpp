@@ -30,10 +30,11 @@ void LTwoDimensionsMove::moveToPoint(double x, double y, double seconds, rt::Eas
 
 void LTwoDimensionsMove::onComplete() {
   tween_.reset();
-  // Copies: either handler may start the next motion, which replaces them.
+  // Copies: either handler may start the next motion, which replaces them, or end the owner and this driver.
   Handler step = step_, end = end_;
+  const std::weak_ptr<char> alive = alive_;
   if (step) step.execute();
-  if (end) end.execute();
+  if (end && !alive.expired()) end.execute();
 }
 
 void LTwoDimensionsMove::stop() {

@@ -6,7 +6,7 @@
 #include "module/chat/ChatScreen.h"
 #include "module/fight/FightController.h"
 #include "runtime/core/Json.h"
-#include "runtime/display/BitmapData.h"
+#include "support/Screens.h"
 #include "ulvar/core/components/Label.h"
 #include "ulvar/core/components/UMenuButton.h"
 
@@ -236,15 +236,7 @@ TEST_F(ChatScreen, TheTabsDrawTheirOwnCaptions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
     EXPECT_EQ(c.tab->label(), c.caption);
-    // The caption alone, drawn into a canvas of its own, shows ink.
-    auto& caption = c.tab->btnLabel();
-    auto canvas = rt::BitmapData::create(rt::toInt32(caption.width()), rt::toInt32(caption.height()), true, 0);
-    canvas->draw(caption);
-    int ink = 0;
-    for (int y = 0; y < canvas->height(); ++y)
-      for (int x = 0; x < canvas->width(); ++x)
-        if (canvas->getPixel32(x, y) >> 24) ++ink;
-    EXPECT_GT(ink, 20);
+    EXPECT_GT(screens::inkedPixels(c.tab->btnLabel()), 20);  // the caption alone shows ink
     // No plain label stands in for it.
     for (const auto& child : ui().children()) {
       if (auto* l = dynamic_cast<ulvar::Label*>(child.get())) {

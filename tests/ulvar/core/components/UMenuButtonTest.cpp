@@ -5,6 +5,7 @@
 #include "SkinFixture.h"
 #include "runtime/display/ColorMatrixFilter.h"
 #include "support/ScreenDriver.h"
+#include "support/Screens.h"
 #include "ulvar/core/components/AutoBitmap.h"
 #include "ulvar/core/components/RadioButton.h"
 #include "ulvar/editor/core/View.h"
@@ -289,13 +290,7 @@ TEST_F(UMenuButtonTest, ALayoutCaptionDrawsInTheFaceItNames) {
     ASSERT_NE(b, nullptr);
     main->addChild(b);
     frame();
-    auto& caption = b->btnLabel();
-    auto canvas = rt::BitmapData::create(rt::toInt32(caption.width()), rt::toInt32(caption.height()), true, 0);
-    canvas->draw(caption);
-    int ink = 0;
-    for (int y = 0; y < canvas->height(); ++y)
-      for (int x = 0; x < canvas->width(); ++x)
-        if (canvas->getPixel32(x, y) >> 24) ++ink;
+    const int ink = screens::inkedPixels(b->btnLabel());
     EXPECT_EQ(ink > 20, c.inked) << ink;
     main->removeChild(b.get());
   }
