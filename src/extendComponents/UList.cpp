@@ -68,6 +68,7 @@ bool UList::measureFirst(const UItemRendererPtr& r) {
 
 void UList::changeItems() {
   if (!itemRender()) return;
+  ++buildSerial_;
   removeAllItems();
   const int n = length();
   if (n == 0) return;
@@ -91,10 +92,15 @@ void UList::changeItems() {
 }
 
 void UList::changeItemsRender() {
-  const size_t n = std::min(array_.length(), items_.size());
-  for (size_t i = 0; i < n; ++i) {
-    const UItemRendererPtr& r = items_[i];
-    const rt::Value item = array_.at(i);
+  // Copies: a render callback may set the list's data again ("load more"), which rebuilds it; this pass
+  // then stops, the new build having filled its own renderers.
+  const std::vector<UItemRendererPtr> items = items_;
+  const rt::Value array = array_;
+  const uint64_t serial = buildSerial_;
+  const size_t n = std::min(array.length(), items.size());
+  for (size_t i = 0; i < n && serial == buildSerial_; ++i) {
+    const UItemRendererPtr& r = items[i];
+    const rt::Value item = array.at(i);
     r->data = item;
     r->setDataSource(item);
     r->setSelected(false);
@@ -275,6 +281,8 @@ void USelfRepeatList::createChildren() {
 }
 
 void USelfRepeatList::setSelfRepeatNum(int n) {
+  // Counts come from server records (stars): a bad one must not build without end.
+  n = std::clamp(n, 0, kMaxRepeatNum);
   selfRepeatNum_ = n;
   rt::Value records = rt::Value::array();
   for (int i = 0; i < n; ++i) records.push(rt::Value::object({{"index", i}}));

@@ -100,6 +100,8 @@ protected:
   int takeCursor_ = -1;
   double stepX_ = 0;
   double stepY_ = 0;
+  /// Counts the builds: a pass that calls out stops when a callback has built the list anew.
+  uint64_t buildSerial_ = 0;
 
 private:
   void onRemoved(rt::Event&) { removedHandler(); }
@@ -116,6 +118,9 @@ private:
 /// A list of a given number of identical placeholder items (the star rows of item views).
 class USelfRepeatList : public UList {
 public:
+  /// The most placeholders a list makes; larger counts are cut to it.
+  static constexpr int kMaxRepeatNum = 100;
+
   static const PropTable& propertyTable();
   const PropTable& properties() const override { return propertyTable(); }
 

@@ -30,6 +30,7 @@ int URepeatTouchScrollList::windowSize() const {
 void URepeatTouchScrollList::stopTimer() { App::timer().clearTimer(Handler(this, &URepeatTouchScrollList::rendererItems)); }
 
 void URepeatTouchScrollList::changeItems() {
+  const uint64_t serial = ++buildSerial_;
   if (itemRender()) {
     stopTimer();
     clearItems();
@@ -79,10 +80,13 @@ void URepeatTouchScrollList::changeItems() {
   }
   commitSize();
   int line = engine_->pageIndex();
-  // New data that ends before the current line: show its last line rather than nothing.
-  if (!records_.empty() && line > lastLine_) line = lastLine_;
+  // New data that ends before the current line: show its end rather than rows past it.
+  if (!records_.empty()) line = std::min(line, engine_->endPage());
+  // Each step calls owners, and an owner may set the data again: the newer build has done the rest.
   pageIndexChangeFun(line);
+  if (serial != buildSerial_) return;
   engine_->setPageIndex(line);
+  if (serial != buildSerial_) return;
   update();
 }
 
@@ -96,8 +100,13 @@ void URepeatTouchScrollList::pageIndexChangeFun(int line) {
   for (int k = first_; k < end_ && k < count; ++k)
     if (k < first || k >= end) records_[k]->active = false;
   const bool horizontal = direction() == "horizontal";
+  // Copies: an init callback may set the data again, which rebuilds the records; this pass then ends.
+  const std::vector<LItemVoPtr> records = records_;
+  const uint64_t serial = buildSerial_;
+  first_ = first;
+  end_ = end;
   for (int k = first; k < end; ++k) {
-    const LItemVoPtr& rec = records_[k];
+    const LItemVoPtr rec = records[k];
     rec->active = true;
     auto r = std::static_pointer_cast<UItemRenderer>(rec->item);
     if (!r) continue;
@@ -106,28 +115,32 @@ void URepeatTouchScrollList::pageIndexChangeFun(int line) {
       r->data = rec->data;
       r->setScale(itemScale());
       if (initHandler) initHandler.executeWith({rt::Value(r), rec->data});
+      if (serial != buildSerial_) return;
     }
     if (horizontal) r->setPosition((k / repeatY()) * stepX_, (k % repeatY()) * stepY_);
     else r->setPosition((k % repeatX()) * stepX_, (k / repeatX()) * stepY_);
     addEvents(r);
     container_->addChild(r);
   }
-  first_ = first;
-  end_ = end;
   if (pageChangeHandler) pageChangeHandler.executeWith({line});
+  if (serial != buildSerial_) return;
   App::timer().doOnce(kRenderDelayMs, Handler(this, &URepeatTouchScrollList::rendererItems), std::nullopt, true,
                       lifeToken());
 }
 
 void URepeatTouchScrollList::rendererItems() {
-  const int count = static_cast<int>(records_.size());
-  for (int k = first_; k < end_ && k < count; ++k) {
-    const LItemVoPtr rec = records_[k];
+  // Copies: a render callback may set the data again; the new build then fills its own slots.
+  const std::vector<LItemVoPtr> records = records_;
+  const uint64_t serial = buildSerial_;
+  const int count = static_cast<int>(records.size());
+  for (int k = first_; k < end_ && k < count && serial == buildSerial_; ++k) {
+    const LItemVoPtr rec = records[k];
     auto r = std::static_pointer_cast<UItemRenderer>(rec->item);
     if (!rec->active || !r) continue;
     r->setItemVo(rec);
     r->data = rec->data;
     if (renderHandler) renderHandler.executeWith({rt::Value(r), rec->data});
+    if (serial != buildSerial_) return;
     r->setSelected(rec->selected);
     if (selectHandler) selectHandler.executeWith({rt::Value(r), r->data});
   }

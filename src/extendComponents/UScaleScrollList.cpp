@@ -35,13 +35,15 @@ void UScaleScrollList::setDirection(const std::string& v) {
 }
 
 void UScaleScrollList::changeItems() {
+  const uint64_t serial = buildSerial_;
   UList::changeItems();
+  if (buildSerial_ > serial + 1) return;  // a render callback built the list anew
   const int n = length();
   if (n == 0 || items_.empty()) {
     scaleMove_->removeAll();
     return;
   }
-  const UItemRendererPtr& first = items_[0];
+  const UItemRendererPtr first = items_[0];
   const double s = scaleMove_->scaleNum;
   scaleMove_->setItemSize(first->width() / s, first->height() / s, direction(), 0, horizontal() ? spaceX() : spaceY());
   commitSize();
@@ -74,6 +76,7 @@ void URepeatScaleScrollList::stopTimer() { App::timer().clearTimer(Handler(this,
 
 void URepeatScaleScrollList::changeItems() {
   if (!itemRender()) return;
+  const uint64_t serial = ++buildSerial_;
   stopTimer();
   clearItems();
   takeCursor_ = -1;
@@ -108,8 +111,11 @@ void URepeatScaleScrollList::changeItems() {
     removeAllItems();
   }
   commitSize();
+  // Each step calls owners, and an owner may set the data again: the newer build has done the rest.
   pageIndexChangeFun(0);
+  if (serial != buildSerial_) return;
   rendererItems();
+  if (serial != buildSerial_) return;
   scaleMove_->addItems(records_);
   engine().setPageIndex(0);
 }
@@ -117,13 +123,19 @@ void URepeatScaleScrollList::changeItems() {
 void URepeatScaleScrollList::pageIndexChangeFun(int page) {
   const int count = static_cast<int>(records_.size());
   // The page past the last item has no slot of its own: no step, so owners never see an index past their data.
-  if (page < 0 || page >= count) return;
+  // Empty data has page 0 all the same, so owners hear of it.
+  if (page < 0 || page > count || (page == count && count > 0)) return;
   const int first = std::max(0, page - beforeExtraNum_);
   const int last = std::min(page + visibleNum() + afterExtraNum_, count);
   for (int k = first_; k < last_ && k < count; ++k)
     if (k < first || k >= last) records_[k]->active = false;
+  // Copies: an init callback may set the data again, which rebuilds the records; this pass then ends.
+  const std::vector<LItemVoPtr> records = records_;
+  const uint64_t serial = buildSerial_;
+  first_ = first;
+  last_ = last;
   for (int k = first; k < last; ++k) {
-    const LItemVoPtr& rec = records_[k];
+    const LItemVoPtr rec = records[k];
     rec->active = true;
     auto r = std::static_pointer_cast<UItemRenderer>(rec->item);
     if (!r) continue;
@@ -131,24 +143,28 @@ void URepeatScaleScrollList::pageIndexChangeFun(int page) {
       r->setItemVo(rec);
       r->data = rec->data;
       if (initHandler) initHandler.executeWith({rt::Value(r), rec->data});
+      if (serial != buildSerial_) return;
     }
     addEvents(r);
     container_->addChild(r);  // on top: later slots lie above earlier ones
   }
-  first_ = first;
-  last_ = last;
   if (pageChangeHandler) pageChangeHandler.executeWith({page});
+  if (serial != buildSerial_) return;
   App::timer().doOnce(kRenderDelayMs, Handler(this, &URepeatScaleScrollList::rendererItems), std::nullopt, true,
                       lifeToken());
 }
 
 void URepeatScaleScrollList::rendererItems() {
-  const int count = static_cast<int>(records_.size());
+  // Copies: a render callback may set the data again; the new build then draws its own slots.
+  const std::vector<LItemVoPtr> records = records_;
+  const uint64_t serial = buildSerial_;
+  const int count = static_cast<int>(records.size());
   for (int k = first_; k < last_ && k < count; ++k) {
-    const LItemVoPtr rec = records_[k];
+    const LItemVoPtr rec = records[k];
     auto r = std::static_pointer_cast<UItemRenderer>(rec->item);
     if (!rec->active || !r) continue;
     if (renderHandler) renderHandler.executeWith({rt::Value(r), rec->data});
+    if (serial != buildSerial_) return;
     r->setSelected(rec->selected);
     if (selectHandler) selectHandler.executeWith({rt::Value(r), r->data});
   }

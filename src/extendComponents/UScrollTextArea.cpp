@@ -1,5 +1,7 @@
 #include "extendComponents/UScrollTextArea.h"
 
+#include <algorithm>
+
 #include "funComponents/pool/LPoolFactory.h"
 #include "runtime/text/Utf16.h"
 #include "ulvar/App.h"
@@ -67,6 +69,16 @@ void UScrollTextArea::createChildren() {
   addEventListener(rt::Event::ADDED_TO_STAGE, this, &UScrollTextArea::changeItems);
 }
 
+void UScrollTextArea::reset(rt::TextField& field) {
+  // A pooled field comes as its last owner left it: another area's listeners, glow, place and size.
+  field.removeOwnerListeners();
+  field.setFilters({});
+  field.setX(0);
+  field.setY(0);
+  field.setHeight(100);
+  field.setScrollV(1);
+}
+
 void UScrollTextArea::prepare(rt::TextField& field) {
   field.setText("");
   field.setWordWrap(true);
@@ -89,6 +101,7 @@ std::shared_ptr<rt::TextField> UScrollTextArea::appendText(const std::string& te
   } else {
     if (mode_ == MODE_SINGLE) removeAllEntries();
     field = LPoolFactory::getInstance().getItem<rt::TextField>();
+    reset(*field);
     prepare(*field);
     entries_.push_back(field);
     if (mode_ == MODE_SINGLE) {
@@ -106,7 +119,8 @@ std::shared_ptr<rt::TextField> UScrollTextArea::appendText(const std::string& te
 }
 
 void UScrollTextArea::wrapEntry(const std::shared_ptr<rt::TextField>& field, const std::string& text, bool isHtml) {
-  if (!field) return;
+  // The field may have left this area and been handed to another one since the wrap was asked for.
+  if (!field || std::find(entries_.begin(), entries_.end(), field) == entries_.end()) return;
   if (isHtml) field->setHtmlText(wrapHtml(text, *field));
   else field->setText(wrapPlain(text, *field));
   callLater(Handler(this, &UScrollTextArea::changeItems));
@@ -180,10 +194,17 @@ void UScrollTextArea::changeItems() {
       y += h + leading;
     }
   } else if (!entries_.empty()) {
-    entries_.front()->setX(0);
-    entries_.front()->setY(0);
+    placeSingle();
   }
   afterLayout();
+}
+
+void UScrollTextArea::placeSingle() {
+  // As tall as its text, as a log entry is: a pooled field's own height would cut a long text off.
+  auto& f = entries_.front();
+  f->setX(0);
+  f->setY(0);
+  f->setHeight(rt::toInt32(f->textHeight() + 6));
 }
 
 void UScrollTextArea::resize() {
@@ -201,10 +222,9 @@ void UScrollTextArea::resize() {
     }
   } else if (!entries_.empty()) {
     auto& f = entries_.front();
-    f->setX(0);
-    f->setY(0);
     f->setWidth(width() - 20);
     if (outline) Label::outline(*f, *stroke_);
+    placeSingle();
   }
   strokeChanged_ = false;
   afterLayout();

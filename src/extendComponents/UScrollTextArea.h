@@ -87,7 +87,9 @@ protected:
   void changeSize() override;
 
 private:
+  static void reset(rt::TextField& field);
   void prepare(rt::TextField& field);
+  void placeSingle();
   void removeEntry(const std::shared_ptr<rt::TextField>& field);
   void removeAllEntries();
   void wrapEntry(const std::shared_ptr<rt::TextField>& field, const std::string& text, bool isHtml);

@@ -1,5 +1,7 @@
 #include "extendComponents/UTouchScrollList.h"
 
+#include <algorithm>
+
 #include "ulvar/MConfig.h"
 
 namespace ulvar {
@@ -41,7 +43,9 @@ int UTouchScrollList::linesFor(int n, int perLine) {
 }
 
 void UTouchScrollList::changeItems() {
+  const uint64_t serial = buildSerial_;
   UList::changeItems();
+  if (buildSerial_ > serial + 1) return;  // a render callback built the list anew, lines and all
   engine_->setDirection(direction());
   const int n = length();
   if (!itemRender() || n == 0 || items_.empty()) return;
@@ -51,7 +55,8 @@ void UTouchScrollList::changeItems() {
   engine_->setGap(gap);
   engine_->setMaxLen(static_cast<double>(gap) * linesFor(n, perLine()));
   engine_->setEndLen(static_cast<double>(gap) * (horizontal ? repeatX() : repeatY()));
-  if (isAutoSetMove) engine_->setPageIndex(engine_->pageIndex());
+  // Shorter data keeps the line only as far as its end.
+  if (isAutoSetMove) engine_->setPageIndex(std::min(engine_->pageIndex(), engine_->endPage()));
 }
 
 }  // namespace ulvar

@@ -200,9 +200,11 @@ TEST_F(CarouselListTest, TenCardsInTheDeckEditorUseSixItemViews) {
 }
 
 TEST_F(CarouselListTest, EmptyDataAndAFewPageChangesDrawOnce) {
+  pages.clear();
   deck()->setArray(rt::Value::array());
   EXPECT_TRUE(deck()->items().empty());
   EXPECT_TRUE(deck()->simulateArray().empty());
+  EXPECT_EQ(pages, (std::vector<int>{0}));  // owners hear of page 0 all the same
   EXPECT_EQ(ends, 1);
 
   deck()->setArray(cards(10));
@@ -242,6 +244,46 @@ TEST_F(CarouselListTest, OneViewPerItemListScrollsOverItsItems) {
   l->setPageIndex(2);
   EXPECT_EQ(l->items()[2]->x(), 2 * 214);
   EXPECT_EQ(l->items()[2]->scaleX(), 1);
+}
+
+TEST_F(CarouselListTest, ACallbackThatSetsTheDataAgainEndsTheOldPass) {
+  struct Case {
+    const char* name;
+    bool fromInit;
+    int first, second;
+  };
+  const Case cases[] = {
+      {"render, load more", false, 3, 10},
+      {"render, fewer", false, 10, 1},
+      {"init, load more", true, 3, 10},
+      {"init, fewer", true, 10, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    deck()->setArray(rt::Value::array());
+    bool again = true;
+    auto reload = [&] {
+      if (!again) return;
+      again = false;
+      deck()->setArray(cards(c.second));
+    };
+    deck()->renderHandler = ulvar::Handler([&](CardItemUI* r, rt::Value d) {
+      r->label_name->setText(std::to_string(d["n"].toInt32()));
+      if (!c.fromInit) reload();
+    });
+    deck()->initHandler = ulvar::Handler([&](CardItemUI*, rt::Value) {
+      if (c.fromInit) reload();
+    });
+    deck()->setArray(cards(c.first));
+    loop.advance(100);
+    ASSERT_EQ(deck()->simulateArray().size(), static_cast<size_t>(c.second));
+    EXPECT_EQ(deck()->pageIndex(), 0);
+    for (int k : active()) {
+      auto r = std::static_pointer_cast<CardItemUI>(deck()->simulateArray()[k]->item);
+      ASSERT_NE(r, nullptr);
+      EXPECT_EQ(r->label_name->text(), std::to_string(k)) << k;
+    }
+  }
 }
 
 }  // namespace

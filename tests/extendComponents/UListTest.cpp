@@ -229,4 +229,62 @@ TEST_F(UListTest, RendererTakesTheClosestWholePixelAndMarksItsRecord) {
   EXPECT_TRUE(vo->selected);
 }
 
+TEST_F(UListTest, ARenderCallbackThatSetsTheDataAgainEndsTheOldPass) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> first, second;
+  };
+  const Case cases[] = {
+      {"load more", {"a", "b", "c"}, {"d", "e", "f", "g", "h"}},
+      {"fewer", {"a", "b", "c", "d", "e"}, {"x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UList* l = grid();
+    l->setArray(rt::Value::array());
+    bool again = true;
+    rendered.clear();
+    l->renderHandler = ulvar::Handler([&](CellItemUI* r, rt::Value d) {
+      r->label_name->setText(d["name"].toString());
+      rendered.push_back(d["name"].toString());
+      if (!again) return;
+      again = false;
+      rt::Value next = rt::Value::array();
+      for (const char* n : c.second) next.push(rt::Value::object({{"name", n}}));
+      l->setArray(next);
+    });
+    rt::Value first = rt::Value::array();
+    for (const char* n : c.first) first.push(rt::Value::object({{"name", n}}));
+    l->setArray(first);
+    // The first renderer, then every renderer of the new build once; the old pass goes no further.
+    std::vector<std::string> expected{c.first[0]};
+    for (const char* n : c.second) expected.push_back(n);
+    EXPECT_EQ(rendered, expected);
+    ASSERT_GE(l->items().size(), c.second.size());
+    for (size_t k = 0; k < c.second.size(); ++k) EXPECT_EQ(l->items()[k]->data["name"].toString(), c.second[k]);
+  }
+}
+
+TEST_F(UListTest, CountsFromOutsideAreKeptInBounds) {
+  // A grid of no columns would divide by zero: below 1 counts as 1.
+  grid()->setRepeatX(0);
+  grid()->setRepeatY(-3);
+  EXPECT_EQ(grid()->repeatX(), 1);
+  EXPECT_EQ(grid()->repeatY(), 1);
+  grid()->setArray(names({"a", "b"}));
+  EXPECT_EQ(grid()->items()[1]->y(), grid()->items()[0]->height() + 5);
+
+  // A star count straight from a server record: a bad one builds a bounded row.
+  auto* stars = view->list_stars;
+  struct Case {
+    int set, kept;
+  };
+  for (const Case& c : {Case{3, 3}, Case{-7, 0}, Case{2147483647, ulvar::USelfRepeatList::kMaxRepeatNum}}) {
+    stars->setSelfRepeatNum(c.set);
+    frame();
+    EXPECT_EQ(stars->selfRepeatNum(), c.kept) << c.set;
+    EXPECT_EQ(stars->length(), c.kept) << c.set;
+  }
+}
+
 }  // namespace

@@ -162,11 +162,28 @@ TEST_F(TouchListTest, LineChangesTwentyMillisecondsApartFillOnce) {
 }
 
 TEST_F(TouchListTest, DataEndingBeforeTheLineShowsItsLastLine) {
-  ring()->setArray(numbers(10));
-  ring()->setPageIndex(7);
-  ring()->setArray(numbers(4));  // last line 2
-  EXPECT_EQ(ring()->pageIndex(), 2);
-  EXPECT_EQ(live(ring()), (std::vector<int>{1, 2, 3}));
+  struct Case {
+    const char* name;
+    UTouchScrollList* list;
+    int before, line, after, endLine;
+  };
+  const Case cases[] = {
+      // Three lines show: four items end on line 1, where the content meets the end bound.
+      {"recycling list", ring(), 10, 7, 4, 1},
+      // Two lines of three show: nine items are three lines and end on line 1.
+      {"pooled touch list", view->list_grid, 30, 8, 9, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.list->setArray(numbers(c.before));
+    c.list->setPageIndex(c.line);
+    c.list->setArray(numbers(c.after));
+    EXPECT_EQ(c.list->pageIndex(), c.endLine);
+    const auto& e = c.list->engine();
+    EXPECT_GE(c.list->itemContainer()->y(), e.endBound());  // no blank row past the end
+    EXPECT_EQ(c.list->itemContainer()->y(), -e.gap() * c.endLine);
+  }
+  EXPECT_EQ(live(ring()), (std::vector<int>{0, 1, 2, 3}));
   frame();
   frame();
   EXPECT_EQ(ring()->items()[3]->data["n"].toInt32(), 3);
@@ -227,6 +244,48 @@ TEST_F(TouchListTest, EmptyArrayOrLeavingMidFlingGivesTheRingBack) {
   EXPECT_EQ(fills, 0);
   EXPECT_TRUE(inits.empty());
   for (size_t i = 0; i < ringBefore.size(); ++i) EXPECT_EQ(ringBefore[i]->y(), 0);
+}
+
+TEST_F(TouchListTest, ACallbackThatSetsTheDataAgainEndsTheOldPass) {
+  struct Case {
+    const char* name;
+    bool fromInit;
+    int first, second;
+  };
+  const Case cases[] = {
+      {"render, load more", false, 4, 12},
+      {"render, fewer", false, 12, 2},
+      {"init, load more", true, 12, 30},  // init runs for slots whose view was bound past the window
+      {"init, fewer", true, 12, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ring()->setArray(rt::Value::array());
+    bool again = true;
+    auto reload = [&] {
+      if (!again) return;
+      again = false;
+      ring()->setArray(numbers(c.second));
+    };
+    ring()->renderHandler = ulvar::Handler([&](CellItemUI* r, rt::Value d) {
+      r->label_name->setText(std::to_string(d["n"].toInt32()));
+      if (!c.fromInit) reload();
+    });
+    ring()->initHandler = ulvar::Handler([&](CellItemUI*, rt::Value) {
+      if (c.fromInit) reload();
+    });
+    ring()->setArray(numbers(c.first));
+    loop.advance(100);
+    ASSERT_EQ(ring()->simulateArray().size(), static_cast<size_t>(c.second));
+    EXPECT_EQ(ring()->pageIndex(), 0);
+    for (int k : live(ring())) {
+      const auto& rec = ring()->simulateArray()[k];
+      auto r = std::static_pointer_cast<CellItemUI>(rec->item);
+      ASSERT_NE(r, nullptr);
+      EXPECT_EQ(r->label_name->text(), std::to_string(k)) << k;
+      EXPECT_EQ(r->parent(), ring()->itemContainer().get()) << k;
+    }
+  }
 }
 
 }  // namespace

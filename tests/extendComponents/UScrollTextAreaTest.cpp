@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/display/GlowFilter.h"
+#include "runtime/display/TextEvent.h"
 #include "runtime/text/Utf16.h"
 #include "support/Screens.h"
 #include "ulvar/KitFixture.h"
@@ -181,6 +182,54 @@ TEST_F(UScrollTextAreaTest, StrokeOutlinesEveryEntryOverTheLabelDefaults) {
   EXPECT_EQ(glow->strength, 10);
   auto next = log->appendText("next");
   ASSERT_EQ(next->filters().size(), 1u);  // new entries are outlined when prepared
+}
+
+TEST_F(UScrollTextAreaTest, ASingleTextTallerThanTheViewShowsWholeAndScrolls) {
+  log->setMode(UScrollTextArea::MODE_SINGLE);
+  log->setFontSize(24);
+  frame();
+  log->appendText(repeat("帮助说明 help ", 60));
+  frame();
+  frame();
+  ASSERT_EQ(log->length(), 1);
+  const auto& f = log->entries()[0];
+  ASSERT_GT(f->textHeight(), 300);
+  EXPECT_EQ(f->height(), rt::toInt32(f->textHeight() + 6));  // not the pooled field's 100
+  EXPECT_GT(log->engine().maxLen(), 300);
+  log->moveToEnd();
+  loop.advance(300);
+  EXPECT_LT(log->content()->y(), 0);
+  screens::save(*stage, "lists_text_single_long_text_scrolled_to_its_end");
+}
+
+TEST_F(UScrollTextAreaTest, APooledFieldComesCleanAndAnOldWrapLeavesIt) {
+  auto other = ulvar::make<UScrollTextArea>();
+  other->setFont(ulvar::embed::kFace);
+  other->setSize(400, 300);
+  main->addChild(other);
+  log->setStroke("0x311d12,1,4,4");
+  frame();
+  const std::string old = repeat("旧主人的文字 ", 20);
+  auto field = log->appendText(old);
+  int links = 0;
+  field->addEventListener(rt::TextEvent::LINK, [&](rt::Event&) { ++links; });
+  frame();
+  ASSERT_EQ(field->filters().size(), 1u);
+  log->appendText(old);  // its wrap is still due when the fields change hands
+
+  log->clear();
+  auto a = other->appendText("新的");
+  auto b = other->appendText("再来");
+  frame();
+  EXPECT_EQ(a->text(), "新的");
+  EXPECT_EQ(b->text(), "再来");
+  for (const auto& f : {a, b}) {
+    EXPECT_TRUE(f->filters().empty());
+    rt::TextEvent link(rt::TextEvent::LINK);
+    f->dispatchEvent(link);
+  }
+  EXPECT_EQ(links, 0);
+  EXPECT_TRUE(a == field || b == field) << "the pool hands the old fields out again";
 }
 
 }  // namespace

@@ -55,4 +55,14 @@ std::string save(const rt::BitmapData& bitmap, const std::string& name) {
   return report(path, ok);
 }
 
+int inkedPixels(rt::DisplayObject& object) {
+  auto canvas = rt::BitmapData::create(rt::toInt32(object.width()), rt::toInt32(object.height()), true, 0);
+  canvas->draw(object);
+  int ink = 0;
+  for (int y = 0; y < canvas->height(); ++y)
+    for (int x = 0; x < canvas->width(); ++x)
+      if (canvas->getPixel32(x, y) >> 24) ++ink;
+  return ink;
+}
+
 }  // namespace screens

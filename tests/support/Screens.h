@@ -5,6 +5,7 @@
 namespace rt {
 class Stage;
 class BitmapData;
+class DisplayObject;
 }  // namespace rt
 
 namespace screens {
@@ -15,5 +16,8 @@ std::string folder();
 std::string save(rt::Stage& stage, const std::string& name);
 /// Writes a canvas as <folder>/<name>.png.
 std::string save(const rt::BitmapData& bitmap, const std::string& name);
+
+/// Draws one display object alone into a canvas of its own size and counts the pixels that show anything.
+int inkedPixels(rt::DisplayObject& object);
 
 }  // namespace screens

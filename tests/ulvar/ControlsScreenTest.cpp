@@ -66,7 +66,8 @@ protected:
     stage->setColor(0x141C24);
     view = ulvar::make<ulvar::tests::ControlsUI>();  // after the skins, which the layout names
     main->addChild(view);
-    for (auto* b : *view->group_country->items()) b->setLabelFont(ulvar::embed::kFace);
+    const auto countries = *view->group_country->items();
+    for (const auto& b : countries) b->setLabelFont(ulvar::embed::kFace);
     view->area_story->setText(
         "建安五年，曹操与袁绍相持于官渡。许攸来投，献计夜袭乌巢，烧其粮草。袁军大乱，曹操以少胜多，"
         "从此统一北方。赤壁之战后，天下三分之势遂成。");

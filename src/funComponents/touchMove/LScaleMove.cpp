@@ -92,7 +92,7 @@ void LScaleMove::updateFun() {
   const double d = pitch();
   const double s = scaleNum;
   const double r = d == 0 ? 0 : std::abs(c / d);
-  const int k = static_cast<int>(r);
+  const int k = rt::toInt32(r);
   const double f = r - k;
   if (c < 0) {
     scaleItem(k, s - f * (s - 1));
@@ -156,18 +156,18 @@ int LScaleMove::getIndex(double x, double y) const {
   const double d = pitch();
   if (d == 0) return 0;
   const double c = engine_->position();
-  const int base = static_cast<int>(std::abs(c / d));
+  const int base = rt::toInt32(std::abs(c / d));
   const double size = horizontal ? itemW_ : itemH_;
   const double p = size * scaleNum + gap_;
   const double v = horizontal ? x : y;
   if (v < 0) {
-    const int m = static_cast<int>(std::abs(std::fmod(v, d)));
-    if (gap_ <= m && m <= d) return base + static_cast<int>(v / d) - 1;
+    const int m = rt::toInt32(std::abs(std::fmod(v, d)));
+    if (gap_ <= m && m <= d) return base + rt::toInt32(v / d) - 1;
   } else if (v <= p) {
     return base;
   } else {
-    const int m = static_cast<int>(std::fmod(v - p, d));
-    if (m <= size) return base + static_cast<int>((v - p) / d) + 1;
+    const int m = rt::toInt32(std::fmod(v - p, d));
+    if (m <= size) return base + rt::toInt32((v - p) / d) + 1;
   }
   // A gap between two items other than the front's.
   return 0;

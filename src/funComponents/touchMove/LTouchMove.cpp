@@ -85,6 +85,27 @@ void LTouchMove::listenRelease(bool on) {
   else stage->removeEventListener(rt::MouseEvent::MOUSE_UP, this, &LTouchMove::onStageUp);
 }
 
+int LTouchMove::endPage() const {
+  if (gap_ <= 0 || shortContent()) return 0;
+  return rt::toInt32(std::floor((maxLen_ - endLen_) / gap_));
+}
+
+bool LTouchMove::notify(const Handler& h, const Args* data) {
+  if (!h) return true;
+  const std::weak_ptr<char> alive = alive_;
+  const Handler call = h;  // the member may go with the engine while it runs
+  call.executeWith(data);
+  return !alive.expired();
+}
+
+bool LTouchMove::runUpdate() {
+  if (!update_) return true;
+  const std::weak_ptr<char> alive = alive_;
+  const std::function<void()> update = update_;
+  update();
+  return !alive.expired();
+}
+
 void LTouchMove::downHandler(rt::MouseEvent&) {
   if (!enableMove) return;
   // A moveTo that a tap started is not interrupted by the next tap; a drag may take over.
@@ -96,7 +117,7 @@ void LTouchMove::downHandler(rt::MouseEvent&) {
     startY_ = t->y();
   }
   isMoving_ = true;
-  if (moveStartHandler) moveStartHandler.execute();
+  if (!notify(moveStartHandler)) return;
   listenRelease(true);
 }
 
@@ -125,23 +146,15 @@ int LTouchMove::realValue(double v) const {
   return rt::toInt32(v);
 }
 
-void LTouchMove::upHandler() {
+bool LTouchMove::upHandler() {
   checker_.stopCheck();
   listenRelease(false);
   isMoving_ = false;
   const double p = position();
   const bool wasMoved = moved();
-  if (!pageMove) {
-    if (!wasMoved || !redundancyMove) {
-      clampStep();
-      endStep();
-      return;
-    }
-  } else if (!wasMoved && rt::toInt32(-static_cast<double>(gap_) * pageIndex_) == rt::toInt32(p)) {
-    clampStep();
-    endStep();
-    return;
-  }
+  if ((!pageMove && (!wasMoved || !redundancyMove)) ||
+      (pageMove && !wasMoved && rt::toInt32(-static_cast<double>(gap_) * pageIndex_) == rt::toInt32(p)))
+    return clampStep() && endStep();
   const double v = checker_.lastVelocity;
   const double t = 60 * std::abs(v);
   double to = 0, seconds = 0.1;
@@ -151,21 +164,22 @@ void LTouchMove::upHandler() {
     seconds = std::max(t, 2.5) / 500;
   }
   mover_.moveToPoint(to, to, seconds, rt::Ease::QuadOut, h(&LTouchMove::clampStep), h(&LTouchMove::releaseComplete));
+  return true;
 }
 
-void LTouchMove::clampStep() {
+bool LTouchMove::clampStep() {
   const double p = position();
   const double e = endBound();
   if (p > 0) {
     mover_.stop();
     setPosition(0);
-    endStep();
+    if (!endStep()) return false;
   } else if (p < e) {
     setPosition(shortContent() ? 0 : e);
     mover_.stop();
-    endStep();
+    if (!endStep()) return false;
   }
-  pageStep();
+  return pageStep();
 }
 
 void LTouchMove::releaseComplete() {
@@ -178,23 +192,23 @@ void LTouchMove::releaseComplete() {
     }
     return;
   }
-  clampStep();
-  endStep();
+  if (clampStep()) endStep();
 }
 
-void LTouchMove::pageStep() {
+bool LTouchMove::pageStep() {
   const int idx = pageOf(position());
   if (idx != pageIndex_) {
     pageIndex_ = idx;
-    if (pageIndexChangeHandler) pageIndexChangeHandler.executeWith({idx});
+    const Args data{idx};
+    if (!notify(pageIndexChangeHandler, &data)) return false;
   }
-  if (update_) update_();
+  return runUpdate();
 }
 
-void LTouchMove::endStep() {
-  pageStep();
+bool LTouchMove::endStep() {
+  if (!pageStep()) return false;
   isMoving_ = false;
-  if (moveEndHandler) moveEndHandler.execute();
+  return notify(moveEndHandler);
 }
 
 void LTouchMove::moveTo(int index) {
@@ -207,7 +221,7 @@ void LTouchMove::moveTo(int index) {
   isMoving_ = true;
   const double to = -static_cast<double>(gap_) * index;
   mover_.moveToPoint(to, to, 0.2, rt::Ease::Linear, h(&LTouchMove::pageStep), h(&LTouchMove::endStep));
-  if (moveStartHandler) moveStartHandler.execute();
+  notify(moveStartHandler);
 }
 
 void LTouchMove::moveToEnd() {
@@ -221,18 +235,17 @@ void LTouchMove::moveToEnd() {
 void LTouchMove::setPageIndex(int k) {
   if (k != pageIndex_) {
     pageIndex_ = k;
-    if (pageIndexChangeHandler) pageIndexChangeHandler.executeWith({k});
+    const Args data{k};
+    if (!notify(pageIndexChangeHandler, &data)) return;
   }
   mover_.stop();
   listenRelease(false);
   setPosition(-static_cast<double>(gap_) * k);
-  if (update_) update_();
-  endStep();
+  if (runUpdate()) endStep();
 }
 
 void LTouchMove::stop() {
-  upHandler();
-  mover_.stop();
+  if (upHandler()) mover_.stop();
 }
 
 void LTouchMove::release() {

@@ -67,6 +67,8 @@ public:
   /// The end bound: the position that shows the end of the content.
   double endBound() const { return -maxLen_ + endLen_; }
   bool shortContent() const { return maxLen_ < endLen_; }
+  /// The last page whose position does not pass the end bound (0 for short content).
+  int endPage() const;
   /// The page of a position: p / gap to the closest whole number (a half going up), negated.
   int pageOf(double p) const;
   /// The target's position on the axis.
@@ -75,19 +77,26 @@ public:
 
 private:
   void downHandler(rt::MouseEvent& e);
-  void upHandler();
   void onStageUp(rt::MouseEvent& e) { upHandler(); }
   void clickHandler(rt::MouseEvent& e);
   void checkFun();
   int realValue(double v) const;
-  void clampStep();
+  // The steps below call owners, who may destroy the engine in the call: each returns false then, and its
+  // caller touches nothing more.
+  bool notify(const Handler& h, const Args* data = nullptr);
+  bool runUpdate();
+  bool upHandler();
+  bool clampStep();
   void releaseComplete();
-  void pageStep();
-  void endStep();
+  bool pageStep();
+  bool endStep();
   void setPosition(double p);
   void listenRelease(bool on);
   int getIndex(const rt::MouseEvent& e) const;
-  Handler h(void (LTouchMove::*fn)()) { return Handler(this, fn); }
+  template <class R>
+  Handler h(R (LTouchMove::*fn)()) {
+    return Handler(this, fn);
+  }
 
   std::weak_ptr<rt::DisplayObject> target_;
   std::weak_ptr<rt::DisplayObject> mouseArea_;
@@ -105,6 +114,7 @@ private:
   bool releaseListening_ = false;
   double startX_ = 0, startY_ = 0;
   int lastFollow_ = 0;
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 }  // namespace ulvar

@@ -21,7 +21,8 @@ void LTwoDimensionsMove::moveToPoint(double x, double y, double seconds, rt::Eas
   vars.ease = ease;
   // The tween dies with this driver (stop in the destructor), so its callbacks never outlive it.
   vars.onUpdate = Handler([this] {
-    if (step_) step_.execute();
+    const Handler now = step_;  // the step may end the owner, and this driver with it
+    if (now) now.execute();
   });
   vars.onComplete = Handler([this] { onComplete(); });
   tween_ = rt::Tween::to(rt::tweenTarget(t), seconds, std::move(vars));
@@ -29,10 +30,11 @@ void LTwoDimensionsMove::moveToPoint(double x, double y, double seconds, rt::Eas
 
 void LTwoDimensionsMove::onComplete() {
   tween_.reset();
-  // Copies: either handler may start the next motion, which replaces them.
+  // Copies: either handler may start the next motion, which replaces them, or end the owner and this driver.
   Handler step = step_, end = end_;
+  const std::weak_ptr<char> alive = alive_;
   if (step) step.execute();
-  if (end) end.execute();
+  if (end && !alive.expired()) end.execute();
 }
 
 void LTwoDimensionsMove::stop() {

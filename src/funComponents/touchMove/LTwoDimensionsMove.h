@@ -35,6 +35,7 @@ private:
   rt::TweenPtr tween_;
   Handler step_;
   Handler end_;
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 }  // namespace ulvar

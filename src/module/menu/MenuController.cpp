@@ -423,12 +423,9 @@ void MenuController::birdReset() {
   _birdRunning = false;
   _runBirdCount = 0;
   _runBirdMaxCount = 100 + static_cast<int>(random_() * 150);
-  restingBirds_.clear();
   if (MenuUI* ui = view_.window())
-    for (ulvar::FrameClip* bird : {ui->frame_birds, ui->frame_bird}) {
-      restingBirds_.push_back(bird->shared_from_this());
+    for (ulvar::FrameClip* bird : {ui->frame_birds, ui->frame_bird})
       if (bird->parent()) bird->parent()->removeChild(bird);
-    }
 }
 
 void MenuController::onEnterFrame() {

@@ -147,8 +147,6 @@ private:
   int _runBirdCount = 0;
   int _runBirdMaxCount = 0;
   bool _birdRunning = false;
-  // The birds off the page are owned here: the page holds them only while they fly.
-  std::vector<std::shared_ptr<rt::DisplayObject>> restingBirds_;
   std::unique_ptr<ChatPanel> chat_;
   std::unique_ptr<GiftBox> gift_;
   bool hosted_ = false;

@@ -28,9 +28,6 @@ std::shared_ptr<MenuUI> MenuView::windowPtr() {
       rt::trace("menu: the home page could not be built");
       return window_;
     }
-  for (rt::DisplayObject* c : std::initializer_list<rt::DisplayObject*>{ui->frame_birds, ui->frame_bird,
-                                                                        ui->frame_general_glow, ui->frame_shop_glow})
-    held_.push_back(c->shared_from_this());
   window_ = std::move(ui);
   return window_;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The home page's view: builds MenuUI on first use (a show or a push) and keeps it for the life of the app.
 #include <memory>
-#include <vector>
 
 #include "orvel/game/View.h"
 
@@ -24,8 +23,6 @@ public:
 
 private:
   std::shared_ptr<module::menu::MenuUI> window_;
-  /// The birds and the rings come and go from the page; held here, they live while off it.
-  std::vector<std::shared_ptr<void>> held_;
   bool tried_ = false;
 };
 

@@ -243,12 +243,12 @@ void RendererManager::storeItemRenderHandler(StoreItemRendererUI* item, StoreIte
   if (!item || !vo) return;
   storeItemTimerRenderHandler(item, vo);
   keepOrDefaultPicture(item->image_back, vo->icon, item);
-  // The glow stays a child while hidden, so the item's field never points at a dropped object.
   if (item->btn_free_buy->visible()) {
     item->addChild(item->frame_buy->self());  // on top of the item's children
     item->frame_buy->setVisible(true);
     item->frame_buy->gotoAndPlay(0);
   } else {
+    item->frame_buy->removeFromContainer();
     item->frame_buy->stop();
     item->frame_buy->setVisible(false);
   }

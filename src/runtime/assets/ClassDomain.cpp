@@ -80,8 +80,10 @@ bool ClassDomain::loadNow(const std::vector<uint8_t>& bytes, const std::string& 
     e->pkg = pkg;
     found.push_back(std::move(e));
   }
-  for (auto& e : found) classes_.emplace(e->info.name, e);  // an earlier definition wins
-  packages_.push_back(pkg);
+  // An earlier definition wins; a package that adds nothing (the same one loaded again) is not kept.
+  bool added = false;
+  for (auto& e : found) added |= classes_.emplace(e->info.name, e).second;
+  if (added) packages_.push_back(pkg);
   return true;
 }
 

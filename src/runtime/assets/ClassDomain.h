@@ -73,6 +73,8 @@ public:
   /// Null when no package defines the name.
   const ClassInfo* getDefinition(std::string_view name) const;
   std::vector<std::string> definitionNames() const;
+  /// Packages kept: those that defined at least one class.
+  size_t packageCount() const { return packages_.size(); }
 
   /// A new canvas holding a bitmap class's picture (each call a new one); null for other names.
   BitmapDataPtr newBitmapData(std::string_view name);

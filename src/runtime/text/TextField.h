@@ -131,6 +131,11 @@ public:
   const std::string& composition() const { return composition_; }
   /// The caret's box in stage coordinates (where an IME puts its candidates).
   Rect caretRectOnStage() const;
+  /// Drops every listener others added; the field's own input handling stays (pooled fields change hands).
+  void removeOwnerListeners() {
+    removeAllEventListeners();
+    listenForInput();
+  }
 
   // Drawing hooks.
   Rect contentBounds() const override;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "funComponents/item/LAbstractSprite.h"
@@ -219,6 +220,52 @@ TEST(CheckerTest, SamplesInTheSameMillisecondKeepThePreviousVelocity) {
   stage->pointerMove(0, 80);
   loop.advance(1);
   EXPECT_DOUBLE_EQ(c.lastVelocity, -10);  // -22 px/ms, capped
+}
+
+TEST_F(LTouchMoveTest, AnOwnerMayDestroyTheEngineInItsCallbacks) {
+  struct Case {
+    const char* name;
+    bool onPageChange;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"the end of a tap", false, [this] {
+         stage->pointerDown(320, 300);
+         stage->pointerUp(320, 300);
+       }},
+      {"the end of a fling", false, [this] {
+         drag(500, {-20, -40});
+         advance(1000);
+       }},
+      {"the end of a move by code", false, [this] {
+         engine->moveTo(2);
+         advance(400);
+       }},
+      {"the page change of a jump", true, [this] { engine->setPageIndex(4); }},
+      {"a page change while dragging", true, [this] {
+         drag(500, {-100, -100, -100}, false);
+         advance(200);
+         stage->pointerUp(320, 200);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    content->setY(0);
+    engine = std::make_unique<LTouchMove>(content, 1570, 157, 471, "vertical", [this] { ++updates; });
+    int calls = 0;
+    // A screen that closes itself when the motion ends, and its engine with it.
+    ulvar::Handler close([this, &calls] {
+      ++calls;
+      engine.reset();
+    });
+    if (c.onPageChange) engine->pageIndexChangeHandler = close;
+    else engine->moveEndHandler = close;
+    c.act();
+    EXPECT_EQ(engine, nullptr);
+    EXPECT_EQ(calls, 1);
+    advance(500);  // nothing of the engine runs any more
+    EXPECT_EQ(calls, 1);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "module/chat/ChatScreen.h"
 #include "module/fight/FightController.h"
 #include "runtime/core/Json.h"
+#include "support/Screens.h"
+#include "ulvar/core/components/Label.h"
+#include "ulvar/core/components/UMenuButton.h"
 
 using chattest::ChatScreen;
 using rt::Value;
@@ -261,4 +264,29 @@ TEST_F(ChatScreen, SystemNoticesAndTheWelcomeReadAsTheirPlainLines) {
   }
   EXPECT_EQ(model.getLoginText().plain(), "【系统】欢迎 赵云 进入游戏！每天的 12:00 和 18:00 我们会各赠送您 2 点行动力!");
   EXPECT_EQ(texts(*ui().label_all).front(), model.getLoginText().plain()) << "written once at the first show";
+}
+
+TEST_F(ChatScreen, TheTabsDrawTheirOwnCaptions) {
+  chat->openPanel();
+  driver.frame(2);
+  struct Case {
+    ulvar::UMenuButton* tab;
+    const char* caption;
+  };
+  const Case cases[] = {{ui().btn_menu_all, "全部"},
+                        {ui().btn_menu_world, "世界"},
+                        {ui().btn_menu_private, "私聊"},
+                        {ui().btn_menu_army_group, "军团"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    EXPECT_EQ(c.tab->label(), c.caption);
+    EXPECT_GT(screens::inkedPixels(c.tab->btnLabel()), 20);  // the caption alone shows ink
+    // No plain label stands in for it.
+    for (const auto& child : ui().children()) {
+      if (auto* l = dynamic_cast<ulvar::Label*>(child.get())) {
+        EXPECT_NE(l->text(), c.caption);
+      }
+    }
+  }
+  driver.screenshot("chat_tabs_with_their_own_captions");
 }

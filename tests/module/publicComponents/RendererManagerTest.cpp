@@ -380,6 +380,7 @@ TEST_F(RendererManagerTest, ShopPackButtonsFollowTheCountdown) {
         << c.name;
     EXPECT_EQ(item->label_left_time->text(), c.time) << c.name;
     EXPECT_EQ(item->frame_buy->isPlaying(), c.leftTime == 0) << c.name;
+    EXPECT_EQ(item->frame_buy->parent() == item.get(), c.leftTime == 0) << c.name;  // taken off otherwise
     EXPECT_FALSE(item->btn_instruction->visible()) << c.name;
     EXPECT_EQ(item->item_value->label_value->text(), "280");
   }

@@ -225,9 +225,14 @@ TEST(ClassDomain, FirstDefinitionStaysAndABadPictureIsReportedAtUse) {
   std::vector<uint8_t> bad;
   std::string error;
   ASSERT_TRUE(zip::write(files, bad, error));
-  ASSERT_TRUE(domain.loadNow(buildPackage("first"), "first.pkg"));
+  const auto first = buildPackage("first");
+  ASSERT_TRUE(domain.loadNow(first, "first.pkg"));
   ASSERT_TRUE(domain.loadNow(bad, "second.pkg"));
   EXPECT_EQ(domain.getDefinition("png.public.ok")->package, "first.pkg");
+  EXPECT_EQ(domain.packageCount(), 2u);  // the second still adds frame_bad
+  // The same package again defines nothing new and is not kept twice.
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(domain.loadNow(first, "first.pkg"));
+  EXPECT_EQ(domain.packageCount(), 2u);
   EXPECT_EQ(domain.newBitmapData("png.public.ok")->getPixel32(0, 0), 0xFFFF0000u);
   TraceCapture traces;
   auto clip = std::dynamic_pointer_cast<TimelineClip>(domain.newInstance("frame_bad"));

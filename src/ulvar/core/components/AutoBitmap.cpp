@@ -103,7 +103,7 @@ void AutoBitmap::commitResize() {
 void AutoBitmap::resize() {
   resizePending_ = false;
   if (clips_.empty()) return;
-  const int w = static_cast<int>(roundHalfUp(width())), h = static_cast<int>(roundHalfUp(height()));
+  const int w = rt::roundHalfUp(width()), h = rt::roundHalfUp(height());
   disposeCopies();
   shown_.reserve(clips_.size());
   for (const auto& f : clips_) shown_.push_back(sizeGrid_ ? BitmapUtils::scale9Bmd(f, *sizeGrid_, w, h) : f);

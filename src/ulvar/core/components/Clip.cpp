@@ -155,7 +155,7 @@ void Clip::setHeight(double h) {
 void Clip::dispose(bool clearFromLoader) {
   App::asset().destroyClips(url_);
   bitmap_->setBitmap(nullptr);
-  if (clearFromLoader) ResLoader::clearResLoaded(url_);
+  if (clearFromLoader) ResLoader::forgetResLoaded(url_);
 }
 
 }  // namespace ulvar

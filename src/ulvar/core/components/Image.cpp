@@ -45,6 +45,7 @@ void Image::resetShared() {
   Shared& s = shared();
   s.urlToBitmapDataInPackage.clear();
   s.urlToParseCallbacks.clear();
+  s.brokenPackages.clear();
   ++s.generation;
 }
 
@@ -109,7 +110,8 @@ void Image::packageBytes(const std::string& url, const rt::Value& bytes) {
     return;
   }
   auto raw = bytes.asBytes();
-  if (!raw) {
+  // A package that held no picture is not unpacked again: it was reported once.
+  if (!raw || s.brokenPackages.count(url)) {
     resultFor(url, nullptr);
     return;
   }
@@ -138,7 +140,8 @@ void Image::decoded(const std::string& url, uint64_t generation, bool ok) {
   if (pic) {
     s.urlToBitmapDataInPackage[url] = pic;
   } else {
-    // Everyone waiting is answered with nothing and the failure is not kept: a later request tries again.
+    // Everyone waiting is answered with nothing, and so is every later request.
+    s.brokenPackages.insert(url);
     App::log().error("image package " + url + " holds no picture " + cls);
   }
   for (auto& w : waiters) w(url, pic);
@@ -181,13 +184,13 @@ void Image::setSizeGrid(const std::string& v) {
 
 void Image::setWidth(double w) {
   Component::setWidth(w);
-  preW_ = static_cast<int>(width());
+  preW_ = rt::toInt32(width());
   bitmap_->setWidth(preW_);
 }
 
 void Image::setHeight(double h) {
   Component::setHeight(h);
-  preH_ = static_cast<int>(height());
+  preH_ = rt::toInt32(height());
   bitmap_->setHeight(preH_);
 }
 
@@ -204,7 +207,7 @@ void Image::dispose(bool clearFromLoader) {
   // Only this image lets go: the cache entry is forgotten, the pixels stay for whoever else shows them.
   App::asset().forgetBitmapData(url_);
   bitmap_->setBitmap(nullptr);
-  if (clearFromLoader) ResLoader::clearResLoaded(url_, false);
+  if (clearFromLoader) ResLoader::forgetResLoaded(url_);
 }
 
 }  // namespace ulvar

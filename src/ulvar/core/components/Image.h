@@ -3,6 +3,7 @@
 // shown at the size of its first picture (or the size set on it).
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,7 @@ private:
   struct Shared {
     std::map<std::string, rt::BitmapDataPtr> urlToBitmapDataInPackage;
     std::map<std::string, std::vector<Waiter>> urlToParseCallbacks;
+    std::set<std::string> brokenPackages;
     uint64_t generation = 0;
   };
   static Shared& shared();

@@ -1,5 +1,7 @@
 #include "ulvar/core/components/List.h"
 
+#include <algorithm>
+
 #include "ulvar/MConfig.h"
 #include "ulvar/core/utils/StringUtils.h"
 
@@ -25,13 +27,14 @@ const PropTable& List::propertyTable() {
 
 void List::queueCells() { callLater(Handler(this, &List::changeCells)); }
 
+// The grid divides by these: below 1 counts as 1.
 void List::setRepeatX(int v) {
-  repeatX_ = v;
+  repeatX_ = std::max(v, 1);
   queueCells();
 }
 
 void List::setRepeatY(int v) {
-  repeatY_ = v;
+  repeatY_ = std::max(v, 1);
   queueCells();
 }
 

@@ -41,41 +41,52 @@ const PropTable& RadioGroup::propertyTable() {
 
 void RadioGroup::queueLabels() { callLater(Handler(this, &RadioGroup::changeLabels)); }
 
+std::shared_ptr<RadioButton> RadioGroup::at(int i) const {
+  if (!items_ || i < 0 || static_cast<size_t>(i) >= items_->size()) return nullptr;
+  return (*items_)[static_cast<size_t>(i)].lock();
+}
+
+std::optional<std::vector<std::shared_ptr<RadioButton>>> RadioGroup::items() const {
+  if (!items_) return std::nullopt;
+  std::vector<std::shared_ptr<RadioButton>> out;
+  for (const auto& w : *items_)
+    if (auto b = w.lock()) out.push_back(std::move(b));
+  return out;
+}
+
 void RadioGroup::setSelectedIndex(int v) {
   if (v == selectedIndex_) return;
-  const auto inside = [this](int i) { return items_ && i >= 0 && static_cast<size_t>(i) < items_->size(); };
-  if (inside(selectedIndex_)) (*items_)[static_cast<size_t>(selectedIndex_)]->setSelected(false);
+  if (auto old = at(selectedIndex_)) old->setSelected(false);
   selectedIndex_ = v;
-  if (inside(v)) (*items_)[static_cast<size_t>(v)]->setSelected(true);
+  if (auto now = at(v)) now->setSelected(true);
   sendEvent(UIEvent::SELECT);
   if (selectHandler_) selectHandler_.executeWith({rt::Value(v)});
 }
 
-RadioButton* RadioGroup::selection() const {
-  if (!items_ || selectedIndex_ < 0 || static_cast<size_t>(selectedIndex_) >= items_->size()) return nullptr;
-  return (*items_)[static_cast<size_t>(selectedIndex_)];
-}
+std::shared_ptr<RadioButton> RadioGroup::selection() const { return at(selectedIndex_); }
 
 void RadioGroup::setSelection(RadioButton* b) {
   int index = -1;
-  if (items_)
+  if (items_ && b)
     for (size_t i = 0; i < items_->size(); ++i)
-      if ((*items_)[i] == b) index = static_cast<int>(i);
+      if ((*items_)[i].lock().get() == b) index = static_cast<int>(i);
   setSelectedIndex(index);
 }
 
 rt::Value RadioGroup::selectedValue() const {
-  RadioButton* b = selection();
+  auto b = selection();
   return b ? b->value() : rt::Value();
 }
 
 void RadioGroup::setSelectedValue(const rt::Value& v) {
   if (!items_) return;
-  for (size_t i = 0; i < items_->size(); ++i)
-    if ((*items_)[i]->value() == v) {
+  for (size_t i = 0; i < items_->size(); ++i) {
+    auto b = (*items_)[i].lock();
+    if (b && b->value() == v) {
       setSelectedIndex(static_cast<int>(i));
       return;
     }
+  }
 }
 
 void RadioGroup::setLabels(const std::string& v) {
@@ -112,12 +123,14 @@ void RadioGroup::addItem(const std::shared_ptr<RadioButton>& radio) {
 }
 
 void RadioGroup::initItems() {
-  std::vector<RadioButton*> found;
+  std::vector<std::weak_ptr<RadioButton>> found;
   for (size_t k = 0;; ++k) {
-    auto* b = dynamic_cast<RadioButton*>(getChildByName(itemName(k)).get());
+    auto b = std::dynamic_pointer_cast<RadioButton>(getChildByName(itemName(k)));
     if (!b) break;
     b->setSelected(static_cast<int>(k) == selectedIndex_);
-    b->setClickHandler(Handler(this, &RadioGroup::setSelectedIndex, {rt::Value(static_cast<int>(k))}));
+    // Owned by the group: a button that outlives it selects nothing.
+    b->setClickHandler(
+        Handler(this, &RadioGroup::setSelectedIndex, {rt::Value(static_cast<int>(k))}).ownedBy(lifeToken()));
     found.push_back(b);
   }
   items_ = std::move(found);
@@ -179,7 +192,9 @@ void RadioGroup::changeLabels() {
   if (!items_) return;
   double along = 0;
   const bool row = direction_ == "horizontal";
-  for (RadioButton* b : *items_) {
+  for (const auto& live : *items_) {
+    auto b = live.lock();
+    if (!b) continue;
     if (!skin_.empty()) b->setSkin(skin_);
     if (!labelColors_.empty()) b->setLabelColors(labelColors_);
     if (!labelStroke_.empty()) b->setLabelStroke(labelStroke_);

@@ -18,13 +18,13 @@ public:
   static const PropTable& propertyTable();
   const PropTable& properties() const override { return propertyTable(); }
 
-  /// The managed buttons; none until the first collection.
-  const std::optional<std::vector<RadioButton*>>& items() const { return items_; }
+  /// The managed buttons still alive; none until the first collection.
+  std::optional<std::vector<std::shared_ptr<RadioButton>>> items() const;
   int selectedIndex() const { return selectedIndex_; }
   /// Unselects the old button, selects the new one (indexes outside the list are stored all the same),
   /// then "select" and the select handler with the new index.
   void setSelectedIndex(int v);
-  RadioButton* selection() const;
+  std::shared_ptr<RadioButton> selection() const;
   void setSelection(RadioButton* b);
   /// The selected button's value, or undefined.
   rt::Value selectedValue() const;
@@ -57,7 +57,11 @@ protected:
   void queueLabels();
 
 private:
-  std::optional<std::vector<RadioButton*>> items_;
+  /// The button at a position, null when there is none or it is gone.
+  std::shared_ptr<RadioButton> at(int i) const;
+
+  // Weak: code may take a button off the group and drop it; its position then holds nothing.
+  std::optional<std::vector<std::weak_ptr<RadioButton>>> items_;
   int selectedIndex_ = -1;
   Handler selectHandler_;
   std::string skin_, labels_, labelColors_, labelStroke_, labelMargin_;

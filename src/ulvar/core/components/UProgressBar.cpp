@@ -135,8 +135,7 @@ void UProgressBar::updateWindow() {
     auto parts = StringUtils::split(*sizeGrid_, ',');
     auto inset = [&](size_t i, double scale) {
       if (i >= parts.size()) return 0;
-      const double n = rt::stringToNumber(parts[i]) * scale;
-      return std::isfinite(n) ? static_cast<int>(n) : 0;
+      return rt::toInt32(rt::stringToNumber(parts[i]) * scale);
     };
     left = inset(0, MConfig::scaleX), top = inset(1, MConfig::scaleY);
     right = inset(2, MConfig::scaleX), bottom = inset(3, MConfig::scaleY);

@@ -39,6 +39,8 @@ public:
   static void setResLoaded(const std::string& url, unsigned type, const rt::Value& content);
   /// Removes every entry of the url; with dispose, a cached bitmap's pixels are freed first.
   static void clearResLoaded(const std::string& url, bool dispose = true);
+  /// What a component's dispose does to the cache: the entry goes, the pixels stay for whoever else shows them.
+  static void forgetResLoaded(const std::string& url) { clearResLoaded(url, false); }
   /// Empties the result cache (a fresh kit).
   static void resetCache();
 

@@ -145,6 +145,8 @@ void View::applyAttributes(LayoutNode element, Component& comp, View* view) {
         if (!v.bind(*view, &comp))
           App::log().error("layout " + layoutName(element) + ": var " + v.name + " does not fit the " +
                            element.name() + " built for it");
+        else if (&comp != view)
+          view->vars_[v.name] = std::dynamic_pointer_cast<Component>(comp.shared_from_this());
         break;
       }
       continue;

@@ -76,6 +76,9 @@ private:
   static void applyAttributes(LayoutNode element, Component& comp, View* view);
 
   LayoutNode layout_;
+  // The controls the var fields point at, held by the view: one taken off its parent stays valid for the
+  // view's code, which puts it back later (birds, glows). A rebuild replaces them by name.
+  std::map<std::string, ComponentPtr, std::less<>> vars_;
 };
 
 using ViewPtr = std::shared_ptr<View>;

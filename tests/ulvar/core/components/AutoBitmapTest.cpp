@@ -63,6 +63,15 @@ TEST_F(AutoBitmapTest, SizeChangesInOneTurnCostOneResize) {
   EXPECT_FALSE(pic->disposed());
 }
 
+TEST_F(AutoBitmapTest, ASizePastTheWholeNumbersWrapsAsAWholeNumberField) {
+  ab->setBitmap(kittest::solid(60, 20, 0xFF336699));
+  ab->setSizeGrid(ulvar::SizeGrid{4, 4, 4, 4});
+  ab->setWidth(4294967296.0 + 100);  // 2^32 + 100
+  frame();
+  ASSERT_EQ(ab->shownFrames().size(), 1u);
+  EXPECT_EQ(ab->shownFrames()[0]->width(), 100);
+}
+
 TEST_F(AutoBitmapTest, AnEmptyListKeepsAnUnslicedPictureOnScreen) {
   auto pic = kittest::solid(8, 8, 0xFFFFFFFF);
   ab->setBitmap(pic);

@@ -1,8 +1,12 @@
 // The picture component: class, file and package urls, the kept size, late results, mirroring and dispose.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../../PictureFixture.h"
+#include "runtime/assets/ClassDomain.h"
 #include "ulvar/App.h"
+#include "ulvar/core/components/Clip.h"
 #include "ulvar/core/components/Image.h"
 #include "ulvar/core/events/UIEvent.h"
 #include "ulvar/core/managers/AssetManager.h"
@@ -143,7 +147,7 @@ TEST_F(ImageTest, TwoImagesOfOnePackageShareOneDecoding) {
   EXPECT_EQ(a->width(), 64);
 }
 
-TEST_F(ImageTest, APackageWithoutItsPictureAnswersEveryoneAndIsTriedAgain) {
+TEST_F(ImageTest, APackageWithoutItsPictureAnswersEveryoneAndIsNotUnpackedAgain) {
   kittest::PackageSpec wrong;
   wrong.bitmaps = {{"IMG_somebody_else", kittest::solid(8, 8, 0xFF000000)}};
   const std::string url = file("nobody.pkg", wrong.bytes());
@@ -156,11 +160,18 @@ TEST_F(ImageTest, APackageWithoutItsPictureAnswersEveryoneAndIsTriedAgain) {
   EXPECT_EQ(answered, 2);  // both were told, with nothing
   EXPECT_EQ(a->bitmapData(), nullptr);
   EXPECT_EQ(kittest::logged("holds no picture IMG_nobody"), 1);
-  // The failure is not kept: a later request decodes again.
-  auto c = image();
-  c->setUrl(url);
-  settle();
-  EXPECT_EQ(kittest::logged("holds no picture IMG_nobody"), 2);
+  const size_t packages = rt::ClassDomain::program().packageCount();
+  // The failure is kept: later requests are answered with nothing, the package is neither unpacked nor added again.
+  for (int i = 0; i < 3; ++i) {
+    auto c = image();
+    c->addEventListener(ulvar::UIEvent::IMAGE_LOADED, [&](rt::Event&) { ++answered; });
+    c->setUrl(url);
+    settle();
+    EXPECT_EQ(c->bitmapData(), nullptr);
+  }
+  EXPECT_EQ(answered, 5);
+  EXPECT_EQ(kittest::logged("holds no picture IMG_nobody"), 1);
+  EXPECT_EQ(rt::ClassDomain::program().packageCount(), packages);
 }
 
 TEST_F(ImageTest, AMissingFileLeavesTheImageEmptyAndTheQueueGoesOn) {
@@ -171,6 +182,40 @@ TEST_F(ImageTest, AMissingFileLeavesTheImageEmptyAndTheQueueGoesOn) {
   EXPECT_EQ(img->bitmapData(), nullptr);
   EXPECT_NE(next->bitmapData(), nullptr);
   EXPECT_EQ(kittest::logged("load error: " + (dir / "nothing.pkg").string()), 1);
+}
+
+TEST_F(ImageTest, DisposeOfAnImageOrAClipKeepsTheLoadersSharedPicture) {
+  const std::string url = file("shared.png", kittest::pngOf(*kittest::solid(20, 10, 0xFF3366CC)));
+  struct Case {
+    const char* name;
+    std::function<void()> disposeOne;
+  };
+  const Case cases[] = {
+      {"an image", [&] {
+         auto other = image();
+         other->setUrl(url);
+         settle();
+         other->dispose(true);
+       }},
+      {"a clip", [&] {
+         auto clip = ulvar::make<ulvar::Clip>(url, 1, 1);
+         main->addChild(clip);
+         settle();
+         ASSERT_NE(clip->bitmap().bitmapData(), nullptr);
+         clip->dispose(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto viewer = image();
+    viewer->setUrl(url);
+    settle();
+    const auto shared = viewer->bitmapData();
+    ASSERT_NE(shared, nullptr);
+    c.disposeOne();
+    EXPECT_FALSE(shared->disposed());  // the viewer still shows it
+    EXPECT_TRUE(ulvar::App::loader().getResLoaded(url, ulvar::ResLoader::BMD).isNull());
+  }
 }
 
 TEST_F(ImageTest, DisposeLetsGoOfOneImageOnly) {

@@ -30,7 +30,8 @@ protected:
   }
   std::vector<bool> selection(RadioGroup& g) {
     std::vector<bool> s;
-    for (auto* b : *g.items()) s.push_back(b->selected());
+    const auto items = *g.items();
+    for (const auto& b : items) s.push_back(b->selected());
     return s;
   }
 
@@ -47,7 +48,7 @@ TEST_F(RadioGroupTest, LabelsMakeNamedButtonsSideBySide) {
   ASSERT_EQ(g->items()->size(), 3u);
   double x = 0;
   for (size_t k = 0; k < 3; ++k) {
-    auto* b = (*g->items())[k];
+    auto b = (*g->items())[k];
     EXPECT_EQ(b->name(), "item" + std::to_string(k));
     EXPECT_EQ(b->x(), x);
     EXPECT_EQ(b->y(), 0);
@@ -100,7 +101,7 @@ TEST_F(RadioGroupTest, SelectionCases) {
        {false, false, false}, {}},
       {"dataSource \"2\" selects index 2", [](RadioGroup& g, auto&) { g.setDataSource(rt::Value("2")); }, 2,
        {false, false, true}, {2}},
-      {"selection by button", [](RadioGroup& g, auto&) { g.setSelection((*g.items())[1]); }, 1, {false, true, false},
+      {"selection by button", [](RadioGroup& g, auto&) { g.setSelection((*g.items())[1].get()); }, 1, {false, true, false},
        {1}},
   };
   for (const Case& tc : cases) {
@@ -144,9 +145,30 @@ TEST_F(RadioGroupTest, DataSourceListReplacesTheButtonsAndSettingsReachEveryButt
   g->setLabelSize(20);
   g->setLabelMargin("3");
   frame();
-  for (auto* b : *g->items()) {
+  const auto items = *g->items();
+  for (const auto& b : items) {
     EXPECT_EQ(b->labelColors().substr(0, 15), "16711680,65280,");
     EXPECT_DOUBLE_EQ(b->labelSize(), 18);
     EXPECT_EQ(b->labelMargin(), "3,0,0,0");
   }
+}
+
+TEST_F(RadioGroupTest, AButtonDroppedInCodeOrOutlivingTheGroupLeavesNothingDangling) {
+  auto g = group("A,B,C");
+  std::shared_ptr<ulvar::RadioButton> kept = (*g->items())[2];
+  g->removeChild(g->getChildByName("item1").get());  // the group held it alone: it is gone
+  EXPECT_EQ(g->items()->size(), 2u);
+  g->setSelectedIndex(1);
+  EXPECT_EQ(g->selection(), nullptr);
+  g->setSelectedIndex(2);
+  EXPECT_EQ(g->selection(), kept);
+  EXPECT_TRUE(kept->selected());
+  frame();  // the deferred layout skips the gone button
+
+  // A button kept after its group is gone selects nothing when clicked.
+  told.clear();
+  g->removeFromContainer();
+  g.reset();
+  kept->clickHandler().execute();
+  EXPECT_TRUE(told.empty());
 }

@@ -5,6 +5,7 @@
 #include "SkinFixture.h"
 #include "runtime/display/ColorMatrixFilter.h"
 #include "support/ScreenDriver.h"
+#include "support/Screens.h"
 #include "ulvar/core/components/AutoBitmap.h"
 #include "ulvar/core/components/RadioButton.h"
 #include "ulvar/editor/core/View.h"
@@ -266,4 +267,31 @@ TEST_F(UMenuButtonTest, CheckBoxAndRadioButtons) {
   EXPECT_EQ(menuRadio->value(), rt::Value("shu"));
   plain->setValue(7);
   EXPECT_EQ(plain->value(), rt::Value(7));
+}
+
+TEST_F(UMenuButtonTest, ALayoutCaptionDrawsInTheFaceItNames) {
+  struct Case {
+    const char* name;
+    const char* xml;
+    bool inked;
+  };
+  const Case cases[] = {
+      {"menu button", R"(<UMenuButton skin="png.test.plate" label="全部" labelFont="Microsoft YaHei" labelSize="24"
+                         labelColors="0xffffff"/>)", true},
+      {"plain button", R"(<Button skin="png.test.plate" label="全部" labelFont="Microsoft YaHei" labelSize="24"
+                          labelColors="0xffffff"/>)", true},
+      // The kit's default face is never registered: a layout caption without a face shows nothing.
+      {"no face named", R"(<UMenuButton skin="png.test.plate" label="全部" labelSize="24" labelColors="0xffffff"/>)",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto b = std::dynamic_pointer_cast<ulvar::Button>(ulvar::View::createComp(ulvar::View::parseLayout(c.name, c.xml)));
+    ASSERT_NE(b, nullptr);
+    main->addChild(b);
+    frame();
+    const int ink = screens::inkedPixels(b->btnLabel());
+    EXPECT_EQ(ink > 20, c.inked) << ink;
+    main->removeChild(b.get());
+  }
 }

@@ -53,6 +53,8 @@ TEST_F(UProgressBarTest, TheWindowFollowsValueAxisEndAndGrid) {
       {"toright on a column is tobottom", 20, 100, "vertical", "toright", nullptr, 0.5, {0, 0, 20, 50}},
       {"column with grid", 20, 100, "vertical", "totop", "1,10,1,10", 0.5, {1, 50, 18, 40}},
       {"not a number is empty", 200, 20, "horizontal", "toright", nullptr, NAN, {0, 0, 0, 20}},
+      {"an inset past the whole numbers wraps", 200, 20, "horizontal", "toright", "4294967306,0,0,0", 1,
+       {10, 0, 190, 20}},
   };
   for (const Case& c : cases) {
     auto b = bar(c.w, c.h);

@@ -267,6 +267,25 @@ TEST_F(ViewTest, ReCreateOfTheWholeViewBindsEveryField) {
   EXPECT_EQ(v->numChildren(), 13);
 }
 
+TEST_F(ViewTest, AVarControlTakenOffItsParentStaysTheViewsUntilItIsPutBack) {
+  auto v = ulvar::make<ulvar::tests::BuilderUI>();
+  Component* first = v->box_first;
+  std::weak_ptr<rt::DisplayObject> watch = first->weak_from_this();
+  v->removeChild(first);  // the parent was its only other owner
+  ASSERT_FALSE(watch.expired());
+  EXPECT_EQ(v->box_first, first);
+  first->setX(40);
+  v->addChild(first->self());
+  EXPECT_EQ(first->parent(), v.get());
+  EXPECT_EQ(first->x(), 40);
+  // A rebuild lets go of the old controls, and so does the view when it goes.
+  v->reCreate();
+  EXPECT_TRUE(watch.expired());
+  std::weak_ptr<rt::DisplayObject> second = v->box_second->weak_from_this();
+  v.reset();
+  EXPECT_TRUE(second.expired());
+}
+
 TEST_F(ViewTest, LoadUiBuildsFromThePackedLayoutsOnlyWhenThePathIsThere) {
   ulvar::App::onUIloadComplete(rt::Value::object({{"ui/Packed", R"(<View width="77"><Box name="inside"/></View>)"},
                                                   {"ui/Broken", 5}}));
