@@ -190,16 +190,18 @@ FakeBattleServer::Battle FakeBattleServer::prologue(const std::string& fightId) 
   for (const auto& [id, configId] : prologueCards()) a.push(moveCard(id, "heap"));
   fill(a, 6);
   then(a, turn("hero1", 10, cardsOf(0, 3)));
+  // Each later stretch lays the rows out again once the cards played have gone to the field, as a server does.
+  const rt::Value tidy = rt::Value::object({{"type", "tidy"}});
   // B: counts 110, 37 and 59, then the battle runs on to the player's first turn with three cards.
-  rt::Value s1 = rt::Value::array({rt::Value::object({{"type", "setRound"}, {"round", 2}})});
+  rt::Value s1 = rt::Value::array({rt::Value::object({{"type", "setRound"}, {"round", 2}}), tidy});
   fill(s1, 110);
   then(s1, turn("hero1", 10, cardsOf(3, 3)));
   // C: counts 56 and 35, then two cards.
-  rt::Value s2 = rt::Value::array({rt::Value::object({{"type", "setRound"}, {"round", 3}})});
+  rt::Value s2 = rt::Value::array({rt::Value::object({{"type", "setRound"}, {"round", 3}}), tidy});
   fill(s2, 64);
   then(s2, turn("hero1", 10, cardsOf(6, 2)));
   // D: count 138, then one card.
-  rt::Value s3 = rt::Value::array({rt::Value::object({{"type", "setRound"}, {"round", 4}})});
+  rt::Value s3 = rt::Value::array({rt::Value::object({{"type", "setRound"}, {"round", 4}}), tidy});
   fill(s3, 84);
   then(s3, turn("hero1", 10, cardsOf(8, 1)));
   // E: count 10, where the closing text ends the battle.
