@@ -304,3 +304,27 @@ TEST_F(EventsWindow, ABuyPlacesAnOrderAndPaysTheOfferItWasPlacedFor) {
     EXPECT_EQ(platform->pays.size(), 1u) << "no payment";
   }
 }
+
+TEST_F(EventsWindow, WithTheSignInLockedItsTabAndItsEntryOnlyAlert) {
+  server.answer(2200, testsupport::json(R"([{"type": 4, "level": 20, "describe": "签到"}])"));
+  openMain();
+  rt::Value record = controllers().unlockController->record();
+  record.set("4", 0);
+  open(&tarvek::NewsController::showActivityWindow);
+  driver.tap(*window()->btn_sign);
+  frame();
+  EXPECT_TRUE(window()->item_actives->visible()) << "the tab stays";
+  EXPECT_EQ(news().selectedIndex(), 1);
+  ASSERT_TRUE(alerts().alertShowing());
+  EXPECT_EQ(alerts().queue().front().text, "20级此功能开放");
+  alerts().tap();
+
+  // From the home page nothing opens but the alert.
+  home();
+  const size_t before = server.requests().size();
+  news().showSignWindow();
+  frame();
+  ASSERT_TRUE(alerts().alertShowing());
+  EXPECT_TRUE(homeShown());
+  EXPECT_TRUE(codesFrom(before).empty());
+}
