@@ -7,6 +7,7 @@
 #include "module/armyGroup/ArmyGroupConfig.h"
 #include "module/armyGroup/RowFields.h"
 #include "util/ModelManager.h"
+#include "data/StoreTables.h"
 
 namespace tarvek {
 
@@ -29,8 +30,7 @@ bool ArmyGroupModel::isAbleJoin() const {
 
 std::string ArmyGroupModel::instruction() const {
   auto* s = store();
-  rt::Value lang = s ? s->configInfo["lang"] : rt::Value();
-  return lang.isNullish() ? std::string() : lang.toString();
+  return store::textOf(s ? s->configInfo["lang"] : rt::Value());
 }
 
 bool ArmyGroupModel::hasNewApply() const {

@@ -1,6 +1,8 @@
 #include "module/armyGroup/RowFields.h"
 
 #include "runtime/core/Trace.h"
+#include "data/StoreTables.h"
+#include "util/NumUtils.h"
 
 namespace tarvek {
 
@@ -17,10 +19,7 @@ rt::Value RowFields::field(const char* key) {
   return v;
 }
 
-std::string RowFields::text(const char* key) {
-  rt::Value v = field(key);
-  return v.isNullish() ? std::string() : v.toString();
-}
+std::string RowFields::text(const char* key) { return store::textOf(field(key)); }
 
 int32_t RowFields::integer(const char* key) {
   rt::Value v = field(key);
@@ -29,12 +28,11 @@ int32_t RowFields::integer(const char* key) {
 
 int64_t RowFields::seconds(const char* key) {
   rt::Value v = field(key);
-  return v.isNullish() ? 0 : static_cast<int64_t>(v.toNumber());
+  return v.isNullish() ? 0 : NumUtils::wholeNumber(v.toNumber());
 }
 
 std::string RowFields::optionalText(const char* key) const {
-  rt::Value v = row_.isObject() ? row_.get(key) : rt::Value();
-  return v.isNullish() ? std::string() : v.toString();
+  return store::textOf(row_.isObject() ? row_.get(key) : rt::Value());
 }
 
 }  // namespace tarvek

@@ -3,6 +3,7 @@
 #include "data/MailData.h"
 #include "data/StoreTables.h"
 #include "util/DateUtils.h"
+#include "util/NumUtils.h"
 
 namespace tarvek {
 
@@ -21,7 +22,7 @@ rt::Value MailModel::getMailList() const {
     auto vo = std::make_shared<MailItemVo>();
     vo->sId = entry["id"].toInt32();
     vo->isNew = !entry["isRead"].toBoolean();
-    vo->time_data = DateUtils::getFormatDate(static_cast<int64_t>(entry["time"].toNumber()));
+    vo->time_data = DateUtils::getFormatDate(NumUtils::wholeNumber(entry["time"].toNumber()));
     vo->title = store::textOf(entry["title"]);
     rows.push(rt::Value(vo));
   }

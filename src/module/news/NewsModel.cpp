@@ -8,12 +8,9 @@
 #include "runtime/core/Trace.h"
 #include "util/DateUtils.h"
 #include "util/ModelManager.h"
+#include "data/StoreTables.h"
 
 namespace tarvek {
-
-namespace {
-std::string textOf(const rt::Value& v) { return v.isNullish() ? std::string() : v.toString(); }
-}  // namespace
 
 bool NewsModel::isInviteActive() const {
   auto* news = data_->getSubData<NewsData>();
@@ -43,10 +40,10 @@ std::vector<NewsChargeItemVoPtr> NewsModel::getChargeList() const {
     vo->type = NewsChargeItemVo::TYPE_MONTH_CARD;
     vo->configId = row["configId"].toInt32();
     vo->count = row["amount"].toInt32();
-    vo->icon = textOf(row["icon"]);
+    vo->icon = store::textOf(row["icon"]);
     const rt::Value lang = ModelManager::getLangDetail(row["lang"]);
-    vo->name = textOf(lang["name"]);
-    vo->describe = textOf(lang["description"]);
+    vo->name = store::textOf(lang["name"]);
+    vo->describe = store::textOf(lang["description"]);
     vo->rmb = row["rmb"].toInt32();
     vo->rmbDescribe = std::to_string(vo->rmb) + NewsConfig::YUAN;
     const rt::Value held = store::find(news->monthCardGetInfoDic, vo->configId);
