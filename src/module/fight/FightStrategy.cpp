@@ -9,10 +9,11 @@
 #include "module/loader/LoadType.h"
 #include "module/loader/LoaderController.h"
 #include "module/main/MainController.h"
-#include "orvel/core/implement/ResponseContent.h"
 #include "orvel/core/interfaces/ICommand.h"
 #include "orvel/core/interfaces/IData.h"
 #include "util/ModelManager.h"
+#include "module/util/ReplyFields.h"
+#include "module/util/ScreenUtil.h"
 
 namespace tarvek {
 
@@ -73,20 +74,16 @@ void FightStrategy::rowTapped(ulvar::ListClickEvent* click) {
   if (!click || !click->currentTarget) return;
   auto* row = dynamic_cast<FightView::StrategyRow*>(click->currentTarget.get());
   if (!row || !row->data.isObject()) return;
-  for (rt::DisplayObject* d = click->target.get(); d && d != row; d = d->parent()) {
-    if (d != row->btn_play) continue;
-    command->call(GameCommand::MAP_DUNGEON_BATTLE_EXAMPLE_PLAYBACK,
-                  view->strategy.own(rt::Handler(this, &FightStrategy::startReplay)),
-                  rt::Value::object({{"dungeonIndex", chapterIndex_},
-                                     {"battleIndex", stageIndex_},
-                                     {"exampleIndex", row->data["recordIndex"].toInt32()}}));
-    return;
-  }
+  if (!isWithin(click->target.get(), row->btn_play)) return;
+  command->call(GameCommand::MAP_DUNGEON_BATTLE_EXAMPLE_PLAYBACK,
+                view->strategy.own(rt::Handler(this, &FightStrategy::startReplay)),
+                rt::Value::object({{"dungeonIndex", chapterIndex_},
+                                   {"battleIndex", stageIndex_},
+                                   {"exampleIndex", row->data["recordIndex"].toInt32()}}));
 }
 
 void FightStrategy::startReplay(const rt::Value& reply, const rt::Value&) {
-  auto* rc = orvel::ResponseContent::from(reply);
-  if (!rc || rc->errno_ != 0) return;
+  if (!reply::succeeded(reply)) return;
   controllerContainer->fightController->showView(FightType::RECORDS);
 }
 

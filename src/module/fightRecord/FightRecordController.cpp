@@ -112,8 +112,7 @@ void FightRecordController::rowTapped(ulvar::ListClickEvent* click) {
   if (!click || !click->currentTarget) return;
   auto* row = dynamic_cast<FightRecordView::Row*>(click->currentTarget.get());
   if (!row || !row->data.isObject()) return;
-  for (rt::DisplayObject* d = click->target.get(); d && d != row; d = d->parent())
-    if (d == row->btn_replay) return replay(row->data["id"].toInt32());
+  if (isWithin(click->target.get(), row->btn_replay)) replay(row->data["id"].toInt32());
 }
 
 void FightRecordController::replay(int32_t id) {

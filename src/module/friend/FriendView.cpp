@@ -10,6 +10,7 @@
 #include "layouts/module/publicComponents/HeadItemRendererUI.h"
 #include "module/friend/FriendItemVo.h"
 #include "module/util/UrlManager.h"
+#include "module/util/ScreenUtil.h"
 
 namespace tarvek {
 
@@ -40,12 +41,6 @@ void drawListRow(FriendView::Row* row, const rt::Value& data) {
   drawCommon(row, *vo);
   row->btn_get->setVisible(false);
   row->btn_give->setVisible(false);
-}
-
-bool within(const rt::DisplayObject* target, const rt::DisplayObject* control) {
-  for (auto* o = target; o; o = o->parent())
-    if (o == control) return true;
-  return false;
 }
 
 std::vector<std::string> chosenNames(ulvar::URepeatTouchScrollList* list) {
@@ -98,9 +93,9 @@ void FriendView::friendRowTapped(ulvar::ListClickEvent* click) {
   if (!row || !vo) return;
   const rt::DisplayObject* target = click->target.get();
   // A disabled button takes the tap and does nothing.
-  if (within(target, row->btn_give)) {
+  if (isWithin(target, row->btn_give)) {
     if (!row->btn_give->disabled() && giveHandler_) giveHandler_(*vo);
-  } else if (within(target, row->btn_get)) {
+  } else if (isWithin(target, row->btn_get)) {
     if (!row->btn_get->disabled() && getHandler_) getHandler_(*vo);
   } else if (itemClickHandler_) {
     itemClickHandler_(*vo);
