@@ -157,15 +157,16 @@ void NewsController::setRing() {
   NewsUI* ui = view_.page().ui();
   auto* unlock = controllerContainer->unlockController;
   if (!ui || !unlock) return;
-  auto* ring = ui->frame_welfare;
-  if (unlock->getClickState(UnlockType::BTN_NEWS_WELFARE) == 2 && _selectedIndex != NewsConfig::TAB_WELFARE) {
-    ring->setVisible(true);
-    ring->play();
+  const bool glowing = unlock->getClickState(UnlockType::BTN_NEWS_WELFARE) == 2;
+  if (glowing && _selectedIndex != NewsConfig::TAB_WELFARE) {
+    ui->frame_welfare->setVisible(true);
+    ui->frame_welfare->play();
     return;
   }
-  if (unlock->getClickState(UnlockType::BTN_NEWS_WELFARE) == 2) welfareTapped();
-  ring->stop();
-  ring->setVisible(false);
+  // Opened on the welfare tab, the glow ends as a tap on it would end it.
+  if (glowing) return welfareTapped();
+  ui->frame_welfare->stop();
+  ui->frame_welfare->setVisible(false);
 }
 
 void NewsController::welfareTapped() {
@@ -236,12 +237,11 @@ void NewsController::renderCharge(NewsChargeItemRendererUI* row, NewsChargeItemV
   row->clip_back->setFrame(row->selected() ? 2 : 1);
 }
 
-void NewsController::selectCharge(NewsChargeItemRendererUI* row, NewsChargeItemVo*) {
+void NewsController::selectCharge(NewsChargeItemRendererUI*, NewsChargeItemVo*) {
   NewsUI* ui = view_.page().ui();
   if (!ui) return;
   for (const auto& r : ui->item_charge->list_diamonds->items())
-    if (auto* other = dynamic_cast<NewsChargeItemRendererUI*>(r.get())) other->clip_back->setFrame(other->selected() ? 2 : 1);
-  if (row) row->clip_back->setFrame(row->selected() ? 2 : 1);
+    if (auto* row = dynamic_cast<NewsChargeItemRendererUI*>(r.get())) row->clip_back->setFrame(row->selected() ? 2 : 1);
 }
 
 void NewsController::buyTapped() {

@@ -109,16 +109,15 @@ using module::systemSet::SystemSetUI;
 
 void SystemSetController::showWindow() {
   createdThisOpening_ = false;
-  RequestChain(command, controllerContainer->loaderController, alive_)
-      .load("TYPE_SYSTEM_SET")
-      .then(GameCommand::CLIENT_GET_INFO, [this] { return readPage(); }, [this](const rt::Value&) { pageReadOk_ = true; }, false)
-      .then(GameCommand::CARD_ALREADY_OWN_SET, rt::Value::object({{"ids", rt::Value::null()}}))
-      .run([this] { pageDataRead(); });
+  readPage(RequestChain(command, controllerContainer->loaderController, alive_).load("TYPE_SYSTEM_SET"));
 }
 
-rt::Value SystemSetController::readPage() {
+void SystemSetController::readPage(RequestChain chain) {
+  // The record read goes on whatever its errno; a failed owned-cards read ends the opening.
   pageReadOk_ = false;
-  return rt::Value(kRecordType);
+  chain.then(GameCommand::CLIENT_GET_INFO, rt::Value(kRecordType), [this](const rt::Value&) { pageReadOk_ = true; }, false)
+      .then(GameCommand::CARD_ALREADY_OWN_SET, rt::Value::object({{"ids", rt::Value::null()}}))
+      .run([this] { pageDataRead(); });
 }
 
 void SystemSetController::pageDataRead() {
@@ -135,11 +134,9 @@ void SystemSetController::pageDataRead() {
     return;
   }
   createdThisOpening_ = true;
-  RequestChain(command, controllerContainer->loaderController, alive_)
-      .then(GameCommand::CLIENT_ADD, rt::Value::object({{"type", kRecordType}, {"content", newRecord()}}), {}, false)
-      .then(GameCommand::CLIENT_GET_INFO, [this] { return readPage(); }, [this](const rt::Value&) { pageReadOk_ = true; }, false)
-      .then(GameCommand::CARD_ALREADY_OWN_SET, rt::Value::object({{"ids", rt::Value::null()}}))
-      .run([this] { pageDataRead(); });
+  readPage(RequestChain(command, controllerContainer->loaderController, alive_)
+               .then(GameCommand::CLIENT_ADD, rt::Value::object({{"type", kRecordType}, {"content", newRecord()}}), {},
+                     false));
 }
 
 void SystemSetController::fillAndPush(const rt::Value& record) {

@@ -4,6 +4,7 @@
 #include "container/ModuleController.h"
 #include "module/systemSet/SystemSetConfig.h"
 #include "module/systemSet/SystemSetView.h"
+#include "module/util/RequestChain.h"
 #include "module/util/PlayerRecord.h"
 #include "runtime/core/Handler.h"
 #include "runtime/core/Value.h"
@@ -50,7 +51,8 @@ private:
   void newRecordSaved(const rt::Value& reply, const rt::Value& param);
   void finishInit(bool applySwitches);
 
-  rt::Value readPage();
+  /// Appends the record read and the owned-cards read to chain and runs it.
+  void readPage(RequestChain chain);
   void pageDataRead();
   void fillAndPush(const rt::Value& record);
   void soundOff();
