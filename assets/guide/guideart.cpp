@@ -11,23 +11,11 @@
 #include <vector>
 
 #include "runtime/assets/PackageBuilder.h"
+#include "placeholder/Png.h"
 
 namespace {
 
 using Paint = std::function<void(cairo_t*, int frame)>;
-
-std::vector<uint8_t> pngOf(cairo_surface_t* s) {
-  std::vector<uint8_t> out;
-  cairo_surface_write_to_png_stream(
-      s,
-      [](void* closure, const unsigned char* data, unsigned int len) {
-        auto* v = static_cast<std::vector<uint8_t>*>(closure);
-        v->insert(v->end(), data, data + len);
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &out);
-  return out;
-}
 
 // One picture of `frames` cells side by side, each painted with the cell's origin at (0, 0).
 std::vector<uint8_t> sheet(int w, int h, int frames, const Paint& paint) {
@@ -42,7 +30,7 @@ std::vector<uint8_t> sheet(int w, int h, int frames, const Paint& paint) {
     cairo_restore(cr);
   }
   cairo_destroy(cr);
-  auto bytes = pngOf(s);
+  auto bytes = placeholder::pngBytes(s);
   cairo_surface_destroy(s);
   return bytes;
 }

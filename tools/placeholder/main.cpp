@@ -21,6 +21,7 @@
 
 #include "Art.h"
 #include "runtime/assets/PackageBuilder.h"
+#include "Png.h"
 
 namespace {
 
@@ -54,19 +55,6 @@ bool parseSpec(std::string text, Spec& s) {
     s.sheet = !s.effect && s.name.rfind("frame_", 0) != 0;
   }
   return true;
-}
-
-std::vector<uint8_t> png(cairo_surface_t* s) {
-  std::vector<uint8_t> out;
-  cairo_surface_write_to_png_stream(
-      s,
-      [](void* closure, const unsigned char* data, unsigned int len) {
-        auto* v = static_cast<std::vector<uint8_t>*>(closure);
-        v->insert(v->end(), data, data + len);
-        return CAIRO_STATUS_SUCCESS;
-      },
-      &out);
-  return out;
 }
 
 // 8-bit mono PCM at 8 kHz: the players read it by its content, so any file name serves.
@@ -259,7 +247,7 @@ int main(int argc, char** argv) {
       cairo_restore(cr);
     }
     cairo_destroy(cr);
-    builder.addFile(file, png(surf));
+    builder.addFile(file, placeholder::pngBytes(surf));
     cairo_surface_destroy(surf);
     listing += s.name + "\t" + std::to_string(s.width) + "x" + std::to_string(s.height) +
                (frames > 1 ? "x" + std::to_string(frames) : "") + "\t" + placeholder::describe(pic) + "\n";
