@@ -23,7 +23,7 @@ public:
   /// A link with one space before and after it, outside the link.
   RichText& padded(std::string_view shown, std::string target);
   RichText& append(const RichText& other);
-  /// Our own markup with {0}, {1}… each replaced by the escaped value (a Part's template with a name in it).
+  /// Our own markup with {0}, {1}… each replaced by the escaped value (a text template with a name in it).
   static RichText format(std::string_view markupTemplate, std::initializer_list<std::string_view> values);
 
   bool empty() const { return pieces_.empty(); }
