@@ -28,4 +28,9 @@ bool isIosDevice(const std::string& osName) {
   return false;
 }
 
+int64_t coolDownPrice(int64_t secondsLeft, int64_t unitSeconds, int64_t unitPrice) {
+  if (secondsLeft <= 0 || unitSeconds <= 0) return 0;
+  return (secondsLeft / unitSeconds + (secondsLeft % unitSeconds ? 1 : 0)) * unitPrice;
+}
+
 }  // namespace tarvek

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers every screen needs the same way.
+#include <cstdint>
 #include <string>
 
 #include "runtime/core/Handler.h"
@@ -17,5 +18,8 @@ void runOnce(rt::Handler& pending);
 bool isWithin(const rt::EventDispatcher* target, const rt::DisplayObject* control);
 /// The operating system's name names an Apple handheld (iPhone, iPod, iPad), in any case.
 bool isIosDevice(const std::string& osName);
+/// The price of ending a cool-down: unitPrice for every started unit of unitSeconds in what is left; 0 when
+/// nothing is left or the unit is 0 seconds or less.
+int64_t coolDownPrice(int64_t secondsLeft, int64_t unitSeconds, int64_t unitPrice);
 
 }  // namespace tarvek

@@ -8,6 +8,7 @@
 #include "module/main/MainWindowStyle.h"
 #include "module/util/KitLinkWorld.h"
 #include "module/util/PageLife.h"
+#include "module/util/ScreenUtil.h"
 #include "runtime/display/MouseEvent.h"
 #include "ulvar/core/components/Box.h"
 #include "ulvar/core/components/Label.h"
@@ -141,4 +142,11 @@ TEST_F(PagePieces, AHideOfAnOldShowingNeverEndsANewerOne) {
     list.window()->dispatchEvent(rt::MouseEvent(rt::MouseEvent::CLICK));
     EXPECT_EQ(taps, 1) << "the new showing's listener is alive";
   }
+}
+
+TEST(CoolDownPrice, EveryStartedUnitCostsOneUnitPrice) {
+  struct Case { int64_t left, unit, price, expected; };
+  for (const Case& c : {Case{61, 60, 10, 20}, Case{60, 60, 10, 10}, Case{1, 60, 10, 10}, Case{250, 60, 10, 50},
+                        Case{0, 60, 10, 0}, Case{-5, 60, 10, 0}, Case{100, 0, 10, 0}, Case{100, -1, 10, 0}})
+    EXPECT_EQ(tarvek::coolDownPrice(c.left, c.unit, c.price), c.expected) << c.left << "/" << c.unit;
 }
