@@ -130,6 +130,11 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   // The gift box is emptied by collecting it.
   server.answer(2801, content(rt::Value::null()));
   answerCorps(folder);
+  answerMap(folder);
+}
+
+rt::Value FixtureWorld::fixtureContentOf(const std::string& folder, const std::string& name) {
+  return fixtureContent(folder, name);
 }
 
 void FixtureWorld::answerCorps(const std::string& folder) {

@@ -4,6 +4,7 @@
 // 4201 played by the server's battles (every 4201 starts it again from its beginning).
 #include <map>
 #include <string>
+#include <vector>
 
 #include "runtime/core/Value.h"
 #include "support/FakeGameServer.h"
@@ -48,12 +49,26 @@ public:
   /// left it; a test may change it.
   rt::Value& corpsState() { return corps; }
 
+  /// The errno of a campaign request the campaign refuses (a stage not open, a reward not earned or taken).
+  static constexpr int kCampaignRefused = 1;
+  /// The campaign progress 701 reports (at start the 701 fixture); a test may change it.
+  rt::Value& campaign() { return campaign_; }
+  /// What a won battle of the stage at that position does to the progress.
+  void winCampaignStage(size_t dungeonIndex, size_t battleIndex);
+
 private:
   void answerMailbox(const std::string& folder);
   void answerFriends(const std::string& folder);
   std::string account(const FakeGameServer::Request& req) const { return accountOf(req.connection); }
   /// The corps commands: 2901 and 2918 from the state that 2910, 2919 and 2952 change, 104 a row per name.
   void answerCorps(const std::string& folder);
+  /// The campaign: 701 from the progress that won 711 battles change, 711, 722.
+  void answerMap(const std::string& folder);
+  rt::Value campaignChapter(int32_t chapterId);
+  rt::Value campaignStage(int32_t chapterId, int32_t stageId);
+  void settleCampaignFights();
+  /// The content of a fixture of the folder (a whole-reply file gives its content); undefined when none.
+  static rt::Value fixtureContentOf(const std::string& folder, const std::string& name);
 
   FakeGameServer& server;
 
@@ -66,6 +81,14 @@ private:
   rt::Value players_;
   rt::Value suggestions_;
   rt::Value corps, corpsDetail;
+  struct CampaignFight {
+    std::string fightId;
+    size_t dungeonIndex, battleIndex;
+  };
+  rt::Value chapterConfig_, stageConfig_, campaign_;
+  int32_t exploreCount_ = 0;
+  int campaignFightCount_ = 0;
+  std::vector<CampaignFight> campaignFights_;
 };
 
 }  // namespace testsupport

@@ -405,6 +405,9 @@ void GuideController::lock(const std::string& which) {
     if (fight) fight->setAutoFightBtnState(which == GuideConstant::AUTO_FIGHT_DISABLE);
     return;
   }
+  MapController* map = controllerContainer ? controllerContainer->mapController : nullptr;
+  if (map && which == GuideConstant::CHAPTER_LIST) return map->setChapterListDisDrag();
+  if (map && which == GuideConstant::STAGE_LIST) return map->setStageListDisDrag();
   rt::trace("guide: the list lock \"" + which + "\" has no screen to lock yet");
 }
 
