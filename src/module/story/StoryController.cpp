@@ -19,6 +19,7 @@ StoryController::StoryController(orvel::ICommand* cmd, orvel::IData* gameData, W
       reader_(cmd, gameData, kRecordType),
       model_(gameData) {
   view_.window().onBuilt([this](StoryUI& ui) {
+    StoryView::prepare(ui);
     ui.box_all->addEventListener("click", view_.window().life(), this, &StoryController::dialogueTapped);
   });
 }

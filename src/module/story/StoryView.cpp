@@ -20,14 +20,13 @@ void showHead(HeadItemRendererUI* head, const std::string& path) {
 }
 }  // namespace
 
-StoryView::StoryView() {
-  window_.onBuilt([](StoryUI& ui) {
-    ui.list_contents->renderHandler = rt::Handler(&StoryView::renderRow);
-    // A tap anywhere on the screen reaches the box.
-    ui.box_all->graphics().beginFill(0x000000, 0);
-    ui.box_all->graphics().drawRect(0, 0, 640, 960);
-    ui.box_all->graphics().endFill();
-  });
+StoryView::StoryView() = default;
+
+void StoryView::prepare(StoryUI& ui) {
+  ui.list_contents->renderHandler = rt::Handler(&StoryView::renderRow);
+  // Deaf to touches: every tap is the box's.
+  ui.list_contents->setMouseEnabled(false);
+  ui.list_contents->setMouseChildren(false);
 }
 
 StoryView::~StoryView() = default;

@@ -31,6 +31,8 @@ public:
   /// The page index now (the line in the top row).
   int pageIndex() const;
 
+  /// Wiring of a new window: the rows' drawing; the list is deaf to touches.
+  static void prepare(module::story::StoryUI& ui);
   static void renderRow(module::story::StoryItemRendererUI* row, const rt::Value& data);
 
 private:
