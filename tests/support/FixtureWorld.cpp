@@ -131,6 +131,7 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   server.answer(2801, content(rt::Value::null()));
   answerCorps(folder);
   answerMap(folder);
+  answerStage(folder);
 }
 
 rt::Value FixtureWorld::fixtureContentOf(const std::string& folder, const std::string& name) {

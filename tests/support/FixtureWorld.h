@@ -56,6 +56,22 @@ public:
   /// What a won battle of the stage at that position does to the progress.
   void winCampaignStage(size_t dungeonIndex, size_t battleIndex);
 
+  // ---- Exploring and robbers
+
+  /// Whether the next explores (714, 713) make a robber appear.
+  void setRobberOnExplore(bool appear) { robberOnExplore_ = appear; }
+  /// Sweep tickets 500 reports (at start the 500 fixture's term 11); a sweep spends one.
+  int32_t& tickets() { return tickets_; }
+  /// The robbers 2303 reports (at start the 2303 fixture) and the player's robber state of 2302.
+  rt::Value& robbers() { return robbers_; }
+  rt::Value& robberState() { return robberState_; }
+  /// The server time the robber world counts from (the 30 fixture).
+  int32_t robberClock() const { return robberClock_; }
+  /// Strength one robber fight takes off.
+  int32_t robberDamage = 300;
+  /// The fight ids 714 handed out.
+  const std::vector<std::string>& exploreFights() const { return exploreFights_; }
+
 private:
   void answerMailbox(const std::string& folder);
   void answerFriends(const std::string& folder);
@@ -65,6 +81,10 @@ private:
   /// The campaign: 701 from the progress that won 711 battles change, 711, 722.
   void answerMap(const std::string& folder);
   rt::Value campaignChapter(int32_t chapterId);
+  /// Explores (714, 713) of the campaign's stages, currencies (500) with the tickets, robbers (2302 to 2305).
+  void answerStage(const std::string& folder);
+  /// The stage at the position when it is open, its first condition passed and explores are left.
+  rt::Value explorableStage(const rt::Value& args);
   rt::Value campaignStage(int32_t chapterId, int32_t stageId);
   void settleCampaignFights();
   /// The content of a fixture of the folder (a whole-reply file gives its content); undefined when none.
@@ -89,6 +109,11 @@ private:
   int32_t exploreCount_ = 0;
   int campaignFightCount_ = 0;
   std::vector<CampaignFight> campaignFights_;
+  bool robberOnExplore_ = false;
+  int32_t tickets_ = 0;
+  rt::Value robbers_, robberState_, robberRecord_;
+  int32_t robberClock_ = 0;
+  std::vector<std::string> exploreFights_;
 };
 
 }  // namespace testsupport

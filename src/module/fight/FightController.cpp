@@ -85,7 +85,8 @@ FightController::FightController(orvel::ICommand* cmd, orvel::IData* gameData, W
     : ModuleController(cmd, gameData, windows, resources, controllers),
       model_(gameData),
       result_(gameData, controllers, &view_),
-      eve_(cmd, controllers) {
+      eve_(cmd, controllers),
+      strategy_(cmd, gameData, controllers, &view_) {
   result_.closeBattle = [this] { close(); };
   result_.resultEnded = [this] { dropTips(); };
   eve_.battle.prepare = [this](Callback ready, bool autoShow) { prepare(std::move(ready), autoShow); };

@@ -9,6 +9,7 @@
 #include "module/fight/FightEve.h"
 #include "module/fight/FightModel.h"
 #include "module/fight/FightResult.h"
+#include "module/fight/FightStrategy.h"
 #include "module/fight/FightTipVo.h"
 #include "module/fight/FightView.h"
 #include "runtime/core/Handler.h"
@@ -41,6 +42,8 @@ public:
   bool getHasWin() const { return result_.getHasWin(); }
   void setIds(int32_t chapterId, int32_t stageId, int32_t clashIndex);
   void setResultCondition(const std::string& condition) { _condition = condition; }
+  /// The strategy replays of the stage at these wire positions.
+  void showStrategy(int32_t chapterIndex, int32_t stageIndex) { strategy_.showStrategy(chapterIndex, stageIndex); }
   /// Disables (true) or enables the open screen's auto-fight button; a disabled one also offers no turn.
   void setAutoFightBtnState(bool disable = false);
   /// Ends the open battle screen; nothing with none open. Late replies of the battle are dropped.
@@ -128,6 +131,7 @@ private:
   FightView view_;
   FightResult result_;
   FightEve eve_;
+  FightStrategy strategy_;
   bool skippable_ = false;
   int32_t turnAp_ = 0;
   // The tip box, held while it is off the screen.

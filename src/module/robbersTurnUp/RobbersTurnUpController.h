@@ -1,5 +1,6 @@
 #pragma once
 #include "container/ModuleController.h"
+#include "runtime/core/Trace.h"
 
 namespace tarvek {
 
@@ -7,6 +8,9 @@ namespace tarvek {
 class RobbersTurnUpController : public ModuleController {
 public:
   using ModuleController::ModuleController;
+
+  /// Opens the robber screen; it fetches the robber itself.
+  virtual void showWindow() { rt::trace("robbers: the robber screen is not built yet"); }
 };
 
 }  // namespace tarvek

@@ -20,6 +20,7 @@
 #include "module/guide/GuideEvent.h"
 #include "module/main/MainWorld.h"
 #include "module/map/MapController.h"
+#include "module/stageInfo/StageInfoController.h"
 #include "module/story/StoryController.h"
 #include "module/unlock/UnlockController.h"
 #include "runtime/core/Json.h"
@@ -156,6 +157,19 @@ protected:
   std::vector<std::string> events;
 };
 
+/// The stage list alone: a tap on an open stage hands it to a detail that opens nothing.
+class MapStageTaps : public MapScreens {
+protected:
+  struct NoDetail : tarvek::StageInfoController {
+    NoDetail() : tarvek::StageInfoController(nullptr, nullptr, nullptr, nullptr, nullptr) {}
+    void showWindow(int32_t, const tarvek::MapStageItemRendererVoPtr&) override {}
+  };
+  MapStageTaps() : detail_(controllers().stageInfoController) { controllers().stageInfoController = &noDetail_; }
+  ~MapStageTaps() override { controllers().stageInfoController = detail_; }
+  NoDetail noDetail_;
+  tarvek::StageInfoController* detail_;
+};
+
 TEST_F(MapScreens, TheChapterStoryPlaysBeforeTheStageListOnceAndTheTutorialHearsEachStep) {
   openChapters();
   EXPECT_EQ(mainWindow().shownRecord()->tag, "MapUI") << "its back button ends the tutorial's overlay";
@@ -230,12 +244,12 @@ TEST_F(MapScreens, AnInvadedStageIsFoughtAtOnceAndTheListRedrawnWithoutAnOpenChe
   driver.screenshot("map_after_invasion");
 }
 
-TEST_F(MapScreens, TheOpenCheckGlowsTheNewStageWhicheverHalfOfTheReturnComesFirst) {
+TEST_F(MapStageTaps, TheOpenCheckGlowsTheNewStageWhicheverHalfOfTheReturnComesFirst) {
   openChapters();
   openStages(1);
   for (const bool storyFirst : {true, false}) {
     SCOPED_TRACE(storyFirst ? "story's end first" : "refresh first");
-    // A stage opened for its detail (not built yet: the map's part ends there), then its battle won.
+    // A stage opened for its detail (the map's part ends there), then its battle won.
     const int32_t stage = storyFirst ? 2 : 3;
     ASSERT_TRUE(driver.tap(*stageRow(stage)));
     driver.frame(2);
@@ -263,7 +277,7 @@ TEST_F(MapScreens, TheOpenCheckGlowsTheNewStageWhicheverHalfOfTheReturnComesFirs
   }
 }
 
-TEST_F(MapScreens, AWonLastStageOpensTheNextChapterWithTheSwordAndItsAlert) {
+TEST_F(MapStageTaps, AWonLastStageOpensTheNextChapterWithTheSwordAndItsAlert) {
   fake->campaign()[0]["mapBattles"][3].set("enable", true);
   openChapters();
   openStages(1);

@@ -40,6 +40,10 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
     if (!noticeSent_) {
       noticeSent_ = true;
       loop.setTimeout(1000, [this] { game.push(tarvek::GameCommand::SYSTEM_NOTICE_NOTIFY, drawNotice()); });
+      // A robber is at large: the home page shows its thief notice, which opens the arrest warrants.
+      loop.setTimeout(1000, [this] {
+        game.push(tarvek::GameCommand::ROBBER_NOTIFY, rt::Value::object({{"robberAppear", true}}));
+      });
     }
     FakeGameServer::Reply reply;
     reply.content = vip;

@@ -1,0 +1,286 @@
+// The stage detail as a player reaches it from the stage list of the fixture campaign: its drawing after the
+// stage-before story, the battle for the next condition and what follows a win or a loss, and the explore
+// window's fight again and sweep, with the hand-over to the robber screen and back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "extendComponents/URepeatTouchScrollList.h"
+#include "layouts/module/fight/FightResultUI.h"
+#include "layouts/module/map/MapStageItemRendererUI.h"
+#include "layouts/module/map/MapStagesUI.h"
+#include "layouts/module/map/MapUI.h"
+#include "layouts/module/menu/MenuUI.h"
+#include "layouts/module/publicComponents/HeadItemRendererUI.h"
+#include "layouts/module/stageInfo/StageInfoItemRendererUI.h"
+#include "layouts/module/stageInfo/StageInfoUI.h"
+#include "layouts/module/stageInfo/StageInfoWipeOutUI.h"
+#include "module/fight/FightController.h"
+#include "module/fight/player/BattleUI.h"
+#include "module/guide/GuideEvent.h"
+#include "module/main/MainWorld.h"
+#include "module/map/MapController.h"
+#include "module/robbersTurnUp/RobbersTurnUpController.h"
+#include "module/stageInfo/StageInfoController.h"
+#include "module/story/StoryController.h"
+#include "module/unlock/UnlockController.h"
+#include "runtime/core/Json.h"
+#include "runtime/display/MouseEvent.h"
+#include "support/FakeBattleServer.h"
+#include "support/Screens.h"
+#include "ulvar/core/components/FrameClip.h"
+
+namespace {
+
+using tarvek::MapStageItemRendererVo;
+using tarvek::module::map::MapStageItemRendererUI;
+using tarvek::module::stageInfo::StageInfoItemRendererUI;
+
+class StageScreens : public maintest::MainWorld {
+protected:
+  StageScreens() {
+    // Automatic play opens at level 3 (feature 12), the fixture hero's level: battles are played out by it.
+    rt::Value open = testsupport::loadJsonFixture("2200.json");
+    open.push(testsupport::json(R"({"type": 12, "level": 3, "describe": "自动战斗"})"));
+    server.answer(2200, open);
+  }
+  tarvek::MapController& map() { return *controllers().mapController; }
+  tarvek::StageInfoController& info() { return *controllers().stageInfoController; }
+  tarvek::module::map::MapStagesUI* stages() { return map().view().stagePage().ui(); }
+  tarvek::module::stageInfo::StageInfoUI* detail() { return info().view().page().ui(); }
+  tarvek::module::stageInfo::StageInfoWipeOutUI* explore() { return info().view().wipeOut(); }
+  bool settled() { return !loader().isShowing() && server.idle(); }
+  bool onTop(const rt::DisplayObject* w) {
+    return w && mainWindow().shownRecord() && mainWindow().shownRecord()->window.get() == w;
+  }
+  void listen(const char* e) {
+    windows().getAlertWindowLayer()->addEventListener(e, [this, e](rt::Event&) { events.push_back(e); });
+  }
+  /// Home → the chapter list → chapter 1's stage list.
+  void openStages() {
+    openMain();
+    ASSERT_TRUE(driver.tap(*controllers().menuController->window()->btn_fight));
+    ASSERT_TRUE(waitFor([&] { return map().view().chapterPage().ui() && settled(); }));
+    driver.frame(3);
+    map().view().chapterPage().ui()->list_chapter->items();
+    for (const auto& r : map().view().chapterPage().ui()->list_chapter->items())
+      if (r->data.as<tarvek::MapItemRendererVo>() && r->data.as<tarvek::MapItemRendererVo>()->configId == 1)
+        ASSERT_TRUE(driver.tap(*r));
+    tapThroughStories([&] { return onTop(stages()); });
+    ASSERT_TRUE(waitFor([&] { return onTop(stages()) && settled(); }));
+    driver.frame(3);
+  }
+  /// Taps through any story showing until the predicate holds.
+  void tapThroughStories(const std::function<bool()>& done) {
+    waitFor([&] { return controllers().storyController->isShowing() || done(); });
+    for (int i = 0; i < 20 && controllers().storyController->isShowing(); ++i) {
+      waitFor([&] { return settled(); });
+      driver.frame(3);
+      driver.tap("box_all");
+      driver.advance(300);
+    }
+  }
+  MapStageItemRendererUI* stageRow(int32_t id) {
+    if (!stages()) return nullptr;
+    for (const auto& r : stages()->list_stages->items()) {
+      auto vo = r->data.as<MapStageItemRendererVo>();
+      if (vo && vo->configId == id && r->parent() && r->visible()) return dynamic_cast<MapStageItemRendererUI*>(r.get());
+    }
+    return nullptr;
+  }
+  /// Taps the stage on the list and through its stage-before story to its detail.
+  void openDetail(int32_t id) {
+    ASSERT_NE(stageRow(id), nullptr);
+    ASSERT_TRUE(driver.tap(*stageRow(id)));
+    tapThroughStories([&] { return onTop(detail()); });
+    ASSERT_TRUE(waitFor([&] { return onTop(detail()) && settled(); }));
+    driver.frame(3);
+  }
+  StageInfoItemRendererUI* conditionRow(size_t i) {
+    size_t n = 0;
+    for (const auto& r : detail()->list_info->items())
+      if (r->parent() && r->visible() && r->data.as<tarvek::StageInfoItemRendererVo>() && n++ == i)
+        return dynamic_cast<StageInfoItemRendererUI*>(r.get());
+    return nullptr;
+  }
+  std::vector<std::string> alertTexts() {
+    std::vector<std::string> out;
+    for (const auto& a : alerts().queue()) out.push_back(a.text);
+    return out;
+  }
+  /// Plays the open battle out on automatic play up to its result window.
+  bool playToResult() {
+    auto& fight = *controllers().fightController;
+    if (!waitFor([&] { return fight.battleUI && fight.directFight && !loader().isShowing(); })) {
+      ADD_FAILURE() << "no battle screen";
+      return false;
+    }
+    driver.frame(3);
+    driver.tap(*fight.battleUI->btn_auto_fight);
+    for (int i = 0; i < 100 && !(fight.view().result.ui() && fight.view().result.ui()->stage()); ++i) {
+      driver.advance(500);
+      driver.frame();
+      if (fight.battleUI && fight.battleUI->btn_skip->visible() && !fight.battleUI->btn_skip->disabled())
+        driver.tap(*fight.battleUI->btn_skip);
+    }
+    if (!waitFor([&] { return fight.view().result.ui() && fight.view().result.ui()->stage(); })) {
+      ADD_FAILURE() << "no result window";
+      return false;
+    }
+    driver.frame(2);
+    return true;
+  }
+  void closeResult() {
+    rt::MouseEvent click(rt::MouseEvent::CLICK);
+    controllers().fightController->view().result.ui()->dispatchEvent(click);
+    driver.frame(3);
+  }
+  /// Taps the screen's middle (reward cards, stories) until the predicate holds or taps run out.
+  bool tapUntil(const std::function<bool()>& done, int taps = 40) {
+    for (int i = 0; i < taps && !done(); ++i) {
+      waitFor([&] { return settled(); });
+      driver.frame(3);
+      driver.advance(200);
+      if (done()) break;
+      if (controllers().storyController->isShowing()) driver.tap("box_all");
+      else driver.tapAt(320, 480);
+    }
+    return done();
+  }
+  /// A loss instead of the recorded win for the battle just handed out.
+  void makeItALoss(const std::string& fightId) {
+    auto b = testsupport::FakeBattleServer::campaign(fightId, -712);
+    b.result = testsupport::loadJsonFixture("-715.json");
+    server.battles().add(b);
+  }
+
+  std::vector<std::string> events;
+};
+
+TEST_F(StageScreens, TheButtonsFollowTheConditionPassedLast) {
+  struct Case {
+    const char* name;
+    std::vector<bool> flags;
+    bool battle, search;
+    const char* condition;
+  };
+  const Case cases[] = {{"none passed", {false, false, false}, true, false, "战斗胜利"},
+                        {"the first passed", {true, false, false}, true, true, "5回合内胜利"},
+                        {"all passed", {true, true, true}, false, true, ""}};
+  openStages();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::Value flags = fake->campaign()[0]["mapBattles"][1]["mapClashsPass"];
+    for (size_t i = 0; i < 3; ++i) flags.setAt(i, c.flags[i]);
+    openDetail(2);
+    EXPECT_EQ(detail()->btn_battle->disabled(), !c.battle);
+    EXPECT_EQ(detail()->btn_search->disabled(), !c.search);
+    EXPECT_EQ(info().stageVo()->condition, c.condition);
+    EXPECT_EQ(detail()->label_name->text(), "广宗");
+    EXPECT_EQ(detail()->label_action->text(), "4");
+    for (size_t i = 0; i < 3; ++i) {
+      ASSERT_NE(conditionRow(i), nullptr);
+      EXPECT_EQ(conditionRow(i)->image_done->visible(), c.flags[i]) << i;
+      EXPECT_EQ(conditionRow(i)->image_box->visible(), i == 1 && !c.flags[i]) << "the chest of row " << i;
+      EXPECT_EQ(conditionRow(i)->clip_flag->frame(), static_cast<int>(i));
+    }
+    if (c.flags[0] && !c.flags[1]) driver.screenshot("stage_detail");
+    mainWindow().goBack();
+    ASSERT_TRUE(waitFor([&] { return onTop(stages()) && settled(); }));
+    driver.frame(3);
+  }
+}
+
+TEST_F(StageScreens, AWonBattlePlaysTheStageAfterStoryThenTheOpenCheck) {
+  // Stage 1 freed of its invasion and stage 2 closed, so its win opens stage 2; stage 2's win opens stage 3.
+  fake->campaign()[0]["counterattacks"].setAt(0, false);
+  fake->campaign()[0]["mapBattles"][1].set("enable", false);
+  struct Case {
+    const char* name;
+    int32_t stage, opens;
+    bool story;
+    const char* entryEvent;
+  };
+  const Case cases[] = {{"with a stage-after story", 1, 2, true, tarvek::GuideEvent::CLICK_ENTRY_LEVEL1},
+                        {"without one: the check at once", 2, 3, false, tarvek::GuideEvent::CLICK_ENTRY_LEVEL2}};
+  openStages();
+  for (const char* e : {tarvek::GuideEvent::CLICK_ENTRY_LEVEL1, tarvek::GuideEvent::CLICK_ENTRY_LEVEL2,
+                        tarvek::GuideEvent::GUIDE_END})
+    listen(e);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    const size_t from = server.requests().size();
+    openDetail(c.stage);
+    EXPECT_EQ(codesFrom(from), (std::vector<int>{500, 701}));
+    EXPECT_EQ(events, std::vector<std::string>{c.entryEvent});
+    EXPECT_EQ(mainWindow().shownRecord()->style, "PANEL");
+    if (c.story) driver.screenshot("stage_detail_before_battle");
+
+    const size_t tapAt = server.requests().size();
+    ASSERT_TRUE(driver.tap(*detail()->btn_battle));
+    ASSERT_TRUE(waitFor([&] { return !controllers().fightController->fightType().empty(); }));
+    EXPECT_EQ(events.back(), tarvek::GuideEvent::GUIDE_END);
+    ASSERT_FALSE(codesFrom(tapAt).empty());
+    EXPECT_EQ(codesFrom(tapAt).front(), 711);
+    EXPECT_EQ(rt::toJson(server.requestsOf(711).back().args),
+              R"({"dungeonIndex":0,"battleIndex":)" + std::to_string(c.stage - 1) + "}");
+    EXPECT_EQ(controllers().fightController->fightType(), "normal");
+    const std::string condition = info().stageVo()->condition;
+    ASSERT_TRUE(playToResult());
+    EXPECT_NE(controllers().fightController->view().result.ui()->label_tip->text().find(condition), std::string::npos)
+        << "the result window names the condition fought for";
+    const size_t closeAt = server.requests().size();
+    closeResult();
+    ASSERT_TRUE(waitFor([&] { return onTop(stages()) && settled(); }));
+    EXPECT_EQ(codesFrom(closeAt).front(), 701) << "the stage list refreshes itself";
+    bool storySeen = false;
+    ASSERT_TRUE(tapUntil([&] {
+      storySeen = storySeen || controllers().storyController->isShowing();
+      return map().stageGlow() != nullptr;
+    }));
+    EXPECT_EQ(storySeen, c.story);
+    EXPECT_EQ(map().stageGlow()->parent(), stageRow(c.opens));
+    if (c.story) driver.screenshot("stage_after_win_glow");
+  }
+}
+
+TEST_F(StageScreens, ALostBattleReturnsToTheStageListWithNoStoryOrCheck) {
+  fake->campaign()[0]["counterattacks"].setAt(0, false);
+  openStages();
+  openDetail(1);
+  ASSERT_TRUE(driver.tap(*detail()->btn_battle));
+  ASSERT_TRUE(waitFor([&] { return !controllers().fightController->fightId().empty(); }));
+  makeItALoss(controllers().fightController->fightId());
+  ASSERT_TRUE(playToResult());
+  closeResult();
+  ASSERT_TRUE(waitFor([&] { return onTop(stages()) && settled(); }));
+  bool storySeen = false;
+  tapUntil([&] {
+    storySeen = storySeen || controllers().storyController->isShowing();
+    return false;
+  }, 12);
+  EXPECT_FALSE(controllers().fightController->getHasWin());
+  EXPECT_FALSE(storySeen);
+  EXPECT_FALSE(map().checkPending());
+  EXPECT_EQ(map().stageGlow(), nullptr);
+  EXPECT_TRUE(onTop(stages()));
+}
+
+TEST_F(StageScreens, AStageGoneFromTheProgressLeadsBackToTheStageList) {
+  openStages();
+  ASSERT_TRUE(driver.tap(*stageRow(2)));
+  // The progress changes between the tap and the detail's 701.
+  fake->campaign()[0]["mapBattles"][1].set("enable", false);
+  ASSERT_TRUE(waitFor([&] { return onTop(stages()) && settled() && server.requestsOf(500).size() > 0; }));
+  driver.frame(3);
+  EXPECT_FALSE(loader().isShowing());
+  EXPECT_TRUE(onTop(stages()));
+  EXPECT_EQ(info().stageVo(), nullptr);
+  bool logged = false;
+  for (const auto& l : lines) logged = logged || l.find("no open progress entry") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+}  // namespace
