@@ -20,6 +20,7 @@
 #include "module/fight/player/BattleUI.h"
 #include "module/guide/GuideEvent.h"
 #include "module/main/MainWorld.h"
+#include "module/rewards/RewardsController.h"
 #include "module/map/MapController.h"
 #include "module/robbersTurnUp/RobbersTurnUpController.h"
 #include "module/stageInfo/StageInfoController.h"
@@ -43,6 +44,7 @@ protected:
     // Automatic play opens at level 3 (feature 12), the fixture hero's level: battles are played out by it.
     rt::Value open = testsupport::loadJsonFixture("2200.json");
     open.push(testsupport::json(R"({"type": 12, "level": 3, "describe": "自动战斗"})"));
+    open.push(testsupport::json(R"({"type": 11, "level": 1, "describe": "探索"})"));
     server.answer(2200, open);
   }
   tarvek::MapController& map() { return *controllers().mapController; }
@@ -60,10 +62,13 @@ protected:
   /// Home → the chapter list → chapter 1's stage list.
   void openStages() {
     openMain();
+    goStages();
+  }
+  /// From the home page to chapter 1's stage list.
+  void goStages() {
     ASSERT_TRUE(driver.tap(*controllers().menuController->window()->btn_fight));
     ASSERT_TRUE(waitFor([&] { return map().view().chapterPage().ui() && settled(); }));
     driver.frame(3);
-    map().view().chapterPage().ui()->list_chapter->items();
     for (const auto& r : map().view().chapterPage().ui()->list_chapter->items())
       if (r->data.as<tarvek::MapItemRendererVo>() && r->data.as<tarvek::MapItemRendererVo>()->configId == 1)
         ASSERT_TRUE(driver.tap(*r));
@@ -281,6 +286,138 @@ TEST_F(StageScreens, AStageGoneFromTheProgressLeadsBackToTheStageList) {
   bool logged = false;
   for (const auto& l : lines) logged = logged || l.find("no open progress entry") != std::string::npos;
   EXPECT_TRUE(logged);
+}
+
+// ---- The explore window
+
+class ExploreScreens : public StageScreens {
+protected:
+  /// Stage 1 freed of its invasion (its first condition is passed) with the explores and tickets given, its
+  /// detail open and the explore window opened from it.
+  void openExplore(int explores, int tickets) {
+    fake->campaign()[0]["counterattacks"].setAt(0, false);
+    fake->campaign()[0]["mapBattles"][0].set("remainExploreCount", explores);
+    fake->tickets() = tickets;
+    if (!mainWindow().hasInit()) openMain();
+    goStages();
+    openDetail(1);
+    ASSERT_FALSE(detail()->btn_search->disabled());
+    ASSERT_TRUE(driver.tap(*detail()->btn_search));
+    driver.frame(3);
+    ASSERT_NE(explore(), nullptr);
+  }
+  /// Alerts tapped away, then the home page.
+  void dismissAlerts() {
+    for (int i = 0; i < 5 && alerts().alertShowing(); ++i) {
+      driver.tapAt(320, 120);
+      driver.frame(3);
+    }
+  }
+  void home() {
+    dismissAlerts();
+    mainWindow().goToTop();
+    ASSERT_TRUE(waitFor([&] { return homeShown() && settled(); }));
+    driver.frame(3);
+  }
+  bool backShown() { return mainWindow().window()->btn_back->visible(); }
+  /// Taps away reward cards and the battle's windows until the explore window is back with nothing over it.
+  bool backAtExplore() {
+    return tapUntil([&] {
+      return explore() && onTop(detail()) && !controllers().rewardsController->view().running() && settled() &&
+             !controllers().fightController->battleUI;
+    });
+  }
+};
+
+TEST_F(ExploreScreens, TheWindowShowsTheCountsAndHidesTheBackButtonWhileOpen) {
+  openExplore(3, 2);
+  EXPECT_EQ(explore()->label_challenge->text(), "3/5");
+  EXPECT_EQ(explore()->label_ticke_count->text(), "x2");
+  EXPECT_EQ(explore()->label_tieckt_name->text(), "扫荡券");
+  EXPECT_EQ(explore()->list_icons->array().length(), 5u);
+  EXPECT_TRUE(explore()->item_ticket->clip_coins->visible());
+  EXPECT_FALSE(explore()->item_ticket->image_head->visible());
+  EXPECT_FALSE(backShown());
+  driver.screenshot("stage_explore");
+  ASSERT_TRUE(driver.tap(*explore()->label_click_back));
+  driver.frame(3);
+  EXPECT_EQ(explore(), nullptr);
+  EXPECT_TRUE(backShown());
+  ASSERT_TRUE(driver.tap(*detail()->btn_search));
+  EXPECT_NE(explore(), nullptr);
+  EXPECT_FALSE(backShown());
+}
+
+TEST_F(ExploreScreens, TheClientRefusesWithoutExploresBeforeItLooksAtTickets) {
+  struct Case {
+    const char* name;
+    int explores, tickets;
+    bool sweep;
+    const char* alert;  // null: the request goes out
+  };
+  const Case cases[] = {
+      {"no tickets: the sweep is refused", 3, 0, true, "扫荡券不足\n\n<font color='#02FFE2' size='26'>VIP每天可免费获得[扫荡卷]</font>"},
+      {"nothing left: the count is told, not the tickets", 0, 0, true, "本关挑战次数已达上限"},
+      {"nothing left: no fight again either", 0, 3, false, "本关挑战次数已达上限"},
+      {"no tickets: fight again still goes", 3, 0, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    openExplore(c.explores, c.tickets);
+    const size_t seen = alertTexts().size();
+    const size_t from = server.requests().size();
+    ASSERT_TRUE(driver.tap(c.sweep ? *explore()->btn_wipe_out : *explore()->btn_fight));
+    driver.frame(3);
+    waitFor([&] { return settled(); });
+    if (c.alert) {
+      EXPECT_TRUE(codesFrom(from).empty());
+      ASSERT_EQ(alertTexts().size(), seen + 1);
+      EXPECT_EQ(alertTexts().back(), c.alert);
+    } else {
+      ASSERT_FALSE(codesFrom(from).empty());
+      EXPECT_EQ(codesFrom(from).front(), 714);
+      ASSERT_TRUE(playToResult());
+      closeResult();
+      ASSERT_TRUE(backAtExplore());
+    }
+    home();
+  }
+}
+
+TEST_F(ExploreScreens, TheLastExploreIsSpentThenRefusedWithoutARequest) {
+  for (const bool sweep : {false, true}) {
+    SCOPED_TRACE(sweep ? "sweep" : "fight again");
+    openExplore(1, 1);
+    const size_t from = server.requests().size();
+    ASSERT_TRUE(driver.tap(sweep ? *explore()->btn_wipe_out : *explore()->btn_fight));
+    if (sweep) {
+      ASSERT_TRUE(waitFor([&] { return controllers().rewardsController->view().running(); }));
+      EXPECT_EQ(codesFrom(from), (std::vector<int>{713, 500, 701})) << "the rewards once the counts are fresh";
+      if (sweep) driver.screenshot("stage_sweep_rewards");
+    } else {
+      ASSERT_TRUE(waitFor([&] { return !controllers().fightController->fightType().empty(); }));
+      EXPECT_EQ(controllers().fightController->fightType(), "normal_again");
+      EXPECT_EQ(controllers().fightController->fightId(), fake->exploreFights().back());
+      EXPECT_EQ(codesFrom(from).front(), 714);
+      EXPECT_EQ(codesFrom(from)[1], 701) << "the progress before the battle starts";
+      EXPECT_FALSE(controllers().fightController->fightEndHandler()) << "fight again has no battle-end callback";
+      ASSERT_TRUE(playToResult());
+      closeResult();
+    }
+    ASSERT_TRUE(backAtExplore());
+    EXPECT_EQ(explore()->label_challenge->text(), "0/5");
+    const size_t after = server.requests().size();
+    for (auto* button : {explore()->btn_fight, explore()->btn_wipe_out}) {
+      const size_t seen = alertTexts().size();
+      ASSERT_TRUE(driver.tap(*button));
+      driver.frame(3);
+      ASSERT_EQ(alertTexts().size(), seen + 1);
+      EXPECT_EQ(alertTexts().back(), "本关挑战次数已达上限");
+      dismissAlerts();
+    }
+    EXPECT_TRUE(codesFrom(after).empty());
+    home();
+  }
 }
 
 }  // namespace
