@@ -65,8 +65,8 @@ public:
   /// The robbers 2303 reports (at start the 2303 fixture) and the player's robber state of 2302.
   rt::Value& robbers() { return robbers_; }
   rt::Value& robberState() { return robberState_; }
-  /// The server time the robber world counts from (the 30 fixture).
-  int32_t robberClock() const { return robberClock_; }
+  /// The server time of the robber world: the 30 fixture's, running on with the loop's clock.
+  int32_t robberNow() const;
   /// Strength one robber fight takes off.
   int32_t robberDamage = 300;
   /// The fight ids 714 handed out.
@@ -113,6 +113,7 @@ private:
   int32_t tickets_ = 0;
   rt::Value robbers_, robberState_, robberRecord_;
   int32_t robberClock_ = 0;
+  double robberClockAt_ = 0;
   std::vector<std::string> exploreFights_;
 };
 

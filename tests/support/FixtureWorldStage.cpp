@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/core/Json.h"
+#include "runtime/core/Loop.h"
 #include "support/FakeBattleServer.h"
 #include "support/FixtureWorld.h"
 #include "support/TestSupport.h"
@@ -50,6 +51,10 @@ rt::Value FixtureWorld::explorableStage(const rt::Value& args) {
   return stage;
 }
 
+int32_t FixtureWorld::robberNow() const {
+  return robberClock_ + static_cast<int32_t>((rt::Loop::current().now() - robberClockAt_) / 1000);
+}
+
 void FixtureWorld::answerStage(const std::string& folder) {
   const rt::Value currencies = fixtureContentOf(folder, "500.json");
   for (size_t i = 0; i < currencies.length(); ++i)
@@ -58,6 +63,7 @@ void FixtureWorld::answerStage(const std::string& folder) {
   robberState_ = fixtureContentOf(folder, "2302.json");
   robberRecord_ = fixtureContentOf(folder, "battles/campaign.json");
   robberClock_ = fixtureContentOf(folder, "30.json").toInt32();
+  robberClockAt_ = rt::Loop::current().now();
   if (!robbers_.isArray()) robbers_ = rt::Value::array();
 
   if (currencies.isArray())
@@ -107,13 +113,13 @@ void FixtureWorld::answerStage(const std::string& folder) {
     if (robber["state"].toInt32() == 2) return failed(kCaught);
     if (robber["state"].toInt32() == 3) return failed(kEscaped);
     const int32_t cdEnds = robberState_["markCdTime"].toInt32() + robberState_["robberCD"].toInt32();
-    if (cdEnds > robberClock_) return failed(kCoolDownNotOver);
+    if (cdEnds > robberNow()) return failed(kCoolDownNotOver);
     const int32_t left = std::max(0, robber["leftHp"].toInt32() - robberDamage);
     robber.set("leftHp", left);
     robber.set("round", robber["round"].toInt32() + 1);
     robber.set("fatalAttackRoleName", left == 0 ? rt::Value("主公") : robber["fatalAttackRoleName"]);
     if (left == 0) robber.set("state", 2);
-    robberState_.set("markCdTime", robberClock_);
+    robberState_.set("markCdTime", robberNow());
     const rt::Value reward = rt::Value::object(
         {{"experience", 10}, {"consumes", rt::Value::array({rt::Value::object({{"term", 1}, {"amount", 100}})})}});
     return with(rt::Value::object(
@@ -125,8 +131,8 @@ void FixtureWorld::answerStage(const std::string& folder) {
   }));
   server.answer(2305, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
     const int32_t cdEnds = robberState_["markCdTime"].toInt32() + robberState_["robberCD"].toInt32();
-    if (cdEnds <= robberClock_) return failed(kCoolDownOver);
-    robberState_.set("markCdTime", robberClock_ - robberState_["robberCD"].toInt32());
+    if (cdEnds <= robberNow()) return failed(kCoolDownOver);
+    robberState_.set("markCdTime", robberNow() - robberState_["robberCD"].toInt32());
     return with(rt::Value::null());
   }));
 }

@@ -23,6 +23,7 @@
 #include "module/rewards/RewardsController.h"
 #include "module/map/MapController.h"
 #include "module/robbersTurnUp/RobbersTurnUpController.h"
+#include "layouts/module/robbersTurnUp/RobbersTurnUpUI.h"
 #include "module/stageInfo/StageInfoController.h"
 #include "module/story/StoryController.h"
 #include "module/unlock/UnlockController.h"
@@ -70,8 +71,9 @@ protected:
     ASSERT_TRUE(waitFor([&] { return map().view().chapterPage().ui() && settled(); }));
     driver.frame(3);
     for (const auto& r : map().view().chapterPage().ui()->list_chapter->items())
-      if (r->data.as<tarvek::MapItemRendererVo>() && r->data.as<tarvek::MapItemRendererVo>()->configId == 1)
+      if (r->data.as<tarvek::MapItemRendererVo>() && r->data.as<tarvek::MapItemRendererVo>()->configId == 1) {
         ASSERT_TRUE(driver.tap(*r));
+      }
     tapThroughStories([&] { return onTop(stages()); });
     ASSERT_TRUE(waitFor([&] { return onTop(stages()) && settled(); }));
     driver.frame(3);
@@ -418,6 +420,51 @@ TEST_F(ExploreScreens, TheLastExploreIsSpentThenRefusedWithoutARequest) {
     EXPECT_TRUE(codesFrom(after).empty());
     home();
   }
+}
+
+TEST_F(ExploreScreens, ARobberFoundWhileExploringIsShownAndTheExploreWindowComesBack) {
+  fake->setRobberOnExplore(true);
+  auto robberOnTop = [&] {
+    return onTop(controllers().robbersTurnUpController->view().page().ui()) && settled();
+  };
+  // Fight again: the robber screen after the battle's rewards; a won robber fight leads back.
+  openExplore(3, 2);
+  ASSERT_TRUE(driver.tap(*explore()->btn_fight));
+  ASSERT_TRUE(playToResult());
+  closeResult();
+  ASSERT_TRUE(tapUntil(robberOnTop));
+  EXPECT_TRUE(info().wipeOutReopen());
+  fake->robberDamage = 1000;
+  ASSERT_TRUE(driver.tap(*controllers().robbersTurnUpController->view().page().ui()->btn_fight));
+  auto& fight = *controllers().fightController;
+  ASSERT_TRUE(waitFor([&] { return fight.fightType() == "robbers" && fight.battleUI && !loader().isShowing(); }));
+  for (int i = 0; i < 100 && !(fight.view().result.ui() && fight.view().result.ui()->stage()); ++i) {
+    driver.advance(500);
+    driver.frame();
+    if (fight.battleUI && fight.battleUI->btn_skip->visible() && !fight.battleUI->btn_skip->disabled())
+      driver.tap(*fight.battleUI->btn_skip);
+  }
+  ASSERT_TRUE(waitFor([&] { return fight.view().result.ui() && fight.view().result.ui()->stage(); }));
+  closeResult();
+  EXPECT_TRUE(fight.getHasWin());
+  ASSERT_TRUE(backAtExplore());
+  EXPECT_FALSE(info().wipeOutReopen());
+  EXPECT_EQ(explore()->label_challenge->text(), "2/5");
+  EXPECT_FALSE(backShown());
+  driver.screenshot("stage_explore_after_robber");
+  home();
+
+  // Sweep: the robber screen at once, no reward pop-up; its back button leads back as well.
+  openExplore(3, 2);
+  const size_t from = server.requests().size();
+  ASSERT_TRUE(driver.tap(*explore()->btn_wipe_out));
+  ASSERT_TRUE(waitFor(robberOnTop));
+  EXPECT_EQ(codesFrom(from), (std::vector<int>{713, 2302, 2303}));
+  EXPECT_FALSE(controllers().rewardsController->view().running());
+  mainWindow().goBack();
+  ASSERT_TRUE(waitFor([&] { return explore() && onTop(detail()) && settled(); }));
+  EXPECT_EQ(explore()->label_challenge->text(), "2/5");
+  EXPECT_EQ(explore()->label_ticke_count->text(), "x1");
 }
 
 }  // namespace
