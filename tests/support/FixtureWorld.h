@@ -65,7 +65,7 @@ public:
   /// The robbers 2303 reports (at start the 2303 fixture) and the player's robber state of 2302.
   rt::Value& robbers() { return robbers_; }
   rt::Value& robberState() { return robberState_; }
-  /// The server time of the robber world: the 30 fixture's, running on with the loop's clock.
+  /// The server time 30 reports and the robbers count on: the 30 fixture's, running on with the loop's clock.
   int32_t robberNow() const;
   /// Strength one robber fight takes off.
   int32_t robberDamage = 300;

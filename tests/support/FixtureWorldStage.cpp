@@ -1,7 +1,8 @@
 // Exploring and robbers on the fixture world: 714 and 713 spend one of the stage's explores (713 a sweep
 // ticket too) and may make a robber appear, 714 registering its battle with the result push -715; 500 reports
 // the tickets held; 2302 to 2305 play the robbers: a fight lowers the robber's strength and starts the kill
-// cool-down, a robber at 0 is caught, 2305 ends a running cool-down.
+// cool-down, a robber at 0 is caught, 2305 ends a running cool-down; 30 reports the world's clock, which runs
+// on from the 30 fixture with the loop.
 #include <algorithm>
 #include <string>
 
@@ -66,6 +67,10 @@ void FixtureWorld::answerStage(const std::string& folder) {
   robberClockAt_ = rt::Loop::current().now();
   if (!robbers_.isArray()) robbers_ = rt::Value::array();
 
+  // The clock the robbers count on, so the client's and the world's seconds agree however long a test runs.
+  server.answer(30, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
+    return with(rt::Value(robberNow()));
+  }));
   if (currencies.isArray())
     server.answer(500, FakeGameServer::Responder([this, currencies](const Request&) -> std::optional<Reply> {
       rt::Value out = copyOf(currencies);

@@ -1,16 +1,57 @@
 #pragma once
+// The arrest warrants: every robber the server reports with its finder, strength, rounds, last blow and the
+// time until it escapes; a row is fought, the kill cool-down ended for crystals, the list refreshed. The
+// countdowns run on the rows' values from one page timer, so a recycled row always shows its own robber.
+#include <cstdint>
+#include <set>
+
 #include "container/ModuleController.h"
-#include "runtime/core/Trace.h"
+#include "module/orderForArrest/OrderForArrestModel.h"
+#include "module/orderForArrest/OrderForArrestView.h"
+#include "runtime/core/Lifetime.h"
+#include "runtime/core/Value.h"
 
 namespace tarvek {
 
-/// The arrest warrants.
 class OrderForArrestController : public ModuleController {
 public:
-  using ModuleController::ModuleController;
+  OrderForArrestController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows,
+                           ResourceContainer* resources, ControllerContainer* controllers);
 
-  /// Opens its screen (a page or a pop-up).
-  virtual void showWindow() { rt::trace("order for arrest: the arrest warrants are not built yet"); }
+  /// Opens or reloads the page (also its re-show function).
+  virtual void showWindow();
+
+  OrderForArrestView& view() { return view_; }
+  const OrderForArrestVo& page() const { return vo_; }
+  /// The row selected; null with none.
+  OrderForArrestItemRendererVoPtr selectedRow() const;
+  /// A row's escape seconds as counted now (below 0 once it has run out).
+  int32_t escapeLeft(const OrderForArrestItemRendererVo& row) const;
+  /// The cool-down counter now: one second below the time shown.
+  int32_t coolDownCounter() const;
+  int64_t clearPrice() const;
+  bool reloading() const { return reloading_; }
+
+private:
+  void fill();
+  void pageHidden(double showing);
+  void renderRow(module::orderForArrest::OrderForArrestItemRendererUI* row, const rt::Value& item);
+  void renderSelection(module::orderForArrest::OrderForArrestItemRendererUI* row, const rt::Value& item);
+  void tick();
+  int32_t ticks() const;
+  void showEscape(module::orderForArrest::OrderForArrestItemRendererUI& row, const OrderForArrestItemRendererVo& vo);
+  void reduceTapped();
+  void clearCoolDown();
+  void fightTapped();
+
+  OrderForArrestModel model_;
+  OrderForArrestView view_;
+  OrderForArrestVo vo_;
+  double filledAt_ = 0;
+  bool reloading_ = false;
+  // Robbers whose escape has reloaded the page already, while it stays open.
+  std::set<int32_t> reloadedIds_;
+  rt::Lifetime alive_;
 };
 
 }  // namespace tarvek

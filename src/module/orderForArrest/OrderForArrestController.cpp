@@ -1,0 +1,192 @@
+#include "module/orderForArrest/OrderForArrestController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "container/ControllerContainer.h"
+#include "core/GameCommand.h"
+#include "extendComponents/URepeatTouchScrollList.h"
+#include "layouts/module/orderForArrest/OrderForArrestItemRendererUI.h"
+#include "layouts/module/orderForArrest/OrderForArrestUI.h"
+#include "module/alert/AlertController.h"
+#include "module/fight/FightController.h"
+#include "module/fight/FightType.h"
+#include "module/orderForArrest/OrderForArrestConfig.h"
+#include "module/util/Screen.h"
+#include "runtime/core/Loop.h"
+#include "runtime/core/Trace.h"
+#include "ulvar/App.h"
+#include "ulvar/core/managers/TimerManager.h"
+#include "util/ModelManager.h"
+
+namespace tarvek {
+
+using module::orderForArrest::OrderForArrestItemRendererUI;
+using module::orderForArrest::OrderForArrestUI;
+
+namespace {
+double clockNow() { return rt::Loop::hasCurrent() ? rt::Loop::current().now() : 0; }
+}  // namespace
+
+OrderForArrestController::OrderForArrestController(orvel::ICommand* cmd, orvel::IData* gameData,
+                                                   WindowContainer* windows, ResourceContainer* resources,
+                                                   ControllerContainer* controllers)
+    : ModuleController(cmd, gameData, windows, resources, controllers), model_(gameData) {
+  auto& page = view_.page();
+  page.setStackHide(rt::Handler(this, &OrderForArrestController::pageHidden));
+  page.onBuilt([this](OrderForArrestUI& ui) {
+    ui.list_thieves->setBeforeExtraNum(0);
+    ui.list_thieves->renderHandler = rt::Handler(this, &OrderForArrestController::renderRow);
+    ui.list_thieves->selectHandler = rt::Handler(this, &OrderForArrestController::renderSelection);
+    ui.btn_reduce->setClickHandler(rt::Handler(this, &OrderForArrestController::reduceTapped));
+    ui.btn_refresh->setClickHandler(rt::Handler(this, &OrderForArrestController::showWindow));
+    ui.btn_fight->setClickHandler(rt::Handler(this, &OrderForArrestController::fightTapped));
+  });
+}
+
+// ---- Opening and filling
+
+void OrderForArrestController::showWindow() {
+  reloading_ = true;
+  // The clock first: a failed one leaves the page as it was; failed robber replies show what the store holds.
+  RequestChain(command, controllerContainer->loaderController, alive_)
+      .then(GameCommand::CLOCK_GET_TIME)
+      .then(GameCommand::ROBBER_GET_INFO, rt::Value::null(), {}, false)
+      .then(GameCommand::ROBBER_GET_LIST, rt::Value::null(), {}, false)
+      .onFailed([this](int, const std::string&) { reloading_ = false; })
+      .run([this] { fill(); });
+}
+
+void OrderForArrestController::fill() {
+  reloading_ = false;
+  vo_ = model_.getOrderForArrestVo();
+  filledAt_ = clockNow();
+  auto& page = view_.page();
+  OrderForArrestUI& ui = page.show();
+  rt::Value rows = rt::Value::array();
+  for (const auto& row : vo_.thievesList) rows.push(rt::Value(row));
+  ui.list_thieves->setArray(rows);
+  if (!vo_.thievesList.empty()) ui.list_thieves->setSelectedIndex(0);
+  page.push(controllerContainer->mainController, "PANEL", rt::Handler(this, &OrderForArrestController::showWindow));
+
+  const bool counting = vo_.leftTime > 0 || std::any_of(vo_.thievesList.begin(), vo_.thievesList.end(),
+                                                         [](const auto& r) { return r->escapeTime > 0; });
+  const rt::Handler step = rt::Handler(this, &OrderForArrestController::tick);
+  if (counting) ulvar::App::timer().doLoop(1000, step, std::nullopt, true, page.life());
+  else ulvar::App::timer().clearTimer(step);
+  tick();
+}
+
+void OrderForArrestController::pageHidden(double showing) {
+  ulvar::App::timer().clearTimer(rt::Handler(this, &OrderForArrestController::tick));
+  reloadedIds_.clear();
+  view_.page().hide(static_cast<PageLife::Showing>(showing));
+}
+
+void OrderForArrestController::renderRow(OrderForArrestItemRendererUI* row, const rt::Value& item) {
+  if (!row) return;
+  row->data = item;
+  auto vo = item.as<OrderForArrestItemRendererVo>();
+  if (!vo) return;
+  OrderForArrestView::renderRow(*row, *vo);
+  showEscape(*row, *vo);
+}
+
+void OrderForArrestController::renderSelection(OrderForArrestItemRendererUI* row, const rt::Value&) {
+  if (row) OrderForArrestView::renderSelection(*row);
+}
+
+OrderForArrestItemRendererVoPtr OrderForArrestController::selectedRow() const {
+  OrderForArrestUI* ui = view_.page().ui();
+  if (!ui) return nullptr;
+  for (const auto& item : ui->list_thieves->getSelectionsData())
+    if (auto vo = item.as<OrderForArrestItemRendererVo>()) return vo;
+  return nullptr;
+}
+
+// ---- Counting down
+
+int32_t OrderForArrestController::ticks() const {
+  // Ticks since the filling; one up to a tenth of a second early (the kit's timers run on frames) is on time.
+  return static_cast<int32_t>(std::floor((clockNow() - filledAt_ + 100) / 1000));
+}
+
+int32_t OrderForArrestController::escapeLeft(const OrderForArrestItemRendererVo& row) const {
+  return row.escapeTime - ticks();
+}
+
+int32_t OrderForArrestController::coolDownCounter() const { return std::max(0, vo_.leftTime - ticks()) - 1; }
+
+void OrderForArrestController::showEscape(OrderForArrestItemRendererUI& row, const OrderForArrestItemRendererVo& vo) {
+  if (vo.capturedState != OrderForArrestConfig::AT_LARGE) return;
+  row.label_escape_time->setText(ModelManager::getFormatTime(std::max(0, escapeLeft(vo))));
+}
+
+void OrderForArrestController::tick() {
+  OrderForArrestUI* ui = view_.page().ui();
+  if (!ui) return;
+  for (const auto& r : ui->list_thieves->items()) {
+    auto* row = dynamic_cast<OrderForArrestItemRendererUI*>(r.get());
+    auto vo = row ? row->data.as<OrderForArrestItemRendererVo>() : nullptr;
+    if (vo && row->parent()) showEscape(*row, *vo);
+  }
+  ui->label_left_time->setText(ModelManager::getFormatTime(std::max(0, vo_.leftTime - ticks())));
+  // Only a robber that was still at large at the filling and ran out while shown reloads, once per robber;
+  // robbers running out together reload once.
+  bool ranOut = false;
+  for (const auto& row : vo_.thievesList) {
+    if (row->capturedState != OrderForArrestConfig::AT_LARGE || row->escapeTime <= 0 || escapeLeft(*row) >= 0 ||
+        reloadedIds_.count(row->id))
+      continue;
+    reloadedIds_.insert(row->id);
+    ranOut = true;
+  }
+  if (ranOut && !reloading_) showWindow();
+}
+
+// ---- The buttons
+
+int64_t OrderForArrestController::clearPrice() const {
+  return coolDownPrice(coolDownCounter(), vo_.costTime, vo_.costValue);
+}
+
+void OrderForArrestController::reduceTapped() {
+  const std::string text = std::string(OrderForArrestConfig::CLEAR_CD_BEFORE) + std::to_string(clearPrice()) +
+                           OrderForArrestConfig::CLEAR_CD_AFTER;
+  controllerContainer->alertController->showChargeAlert(text, rt::Handler(this, &OrderForArrestController::clearCoolDown));
+}
+
+void OrderForArrestController::clearCoolDown() {
+  RequestChain(command, nullptr, view_.page().life())
+      .then(GameCommand::ROBBER_CLEAR_CD)
+      .run([this] { showWindow(); });
+}
+
+void OrderForArrestController::fightTapped() {
+  auto row = selectedRow();
+  if (!row) return;
+  auto* alert = controllerContainer->alertController;
+  switch (row->capturedState) {
+    case OrderForArrestConfig::AT_LARGE: break;
+    case OrderForArrestConfig::CAUGHT_STATE:
+      return alert->showAlert(RichText().text(row->name).mark(OrderForArrestConfig::CAUGHT));
+    case OrderForArrestConfig::ESCAPED_STATE:
+      return alert->showAlert(RichText().text(row->name).mark(OrderForArrestConfig::ESCAPED));
+    default: return;
+  }
+  auto hasRecord = std::make_shared<bool>(false);
+  RequestChain(command, controllerContainer->loaderController, view_.page().life())
+      .then(GameCommand::ROBBER_FIGHT, rt::Value::object({{"robberId", row->id}, {"finderRoleName", row->finderName}}),
+            [hasRecord](const rt::Value& content) {
+              *hasRecord = content["fightRecordMap"].isObject();
+              if (!*hasRecord) rt::trace("order for arrest: the 2304 reply holds no fightRecordMap; no battle starts");
+            })
+      .run([this, hasRecord] {
+        if (*hasRecord)
+          controllerContainer->fightController->showView(FightType::ROBBERS, "",
+                                                         rt::Handler(this, &OrderForArrestController::showWindow));
+      });
+}
+
+}  // namespace tarvek

@@ -1,0 +1,27 @@
+#pragma once
+// The arrest-warrant page, built when it shows and dropped when it hides.
+#include "module/orderForArrest/OrderForArrestItemRendererVo.h"
+#include "module/util/PageLife.h"
+
+namespace tarvek {
+
+namespace module::orderForArrest {
+class OrderForArrestUI;
+class OrderForArrestItemRendererUI;
+}  // namespace module::orderForArrest
+
+class OrderForArrestView {
+public:
+  OrderForArrestView();
+  ~OrderForArrestView();
+  PageWindow<module::orderForArrest::OrderForArrestUI>& page() { return page_; }
+  const PageWindow<module::orderForArrest::OrderForArrestUI>& page() const { return page_; }
+  /// A row's fixed fields; the escape time is the countdown's.
+  static void renderRow(module::orderForArrest::OrderForArrestItemRendererUI& row, const OrderForArrestItemRendererVo& vo);
+  static void renderSelection(module::orderForArrest::OrderForArrestItemRendererUI& row);
+
+private:
+  PageWindow<module::orderForArrest::OrderForArrestUI> page_;
+};
+
+}  // namespace tarvek
