@@ -1,7 +1,5 @@
 #include "module/orderForArrest/OrderForArrestController.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "container/ControllerContainer.h"
@@ -61,7 +59,7 @@ void OrderForArrestController::showWindow() {
 void OrderForArrestController::fill() {
   reloading_ = false;
   vo_ = model_.getOrderForArrestVo();
-  filledAt_ = clockNow();
+  countdown_.start(vo_, clockNow());
   auto& page = view_.page();
   OrderForArrestUI& ui = page.show();
   rt::Value rows = rt::Value::array();
@@ -70,17 +68,15 @@ void OrderForArrestController::fill() {
   if (!vo_.thievesList.empty()) ui.list_thieves->setSelectedIndex(0);
   page.push(controllerContainer->mainController, "PANEL", rt::Handler(this, &OrderForArrestController::showWindow));
 
-  const bool counting = vo_.leftTime > 0 || std::any_of(vo_.thievesList.begin(), vo_.thievesList.end(),
-                                                         [](const auto& r) { return r->escapeTime > 0; });
   const rt::Handler step = rt::Handler(this, &OrderForArrestController::tick);
-  if (counting) ulvar::App::timer().doLoop(1000, step, std::nullopt, true, page.life());
+  if (countdown_.counting()) ulvar::App::timer().doLoop(1000, step, std::nullopt, true, page.life());
   else ulvar::App::timer().clearTimer(step);
   tick();
 }
 
 void OrderForArrestController::pageHidden(double showing) {
   ulvar::App::timer().clearTimer(rt::Handler(this, &OrderForArrestController::tick));
-  reloadedIds_.clear();
+  countdown_.forget();
   view_.page().hide(static_cast<PageLife::Showing>(showing));
 }
 
@@ -90,7 +86,7 @@ void OrderForArrestController::renderRow(OrderForArrestItemRendererUI* row, cons
   auto vo = item.as<OrderForArrestItemRendererVo>();
   if (!vo) return;
   OrderForArrestView::renderRow(*row, *vo);
-  showEscape(*row, *vo);
+  OrderForArrestView::showEscape(*row, *vo, countdown_, clockNow());
 }
 
 void OrderForArrestController::renderSelection(OrderForArrestItemRendererUI* row, const rt::Value&) {
@@ -107,42 +103,15 @@ OrderForArrestItemRendererVoPtr OrderForArrestController::selectedRow() const {
 
 // ---- Counting down
 
-int32_t OrderForArrestController::ticks() const {
-  // Ticks since the filling; one up to a tenth of a second early (the kit's timers run on frames) is on time.
-  return static_cast<int32_t>(std::floor((clockNow() - filledAt_ + 100) / 1000));
-}
-
-int32_t OrderForArrestController::escapeLeft(const OrderForArrestItemRendererVo& row) const {
-  return row.escapeTime - ticks();
-}
-
-int32_t OrderForArrestController::coolDownCounter() const { return std::max(0, vo_.leftTime - ticks()) - 1; }
-
-void OrderForArrestController::showEscape(OrderForArrestItemRendererUI& row, const OrderForArrestItemRendererVo& vo) {
-  if (vo.capturedState != OrderForArrestConfig::AT_LARGE) return;
-  row.label_escape_time->setText(ModelManager::getFormatTime(std::max(0, escapeLeft(vo))));
-}
+int32_t OrderForArrestController::coolDownCounter() const { return countdown_.coolDownShown(clockNow()) - 1; }
 
 void OrderForArrestController::tick() {
   OrderForArrestUI* ui = view_.page().ui();
   if (!ui) return;
-  for (const auto& r : ui->list_thieves->items()) {
-    auto* row = dynamic_cast<OrderForArrestItemRendererUI*>(r.get());
-    auto vo = row ? row->data.as<OrderForArrestItemRendererVo>() : nullptr;
-    if (vo && row->parent()) showEscape(*row, *vo);
-  }
-  ui->label_left_time->setText(ModelManager::getFormatTime(std::max(0, vo_.leftTime - ticks())));
-  // Only a robber that was still at large at the filling and ran out while shown reloads, once per robber;
-  // robbers running out together reload once.
-  bool ranOut = false;
-  for (const auto& row : vo_.thievesList) {
-    if (row->capturedState != OrderForArrestConfig::AT_LARGE || row->escapeTime <= 0 || escapeLeft(*row) >= 0 ||
-        reloadedIds_.count(row->id))
-      continue;
-    reloadedIds_.insert(row->id);
-    ranOut = true;
-  }
-  if (ranOut && !reloading_) showWindow();
+  OrderForArrestView::showTimes(*ui, countdown_, clockNow());
+  // A robber at large at the filling that ran out while shown reloads, once per robber while the page stays
+  // open; robbers running out together reload once.
+  if (countdown_.takeRanOut(clockNow()) && !reloading_) showWindow();
 }
 
 // ---- The buttons

@@ -3,7 +3,6 @@
 // time until it escapes; a row is fought, the kill cool-down ended for crystals, the list refreshed. The
 // countdowns run on the rows' values from one page timer, so a recycled row always shows its own robber.
 #include <cstdint>
-#include <set>
 
 #include "container/ModuleController.h"
 #include "module/orderForArrest/OrderForArrestModel.h"
@@ -25,8 +24,6 @@ public:
   const OrderForArrestVo& page() const { return vo_; }
   /// The row selected; null with none.
   OrderForArrestItemRendererVoPtr selectedRow() const;
-  /// A row's escape seconds as counted now (below 0 once it has run out).
-  int32_t escapeLeft(const OrderForArrestItemRendererVo& row) const;
   /// The cool-down counter now: one second below the time shown.
   int32_t coolDownCounter() const;
   int64_t clearPrice() const;
@@ -38,8 +35,6 @@ private:
   void renderRow(module::orderForArrest::OrderForArrestItemRendererUI* row, const rt::Value& item);
   void renderSelection(module::orderForArrest::OrderForArrestItemRendererUI* row, const rt::Value& item);
   void tick();
-  int32_t ticks() const;
-  void showEscape(module::orderForArrest::OrderForArrestItemRendererUI& row, const OrderForArrestItemRendererVo& vo);
   void reduceTapped();
   void clearCoolDown();
   void fightTapped();
@@ -47,10 +42,8 @@ private:
   OrderForArrestModel model_;
   OrderForArrestView view_;
   OrderForArrestVo vo_;
-  double filledAt_ = 0;
+  OrderForArrestCountdown countdown_;
   bool reloading_ = false;
-  // Robbers whose escape has reloaded the page already, while it stays open.
-  std::set<int32_t> reloadedIds_;
   rt::Lifetime alive_;
 };
 

@@ -1,17 +1,21 @@
 #include "module/orderForArrest/OrderForArrestView.h"
 
+#include <algorithm>
 #include <string>
 
+#include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/orderForArrest/OrderForArrestItemRendererUI.h"
 #include "layouts/module/orderForArrest/OrderForArrestUI.h"
 #include "layouts/module/publicComponents/HeadItemRendererUI.h"
 #include "module/orderForArrest/OrderForArrestConfig.h"
 #include "module/util/RichText.h"
+#include "util/ModelManager.h"
 #include "module/util/UrlManager.h"
 
 namespace tarvek {
 
 using module::orderForArrest::OrderForArrestItemRendererUI;
+using module::orderForArrest::OrderForArrestUI;
 
 OrderForArrestView::OrderForArrestView() = default;
 OrderForArrestView::~OrderForArrestView() = default;
@@ -38,6 +42,21 @@ void OrderForArrestView::renderRow(OrderForArrestItemRendererUI& row, const Orde
   row.box_escape->setVisible(vo.capturedState == OrderForArrestConfig::AT_LARGE);
   row.label_killed->setVisible(vo.capturedState == OrderForArrestConfig::CAUGHT_STATE);
   row.label_escaped->setVisible(vo.capturedState == OrderForArrestConfig::ESCAPED_STATE);
+}
+
+void OrderForArrestView::showEscape(OrderForArrestItemRendererUI& row, const OrderForArrestItemRendererVo& vo,
+                                    const OrderForArrestCountdown& countdown, double now) {
+  if (vo.capturedState != OrderForArrestConfig::AT_LARGE) return;
+  row.label_escape_time->setText(ModelManager::getFormatTime(std::max(0, countdown.escapeLeft(vo, now))));
+}
+
+void OrderForArrestView::showTimes(OrderForArrestUI& ui, const OrderForArrestCountdown& countdown, double now) {
+  for (const auto& r : ui.list_thieves->items()) {
+    auto* row = dynamic_cast<OrderForArrestItemRendererUI*>(r.get());
+    auto vo = row ? row->data.as<OrderForArrestItemRendererVo>() : nullptr;
+    if (vo && row->parent()) showEscape(*row, *vo, countdown, now);
+  }
+  ui.label_left_time->setText(ModelManager::getFormatTime(countdown.coolDownShown(now)));
 }
 
 void OrderForArrestView::renderSelection(OrderForArrestItemRendererUI& row) { row.clip_back->setFrame(row.selected() ? 1 : 0); }
