@@ -290,6 +290,41 @@ TEST_F(StageScreens, AStageGoneFromTheProgressLeadsBackToTheStageList) {
   EXPECT_TRUE(logged);
 }
 
+TEST_F(StageScreens, StrategyByPositionsExploreBehindItsUnlockAndTheHeroRing) {
+  rt::Value open = testsupport::loadJsonFixture("2200.json");
+  open.push(testsupport::json(R"({"type": 12, "level": 3, "describe": "自动战斗"})"));
+  open.push(testsupport::json(R"({"type": 11, "level": 20, "describe": "探索"})"));
+  server.answer(2200, open);
+  fake->campaign()[0]["mapBattles"][1]["mapClashsPass"].setAt(0, true);
+  openMain();
+  controllers().unlockController->setClickState("BTN_MAIN_GENERAL", 2, false);
+  goStages();
+  openDetail(2);
+  EXPECT_TRUE(detail()->frame_general->visible()) << "the ring while the generals' highlight glows";
+
+  const size_t seen = alertTexts().size();
+  ASSERT_TRUE(driver.tap(*detail()->btn_search));
+  driver.frame(3);
+  EXPECT_EQ(explore(), nullptr);
+  ASSERT_EQ(alertTexts().size(), seen + 1);
+  EXPECT_EQ(alertTexts().back(), "20级此功能开放");
+  for (int i = 0; i < 5 && alerts().alertShowing(); ++i) {
+    driver.tapAt(320, 120);
+    driver.frame(3);
+  }
+
+  ASSERT_TRUE(driver.tap(*detail()->btn_strategy));
+  ASSERT_TRUE(waitFor([&] { return !server.requestsOf(720).empty() && settled(); }));
+  EXPECT_EQ(rt::toJson(server.requestsOf(720).back().args), R"({"dungeonIndex":0,"battleIndex":1})");
+  mainWindow().goBack();
+  ASSERT_TRUE(waitFor([&] { return onTop(detail()) && settled(); }));
+  driver.frame(3);
+
+  ASSERT_TRUE(driver.tap(*detail()->btn_hero));
+  EXPECT_EQ(controllers().unlockController->getClickState("BTN_MAIN_GENERAL"), 3);
+  EXPECT_FALSE(detail()->frame_general->visible());
+}
+
 // ---- The explore window
 
 class ExploreScreens : public StageScreens {
