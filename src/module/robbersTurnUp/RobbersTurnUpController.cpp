@@ -26,18 +26,15 @@ RobbersTurnUpController::RobbersTurnUpController(orvel::ICommand* cmd, orvel::ID
   });
 }
 
-void RobbersTurnUpController::showWindow() {
-  // A failed state or list shows what the store holds; the error hook has shown the text.
-  RequestChain(command, controllerContainer->loaderController, alive_)
-      .load("TYPE_ROBBERS_TURN_UP")
-      .then(GameCommand::ROBBER_GET_INFO, rt::Value::null(), {}, false)
-      .then(GameCommand::ROBBER_GET_LIST, rt::Value::null(), {}, false)
-      .run([this] { fill(); });
-}
+void RobbersTurnUpController::showWindow() { load(true); }
 
-void RobbersTurnUpController::reload() {
-  RequestChain(command, controllerContainer->loaderController, alive_)
-      .then(GameCommand::ROBBER_GET_INFO, rt::Value::null(), {}, false)
+void RobbersTurnUpController::reload() { load(false); }
+
+void RobbersTurnUpController::load(bool withResources) {
+  // A failed state or list shows what the store holds; the error hook has shown the text.
+  RequestChain chain(command, controllerContainer->loaderController, alive_);
+  if (withResources) chain.load("TYPE_ROBBERS_TURN_UP");
+  chain.then(GameCommand::ROBBER_GET_INFO, rt::Value::null(), {}, false)
       .then(GameCommand::ROBBER_GET_LIST, rt::Value::null(), {}, false)
       .run([this] { fill(); });
 }

@@ -25,7 +25,9 @@ public:
   bool fightStarted() const { return fightStarted_; }
 
 private:
-  /// 2302 then 2303, whatever their errno, then the screen filled and pushed.
+  /// 2302 then 2303, whatever their errno, then the screen filled and pushed; the resource group first when
+  /// asked.
+  void load(bool withResources);
   void reload();
   void fill();
   /// The page stack comes back to the screen: after a fight it leaves to the page below.

@@ -77,18 +77,15 @@ void StageInfoController::showWindow(int32_t chapterId, const MapStageItemRender
                                                  StoryType::TYPE_STAGE_BEFORE);
 }
 
-void StageInfoController::storyDone() {
-  // Failed currencies or progress draw from what the stores hold; the error hook has shown the text.
-  RequestChain(command, controllerContainer->loaderController, alive_)
-      .load("TYPE_STAGE_INFO")
-      .then(GameCommand::CURRENCY_GET_INFO, rt::Value::null(), {}, false)
-      .then(GameCommand::MAP_DUNGEON_GET_INFO, progressArgs(), {}, false)
-      .run([this] { draw(); });
-}
+void StageInfoController::storyDone() { requestAndDraw(true); }
 
-void StageInfoController::refresh() {
-  RequestChain(command, controllerContainer->loaderController, alive_)
-      .then(GameCommand::CURRENCY_GET_INFO, rt::Value::null(), {}, false)
+void StageInfoController::refresh() { requestAndDraw(false); }
+
+void StageInfoController::requestAndDraw(bool load) {
+  // Failed currencies or progress draw from what the stores hold; the error hook has shown the text.
+  RequestChain chain(command, controllerContainer->loaderController, alive_);
+  if (load) chain.load("TYPE_STAGE_INFO");
+  chain.then(GameCommand::CURRENCY_GET_INFO, rt::Value::null(), {}, false)
       .then(GameCommand::MAP_DUNGEON_GET_INFO, progressArgs(), {}, false)
       .run([this] { draw(); });
 }

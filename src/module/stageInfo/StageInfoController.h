@@ -36,6 +36,8 @@ public:
 
 private:
   void storyDone();
+  /// 500, then 701, whatever their errno, then the page drawn; the resource group first when asked.
+  void requestAndDraw(bool load);
   void draw();
   void leaveUnbuilt();
   void renderCondition(module::stageInfo::StageInfoItemRendererUI* row, const rt::Value& item);

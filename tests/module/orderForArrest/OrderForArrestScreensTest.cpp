@@ -13,6 +13,7 @@
 #include "layouts/module/orderForArrest/OrderForArrestUI.h"
 #include "module/alert/AlertController.h"
 #include "module/alert/AlertView.h"
+#include "module/fight/BattleRun.h"
 #include "module/fight/FightController.h"
 #include "module/fight/player/BattleUI.h"
 #include "module/main/MainWorld.h"
@@ -117,19 +118,12 @@ TEST_F(Warrants, TheHighlightMovesAndEachStateFightsItsOwnWay) {
   ASSERT_TRUE(driver.tap(*page()->btn_fight));
   ASSERT_TRUE(waitFor([&] { return !server.requestsOf(2304).empty(); }));
   EXPECT_EQ(rt::toJson(server.requestsOf(2304).back().args), R"({"robberId":502,"finderRoleName":"张飞"})");
-  auto& fight = *controllers().fightController;
-  ASSERT_TRUE(waitFor([&] { return fight.fightType() == "robbers" && fight.battleUI && !loader().isShowing(); }));
-  for (int i = 0; i < 100 && !(fight.view().result.ui() && fight.view().result.ui()->stage()); ++i) {
-    driver.advance(500);
-    driver.frame();
-    if (fight.battleUI && fight.battleUI->btn_skip->visible() && !fight.battleUI->btn_skip->disabled())
-      driver.tap(*fight.battleUI->btn_skip);
-  }
-  ASSERT_TRUE(waitFor([&] { return fight.view().result.ui() && fight.view().result.ui()->stage(); }));
-  driver.frame(2);
+  maintest::BattleRun run(*controllers().fightController, loader(), driver,
+                          [this](const std::function<bool()>& p) { return waitFor(p); });
+  ASSERT_TRUE(waitFor([&] { return controllers().fightController->fightType() == "robbers"; }));
+  ASSERT_TRUE(run.toResult(false));
   const size_t from = server.requests().size();
-  rt::MouseEvent click(rt::MouseEvent::CLICK);
-  fight.view().result.ui()->dispatchEvent(click);
+  run.closeResult();
   ASSERT_TRUE(waitFor([&] { return codesFrom(from).size() >= 3 && onTop(page()) && settled(); }));
   EXPECT_EQ(codesFrom(from), (std::vector<int>{30, 2302, 2303})) << "reloaded as the result window closed";
   for (int i = 0; i < 30 && controllers().rewardsController->view().running(); ++i) {

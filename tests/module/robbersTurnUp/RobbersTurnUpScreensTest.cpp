@@ -10,6 +10,7 @@
 #include "layouts/module/robbersTurnUp/RobbersTurnUpUI.h"
 #include "module/alert/AlertController.h"
 #include "module/alert/AlertView.h"
+#include "module/fight/BattleRun.h"
 #include "module/fight/FightController.h"
 #include "module/fight/player/BattleUI.h"
 #include "module/friend/FriendController.h"
@@ -44,19 +45,10 @@ protected:
   std::string text(ulvar::Label* l) { return l->text(); }
   /// Plays the replay out to its result window and closes that.
   void fightThrough() {
-    auto& fight = *controllers().fightController;
-    ASSERT_TRUE(waitFor([&] { return fight.battleUI && !loader().isShowing(); }));
-    for (int i = 0; i < 100 && !(fight.view().result.ui() && fight.view().result.ui()->stage()); ++i) {
-      driver.advance(500);
-      driver.frame();
-      if (fight.battleUI && fight.battleUI->btn_skip->visible() && !fight.battleUI->btn_skip->disabled())
-        driver.tap(*fight.battleUI->btn_skip);
-    }
-    ASSERT_TRUE(waitFor([&] { return fight.view().result.ui() && fight.view().result.ui()->stage(); }));
-    driver.frame(2);
-    rt::MouseEvent click(rt::MouseEvent::CLICK);
-    fight.view().result.ui()->dispatchEvent(click);
-    driver.frame(3);
+    maintest::BattleRun run(*controllers().fightController, loader(), driver,
+                            [this](const std::function<bool()>& p) { return waitFor(p); });
+    ASSERT_TRUE(run.toResult(false));
+    run.closeResult();
   }
 };
 

@@ -16,6 +16,7 @@
 #include "layouts/module/stageInfo/StageInfoItemRendererUI.h"
 #include "layouts/module/stageInfo/StageInfoUI.h"
 #include "layouts/module/stageInfo/StageInfoWipeOutUI.h"
+#include "module/fight/BattleRun.h"
 #include "module/fight/FightController.h"
 #include "module/fight/player/BattleUI.h"
 #include "module/guide/GuideEvent.h"
@@ -116,33 +117,13 @@ protected:
     for (const auto& a : alerts().queue()) out.push_back(a.text);
     return out;
   }
+  maintest::BattleRun battle() {
+    return maintest::BattleRun(*controllers().fightController, loader(), driver,
+                               [this](const std::function<bool()>& p) { return waitFor(p); });
+  }
   /// Plays the open battle out on automatic play up to its result window.
-  bool playToResult() {
-    auto& fight = *controllers().fightController;
-    if (!waitFor([&] { return fight.battleUI && fight.directFight && !loader().isShowing(); })) {
-      ADD_FAILURE() << "no battle screen";
-      return false;
-    }
-    driver.frame(3);
-    driver.tap(*fight.battleUI->btn_auto_fight);
-    for (int i = 0; i < 100 && !(fight.view().result.ui() && fight.view().result.ui()->stage()); ++i) {
-      driver.advance(500);
-      driver.frame();
-      if (fight.battleUI && fight.battleUI->btn_skip->visible() && !fight.battleUI->btn_skip->disabled())
-        driver.tap(*fight.battleUI->btn_skip);
-    }
-    if (!waitFor([&] { return fight.view().result.ui() && fight.view().result.ui()->stage(); })) {
-      ADD_FAILURE() << "no result window";
-      return false;
-    }
-    driver.frame(2);
-    return true;
-  }
-  void closeResult() {
-    rt::MouseEvent click(rt::MouseEvent::CLICK);
-    controllers().fightController->view().result.ui()->dispatchEvent(click);
-    driver.frame(3);
-  }
+  bool playToResult() { return battle().toResult(true); }
+  void closeResult() { battle().closeResult(); }
   /// Taps the screen's middle (reward cards, stories) until the predicate holds or taps run out.
   bool tapUntil(const std::function<bool()>& done, int taps = 40) {
     for (int i = 0; i < taps && !done(); ++i) {
@@ -472,14 +453,8 @@ TEST_F(ExploreScreens, ARobberFoundWhileExploringIsShownAndTheExploreWindowComes
   fake->robberDamage = 1000;
   ASSERT_TRUE(driver.tap(*controllers().robbersTurnUpController->view().page().ui()->btn_fight));
   auto& fight = *controllers().fightController;
-  ASSERT_TRUE(waitFor([&] { return fight.fightType() == "robbers" && fight.battleUI && !loader().isShowing(); }));
-  for (int i = 0; i < 100 && !(fight.view().result.ui() && fight.view().result.ui()->stage()); ++i) {
-    driver.advance(500);
-    driver.frame();
-    if (fight.battleUI && fight.battleUI->btn_skip->visible() && !fight.battleUI->btn_skip->disabled())
-      driver.tap(*fight.battleUI->btn_skip);
-  }
-  ASSERT_TRUE(waitFor([&] { return fight.view().result.ui() && fight.view().result.ui()->stage(); }));
+  ASSERT_TRUE(waitFor([&] { return fight.fightType() == "robbers"; }));
+  ASSERT_TRUE(battle().toResult(false));
   closeResult();
   EXPECT_TRUE(fight.getHasWin());
   ASSERT_TRUE(backAtExplore());
