@@ -104,8 +104,10 @@ void StageInfoController::draw() {
   for (const auto& c : vo_->list) rows.push(rt::Value(c));
   ui.list_info->setArray(rows);
   if (stage_) {
-    stage_->asset = vo_->icon;
-    RendererManager::mapStageRenderHandler(ui.item_stage_icon, stage_.get());
+    // The map's own row object stays as the map drew it.
+    MapStageItemRendererVo shown = *stage_;
+    shown.asset = vo_->icon;
+    RendererManager::mapStageRenderHandler(ui.item_stage_icon, &shown);
   }
   ui.btn_battle->setDisabled(vo_->maxClashIndex <= vo_->clashIndex);
   ui.btn_search->setDisabled(vo_->clashIndex < 0);

@@ -243,4 +243,18 @@ TEST_F(Warrants, EscapesReloadOnceEvenWhenTwoRobbersRunOutTogether) {
   EXPECT_EQ(lists(), again + 1);
 }
 
+TEST_F(Warrants, AFailedClockRefreshOpensNothing) {
+  openMain();
+  server.fail(30, 1, 1);
+  const size_t from = server.requests().size();
+  controllers().settingController->openItem(6);
+  ASSERT_TRUE(waitFor([&] { return !server.requestsOf(30).empty() && settled(); }));
+  driver.frame(3);
+  EXPECT_FALSE(loader().isShowing());
+  EXPECT_EQ(page(), nullptr);
+  EXPECT_TRUE(homeShown());
+  EXPECT_FALSE(warrants().reloading());
+  EXPECT_EQ(codesFrom(from), std::vector<int>{30}) << "no robber requests";
+}
+
 }  // namespace
