@@ -51,10 +51,10 @@ public:
 
   /// The errno of a campaign request the campaign refuses (a stage not open, a reward not earned or taken).
   static constexpr int kCampaignRefused = 1;
-  /// The campaign progress 701 reports (at start the 701 fixture); a test may change it.
-  rt::Value& campaign() { return campaign_; }
-  /// What a won battle of the stage at that position does to the progress.
-  void winCampaignStage(size_t dungeonIndex, size_t battleIndex);
+  /// The account's campaign progress as 701 reports it (at start the 701 fixture's); a test may change it.
+  rt::Value& campaign(const std::string& account);
+  /// What a won battle of the stage at that position does to the account's progress.
+  void winCampaignStage(const std::string& account, size_t dungeonIndex, size_t battleIndex);
 
 private:
   void answerMailbox(const std::string& folder);
@@ -64,8 +64,8 @@ private:
   void answerCorps(const std::string& folder);
   /// The campaign: 701 from the progress that won 711 battles change, 711, 722.
   void answerMap(const std::string& folder);
-  rt::Value campaignChapter(int32_t chapterId);
-  rt::Value campaignStage(int32_t chapterId, int32_t stageId);
+  rt::Value campaignChapter(rt::Value& progress, int32_t chapterId);
+  rt::Value campaignStage(rt::Value& progress, int32_t chapterId, int32_t stageId);
   void settleCampaignFights();
   /// The content of a fixture of the folder (a whole-reply file gives its content); undefined when none.
   static rt::Value fixtureContentOf(const std::string& folder, const std::string& name);
@@ -82,10 +82,12 @@ private:
   rt::Value suggestions_;
   rt::Value corps, corpsDetail;
   struct CampaignFight {
+    std::string account;
     std::string fightId;
     size_t dungeonIndex, battleIndex;
   };
-  rt::Value chapterConfig_, stageConfig_, campaign_;
+  rt::Value chapterConfig_, stageConfig_, campaignStart_;
+  std::map<std::string, rt::Value> campaigns_;
   int32_t exploreCount_ = 0;
   int campaignFightCount_ = 0;
   std::vector<CampaignFight> campaignFights_;

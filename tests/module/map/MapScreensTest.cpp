@@ -43,6 +43,8 @@ protected:
     rt::Value open = testsupport::loadJsonFixture("2200.json");
     open.push(testsupport::json(R"({"type": 12, "level": 3, "describe": "自动战斗"})"));
     server.answer(2200, open);
+    // Midway through chapter 1: stage 1 passed once and invaded, stage 2 open.
+    fake->campaign(kAccount) = testsupport::loadJsonFixture("campaign/invaded.json");
   }
   MapController& map() { return *controllers().mapController; }
   tarvek::module::map::MapUI* chapters() { return map().view().chapterPage().ui(); }
@@ -240,7 +242,7 @@ TEST_F(MapScreens, TheOpenCheckGlowsTheNewStageWhicheverHalfOfTheReturnComesFirs
     ASSERT_TRUE(driver.tap(*stageRow(stage)));
     driver.frame(2);
     EXPECT_EQ(map().stageGlow(), nullptr) << "the tap takes the old glow";
-    fake->winCampaignStage(0, static_cast<size_t>(stage - 1));
+    fake->winCampaignStage(kAccount, 0, static_cast<size_t>(stage - 1));
     if (storyFirst) {
       map().checkOpen();
       EXPECT_TRUE(map().checkPending());
@@ -264,11 +266,11 @@ TEST_F(MapScreens, TheOpenCheckGlowsTheNewStageWhicheverHalfOfTheReturnComesFirs
 }
 
 TEST_F(MapScreens, AWonLastStageOpensTheNextChapterWithTheSwordAndItsAlert) {
-  fake->campaign()[0]["mapBattles"][3].set("enable", true);
+  fake->campaign(kAccount)[0]["mapBattles"][3].set("enable", true);
   openChapters();
   openStages(1);
   ASSERT_TRUE(driver.tap(*stageRow(2)));
-  fake->winCampaignStage(0, 3);
+  fake->winCampaignStage(kAccount, 0, 3);
   coverAndComeBack();
   map().checkOpen();
   EXPECT_TRUE(map().newChapterFlag());
@@ -311,10 +313,10 @@ TEST_F(MapScreens, TheAllStarRewardIsOfferedDisabledThenTakenOnceEarned) {
   driver.frame(3);
 
   for (size_t i = 0; i < 4; ++i) {
-    rt::Value flags = fake->campaign()[0]["mapBattles"][i]["mapClashsPass"];
+    rt::Value flags = fake->campaign(kAccount)[0]["mapBattles"][i]["mapClashsPass"];
     for (size_t k = 0; k < flags.length(); ++k) flags.setAt(k, true);
   }
-  fake->campaign()[0]["counterattacks"].setAt(0, false);
+  fake->campaign(kAccount)[0]["counterattacks"].setAt(0, false);
   coverAndComeBack();
   popUp();
   card = info.view().window().ui();
@@ -398,6 +400,33 @@ TEST_F(MapScreens, TheStageListButtonsAndTheTutorialsDragLocks) {
   ASSERT_TRUE(driver.tap(*stages()->btn_top_page));
   ASSERT_TRUE(waitFor([&] { return homeShown() && settled(); }));
   EXPECT_TRUE(heard);
+}
+
+TEST_F(MapScreens, AStageWithoutAWirePositionSendsNothingAndAPictureOutsideTheAssetsShowsNone) {
+  openMain();
+  // Stage 1 missing from its chapter's configured ids; stage 2's picture path leaves the asset folders.
+  rt::Value chapterRows = testsupport::loadJsonFixture("700.json");
+  chapterRows[0].set("mapBattleConfigIds", testsupport::json("[2, 3, 4]"));
+  world->data()->handleData(700, testsupport::reply(700, chapterRows));
+  rt::Value stageRows = testsupport::loadJsonFixture("710.json");
+  stageRows[1].set("iconBattle", "../../secret.png");
+  world->data()->handleData(710, testsupport::reply(710, stageRows));
+  ASSERT_TRUE(driver.tap(*controllers().menuController->window()->btn_fight));
+  ASSERT_TRUE(waitFor([&] { return onTop(chapters()) && settled(); }));
+  driver.frame(3);
+  openStages(1);
+  EXPECT_EQ(stageRow(2)->image_icon->url(), "");
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.find("path refused") != std::string::npos; }),
+            lines.end());
+  const size_t from = server.requests().size();
+  ASSERT_TRUE(driver.tap(*stageRow(1)));
+  driver.frame(3);
+  settle();
+  EXPECT_TRUE(codesFrom(from).empty()) << "no 711 naming position 0";
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.find("711 is not sent") != std::string::npos; }),
+            lines.end());
 }
 
 }  // namespace
