@@ -17,6 +17,7 @@
 #include "module/fight/FightController.h"
 #include "module/fight/player/BattleUI.h"
 #include "runtime/display/MouseEvent.h"
+#include "module/guide/GuideController.h"
 #include "module/guide/GuideEvent.h"
 #include "module/main/MainWorld.h"
 #include "module/map/MapController.h"
@@ -427,6 +428,31 @@ TEST_F(MapScreens, AStageWithoutAWirePositionSendsNothingAndAPictureOutsideTheAs
   EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                          [](const std::string& l) { return l.find("711 is not sent") != std::string::npos; }),
             lines.end());
+}
+
+TEST_F(MapScreens, BackFromEitherPageEndsTheTutorialsOverlayAndTheChapterStepLocksTheList) {
+  openChapters();
+  auto& guide = *controllers().guideContriller;
+  // The map list's first step waits at home for the map: drawing the chapter list plays the chapter step.
+  guide.startGuide("mapguide", true);
+  ASSERT_TRUE(waitFor([&] { return guide.waiting("gotoMap"); }));
+  map().showWindow();
+  ASSERT_TRUE(waitFor([&] { return guide.waiting("clickCharpter") && settled(); }));
+  EXPECT_GT(guide.stepOverlayCount(), 0u);
+  EXPECT_FALSE(chapters()->list_chapter->engine().redundancyMove) << "the step's lock \"chapterList\"";
+  mainWindow().goBack();
+  EXPECT_EQ(guide.stepOverlayCount(), 0u) << "back from the chapter list";
+  EXPECT_TRUE(guide.waiting("clickCharpter")) << "the wait stays armed";
+  settle();
+
+  ASSERT_TRUE(driver.tap(*controllers().menuController->window()->btn_fight));
+  ASSERT_TRUE(waitFor([&] { return onTop(chapters()) && settled(); }));
+  driver.frame(3);
+  openStages(1);
+  guide.startGuide("mapguide", true);
+  ASSERT_TRUE(waitFor([&] { return guide.stepOverlayCount() > 0; }));
+  mainWindow().goBack();
+  EXPECT_EQ(guide.stepOverlayCount(), 0u) << "back from the stage list";
 }
 
 }  // namespace
