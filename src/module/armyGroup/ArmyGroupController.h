@@ -79,6 +79,9 @@ private:
   void showIntroduction();
 
   // The members tab.
+  using NamesOf = std::vector<std::string> (ArmyGroupModel::*)() const;
+  /// The names list of code for the corps, then the role rows of its names, then done.
+  void fetchNamesAndRoles(int code, NamesOf names, void (ArmyGroupController::*done)());
   void wireMembers(ArmyGroupView::UI& ui);
   void membersLoaded();
   void renderMemberRow(ArmyGroupView::MemberRow* row, const rt::Value& item);

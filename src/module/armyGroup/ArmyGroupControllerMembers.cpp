@@ -46,12 +46,16 @@ void ArmyGroupController::showMembers() {
   panel.list_members->setArray(rt::Value::array());
   panel.btn_kick_out->setVisible(false);
   panel.btn_assign->setVisible(false);
+  fetchNamesAndRoles(GameCommand::CROPS_GET_MEMBER_LIST, &ArmyGroupModel::getMembersNameList,
+                     &ArmyGroupController::membersLoaded);
+}
+
+void ArmyGroupController::fetchNamesAndRoles(int code, NamesOf names, void (ArmyGroupController::*done)()) {
   // Neither step looks at errno: the list shows what the stores hold.
   RequestChain(command, controllerContainer->loaderController, view_.page.life())
-      .then(GameCommand::CROPS_GET_MEMBER_LIST, [this] { return groupIdArgument(); }, {}, false)
-      .then(GameCommand::ROLE_GET_INFO_TENDTO_CORPS, [this] { return namesArgument(model_.getMembersNameList()); }, {},
-            false)
-      .run([this] { membersLoaded(); });
+      .then(code, [this] { return groupIdArgument(); }, {}, false)
+      .then(GameCommand::ROLE_GET_INFO_TENDTO_CORPS, [this, names] { return namesArgument((model_.*names)()); }, {}, false)
+      .run([this, done] { (this->*done)(); });
 }
 
 void ArmyGroupController::membersLoaded() {
@@ -115,11 +119,8 @@ void ArmyGroupController::showApplies() {
     ui->box_apply->list_applies->setArray(rt::Value::array());
     return;
   }
-  RequestChain(command, controllerContainer->loaderController, view_.page.life())
-      .then(GameCommand::CROPS_GET_REQUEST_LIST, [this] { return groupIdArgument(); }, {}, false)
-      .then(GameCommand::ROLE_GET_INFO_TENDTO_CORPS, [this] { return namesArgument(model_.getAppliesNameList()); }, {},
-            false)
-      .run([this] { appliesLoaded(); });
+  fetchNamesAndRoles(GameCommand::CROPS_GET_REQUEST_LIST, &ArmyGroupModel::getAppliesNameList,
+                     &ArmyGroupController::appliesLoaded);
 }
 
 void ArmyGroupController::appliesLoaded() {
@@ -134,10 +135,8 @@ void ArmyGroupController::renderApplyRow(ArmyGroupView::ApplyRow* row, const rt:
 }
 
 void ArmyGroupController::applyRowTapped(ulvar::ListClickEvent* click) {
-  if (!click || !click->currentTarget) return;
-  auto* row = dynamic_cast<ArmyGroupView::ApplyRow*>(click->currentTarget.get());
-  auto vo = click->currentTarget->data.as<ArmyGroupMemberVo>();
-  if (!row || !vo) return;
+  auto [row, vo] = armyGroup::clickedRow<ArmyGroupView::ApplyRow, ArmyGroupMemberVo>(click);
+  if (!row) return;
   const rt::DisplayObject* target = click->target.get();
   if (row->btn_agree->visible() && isWithin(target, row->btn_agree)) answerApply(GameCommand::CROPS_ADD_MEMBER, vo->name);
   else if (row->btn_refuse->visible() && isWithin(target, row->btn_refuse))

@@ -59,10 +59,8 @@ void ArmyGroupController::renderShopRow(ArmyGroupView::ShopRow* row, const rt::V
 }
 
 void ArmyGroupController::shopRowTapped(ulvar::ListClickEvent* click) {
-  if (!click || !click->currentTarget) return;
-  auto* row = dynamic_cast<ArmyGroupView::ShopRow*>(click->currentTarget.get());
-  auto vo = click->currentTarget->data.as<ArmyGroupShopItemVo>();
-  if (!row || !vo) return;
+  auto [row, vo] = armyGroup::clickedRow<ArmyGroupView::ShopRow, ArmyGroupShopItemVo>(click);
+  if (!row) return;
   if (!isWithin(click->target.get(), row->btn_exchange)) {
     controllerContainer->cardInfoController->showWindow(vo->cardItemVo, false);
     return;

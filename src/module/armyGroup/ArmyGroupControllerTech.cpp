@@ -136,10 +136,8 @@ void ArmyGroupController::renderDonateRow(ArmyGroupView::DonateRow* row, const r
 }
 
 void ArmyGroupController::donateRowTapped(ulvar::ListClickEvent* click) {
-  if (!click || !click->currentTarget) return;
-  auto* row = dynamic_cast<ArmyGroupView::DonateRow*>(click->currentTarget.get());
-  auto vo = click->currentTarget->data.as<ArmyGroupTechDonateItemVo>();
-  if (row && vo && isWithin(click->target.get(), row->btn_choose)) chooseOption(*vo);
+  auto [row, vo] = armyGroup::clickedRow<ArmyGroupView::DonateRow, ArmyGroupTechDonateItemVo>(click);
+  if (row && isWithin(click->target.get(), row->btn_choose)) chooseOption(*vo);
 }
 
 void ArmyGroupController::chooseOption(const ArmyGroupTechDonateItemVo& option) {

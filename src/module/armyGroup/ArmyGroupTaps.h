@@ -1,8 +1,11 @@
 #pragma once
 // What every part of the corps controller wires and sends the same way.
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "extendComponents/UList.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
 #include "runtime/display/MouseEvent.h"
@@ -20,6 +23,16 @@ inline rt::Value namesArgument(const std::vector<std::string>& names) {
 template <class Button, class Fn>
 void onTap(Button* button, const rt::LifetimeRef& life, Fn fn) {
   button->addEventListener(rt::MouseEvent::CLICK, life, [fn](rt::Event&) { fn(); });
+}
+
+/// The row a list click landed on and the value it shows; nulls when the click has no such row.
+template <class Row, class Vo>
+std::pair<Row*, std::shared_ptr<Vo>> clickedRow(const ulvar::ListClickEvent* click) {
+  if (!click || !click->currentTarget) return {nullptr, nullptr};
+  auto* row = dynamic_cast<Row*>(click->currentTarget.get());
+  auto vo = click->currentTarget->data.template as<Vo>();
+  if (!row || !vo) return {nullptr, nullptr};
+  return {row, vo};
 }
 
 }  // namespace tarvek::armyGroup
