@@ -135,6 +135,8 @@ TEST_F(CorpsTech, TributesSendTheirShapesAndRefreshTheTab) {
   EXPECT_FALSE(tribute()->box_back->visible());
   EXPECT_TRUE(box().visible());
   EXPECT_EQ(driver.stage().focus(), &box().input_num->textField());
+  EXPECT_EQ(box().input_num->restrict(), "0-9");
+  EXPECT_EQ(box().input_num->maxChars(), 9);
   driver.screenshot("corps_tribute_amount");
   tap(*box().btn_confirm);  // empty
   EXPECT_TRUE(requests().empty());
