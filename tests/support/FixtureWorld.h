@@ -48,6 +48,11 @@ public:
   /// The player's corps state as 2901 reports it: the fixture's, then as creating (2910) and quitting (2919)
   /// left it; a test may change it.
   rt::Value& corpsState() { return corps; }
+  /// The corps detail 2918 reports; the tech, emblem and member commands change it.
+  rt::Value& corpsDetailState() { return corpsDetail; }
+  /// The names 2920 and 2921 report: members, and the players asking to join.
+  rt::Value& corpsMembers() { return corpsMembers_; }
+  rt::Value& corpsApplicants() { return corpsApplicants_; }
 
   /// The errno of a campaign request the campaign refuses (a stage not open, a reward not earned or taken).
   static constexpr int kCampaignRefused = 1;
@@ -62,6 +67,9 @@ private:
   std::string account(const FakeGameServer::Request& req) const { return accountOf(req.connection); }
   /// The corps commands: 2901 and 2918 from the state that 2910, 2919 and 2952 change, 104 a row per name.
   void answerCorps(const std::string& folder);
+  /// The members, requests, tribute, shop and emblem commands (2911 to 2914, 2920, 2921, 2931 to 2933,
+  /// 2941, 2942, 2950, 2951) over the same corps state.
+  void answerCorpsTabs(const std::string& folder);
   /// The campaign: 701 from the progress that won 711 battles change, 711, 722.
   void answerMap(const std::string& folder);
   rt::Value campaignChapter(rt::Value& progress, int32_t chapterId);
@@ -81,6 +89,9 @@ private:
   rt::Value players_;
   rt::Value suggestions_;
   rt::Value corps, corpsDetail;
+  rt::Value corpsMembers_, corpsApplicants_;
+  /// Ranks changed by a transfer, by name, over the role rows of the fixture.
+  rt::Value corpsRanks_ = rt::Value::object();
   struct CampaignFight {
     std::string account;
     std::string fightId;
