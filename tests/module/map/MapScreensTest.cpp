@@ -275,7 +275,7 @@ TEST_F(MapScreens, AWonLastStageOpensTheNextChapterWithTheSwordAndItsAlert) {
   coverAndComeBack();
   map().checkOpen();
   EXPECT_TRUE(map().newChapterFlag());
-  EXPECT_TRUE(stages()->frame_sword->visible());
+  EXPECT_TRUE(stages()->frame_sword->visible()) << "over the back button: the new chapter is on the chapter list";
   ASSERT_FALSE(alertTexts().empty());
   EXPECT_EQ(alertTexts().back(), "新章节开启:\n讨伐董卓");
   driver.screenshot("map_new_chapter");
@@ -289,6 +289,7 @@ TEST_F(MapScreens, AWonLastStageOpensTheNextChapterWithTheSwordAndItsAlert) {
   driver.frame(3);
   EXPECT_TRUE(chapters()->frame_sword->visible());
   EXPECT_EQ(listed(chapters()->list_chapter).front(), 2);
+  driver.screenshot("map_chapter_list_sword");
   openStages(2);
   EXPECT_FALSE(map().newChapterFlag());
   EXPECT_FALSE(stages()->frame_sword->visible());
@@ -391,8 +392,13 @@ TEST_F(MapScreens, TheStageListButtonsAndTheTutorialsDragLocks) {
   ASSERT_TRUE(driver.tap(*controllers().menuController->window()->btn_fight));
   ASSERT_TRUE(waitFor([&] { return onTop(chapters()) && settled(); }));
   driver.frame(3);
+  // Built again with the map's art now loaded, still locked.
+  EXPECT_FALSE(chapters()->list_chapter->engine().redundancyMove);
+  EXPECT_GT(screens::inkedPixels(*chapterRow(1)->image_icon), 0);
   openStages(1);
+  EXPECT_GT(screens::inkedPixels(*stages()->image_cross_reward), 0);
   EXPECT_TRUE(stages()->frame_general->visible()) << "the ring while the generals' highlight glows";
+  driver.screenshot("map_stage_list_ring");
   ASSERT_TRUE(driver.tap(*stages()->btn_hero));
   EXPECT_EQ(controllers().unlockController->getClickState("BTN_MAIN_GENERAL"), 3);
   EXPECT_FALSE(stages()->frame_general->visible());
