@@ -48,13 +48,18 @@ public:
   /// The player's corps state as 2901 reports it: the fixture's, then as creating (2910) and quitting (2919)
   /// left it; a test may change it.
   rt::Value& corpsState() { return corps; }
+  /// The corps detail 2918 reports; the tech, emblem and member commands change it.
+  rt::Value& corpsDetailState() { return corpsDetail; }
+  /// The names 2920 and 2921 report: members, and the players asking to join.
+  rt::Value& corpsMembers() { return corpsMembers_; }
+  rt::Value& corpsApplicants() { return corpsApplicants_; }
 
   /// The errno of a campaign request the campaign refuses (a stage not open, a reward not earned or taken).
   static constexpr int kCampaignRefused = 1;
-  /// The campaign progress 701 reports (at start the 701 fixture); a test may change it.
-  rt::Value& campaign() { return campaign_; }
-  /// What a won battle of the stage at that position does to the progress.
-  void winCampaignStage(size_t dungeonIndex, size_t battleIndex);
+  /// The account's campaign progress as 701 reports it (at start the 701 fixture's); a test may change it.
+  rt::Value& campaign(const std::string& account);
+  /// What a won battle of the stage at that position does to the account's progress.
+  void winCampaignStage(const std::string& account, size_t dungeonIndex, size_t battleIndex);
 
   // ---- Exploring and robbers
 
@@ -78,14 +83,17 @@ private:
   std::string account(const FakeGameServer::Request& req) const { return accountOf(req.connection); }
   /// The corps commands: 2901 and 2918 from the state that 2910, 2919 and 2952 change, 104 a row per name.
   void answerCorps(const std::string& folder);
+  /// The members, requests, tribute, shop and emblem commands (2911 to 2914, 2920, 2921, 2931 to 2933,
+  /// 2941, 2942, 2950, 2951) over the same corps state.
+  void answerCorpsTabs(const std::string& folder);
   /// The campaign: 701 from the progress that won 711 battles change, 711, 722.
   void answerMap(const std::string& folder);
-  rt::Value campaignChapter(int32_t chapterId);
+  rt::Value campaignChapter(rt::Value& progress, int32_t chapterId);
+  rt::Value campaignStage(rt::Value& progress, int32_t chapterId, int32_t stageId);
   /// Explores (714, 713) of the campaign's stages, currencies (500) with the tickets, robbers (2302 to 2305).
   void answerStage(const std::string& folder);
-  /// The stage at the position when it is open, its first condition passed and explores are left.
-  rt::Value explorableStage(const rt::Value& args);
-  rt::Value campaignStage(int32_t chapterId, int32_t stageId);
+  /// The account's stage at the position when it is open, its first condition passed and explores are left.
+  rt::Value explorableStage(const std::string& account, const rt::Value& args);
   void settleCampaignFights();
   /// The content of a fixture of the folder (a whole-reply file gives its content); undefined when none.
   static rt::Value fixtureContentOf(const std::string& folder, const std::string& name);
@@ -101,11 +109,16 @@ private:
   rt::Value players_;
   rt::Value suggestions_;
   rt::Value corps, corpsDetail;
+  rt::Value corpsMembers_, corpsApplicants_;
+  /// Ranks changed by a transfer, by name, over the role rows of the fixture.
+  rt::Value corpsRanks_ = rt::Value::object();
   struct CampaignFight {
+    std::string account;
     std::string fightId;
     size_t dungeonIndex, battleIndex;
   };
-  rt::Value chapterConfig_, stageConfig_, campaign_;
+  rt::Value chapterConfig_, stageConfig_, campaignStart_;
+  std::map<std::string, rt::Value> campaigns_;
   int32_t exploreCount_ = 0;
   int campaignFightCount_ = 0;
   std::vector<CampaignFight> campaignFights_;

@@ -32,8 +32,14 @@ rt::Value entryOf(const rt::Value& list, int32_t id) {
 }
 }  // namespace
 
-rt::Value FixtureWorld::campaignStage(int32_t chapterId, int32_t stageId) {
-  rt::Value chapter = campaignChapter(chapterId);
+rt::Value& FixtureWorld::campaign(const std::string& account) {
+  auto it = campaigns_.find(account);
+  if (it == campaigns_.end()) it = campaigns_.emplace(account, copyOf(campaignStart_)).first;
+  return it->second;
+}
+
+rt::Value FixtureWorld::campaignStage(rt::Value& progress, int32_t chapterId, int32_t stageId) {
+  rt::Value chapter = campaignChapter(progress, chapterId);
   rt::Value stage = entryOf(chapter["mapBattles"], stageId);
   if (stage.isObject()) return stage;
   rt::Value flags = rt::Value::array();
@@ -48,25 +54,26 @@ rt::Value FixtureWorld::campaignStage(int32_t chapterId, int32_t stageId) {
   return stage;
 }
 
-rt::Value FixtureWorld::campaignChapter(int32_t chapterId) {
-  rt::Value chapter = entryOf(campaign_, chapterId);
+rt::Value FixtureWorld::campaignChapter(rt::Value& progress, int32_t chapterId) {
+  rt::Value chapter = entryOf(progress, chapterId);
   if (chapter.isObject()) return chapter;
   chapter = rt::Value::object({{"configId", chapterId},
                                {"enable", false},
                                {"counterattacks", rt::Value::array()},
                                {"obtainedAllStarRewardSet", rt::Value::array()},
                                {"mapBattles", rt::Value::array()}});
-  campaign_.push(chapter);
+  progress.push(chapter);
   return chapter;
 }
 
-void FixtureWorld::winCampaignStage(size_t dungeonIndex, size_t battleIndex) {
+void FixtureWorld::winCampaignStage(const std::string& account, size_t dungeonIndex, size_t battleIndex) {
+  rt::Value& progress = campaign(account);
   const rt::Value row = chapterConfig_[dungeonIndex];
   const rt::Value ids = row["mapBattleConfigIds"];
   if (!row.isObject() || battleIndex >= ids.length()) return;
   const int32_t chapterId = row["configId"].toInt32();
-  rt::Value chapter = campaignChapter(chapterId);
-  rt::Value stage = campaignStage(chapterId, ids[battleIndex].toInt32());
+  rt::Value chapter = campaignChapter(progress, chapterId);
+  rt::Value stage = campaignStage(progress, chapterId, ids[battleIndex].toInt32());
   rt::Value stages = chapter["mapBattles"];
   for (size_t p = 0; p < stages.length(); ++p) {
     if (stages[p]["configId"] != stage["configId"]) continue;
@@ -83,21 +90,21 @@ void FixtureWorld::winCampaignStage(size_t dungeonIndex, size_t battleIndex) {
       break;
     }
   if (battleIndex + 1 < ids.length()) {
-    campaignStage(chapterId, ids[battleIndex + 1].toInt32()).set("enable", true);
+    campaignStage(progress, chapterId, ids[battleIndex + 1].toInt32()).set("enable", true);
     return;
   }
   const rt::Value next = chapterConfig_[dungeonIndex + 1];
   if (!next.isObject()) return;
-  campaignChapter(next["configId"].toInt32()).set("enable", true);
+  campaignChapter(progress, next["configId"].toInt32()).set("enable", true);
   if (next["mapBattleConfigIds"].length() > 0)
-    campaignStage(next["configId"].toInt32(), next["mapBattleConfigIds"][0].toInt32()).set("enable", true);
+    campaignStage(progress, next["configId"].toInt32(), next["mapBattleConfigIds"][0].toInt32()).set("enable", true);
 }
 
 void FixtureWorld::settleCampaignFights() {
   std::vector<CampaignFight> open;
   for (const auto& f : campaignFights_) {
     const auto* state = server.battles().state(f.fightId);
-    if (state && state->resultPushes > 0) winCampaignStage(f.dungeonIndex, f.battleIndex);
+    if (state && state->resultPushes > 0) winCampaignStage(f.account, f.dungeonIndex, f.battleIndex);
     else open.push_back(f);
   }
   campaignFights_ = std::move(open);
@@ -106,14 +113,14 @@ void FixtureWorld::settleCampaignFights() {
 void FixtureWorld::answerMap(const std::string& folder) {
   chapterConfig_ = fixtureContentOf(folder, "700.json");
   stageConfig_ = fixtureContentOf(folder, "710.json");
-  campaign_ = fixtureContentOf(folder, "701.json");
+  campaignStart_ = fixtureContentOf(folder, "701.json");
   exploreCount_ = fixtureContentOf(folder, "716.json")["maxExploreCount"].toInt32();
   const rt::Value allStarReward = fixtureContentOf(folder, "722.json");
-  if (!chapterConfig_.isArray() || !campaign_.isArray()) return;
-  server.answer(701, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
+  if (!chapterConfig_.isArray() || !campaignStart_.isArray()) return;
+  server.answer(701, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
     settleCampaignFights();
     Reply r;
-    r.content = copyOf(campaign_);
+    r.content = copyOf(campaign(account(req)));
     return r;
   }));
   // The battle of an open stage (an invaded one too), by position.
@@ -122,12 +129,12 @@ void FixtureWorld::answerMap(const std::string& folder) {
     const int32_t d = req.args["dungeonIndex"].toInt32(), b = req.args["battleIndex"].toInt32();
     const rt::Value row = d >= 0 ? chapterConfig_[static_cast<size_t>(d)] : rt::Value();
     if (!row.isObject() || b < 0 || static_cast<size_t>(b) >= row["mapBattleConfigIds"].length()) return refused();
-    const rt::Value chapter = entryOf(campaign_, row["configId"].toInt32());
+    const rt::Value chapter = entryOf(campaign(account(req)), row["configId"].toInt32());
     const rt::Value stage = entryOf(chapter["mapBattles"], row["mapBattleConfigIds"][static_cast<size_t>(b)].toInt32());
     if (!chapter["enable"].toBoolean() || !stage["enable"].toBoolean()) return refused();
     const std::string fightId = "campaign-" + std::to_string(++campaignFightCount_);
     server.battles().add(FakeBattleServer::campaign(fightId, -712));
-    campaignFights_.push_back({fightId, static_cast<size_t>(d), static_cast<size_t>(b)});
+    campaignFights_.push_back({account(req), fightId, static_cast<size_t>(d), static_cast<size_t>(b)});
     Reply r;
     r.content = rt::Value::object({{"fightId", fightId}});
     return r;
@@ -137,7 +144,7 @@ void FixtureWorld::answerMap(const std::string& folder) {
     settleCampaignFights();
     const int32_t d = req.args["dungeonIndex"].toInt32(), level = req.args["starLevel"].toInt32();
     const rt::Value row = d >= 0 ? chapterConfig_[static_cast<size_t>(d)] : rt::Value();
-    const rt::Value chapter = entryOf(campaign_, row["configId"].toInt32());
+    const rt::Value chapter = entryOf(campaign(account(req)), row["configId"].toInt32());
     if (!row.isObject() || !chapter.isObject()) return refused();
     rt::Value taken = chapter["obtainedAllStarRewardSet"];
     for (size_t i = 0; i < taken.length(); ++i)

@@ -39,13 +39,14 @@ Reply with(rt::Value content) {
 }
 }  // namespace
 
-rt::Value FixtureWorld::explorableStage(const rt::Value& args) {
+rt::Value FixtureWorld::explorableStage(const std::string& account, const rt::Value& args) {
   const int32_t d = args["dungeonIndex"].toInt32(), b = args["battleIndex"].toInt32();
   const rt::Value row = d >= 0 ? chapterConfig_[static_cast<size_t>(d)] : rt::Value();
   if (!row.isObject() || b < 0 || static_cast<size_t>(b) >= row["mapBattleConfigIds"].length()) return rt::Value();
   const int32_t chapterId = row["configId"].toInt32();
-  rt::Value chapter = campaignChapter(chapterId);
-  rt::Value stage = campaignStage(chapterId, row["mapBattleConfigIds"][static_cast<size_t>(b)].toInt32());
+  rt::Value& progress = campaign(account);
+  rt::Value chapter = campaignChapter(progress, chapterId);
+  rt::Value stage = campaignStage(progress, chapterId, row["mapBattleConfigIds"][static_cast<size_t>(b)].toInt32());
   if (!chapter["enable"].toBoolean() || !stage["enable"].toBoolean() || !stage["mapClashsPass"][0].toBoolean() ||
       stage["remainExploreCount"].toInt32() <= 0)
     return rt::Value();
@@ -81,7 +82,7 @@ void FixtureWorld::answerStage(const std::string& folder) {
 
   // Fight again: one explore spent, the battle registered under a fight id of its own.
   server.answer(714, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
-    rt::Value stage = explorableStage(req.args);
+    rt::Value stage = explorableStage(account(req), req.args);
     if (!stage.isObject()) return failed(kCampaignRefused);
     stage.set("remainExploreCount", stage["remainExploreCount"].toInt32() - 1);
     const std::string fightId = "explore-" + std::to_string(exploreFights_.size() + 1);
@@ -91,7 +92,7 @@ void FixtureWorld::answerStage(const std::string& folder) {
   }));
   // Sweep: one explore and one ticket spent, the stage's rewards handed out at once.
   server.answer(713, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
-    rt::Value stage = explorableStage(req.args);
+    rt::Value stage = explorableStage(account(req), req.args);
     if (!stage.isObject() || tickets_ <= 0) return failed(kCampaignRefused);
     stage.set("remainExploreCount", stage["remainExploreCount"].toInt32() - 1);
     --tickets_;

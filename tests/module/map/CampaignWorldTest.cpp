@@ -13,6 +13,8 @@ namespace {
 
 class CampaignWorld : public maintest::MainWorld {
 protected:
+  // Midway through chapter 1: stage 1 passed once and invaded, stage 2 open.
+  CampaignWorld() { fake->campaign(kAccount) = testsupport::loadJsonFixture("campaign/invaded.json"); }
   /// Sends a request and waits for its reply: {errno, content}.
   std::pair<int, rt::Value> ask(int code, rt::Value args) {
     bool got = false;
@@ -65,15 +67,23 @@ TEST_F(CampaignWorld, WinsPassConditionsFreeInvadedStagesAndOpenTheNextStageThen
   EXPECT_EQ(stageJson(p, 0, 2), "open [false,false]");
 
   // The last stage of chapter 1 opens chapter 2 with its first stage.
-  fake->campaign()[0]["mapBattles"][3].set("enable", true);
+  fake->campaign(kAccount)[0]["mapBattles"][3].set("enable", true);
   winBattle(0, 3);
   p = progress();
   EXPECT_TRUE(p[1]["enable"].toBoolean());
   EXPECT_EQ(stageJson(p, 1, 0), "open [false,false,false]");
   EXPECT_EQ(stageJson(p, 1, 1), "shut [false,false,false]");
   // The last chapter's next is made when it has no entry yet.
-  fake->winCampaignStage(2, 1);
+  fake->winCampaignStage(kAccount, 2, 1);
   EXPECT_TRUE(progress()[3]["enable"].toBoolean());
+}
+
+TEST_F(CampaignWorld, EveryAccountPlaysItsOwnCampaignFromTheFixturesStart) {
+  openMain();
+  rt::Value p = progress();
+  EXPECT_TRUE(p[0]["counterattacks"][0].toBoolean()) << "this account's";
+  EXPECT_EQ(rt::toJson(fake->campaign("uid-new")[0]["mapBattles"][0]["mapClashsPass"]), "[false,false,false]");
+  EXPECT_FALSE(fake->campaign("uid-new")[0]["mapBattles"][1]["enable"].toBoolean());
 }
 
 TEST_F(CampaignWorld, TheAllStarRewardIsPaidOnceWhenEarned) {
@@ -81,7 +91,7 @@ TEST_F(CampaignWorld, TheAllStarRewardIsPaidOnceWhenEarned) {
   const rt::Value at = rt::Value::object({{"dungeonIndex", 0}, {"starLevel", 3}});
   EXPECT_EQ(ask(722, at).first, testsupport::FixtureWorld::kCampaignRefused) << "not earned";
   for (int i = 0; i < 4; ++i) {
-    rt::Value flags = fake->campaign()[0]["mapBattles"][i]["mapClashsPass"];
+    rt::Value flags = fake->campaign(kAccount)[0]["mapBattles"][i]["mapClashsPass"];
     for (size_t k = 0; k < flags.length(); ++k) flags.setAt(k, true);
   }
   auto [err, reply] = ask(722, at);

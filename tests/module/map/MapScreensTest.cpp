@@ -17,6 +17,7 @@
 #include "module/fight/FightController.h"
 #include "module/fight/player/BattleUI.h"
 #include "runtime/display/MouseEvent.h"
+#include "module/guide/GuideController.h"
 #include "module/guide/GuideEvent.h"
 #include "module/main/MainWorld.h"
 #include "module/map/MapController.h"
@@ -44,6 +45,8 @@ protected:
     rt::Value open = testsupport::loadJsonFixture("2200.json");
     open.push(testsupport::json(R"({"type": 12, "level": 3, "describe": "自动战斗"})"));
     server.answer(2200, open);
+    // Midway through chapter 1: stage 1 passed once and invaded, stage 2 open.
+    fake->campaign(kAccount) = testsupport::loadJsonFixture("campaign/invaded.json");
   }
   MapController& map() { return *controllers().mapController; }
   tarvek::module::map::MapUI* chapters() { return map().view().chapterPage().ui(); }
@@ -254,7 +257,7 @@ TEST_F(MapStageTaps, TheOpenCheckGlowsTheNewStageWhicheverHalfOfTheReturnComesFi
     ASSERT_TRUE(driver.tap(*stageRow(stage)));
     driver.frame(2);
     EXPECT_EQ(map().stageGlow(), nullptr) << "the tap takes the old glow";
-    fake->winCampaignStage(0, static_cast<size_t>(stage - 1));
+    fake->winCampaignStage(kAccount, 0, static_cast<size_t>(stage - 1));
     if (storyFirst) {
       map().checkOpen();
       EXPECT_TRUE(map().checkPending());
@@ -278,15 +281,15 @@ TEST_F(MapStageTaps, TheOpenCheckGlowsTheNewStageWhicheverHalfOfTheReturnComesFi
 }
 
 TEST_F(MapStageTaps, AWonLastStageOpensTheNextChapterWithTheSwordAndItsAlert) {
-  fake->campaign()[0]["mapBattles"][3].set("enable", true);
+  fake->campaign(kAccount)[0]["mapBattles"][3].set("enable", true);
   openChapters();
   openStages(1);
   ASSERT_TRUE(driver.tap(*stageRow(2)));
-  fake->winCampaignStage(0, 3);
+  fake->winCampaignStage(kAccount, 0, 3);
   coverAndComeBack();
   map().checkOpen();
   EXPECT_TRUE(map().newChapterFlag());
-  EXPECT_TRUE(stages()->frame_sword->visible());
+  EXPECT_TRUE(stages()->frame_sword->visible()) << "over the back button: the new chapter is on the chapter list";
   ASSERT_FALSE(alertTexts().empty());
   EXPECT_EQ(alertTexts().back(), "新章节开启:\n讨伐董卓");
   driver.screenshot("map_new_chapter");
@@ -300,6 +303,7 @@ TEST_F(MapStageTaps, AWonLastStageOpensTheNextChapterWithTheSwordAndItsAlert) {
   driver.frame(3);
   EXPECT_TRUE(chapters()->frame_sword->visible());
   EXPECT_EQ(listed(chapters()->list_chapter).front(), 2);
+  driver.screenshot("map_chapter_list_sword");
   openStages(2);
   EXPECT_FALSE(map().newChapterFlag());
   EXPECT_FALSE(stages()->frame_sword->visible());
@@ -325,10 +329,10 @@ TEST_F(MapScreens, TheAllStarRewardIsOfferedDisabledThenTakenOnceEarned) {
   driver.frame(3);
 
   for (size_t i = 0; i < 4; ++i) {
-    rt::Value flags = fake->campaign()[0]["mapBattles"][i]["mapClashsPass"];
+    rt::Value flags = fake->campaign(kAccount)[0]["mapBattles"][i]["mapClashsPass"];
     for (size_t k = 0; k < flags.length(); ++k) flags.setAt(k, true);
   }
-  fake->campaign()[0]["counterattacks"].setAt(0, false);
+  fake->campaign(kAccount)[0]["counterattacks"].setAt(0, false);
   coverAndComeBack();
   popUp();
   card = info.view().window().ui();
@@ -402,8 +406,13 @@ TEST_F(MapScreens, TheStageListButtonsAndTheTutorialsDragLocks) {
   ASSERT_TRUE(driver.tap(*controllers().menuController->window()->btn_fight));
   ASSERT_TRUE(waitFor([&] { return onTop(chapters()) && settled(); }));
   driver.frame(3);
+  // Built again with the map's art now loaded, still locked.
+  EXPECT_FALSE(chapters()->list_chapter->engine().redundancyMove);
+  EXPECT_GT(screens::inkedPixels(*chapterRow(1)->image_icon), 0);
   openStages(1);
+  EXPECT_GT(screens::inkedPixels(*stages()->image_cross_reward), 0);
   EXPECT_TRUE(stages()->frame_general->visible()) << "the ring while the generals' highlight glows";
+  driver.screenshot("map_stage_list_ring");
   ASSERT_TRUE(driver.tap(*stages()->btn_hero));
   EXPECT_EQ(controllers().unlockController->getClickState("BTN_MAIN_GENERAL"), 3);
   EXPECT_FALSE(stages()->frame_general->visible());
@@ -412,6 +421,58 @@ TEST_F(MapScreens, TheStageListButtonsAndTheTutorialsDragLocks) {
   ASSERT_TRUE(driver.tap(*stages()->btn_top_page));
   ASSERT_TRUE(waitFor([&] { return homeShown() && settled(); }));
   EXPECT_TRUE(heard);
+}
+
+TEST_F(MapScreens, AStageWithoutAWirePositionSendsNothingAndAPictureOutsideTheAssetsShowsNone) {
+  openMain();
+  // Stage 1 missing from its chapter's configured ids; stage 2's picture path leaves the asset folders.
+  rt::Value chapterRows = testsupport::loadJsonFixture("700.json");
+  chapterRows[0].set("mapBattleConfigIds", testsupport::json("[2, 3, 4]"));
+  world->data()->handleData(700, testsupport::reply(700, chapterRows));
+  rt::Value stageRows = testsupport::loadJsonFixture("710.json");
+  stageRows[1].set("iconBattle", "../../secret.png");
+  world->data()->handleData(710, testsupport::reply(710, stageRows));
+  ASSERT_TRUE(driver.tap(*controllers().menuController->window()->btn_fight));
+  ASSERT_TRUE(waitFor([&] { return onTop(chapters()) && settled(); }));
+  driver.frame(3);
+  openStages(1);
+  EXPECT_EQ(stageRow(2)->image_icon->url(), "");
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.find("path refused") != std::string::npos; }),
+            lines.end());
+  const size_t from = server.requests().size();
+  ASSERT_TRUE(driver.tap(*stageRow(1)));
+  driver.frame(3);
+  settle();
+  EXPECT_TRUE(codesFrom(from).empty()) << "no 711 naming position 0";
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.find("711 is not sent") != std::string::npos; }),
+            lines.end());
+}
+
+TEST_F(MapScreens, BackFromEitherPageEndsTheTutorialsOverlayAndTheChapterStepLocksTheList) {
+  openChapters();
+  auto& guide = *controllers().guideContriller;
+  // The map list's first step waits at home for the map: drawing the chapter list plays the chapter step.
+  guide.startGuide("mapguide", true);
+  ASSERT_TRUE(waitFor([&] { return guide.waiting("gotoMap"); }));
+  map().showWindow();
+  ASSERT_TRUE(waitFor([&] { return guide.waiting("clickCharpter") && settled(); }));
+  EXPECT_GT(guide.stepOverlayCount(), 0u);
+  EXPECT_FALSE(chapters()->list_chapter->engine().redundancyMove) << "the step's lock \"chapterList\"";
+  mainWindow().goBack();
+  EXPECT_EQ(guide.stepOverlayCount(), 0u) << "back from the chapter list";
+  EXPECT_TRUE(guide.waiting("clickCharpter")) << "the wait stays armed";
+  settle();
+
+  ASSERT_TRUE(driver.tap(*controllers().menuController->window()->btn_fight));
+  ASSERT_TRUE(waitFor([&] { return onTop(chapters()) && settled(); }));
+  driver.frame(3);
+  openStages(1);
+  guide.startGuide("mapguide", true);
+  ASSERT_TRUE(waitFor([&] { return guide.stepOverlayCount() > 0; }));
+  mainWindow().goBack();
+  EXPECT_EQ(guide.stepOverlayCount(), 0u) << "back from the stage list";
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ protected:
     open.push(testsupport::json(R"({"type": 12, "level": 3, "describe": "自动战斗"})"));
     open.push(testsupport::json(R"({"type": 11, "level": 1, "describe": "探索"})"));
     server.answer(2200, open);
+    // Midway through chapter 1: stage 1 passed once and invaded, stage 2 open.
+    fake->campaign(kAccount) = testsupport::loadJsonFixture("campaign/invaded.json");
   }
   tarvek::MapController& map() { return *controllers().mapController; }
   tarvek::StageInfoController& info() { return *controllers().stageInfoController; }
@@ -159,7 +161,7 @@ TEST_F(StageScreens, TheButtonsFollowTheConditionPassedLast) {
   openStages();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    rt::Value flags = fake->campaign()[0]["mapBattles"][1]["mapClashsPass"];
+    rt::Value flags = fake->campaign(kAccount)[0]["mapBattles"][1]["mapClashsPass"];
     for (size_t i = 0; i < 3; ++i) flags.setAt(i, c.flags[i]);
     openDetail(2);
     EXPECT_EQ(detail()->btn_battle->disabled(), !c.battle);
@@ -182,8 +184,8 @@ TEST_F(StageScreens, TheButtonsFollowTheConditionPassedLast) {
 
 TEST_F(StageScreens, AWonBattlePlaysTheStageAfterStoryThenTheOpenCheck) {
   // Stage 1 freed of its invasion and stage 2 closed, so its win opens stage 2; stage 2's win opens stage 3.
-  fake->campaign()[0]["counterattacks"].setAt(0, false);
-  fake->campaign()[0]["mapBattles"][1].set("enable", false);
+  fake->campaign(kAccount)[0]["counterattacks"].setAt(0, false);
+  fake->campaign(kAccount)[0]["mapBattles"][1].set("enable", false);
   struct Case {
     const char* name;
     int32_t stage, opens;
@@ -235,7 +237,7 @@ TEST_F(StageScreens, AWonBattlePlaysTheStageAfterStoryThenTheOpenCheck) {
 }
 
 TEST_F(StageScreens, ALostBattleReturnsToTheStageListWithNoStoryOrCheck) {
-  fake->campaign()[0]["counterattacks"].setAt(0, false);
+  fake->campaign(kAccount)[0]["counterattacks"].setAt(0, false);
   openStages();
   openDetail(1);
   ASSERT_TRUE(driver.tap(*detail()->btn_battle));
@@ -260,7 +262,7 @@ TEST_F(StageScreens, AStageGoneFromTheProgressLeadsBackToTheStageList) {
   openStages();
   ASSERT_TRUE(driver.tap(*stageRow(2)));
   // The progress changes between the tap and the detail's 701.
-  fake->campaign()[0]["mapBattles"][1].set("enable", false);
+  fake->campaign(kAccount)[0]["mapBattles"][1].set("enable", false);
   ASSERT_TRUE(waitFor([&] { return onTop(stages()) && settled() && server.requestsOf(500).size() > 0; }));
   driver.frame(3);
   EXPECT_FALSE(loader().isShowing());
@@ -276,7 +278,7 @@ TEST_F(StageScreens, StrategyByPositionsExploreBehindItsUnlockAndTheHeroRing) {
   open.push(testsupport::json(R"({"type": 12, "level": 3, "describe": "自动战斗"})"));
   open.push(testsupport::json(R"({"type": 11, "level": 20, "describe": "探索"})"));
   server.answer(2200, open);
-  fake->campaign()[0]["mapBattles"][1]["mapClashsPass"].setAt(0, true);
+  fake->campaign(kAccount)[0]["mapBattles"][1]["mapClashsPass"].setAt(0, true);
   openMain();
   controllers().unlockController->setClickState("BTN_MAIN_GENERAL", 2, false);
   goStages();
@@ -313,8 +315,8 @@ protected:
   /// Stage 1 freed of its invasion (its first condition is passed) with the explores and tickets given, its
   /// detail open and the explore window opened from it.
   void openExplore(int explores, int tickets) {
-    fake->campaign()[0]["counterattacks"].setAt(0, false);
-    fake->campaign()[0]["mapBattles"][0].set("remainExploreCount", explores);
+    fake->campaign(kAccount)[0]["counterattacks"].setAt(0, false);
+    fake->campaign(kAccount)[0]["mapBattles"][0].set("remainExploreCount", explores);
     fake->tickets() = tickets;
     if (!mainWindow().hasInit()) openMain();
     goStages();

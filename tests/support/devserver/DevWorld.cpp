@@ -34,6 +34,10 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
   // The corps feature is open to both players, so the social hub leads to the corps page.
   world.setRecord(kNewcomerUid, "unlock", corpsOpen());
   world.setRecord(kVeteranUid, "unlock", corpsOpen());
+  // The returning player is midway through chapter 1, its first stage invaded: the chapter map's invaded battle
+  // is played against the server's recorded campaign battle.
+  world.campaign(kVeteranUid) = loadJsonFixture("campaign/invaded.json");
+  game.battles();
   // A second after the main window's last opening request, one system notice: another player drew a card and
   // a rune, so the chat shows a link to each.
   game.answer(3601, [this, &loop, vip = loadJsonFixture("3601.json")](const FakeGameServer::Request&) {
