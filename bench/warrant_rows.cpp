@@ -6,22 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "BuildSettings.h"
-#include "data/Stores.h"
+#include "ListWorld.h"
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/orderForArrest/OrderForArrestItemRendererUI.h"
 #include "layouts/module/orderForArrest/OrderForArrestUI.h"
 #include "module/orderForArrest/OrderForArrestCountdown.h"
 #include "module/orderForArrest/OrderForArrestView.h"
-#include "orvel/core/implement/Data.h"
-#include "runtime/assets/ClassDomain.h"
-#include "runtime/core/Loop.h"
-#include "runtime/display/Sprite.h"
-#include "runtime/display/Stage.h"
-#include "runtime/text/FontRegistry.h"
-#include "ulvar/App.h"
-#include "ulvar/embed.h"
-#include "util/ModelManager.h"
 
 namespace {
 
@@ -31,36 +21,9 @@ using tarvek::OrderForArrestView;
 using tarvek::module::orderForArrest::OrderForArrestItemRendererUI;
 using tarvek::module::orderForArrest::OrderForArrestUI;
 
-struct World {
-  World() {
-    static const bool font = rt::FontRegistry::instance().registerFontFile(
-        ulvar::embed::kFace, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
-    (void)font;
-    stores.registerInto(data);
-    tarvek::ModelManager::setInstance(&data);
-    stage->addChild(main);
-    ulvar::App::reset();
-    ulvar::App::init(*main);
-    bool loaded = false;
-    rt::ClassDomain::program().loadFile(std::string(build::binaryDir) + "/assets/public.pkg",
-                                        [&](bool ok, const std::string&) { loaded = ok; });
-    for (int i = 0; i < 10 && !loaded; ++i) loop.advance(34);
-  }
-  ~World() {
-    ulvar::App::reset();
-    tarvek::ModelManager::setInstance(nullptr);
-  }
-
-  rt::Loop loop{rt::Loop::ClockKind::Virtual};
-  rt::StagePtr stage = rt::Stage::create();
-  std::shared_ptr<rt::Sprite> main = std::make_shared<rt::Sprite>();
-  orvel::Data data;
-  tarvek::Stores stores;
-};
-
 void BM_WarrantRowsTickWhileScrolled(benchmark::State& state) {
   constexpr int kRows = 300;
-  World w;
+  benchlists::ListWorld w({"public"});
   auto ui = ulvar::make<OrderForArrestUI>();
   ui->setY(240);
   w.main->addChild(ui);
