@@ -39,6 +39,8 @@
 #include "layouts/module/map/MapUI.h"
 #include "module/fight/FightController.h"
 #include "module/map/MapController.h"
+#include "layouts/module/orderForArrest/OrderForArrestUI.h"
+#include "module/orderForArrest/OrderForArrestController.h"
 #include "module/story/StoryController.h"
 #include "module/player/PlayerController.h"
 #include "platform/PlatformInterfaceManager.h"
@@ -326,6 +328,22 @@ TEST_F(EndToEnd, TheReturningPlayerReachesTheChapterMapAndFightsTheInvadedStage)
                                    dev.game.battles().state(fight.fightId())->delivered > 0; }, 20000));
   loop.advance(1000);
   screens::save(*stage, "e2e_map_3_invaded_battle");
+}
+
+TEST_F(EndToEnd, TheReturningPlayerOpensTheArrestWarrantsFromTheThiefNotice) {
+  reachVeteransHome();
+  if (HasFatalFailure()) return;
+  auto& k = *app->gameWorld()->controllerContainer;
+  auto* home = k.menuController->window();
+  // The local server world reports a robber a second after the home page's last opening request.
+  ASSERT_TRUE(waitFor([&] { return home->box_thief->visible(); }, 20000));
+  ASSERT_TRUE(player->tap(*home->box_thief));
+  auto& warrants = *k.orderForArrestController;
+  ASSERT_TRUE(waitFor([&] { return warrants.view().page().ui() && warrants.view().page().ui()->parent() &&
+                                   !warrants.page().thievesList.empty(); }, 20000));
+  loop.advance(500);
+  EXPECT_EQ(warrants.selectedRow()->id, warrants.page().thievesList.front()->id);
+  screens::save(*stage, "e2e_warrants");
 }
 
 TEST_F(EndToEnd, EachEntryFailureOfTheServerListEndsInItsAlertAndTheRetryGoesOn) {
