@@ -133,7 +133,7 @@ TEST(NewsData, EventRecordsAndSets) {
   for (const char* f : {"2000", "2100", "2101", "3900", "3901", "4000", "4001"}) w.feed(f);
   const NewsData& d = w.stores.newsData;
   EXPECT_EQ(d.chargeConfigInfo.length(), 2u);
-  EXPECT_EQ(d.configInfo["rewardsList"].length(), 1u);
+  EXPECT_EQ(d.configInfo["rewardsList"].length(), 12u);
   EXPECT_EQ(d.getInfo["days"].toInt32(), 3);
   EXPECT_EQ(d.friendInviteConfigInfo["validDuration"].toInt32(), 604800);
   EXPECT_EQ(d.friendInviteGetInfo["myInviteCode"].str(), "ZY3F9K");

@@ -53,6 +53,16 @@ public:
   rt::Value& corpsMembers() { return corpsMembers_; }
   rt::Value& corpsApplicants() { return corpsApplicants_; }
 
+  /// The sign-in record 2101 gives ({days, todaySignFlag}; at start the 2101 fixture): 2102 signs today
+  /// once (days + 1). The level rewards taken as 911 gives them (at start the 911 fixture); 912 adds one.
+  rt::Value& signState() { return signState_; }
+  rt::Value& levelRewardsTaken() { return levelRewardsTaken_; }
+  /// The gift code 4101 accepts once (4103 after that); kUsedGiftCode gets 4101, kExpiredGiftCode 4102, any
+  /// other code 4100.
+  static constexpr const char* kGiftCode = "SANGUO2024";
+  static constexpr const char* kUsedGiftCode = "USED0001";
+  static constexpr const char* kExpiredGiftCode = "OLD0001";
+
 private:
   void answerMailbox(const std::string& folder);
   void answerFriends(const std::string& folder);
@@ -62,6 +72,8 @@ private:
   /// The members, requests, tribute, shop and emblem commands (2911 to 2914, 2920, 2921, 2931 to 2933,
   /// 2941, 2942, 2950, 2951) over the same corps state.
   void answerCorpsTabs(const std::string& folder);
+  /// The events window: sign-in (2101, 2102), level rewards (911, 912) and gift codes (4101).
+  void answerNews(const std::string& folder);
 
   FakeGameServer& server;
 
@@ -77,6 +89,9 @@ private:
   rt::Value corpsMembers_, corpsApplicants_;
   /// Ranks changed by a transfer, by name, over the role rows of the fixture.
   rt::Value corpsRanks_ = rt::Value::object();
+  rt::Value signState_;
+  rt::Value levelRewardsTaken_;
+  bool giftCodeTaken_ = false;
 };
 
 }  // namespace testsupport

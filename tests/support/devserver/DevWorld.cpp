@@ -34,6 +34,8 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
   // The corps feature is open to both players, so the social hub leads to the corps page.
   world.setRecord(kNewcomerUid, "unlock", corpsOpen());
   world.setRecord(kVeteranUid, "unlock", corpsOpen());
+  // Today is not signed yet: entering the game signs in and shows the calendar.
+  world.signState() = rt::Value::object({{"days", 3}, {"todaySignFlag", false}});
   // A second after the main window's last opening request, one system notice: another player drew a card and
   // a rune, so the chat shows a link to each.
   game.answer(3601, [this, &loop, vip = loadJsonFixture("3601.json")](const FakeGameServer::Request&) {
