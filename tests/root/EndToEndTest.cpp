@@ -21,16 +21,22 @@
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/main/MainWindowUI.h"
 #include "layouts/module/menu/MenuUI.h"
+#include "layouts/module/news/NewsSignRewardsUI.h"
+#include "layouts/module/news/NewsUI.h"
+#include "layouts/module/news/NewsWelfareItemRendererUI.h"
+#include "layouts/module/news/NewsWelfareUI.h"
 #include "layouts/module/setting/SettingItemRendererUI.h"
 #include "layouts/module/setting/SettingUI.h"
 #include "layouts/module/systemSet/SystemSetUI.h"
 #include "module/alert/AlertController.h"
+#include "module/loader/LoaderController.h"
 #include "module/main/MainController.h"
 #include "module/guide/GuideController.h"
 #include "module/chat/ChatPanel.h"
 #include "layouts/module/chat/ChatUI.h"
 #include "extendComponents/UScrollTextArea.h"
 #include "module/menu/MenuController.h"
+#include "module/news/NewsController.h"
 #include "module/setting/SettingController.h"
 #include "module/systemSet/SystemSetController.h"
 #include "module/player/PlayerController.h"
@@ -244,6 +250,38 @@ TEST_F(EndToEnd, FromProcessStartToTheHomePageAndIntoTheSettings) {
   ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
   auto& k = *app->gameWorld()->controllerContainer;
   auto* home = k.menuController;
+  ASSERT_TRUE(waitFor([&] { return home->initDone(); }, 30000));
+  // Today is not signed yet: entering the game signs in once and shows the calendar.
+  auto& news = *k.newsController;
+  ASSERT_TRUE(waitFor([&] { return news.view().sign().ui() != nullptr; }, 30000));
+  EXPECT_EQ(dev.game.requestsOf(tarvek::GameCommand::SIGN_SIGN).size(), 1u);
+  loop.advance(500);
+  screens::save(*stage, "e2e_sign_calendar");
+  ASSERT_TRUE(player->tap(*news.view().sign().ui()));
+  ASSERT_TRUE(player->tap(*k.mainController->window()->btn_back));
+  ASSERT_TRUE(waitFor([&] {
+    return home->window() && home->window()->parent() && !k.loaderController->isShowing() && dev.game.idle();
+  }, 30000));
+  loop.advance(200);
+  // The welfare button: the level-reward tab, where the reward of the hero's level is taken.
+  ASSERT_TRUE(player->tap(*home->window()->btn_welfare));
+  auto takeable = [&]() -> tarvek::module::news::NewsWelfareItemRendererUI* {
+    auto* ui = news.view().page().ui();
+    if (!ui || !ui->item_welfare->visible()) return nullptr;
+    for (const auto& r : ui->item_welfare->list_welfares->items())
+      if (auto* row = dynamic_cast<tarvek::module::news::NewsWelfareItemRendererUI*>(r.get()))
+        if (row->parent() && row->visible() && row->btn_done->visible()) return row;
+    return nullptr;
+  };
+  ASSERT_TRUE(waitFor([&] { return takeable() != nullptr && !k.loaderController->isShowing(); }, 30000));
+  loop.advance(200);
+  ASSERT_TRUE(player->tap(*takeable()->btn_done));
+  ASSERT_TRUE(waitFor([&] { return dev.world.levelRewardsTaken().length() == 2; }, 30000));
+  ASSERT_TRUE(waitFor([&] { return takeable() == nullptr && !k.loaderController->isShowing() && dev.game.idle(); },
+                      30000)) << "the refreshed list has no reward left to take";
+  loop.advance(200);
+  EXPECT_EQ(dev.game.requestsOf(tarvek::GameCommand::SIGN_SIGN).size(), 1u) << "signed once";
+  ASSERT_TRUE(player->tap(*k.mainController->window()->btn_back));
   ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
   loop.advance(500);
   screens::save(*stage, "e2e_settings_1_home_page");
