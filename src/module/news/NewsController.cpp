@@ -205,8 +205,11 @@ void NewsController::bindOnce() {
 }
 
 void NewsController::hideHandler(double showing) {
-  // The clock is owned by the page's life and stops with it; the pop-ups over the window go with it.
+  // The clock is owned by the page's life and stops with it; the pop-ups over the window go with it. A late
+  // hide of an older showing leaves the window and its pop-ups alone.
+  const bool current = static_cast<PageLife::Showing>(showing) == view_.page().showing();
   view_.page().hide(static_cast<PageLife::Showing>(showing));
+  if (!current) return;
   signWindowClickHandler();
   clearInput();
 }
@@ -285,9 +288,7 @@ void NewsController::clockTick() {
 void NewsController::fillCharge() {
   NewsUI* ui = view_.page().ui();
   if (!ui) return;
-  rt::Value rows = rt::Value::array();
-  for (const auto& vo : model_.getChargeList()) rows.push(rt::Value(vo));
-  ui->item_charge->list_diamonds->setArray(rows);
+  ui->item_charge->list_diamonds->setArray(listOf(model_.getChargeList()));
   ui->item_charge->list_diamonds->setSelectedIndex(std::vector<int>{});
 }
 

@@ -14,6 +14,7 @@
 #include "layouts/module/news/NewsSignUI.h"
 #include "layouts/module/publicComponents/CardItemRendererUI.h"
 #include "layouts/module/publicComponents/HeadItemRendererUI.h"
+#include "module/cardInfo/CardInfoController.h"
 #include "module/menu/MenuController.h"
 #include "module/news/NewsModel.h"
 #include "module/news/NewsWorld.h"
@@ -139,6 +140,12 @@ TEST_F(SignIn, TheTabRowsDigestEachRewardAndTheFinalCardShowsOnlyForACardOrRune)
   EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                          [](const std::string& l) { return l.find("is not a list; skipped") != std::string::npos; }),
             lines.end());
+
+  // The final card opens the detail of its card or rune.
+  auto& cards = *controllers().cardInfoController;
+  ASSERT_TRUE(driver.tap(*window()->item_sign->item_card));
+  ASSERT_TRUE(waitFor([&] { return cards.popHolder() != nullptr && !loader().isShowing() && server.idle(); }));
+  EXPECT_NE(cards.view().runeWindow().ui(), nullptr) << "the last case's rune";
 }
 
 TEST_F(SignIn, TheCalendarWritesAmountsInUnitsOfTenThousandAndTheTabRowInFull) {
