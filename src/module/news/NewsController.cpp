@@ -210,7 +210,7 @@ void NewsController::hideHandler(double showing) {
   const bool current = static_cast<PageLife::Showing>(showing) == view_.page().showing();
   view_.page().hide(static_cast<PageLife::Showing>(showing));
   if (!current) return;
-  signWindowClickHandler();
+  clearSign();
   clearInput();
 }
 
@@ -491,7 +491,9 @@ void NewsController::completeHandler() {
   ui->frame_sign->setVisible(false);
 }
 
-void NewsController::signWindowClickHandler() {
+void NewsController::signWindowClickHandler() { clearSign(); }
+
+void NewsController::clearSign() {
   auto& calendar = view_.sign();
   rt::Loop::current().clearTimer(stampTimer_);
   stampTimer_ = 0;
@@ -590,6 +592,7 @@ void NewsController::fillWelfare() {
 void NewsController::welfareRenderHandler(NewsWelfareItemRendererUI* row, NewsWelfareItemVo* vo) {
   if (!row || !vo) return;
   drawRewardHead(row->item_head, vo->cardVo, vo->rewardType);
+  if (vo->cardVo) row->item_head->list_stars->setVisible(true);
   row->btn_done->setVisible(vo->isAbleGet);
   row->btn_not_done->setVisible(!vo->isAbleGet);
   row->label_name->setText(vo->name);

@@ -72,6 +72,8 @@ private:
   void sign();
   void completeHandler();
   void signWindowClickHandler();
+  /// Takes the calendar off the screen and drops it with its stamp.
+  void clearSign();
   // Activities and gift codes
   void fillActives();
   void activesItemRenderHandler(module::news::NewsActivesItemRendererUI* row, NewsActivesItemVo* vo);

@@ -92,6 +92,9 @@ TEST_F(Activities, TheInvitationRowComesAndGoesWithTheEventAndTheChargeRowSwitch
   EXPECT_FALSE(rows()[0]->box_invite->visible());
   EXPECT_TRUE(rows()[1]->btn_vip->visible());
   driver.screenshot("news_actives_tab");
+  window()->item_actives->list_actives->setPageIndex(2);
+  loop.advance(100);
+  driver.screenshot("news_actives_tab_invitation");
 
   // Three minutes in the background carry the clock past the event's end: the next selection has no
   // invitation row.
