@@ -48,12 +48,18 @@ public:
   /// left it; a test may change it.
   rt::Value& corpsState() { return corps; }
 
+  /// The deck record 401 gives: the 401 fixture's, then as 402 (current group) and 403 (a group stored
+  /// whole) left it; a test may change it.
+  rt::Value& deckRecord() { return decks_; }
+
 private:
   void answerMailbox(const std::string& folder);
   void answerFriends(const std::string& folder);
   std::string account(const FakeGameServer::Request& req) const { return accountOf(req.connection); }
   /// The corps commands: 2901 and 2918 from the state that 2910, 2919 and 2952 change, 104 a row per name.
   void answerCorps(const std::string& folder);
+  /// The deck commands: 401 from the record that 402 and 403 change.
+  void answerDecks(const std::string& folder);
 
   FakeGameServer& server;
 
@@ -66,6 +72,7 @@ private:
   rt::Value players_;
   rt::Value suggestions_;
   rt::Value corps, corpsDetail;
+  rt::Value decks_;
 };
 
 }  // namespace testsupport
