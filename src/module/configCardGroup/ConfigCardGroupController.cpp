@@ -155,24 +155,7 @@ void ConfigCardGroupController::setCardListDisDrag() {
 // ---- Filters
 
 void ConfigCardGroupController::filterPass() {
-  const int32_t group = model_.selectedGroupIndex;
-  CardItemVoList list;
-  if (view_.isCardState()) {
-    list = ModelManager::getAllCards({}, false);
-    ModelManager::setCardsSelected(list, group);
-    list = CardUtils::instance().getItemsBySortAndSelect2(list);
-  } else {
-    list = ModelManager::getAllRunes({}, false);
-    ModelManager::setRunesSelected(list, group);
-    list = RuneUtils::instance().getItemsBySortAndSelect2(list);
-  }
-  if (!list) list = std::make_shared<CardItemVoArray>();
-  // Selected is what sits in the slots now, unsaved edits included.
-  const std::vector<int32_t> inSlots = filledIds(view_.slots());
-  for (const auto& vo : *list) {
-    vo->selected = std::find(inSlots.begin(), inSlots.end(), vo->sId) != inSlots.end();
-    vo->setParentArray(list);
-  }
+  const CardItemVoList list = model_.filteredItems(view_.isCardState(), filledIds(view_.slots()));
   view_.showEntries(list);
   if (list->empty()) view_.hideCheckInfo();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // What the deck editor reads of the stores: the group it edits, the hero's level and cost limit.
 #include <cstdint>
+#include <vector>
 
+#include "module/publicComponents/CardItemVo.h"
 #include "orvel/game/Model.h"
 
 namespace tarvek {
@@ -14,6 +16,9 @@ public:
   int32_t heroLevel() const;
   /// maxCost of the hero at its level.
   int32_t heroMaxCost() const;
+  /// The carousel's entries: every owned card (or rune) through filter set 2, each selected exactly when its
+  /// instance id is among inSlots, all paging through the list itself.
+  CardItemVoList filteredItems(bool cards, const std::vector<int32_t>& inSlots) const;
 };
 
 }  // namespace tarvek
