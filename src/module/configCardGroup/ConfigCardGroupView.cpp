@@ -16,13 +16,6 @@ using module::publicComponents::HeadItemRendererUI;
 
 namespace {
 
-rt::Value valuesOf(const CardItemVoList& list) {
-  rt::Value out = rt::Value::array();
-  if (list)
-    for (const auto& vo : *list) out.push(rt::Value(vo));
-  return out;
-}
-
 bool filledOpen(const CardItemVo& slot) { return slot.hasContent && !slot.isLocked; }
 
 }  // namespace

@@ -284,7 +284,9 @@ TEST_F(DeckEditor, RefusedSavesKeepThePageAndItsEdits) {
     const std::string before = editorSlots();
     const size_t from = server.requests().size();
     ASSERT_TRUE(tapped(page()->btn_save));
-    if (!c.alert.empty()) EXPECT_EQ(alertText(), c.alert);
+    if (!c.alert.empty()) {
+      EXPECT_EQ(alertText(), c.alert);
+    }
     EXPECT_EQ(requestsFrom(from), c.sent);
     closeAlerts();
     ASSERT_NE(page(), nullptr);
