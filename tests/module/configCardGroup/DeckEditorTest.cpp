@@ -227,11 +227,18 @@ TEST_F(DeckEditor, RunesFollowTheSameRuneAndTheCostRules) {
     EXPECT_EQ(editorSlots(), st.slots);
     closeAlerts();
   }
+  // The runes go out as the slots hold them, the cards as the group stores them.
+  const size_t from = server.requests().size();
+  ASSERT_TRUE(tapped(page()->btn_save));
+  const auto sent = requestsFrom(from);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0], R"(403 {"index":0,"cards":[7,12,17],"runes":[25,22,23],"beautyId":0})");
 }
 
 TEST_F(DeckEditor, SavingSendsTheGroupWholeRefreshesMakesItCurrentAndGoesBack) {
   // Cards 12, 15 and 16 cost 31 against 30 + rune 23's 1.
   setGroup(1, "[12, 15, 16, 0, 0, 0, 0, 0, 0, 0]", "[23, 0, 0, 0]");
+  fake->setRecord(kAccount, "guide", testsupport::json(R"(["fightguide","mapguide","firstFightOver","secondLevelOver"])"));
   openAt(10);
   decks().showWindow();
   ASSERT_TRUE(waitFor([this] { return overview() && !loader().isShowing(); }));
@@ -255,6 +262,8 @@ TEST_F(DeckEditor, SavingSendsTheGroupWholeRefreshesMakesItCurrentAndGoesBack) {
             (std::vector<std::string>{R"(403 {"index":1,"cards":[12,16],"runes":[23],"beautyId":0})",
                                       R"(401 {"ids":null})", R"(402 {"index":1})"}));
   EXPECT_EQ(heard.front(), "saveHeroEnd");
+  const rt::Value& started = controllers().guideContriller->guideTypeList();
+  EXPECT_EQ(started[started.length() - 1].toString(), "returnLevel") << "the hero is at level 3 or more";
   EXPECT_EQ(page(), nullptr);
   EXPECT_EQ(slots(overview()->list_cards), "12 16 0 0 0 0 0 L L L") << "the overview fetched the deck anew";
   EXPECT_EQ(groupName(), "卡组2");
