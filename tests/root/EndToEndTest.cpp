@@ -30,6 +30,10 @@
 #include "module/chat/ChatPanel.h"
 #include "layouts/module/chat/ChatUI.h"
 #include "extendComponents/UScrollTextArea.h"
+#include "layouts/module/cardGroup/CardGroupUI.h"
+#include "layouts/module/configCardGroup/ConfigCardGroupUI.h"
+#include "module/cardGroup/CardGroupController.h"
+#include "module/configCardGroup/ConfigCardGroupController.h"
 #include "module/menu/MenuController.h"
 #include "module/setting/SettingController.h"
 #include "module/systemSet/SystemSetController.h"
@@ -305,3 +309,29 @@ TEST_F(EndToEnd, EachEntryFailureOfTheServerListEndsInItsAlertAndTheRetryGoesOn)
 }
 
 }  // namespace
+
+TEST_F(EndToEnd, TheLocalWorldLeadsFromTheHomePageToTheDeckPagesAndASaveComesBack) {
+  sid = DevWorld::kVeteranSid;
+  launch();
+  reachServerList();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
+  auto& k = *app->gameWorld()->controllerContainer;
+  auto* home = k.menuController;
+  ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
+  loop.advance(500);
+  ASSERT_TRUE(player->tap(*home->window()->btn_general));
+  auto& overview = k.cardGroupController->view().window();
+  ASSERT_TRUE(waitFor([&] { return overview.ui() && overview.window()->parent(); }, 20000));
+  loop.advance(500);
+  screens::save(*stage, "e2e_decks_1_overview");
+  ASSERT_TRUE(player->tap(*overview.ui()->btn_config_cards));
+  auto& editor = k.configCardGroupController->view().window();
+  ASSERT_TRUE(waitFor([&] { return editor.ui() && editor.window()->parent(); }, 20000));
+  loop.advance(500);
+  screens::save(*stage, "e2e_decks_2_editor");
+  const size_t saves = dev.game.requestsOf(403).size();
+  ASSERT_TRUE(player->tap(*editor.ui()->btn_save));
+  ASSERT_TRUE(waitFor([&] { return overview.ui() && overview.window()->parent() && !editor.ui(); }, 20000));
+  EXPECT_EQ(dev.game.requestsOf(403).size(), saves + 1);
+}
