@@ -10,6 +10,7 @@
 #include "layouts/module/cardInfo/RuneInfoUI.h"
 #include "layouts/module/configCardGroup/ConfigCardGroupUI.h"
 #include "layouts/module/main/MainWindowUI.h"
+#include "layouts/module/publicComponents/CardItemRendererUI.h"
 #include "layouts/module/publicComponents/HeadItemRendererUI.h"
 #include "layouts/module/publicComponents/SortBtnUI.h"
 #include "module/cardGroup/DeckWorld.h"
@@ -94,6 +95,13 @@ protected:
     }
     return false;
   }
+  /// The card face the carousel shows the entry of the instance on.
+  tarvek::module::publicComponents::CardItemRendererUI* entryFace(int sId) {
+    for (const auto& r : page()->list_scale->simulateArray())
+      if (r->data.as<tarvek::CardItemVo>()->sId == sId)
+        return dynamic_cast<tarvek::module::publicComponents::CardItemRendererUI*>(r->item.get());
+    return nullptr;
+  }
   ulvar::UItemRenderer* slotItem(int i) { return editor().view().slotList()->items()[static_cast<size_t>(i)].get(); }
   std::string alertText() { return alerts().queue().empty() ? "" : alerts().queue().front().text; }
   void closeAlerts() {
@@ -140,6 +148,8 @@ TEST_F(DeckEditor, CardsGoIntoTheFirstFreeOpenSlotAndOutAgain) {
   ASSERT_TRUE(tapEntry(12));
   EXPECT_EQ(editorSlots(), "7 12 15 0 L L L L L L") << "slot 2, between the filled ones";
   EXPECT_EQ(clickHero, 1) << "told on the editor's window, where the tutorial listens";
+  driver.advance(100);
+  EXPECT_TRUE(entryFace(12)->image_selected->visible()) << "the carousel marks what sits in a slot";
   ASSERT_TRUE(tapEntry(16));
   EXPECT_EQ(editorSlots(), "7 12 15 16 L L L L L L");
   ASSERT_TRUE(tapEntry(17));
