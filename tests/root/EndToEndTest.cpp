@@ -106,6 +106,17 @@ protected:
     ASSERT_TRUE(waitFor([&] { return app->step() >= App::Step::SigningIn; }));
     ASSERT_TRUE(waitFor([&] { return player->loginReady(); }));
   }
+  /// Starts as the returning player and waits until the home page is up with its show chain over.
+  void reachHomeAsVeteran() {
+    sid = DevWorld::kVeteranSid;
+    launch();
+    reachServerList();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
+    auto* home = app->gameWorld()->controllerContainer->menuController;
+    ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
+    loop.advance(500);
+  }
 
   rt::Loop loop;
   rt::StagePtr stage = rt::Stage::create();
@@ -241,15 +252,10 @@ TEST_F(EndToEnd, ReturningAccountFindsItsLastServerAndSkipsRoleCreation) {
 }
 
 TEST_F(EndToEnd, FromProcessStartToTheHomePageAndIntoTheSettings) {
-  sid = DevWorld::kVeteranSid;
-  launch();
-  reachServerList();
+  reachHomeAsVeteran();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
   auto& k = *app->gameWorld()->controllerContainer;
   auto* home = k.menuController;
-  ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
-  loop.advance(500);
   screens::save(*stage, "e2e_settings_1_home_page");
   // The dev world's draw notice reaches the chat with a link to its card and one to its rune.
   auto& all = *home->chat().ui().label_all;
@@ -311,15 +317,10 @@ TEST_F(EndToEnd, EachEntryFailureOfTheServerListEndsInItsAlertAndTheRetryGoesOn)
 }  // namespace
 
 TEST_F(EndToEnd, TheLocalWorldLeadsFromTheHomePageToTheDeckPagesAndASaveComesBack) {
-  sid = DevWorld::kVeteranSid;
-  launch();
-  reachServerList();
+  reachHomeAsVeteran();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
   auto& k = *app->gameWorld()->controllerContainer;
   auto* home = k.menuController;
-  ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
-  loop.advance(500);
   ASSERT_TRUE(player->tap(*home->window()->btn_general));
   auto& overview = k.cardGroupController->view().window();
   ASSERT_TRUE(waitFor([&] { return overview.ui() && overview.window()->parent(); }, 20000));
