@@ -35,6 +35,10 @@
 #include "module/chat/ChatPanel.h"
 #include "layouts/module/chat/ChatUI.h"
 #include "extendComponents/UScrollTextArea.h"
+#include "layouts/module/cardGroup/CardGroupUI.h"
+#include "layouts/module/configCardGroup/ConfigCardGroupUI.h"
+#include "module/cardGroup/CardGroupController.h"
+#include "module/configCardGroup/ConfigCardGroupController.h"
 #include "module/menu/MenuController.h"
 #include "module/news/NewsController.h"
 #include "module/setting/SettingController.h"
@@ -107,6 +111,32 @@ protected:
   void reachServerList() {
     ASSERT_TRUE(waitFor([&] { return app->step() >= App::Step::SigningIn; }));
     ASSERT_TRUE(waitFor([&] { return player->loginReady(); }));
+  }
+  /// Starts as the returning player and waits until the home page is up with its show chain over.
+  void reachHomeAsVeteran() {
+    sid = DevWorld::kVeteranSid;
+    launch();
+    reachServerList();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
+    auto* home = app->gameWorld()->controllerContainer->menuController;
+    ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
+    loop.advance(500);
+  }
+
+  /// Entering the game on an unsigned day shows the sign-in calendar over the events window: both go.
+  void closeEntryCalendar() {
+    auto& k = *app->gameWorld()->controllerContainer;
+    auto& news = *k.newsController;
+    ASSERT_TRUE(waitFor([&] { return news.view().sign().ui() != nullptr; }, 30000));
+    loop.advance(500);
+    ASSERT_TRUE(player->tap(*news.view().sign().ui()));
+    ASSERT_TRUE(player->tap(*k.mainController->window()->btn_back));
+    auto* home = k.menuController;
+    ASSERT_TRUE(waitFor([&] {
+      return home->window() && home->window()->parent() && !k.loaderController->isShowing() && dev.game.idle();
+    }, 30000));
+    loop.advance(200);
   }
 
   rt::Loop loop;
@@ -243,11 +273,8 @@ TEST_F(EndToEnd, ReturningAccountFindsItsLastServerAndSkipsRoleCreation) {
 }
 
 TEST_F(EndToEnd, FromProcessStartToTheHomePageAndIntoTheSettings) {
-  sid = DevWorld::kVeteranSid;
-  launch();
-  reachServerList();
+  reachHomeAsVeteran();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
   auto& k = *app->gameWorld()->controllerContainer;
   auto* home = k.menuController;
   ASSERT_TRUE(waitFor([&] { return home->initDone(); }, 30000));
@@ -343,3 +370,26 @@ TEST_F(EndToEnd, EachEntryFailureOfTheServerListEndsInItsAlertAndTheRetryGoesOn)
 }
 
 }  // namespace
+
+TEST_F(EndToEnd, TheLocalWorldLeadsFromTheHomePageToTheDeckPagesAndASaveComesBack) {
+  reachHomeAsVeteran();
+  if (HasFatalFailure()) return;
+  auto& k = *app->gameWorld()->controllerContainer;
+  auto* home = k.menuController;
+  closeEntryCalendar();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(player->tap(*home->window()->btn_general));
+  auto& overview = k.cardGroupController->view().window();
+  ASSERT_TRUE(waitFor([&] { return overview.ui() && overview.window()->parent(); }, 20000));
+  loop.advance(500);
+  screens::save(*stage, "e2e_decks_1_overview");
+  ASSERT_TRUE(player->tap(*overview.ui()->btn_config_cards));
+  auto& editor = k.configCardGroupController->view().window();
+  ASSERT_TRUE(waitFor([&] { return editor.ui() && editor.window()->parent(); }, 20000));
+  loop.advance(500);
+  screens::save(*stage, "e2e_decks_2_editor");
+  const size_t saves = dev.game.requestsOf(403).size();
+  ASSERT_TRUE(player->tap(*editor.ui()->btn_save));
+  ASSERT_TRUE(waitFor([&] { return overview.ui() && overview.window()->parent() && !editor.ui(); }, 20000));
+  EXPECT_EQ(dev.game.requestsOf(403).size(), saves + 1);
+}

@@ -132,6 +132,7 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   answerCorps(folder);
   answerCorpsTabs(folder);
   answerNews(folder);
+  answerDecks(folder);
 }
 
 void FixtureWorld::answerCorps(const std::string& folder) {

@@ -63,6 +63,10 @@ public:
   static constexpr const char* kUsedGiftCode = "USED0001";
   static constexpr const char* kExpiredGiftCode = "OLD0001";
 
+  /// The deck record 401 gives: the 401 fixture's, then as 402 (current group) and 403 (a group stored
+  /// whole) left it; a test may change it.
+  rt::Value& deckRecord() { return decks_; }
+
 private:
   void answerMailbox(const std::string& folder);
   void answerFriends(const std::string& folder);
@@ -74,6 +78,8 @@ private:
   void answerCorpsTabs(const std::string& folder);
   /// The events window: sign-in (2101, 2102), level rewards (911, 912) and gift codes (4101).
   void answerNews(const std::string& folder);
+  /// The deck commands: 401 from the record that 402 and 403 change.
+  void answerDecks(const std::string& folder);
 
   FakeGameServer& server;
 
@@ -92,6 +98,7 @@ private:
   rt::Value signState_;
   rt::Value levelRewardsTaken_;
   bool giftCodeTaken_ = false;
+  rt::Value decks_;
 };
 
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 
 #include "container/ControllerContainer.h"
 #include "container/WindowContainer.h"
+#include "module/cardGroup/CardGroupController.h"
 #include "module/main/MainController.h"
 #include "module/consts/Consts.h"
 #include "module/rewards/RewardsConfig.h"
@@ -147,8 +148,14 @@ RewardsController::RewardsController(orvel::ICommand* cmd, orvel::IData* gameDat
     else
       next.execute();
   };
-  // The deck check and the shop's card reveal are not built yet: each goes on at once.
-  neighbours_.deckCheck = [](const rt::Handler& next) { next.execute(); };
+  // The deck alerts of a level rise; without the deck overview (a module test) none.
+  neighbours_.deckCheck = [this](const rt::Handler& next) {
+    if (auto* decks = controllerContainer ? controllerContainer->cardGroupController : nullptr)
+      decks->checkLevelChange(next);
+    else
+      next.execute();
+  };
+  // The shop's card reveal is not built yet: it goes on at once.
   neighbours_.cardReveal = [](const CardItemVoList&, const rt::Handler& next) { next.execute(); };
 }
 

@@ -443,6 +443,11 @@ TEST_F(Unlocks, ALevelUpIsAnnouncedAtTheEndOfTheNextRewardSequence) {
   EXPECT_EQ(rewards.view().levelUpWindow().label_level->text(), "5");
   driver.tapAt(320, 800);
   next();
+  // The deck's alert comes before the caller's done: level 5 opened a card slot.
+  ASSERT_TRUE(alerts().alertShowing());
+  EXPECT_EQ(alerts().queue().front().text, "新的武将位开放了，可上阵更多武将。");
+  alerts().tap();
+  next();
   EXPECT_EQ(log, std::vector<std::string>{"done"});
   ASSERT_TRUE(dialog.showing()) << "the shop's announcement";
   EXPECT_EQ(dialog().clip_big->frame(), 5);
