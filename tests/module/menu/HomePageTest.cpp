@@ -182,8 +182,9 @@ TEST_F(HomePage, EveryGatedButtonOpensItsScreenOnlyFromItsLevel) {
       {"btn_army_battle", 10, "competition: the competition screens are not built yet: TYPE_ARMY_BATTLE"},
       {"btn_magic_tower", 30, "magic tower:"},
       {"btn_strength", 1, "strengthen laboratory:"},
-      {"btn_shop", 40, "store:"},
       {"btn_temple", 20, nullptr},
+      // Last: the shop's page covers the home page.
+      {"btn_shop", 40, "store:"},
   };
   rt::Value rows = rt::Value::array();
   for (const Case& c : cases) rows.push(rt::Value::object({{"type", c.gate}, {"level", 12}, {"describe", "开放"}}));

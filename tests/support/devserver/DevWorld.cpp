@@ -34,6 +34,12 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
   // The corps feature is open to both players, so the social hub leads to the corps page.
   world.setRecord(kNewcomerUid, "unlock", corpsOpen());
   world.setRecord(kVeteranUid, "unlock", corpsOpen());
+  // The card table with the kind of four-star card that the shop's reveal skips (cost 99), which the
+  // ten-pack of the shop brings.
+  rt::Value cards = loadJsonFixture("200.json");
+  cards.push(json(R"({"configId": 8, "name": "木人", "lang": "木人", "star": 4, "starLevelType": 8, "cardType": 1,
+                      "cost": 99, "actionPoint": 2, "modelId": 101, "attacks": [1], "hps": [1], "maxExps": [0]})"));
+  game.answer(200, cards);
   // A second after the main window's last opening request, one system notice: another player drew a card and
   // a rune, so the chat shows a link to each.
   game.answer(3601, [this, &loop, vip = loadJsonFixture("3601.json")](const FakeGameServer::Request&) {
