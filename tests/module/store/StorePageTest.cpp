@@ -131,6 +131,19 @@ TEST_F(ShopPage, EachRowOffersTheButtonsOfItsLimitAndFreePurchase) {
   EXPECT_TRUE(row(1)->btn_instruction->visible());
   EXPECT_FALSE(row(2)->btn_instruction->visible());
 
+  // The tutorial freezes the list where it stands.
+  store().setShopListDisDrag();
+  const rt::Point centre = driver.centreOf(*page()->list_items);
+  const double top = driver.centreOf(*row(1)).y;
+  driver.press(centre.x, centre.y);
+  for (int i = 1; i <= 10; ++i) {
+    driver.moveTo(centre.x, centre.y - 30 * i);
+    driver.frame();
+  }
+  EXPECT_EQ(driver.centreOf(*row(1)).y, top) << "not even dragged beyond its end";
+  driver.release(centre.x, centre.y - 300);
+  driver.advance(1000);
+
   // The instruction opens as a left-aligned alert.
   driver.tap(*row(1)->btn_instruction);
   driver.frame();

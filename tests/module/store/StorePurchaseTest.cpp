@@ -230,3 +230,22 @@ TEST_F(ShopPurchase, TheRevealOfAnEmptyListEndsAtOnceAndTheRewardPopUpRevealsThr
   EXPECT_EQ(frameWindow(), nullptr);
   EXPECT_TRUE(rewards->view().running()) << "the pop-up goes on with its card";
 }
+
+TEST_F(ShopPurchase, TheScrollArrowsShowFromSixBoughtEntries) {
+  openMain();
+  ASSERT_NO_FATAL_FAILURE(open());
+  for (int n : {5, 6, 0}) {
+    SCOPED_TRACE(n);
+    rt::Value list = rt::Value::array();
+    for (int i = 0; i < n; ++i) list.push(testsupport::json(R"({"cardConfigId": [3]})"));
+    server.answer(1002, rt::Value::object({{"rewardsList", list}}));
+    buy(boughtWindow() ? static_cast<ulvar::Component&>(*boughtWindow()->btn_buy) : *row(1)->btn_buy1);
+    // Nothing of four stars: the animation ends in the bought window at once.
+    ASSERT_TRUE(waitFor([&] { return !frameWindow() && idle(); }));
+    driver.frame();
+    EXPECT_EQ(boughtNames().size(), static_cast<size_t>(n));
+    EXPECT_EQ(boughtWindow()->image_arrow_1->visible(), n >= 6);
+    EXPECT_EQ(boughtWindow()->image_arrow_2->visible(), n >= 6);
+    EXPECT_TRUE(inputOn());
+  }
+}
