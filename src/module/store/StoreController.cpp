@@ -23,6 +23,7 @@
 #include "module/unlock/UnlockController.h"
 #include "module/unlock/UnlockType.h"
 #include "module/util/Screen.h"
+#include "runtime/assets/ClassDomain.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Event.h"
 #include "runtime/display/MouseEvent.h"
@@ -43,6 +44,8 @@ namespace {
 
 constexpr int kShopFeature = 40;
 constexpr int kLimitReached = 1000;
+/// A class of the shop's package: defined once the package is loaded.
+constexpr const char* kBorderClass = "frame_card_border";
 
 void report(ControllerContainer* k, const char* event) {
   if (auto* guide = k ? k->guideContriller : nullptr) guide->dispatchGuideEvent(event);
@@ -103,8 +106,9 @@ void StoreController::fillList() {
   rt::Value rows = rt::Value::array();
   for (const auto& vo : items_) rows.push(rt::Value(vo));
   ui->list_items->setArray(rows);
-  // One timer for every row; restarting it on a refill would shift its second.
-  ulvar::App::timer().doLoop(1000, rt::Handler(this, &StoreController::tick), std::nullopt, false, view_.page().life());
+  // One timer for every row, covered by the next refill's; each tick reads the rows' ends, so a restart
+  // loses nothing.
+  ulvar::App::timer().doLoop(1000, rt::Handler(this, &StoreController::tick), std::nullopt, true, view_.page().life());
 }
 
 void StoreController::pageHidden(double showing) {
@@ -276,7 +280,12 @@ void StoreController::starFrameShow(const CardItemVoList& list, const rt::Handle
     endReveal();
     return;
   }
-  // The reward pop-up reveals from screens that never loaded the shop's art; once loaded this goes on at once.
+  // The reward pop-up reveals from screens that never loaded the shop's art. Loaded already, no group load
+  // is started, so one that runs for another screen keeps its own completion.
+  if (rt::ClassDomain::program().hasDefinition(kBorderClass)) {
+    showFrame();
+    return;
+  }
   std::vector<std::string> group = LoadType::getResURlByType("TYPE_STORE");
   controllerContainer->loaderController->loadUrlList(
       group, rt::Handler(this, &StoreController::showFrame).ownedBy(alive_));
