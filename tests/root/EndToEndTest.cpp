@@ -114,6 +114,26 @@ protected:
     ASSERT_TRUE(waitFor([&] { return player->loginReady(); }));
   }
 
+  /// The returning account signs in and reaches the home page with its show chain over.
+  void reachHome() {
+    sid = DevWorld::kVeteranSid;
+    launch();
+    reachServerList();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
+    auto* home = app->gameWorld()->controllerContainer->menuController;
+    ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
+  }
+  /// The settings hub's item of that index, null when none is drawn.
+  tarvek::module::setting::SettingItemRendererUI* hubItem(int index) {
+    auto& hub = app->gameWorld()->controllerContainer->settingController->view().page();
+    tarvek::module::setting::SettingItemRendererUI* item = nullptr;
+    for (const auto& r : hub.ui()->list_buttons->items())
+      if (r->parent() && r->data.isNumber() && r->data.toInt32() == index)
+        item = dynamic_cast<tarvek::module::setting::SettingItemRendererUI*>(r.get());
+    return item;
+  }
+
   rt::Loop loop;
   rt::StagePtr stage = rt::Stage::create();
   DevWorld dev{loop};
@@ -248,14 +268,10 @@ TEST_F(EndToEnd, ReturningAccountFindsItsLastServerAndSkipsRoleCreation) {
 }
 
 TEST_F(EndToEnd, FromProcessStartToTheHomePageAndIntoTheSettings) {
-  sid = DevWorld::kVeteranSid;
-  launch();
-  reachServerList();
+  reachHome();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
   auto& k = *app->gameWorld()->controllerContainer;
   auto* home = k.menuController;
-  ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
   loop.advance(500);
   screens::save(*stage, "e2e_settings_1_home_page");
   // The dev world's draw notice reaches the chat with a link to its card and one to its rune.
@@ -271,10 +287,7 @@ TEST_F(EndToEnd, FromProcessStartToTheHomePageAndIntoTheSettings) {
   ASSERT_TRUE(waitFor([&] { return hub.ui() && hub.window()->parent(); }, 20000));
   loop.advance(500);
   screens::save(*stage, "e2e_settings_2_hub");
-  tarvek::module::setting::SettingItemRendererUI* five = nullptr;
-  for (const auto& r : hub.ui()->list_buttons->items())
-    if (r->parent() && r->data.isNumber() && r->data.toInt32() == 5)
-      five = dynamic_cast<tarvek::module::setting::SettingItemRendererUI*>(r.get());
+  auto* five = hubItem(5);
   ASSERT_NE(five, nullptr);
   ASSERT_TRUE(player->tap(*five->btn_button));
   auto& settings = k.systemSetController->view().page();
@@ -318,14 +331,10 @@ TEST_F(EndToEnd, EachEntryFailureOfTheServerListEndsInItsAlertAndTheRetryGoesOn)
 }  // namespace
 
 TEST_F(EndToEnd, TheLocalWorldsShopWheelAndAchievementsFromTheHomePage) {
-  sid = DevWorld::kVeteranSid;
-  launch();
-  reachServerList();
+  reachHome();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
   auto& k = *app->gameWorld()->controllerContainer;
   auto* home = k.menuController;
-  ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
   auto settled = [&] { return !k.loaderController->isShowing() && dev.game.idle(); };
   // The sign-in tab the home page opens by itself on the day's first visit: back home from it.
   loop.advance(1000);
@@ -386,10 +395,7 @@ TEST_F(EndToEnd, TheLocalWorldsShopWheelAndAchievementsFromTheHomePage) {
   auto& hub = k.settingController->view().page();
   ASSERT_TRUE(waitFor([&] { return hub.ui() && hub.window()->parent(); }, 20000));
   loop.advance(300);
-  tarvek::module::setting::SettingItemRendererUI* achievements = nullptr;
-  for (const auto& r : hub.ui()->list_buttons->items())
-    if (r->parent() && r->data.isNumber() && r->data.toInt32() == 2)
-      achievements = dynamic_cast<tarvek::module::setting::SettingItemRendererUI*>(r.get());
+  auto* achievements = hubItem(2);
   ASSERT_NE(achievements, nullptr);
   ASSERT_TRUE(player->tap(*achievements->btn_button));
   auto& page = k.achievementController->page();
