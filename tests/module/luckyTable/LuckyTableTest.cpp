@@ -12,6 +12,8 @@
 #include "layouts/module/store/StoreBuyFrameUI.h"
 #include "layouts/module/vip/VipUI.h"
 #include "module/alert/AlertView.h"
+#include "module/cardInfo/CardInfoController.h"
+#include "module/cardInfo/CardInfoView.h"
 #include "module/luckyTable/LuckyTableController.h"
 #include "module/main/MainWorld.h"
 #include "module/rewards/RewardsController.h"
@@ -106,6 +108,17 @@ TEST_F(Wheel, ItShowsTheCellsOfTheNextSpinAndTheButtonOfTheFreeOnes) {
     driver.tap(*window()->btn_close);
     EXPECT_EQ(window(), nullptr);
   }
+  // A card's cell opens the card's detail, a currency's does nothing.
+  fake->wheelState().set("todayTurnCount", 0);
+  open();
+  driver.tap(*cell(1));
+  ASSERT_TRUE(waitFor([&] { return idle(); }));
+  EXPECT_EQ(controllers().cardInfoController->view().window().ui(), nullptr);
+  driver.tap(*cell(2));
+  ASSERT_TRUE(waitFor([&] { return controllers().cardInfoController->view().window().ui() && idle(); }));
+  controllers().cardInfoController->view().window().hide();
+  driver.tap(*window()->btn_close);
+
   // No counters received: the wheel reads 0 and shows the first spin's cells.
   server.fail(3401, 7, 1);
   world->data()->getSubData<tarvek::LuckyTableData>()->getInfo = rt::Value();
