@@ -118,7 +118,7 @@ TEST(ShopData, GoodsPricesAndPurchaseCounts) {
     EXPECT_EQ(d.getTempBoughtTimes(c.id), c.temp) << c.id;
   }
   EXPECT_EQ(store::find(d.getDic, 2)["markCdTime"].toInt32(), 1700000000);
-  EXPECT_EQ(rt::toJson(d.inStoreList), "[1,2]");
+  EXPECT_EQ(rt::toJson(d.inStoreList), "[1,2,3,4]");
 
   w.feed(1001, R"({"canSellGoodsSet": [1]})");
   EXPECT_EQ(rt::toJson(d.inStoreList), "[1]");

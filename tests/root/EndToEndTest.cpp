@@ -25,7 +25,18 @@
 #include "layouts/module/news/NewsUI.h"
 #include "layouts/module/news/NewsWelfareItemRendererUI.h"
 #include "layouts/module/news/NewsWelfareUI.h"
+#include "layouts/module/achievement/AchievementUI.h"
+#include "layouts/module/luckyTable/LuckyTableUI.h"
+#include "layouts/module/publicComponents/StoreItemRendererUI.h"
 #include "layouts/module/setting/SettingItemRendererUI.h"
+#include "layouts/module/store/StoreBoughtCardsUI.h"
+#include "layouts/module/store/StoreBuyFrameUI.h"
+#include "layouts/module/store/StoreUI.h"
+#include "module/achievement/AchievementController.h"
+#include "module/loader/LoaderController.h"
+#include "module/luckyTable/LuckyTableController.h"
+#include "module/rewards/RewardsController.h"
+#include "module/store/StoreController.h"
 #include "layouts/module/setting/SettingUI.h"
 #include "layouts/module/systemSet/SystemSetUI.h"
 #include "module/alert/AlertController.h"
@@ -137,6 +148,16 @@ protected:
       return home->window() && home->window()->parent() && !k.loaderController->isShowing() && dev.game.idle();
     }, 30000));
     loop.advance(200);
+  }
+
+  /// The settings hub's item of that index, null when none is drawn.
+  tarvek::module::setting::SettingItemRendererUI* hubItem(int index) {
+    auto& hub = app->gameWorld()->controllerContainer->settingController->view().page();
+    tarvek::module::setting::SettingItemRendererUI* item = nullptr;
+    for (const auto& r : hub.ui()->list_buttons->items())
+      if (r->parent() && r->data.isNumber() && r->data.toInt32() == index)
+        item = dynamic_cast<tarvek::module::setting::SettingItemRendererUI*>(r.get());
+    return item;
   }
 
   rt::Loop loop;
@@ -325,10 +346,7 @@ TEST_F(EndToEnd, FromProcessStartToTheHomePageAndIntoTheSettings) {
   ASSERT_TRUE(waitFor([&] { return hub.ui() && hub.window()->parent(); }, 20000));
   loop.advance(500);
   screens::save(*stage, "e2e_settings_2_hub");
-  tarvek::module::setting::SettingItemRendererUI* five = nullptr;
-  for (const auto& r : hub.ui()->list_buttons->items())
-    if (r->parent() && r->data.isNumber() && r->data.toInt32() == 5)
-      five = dynamic_cast<tarvek::module::setting::SettingItemRendererUI*>(r.get());
+  auto* five = hubItem(5);
   ASSERT_NE(five, nullptr);
   ASSERT_TRUE(player->tap(*five->btn_button));
   auto& settings = k.systemSetController->view().page();
@@ -392,4 +410,79 @@ TEST_F(EndToEnd, TheLocalWorldLeadsFromTheHomePageToTheDeckPagesAndASaveComesBac
   ASSERT_TRUE(player->tap(*editor.ui()->btn_save));
   ASSERT_TRUE(waitFor([&] { return overview.ui() && overview.window()->parent() && !editor.ui(); }, 20000));
   EXPECT_EQ(dev.game.requestsOf(403).size(), saves + 1);
+}
+
+TEST_F(EndToEnd, TheLocalWorldsShopWheelAndAchievementsFromTheHomePage) {
+  reachHomeAsVeteran();
+  if (HasFatalFailure()) return;
+  auto& k = *app->gameWorld()->controllerContainer;
+  auto* home = k.menuController;
+  auto settled = [&] { return !k.loaderController->isShowing() && dev.game.idle(); };
+  // The sign-in tab the home page opens by itself on the day's first visit: back home from it.
+  loop.advance(1000);
+  ASSERT_TRUE(waitFor([&] { return settled(); }));
+  k.mainController->goToTop();
+  ASSERT_TRUE(waitFor([&] { return settled(); }));
+  loop.advance(300);
+
+  // The shop from its home button, one pack of the first row, its reveal, then the bought cards.
+  ASSERT_TRUE(player->tap(*home->window()->btn_shop));
+  auto& store = *k.storeController;
+  ASSERT_TRUE(waitFor([&] { return store.view().page().ui() && settled(); }));
+  loop.advance(300);
+  tarvek::module::publicComponents::StoreItemRendererUI* first = nullptr;
+  for (const auto& r : store.view().page().ui()->list_items->items())
+    if (auto vo = r->data.as<tarvek::StoreItemVo>(); r->parent() && vo && vo->configId == 1)
+      first = dynamic_cast<tarvek::module::publicComponents::StoreItemRendererUI*>(r.get());
+  ASSERT_NE(first, nullptr);
+  screens::save(*stage, "e2e_store_1_page");
+  ASSERT_TRUE(player->tap(*first->btn_buy1));
+  ASSERT_TRUE(waitFor([&] { return store.revealTapsOn(); }));
+  screens::save(*stage, "e2e_store_2_reveal");
+  ASSERT_TRUE(player->tap(*store.view().frame().ui()));
+  ASSERT_TRUE(waitFor([&] { return store.boughtShowing() && !store.view().frame().ui() && settled(); }));
+  loop.advance(300);
+  screens::save(*stage, "e2e_store_3_bought_cards");
+  ASSERT_TRUE(player->tap(*store.view().bought().ui()->btn_back));
+  ASSERT_TRUE(waitFor([&] { return !store.view().bought().ui() && settled(); }));
+  k.mainController->goToTop();
+  ASSERT_TRUE(waitFor([&] { return home->window()->stage() && settled(); }));
+
+  // A spin of the wheel, its rewards tapped away, the counters asked for again.
+  loop.advance(300);
+  ASSERT_TRUE(player->tap(*home->window()->btn_lucky_table));
+  auto& wheel = *k.luckyTableController;
+  ASSERT_TRUE(waitFor([&] { return wheel.view().window().ui() && settled(); }));
+  loop.advance(300);
+  const size_t counters = dev.game.requestsOf(tarvek::GameCommand::TURNTABLE_GET_INFO).size();
+  ASSERT_TRUE(player->tap(*wheel.view().window().ui()->btn_center));
+  ASSERT_TRUE(waitFor([&] { return wheel.view().isRunning(); }));
+  screens::save(*stage, "e2e_wheel_spinning");
+  ASSERT_TRUE(waitFor([&] { return !wheel.view().isRunning(); }));
+  auto& rewards = k.rewardsController->view();
+  for (int i = 0; i < 20 && rewards.running(); ++i) {
+    loop.advance(400);
+    stage->pointerDown(320, 800);
+    stage->pointerUp(320, 800);
+  }
+  ASSERT_TRUE(waitFor([&] {
+    return dev.game.requestsOf(tarvek::GameCommand::TURNTABLE_GET_INFO).size() > counters && settled();
+  }));
+  ASSERT_TRUE(player->tap(*wheel.view().window().ui()->btn_close));
+  EXPECT_EQ(wheel.view().window().ui(), nullptr);
+  loop.advance(300);
+
+  // The settings hub's achievements item.
+  ASSERT_TRUE(player->tap(*home->window()->btn_menu));
+  auto& hub = k.settingController->view().page();
+  ASSERT_TRUE(waitFor([&] { return hub.ui() && hub.window()->parent(); }, 20000));
+  loop.advance(300);
+  auto* achievements = hubItem(2);
+  ASSERT_NE(achievements, nullptr);
+  ASSERT_TRUE(player->tap(*achievements->btn_button));
+  auto& page = k.achievementController->page();
+  ASSERT_TRUE(waitFor([&] { return page.ui() && page.window()->parent() && settled(); }));
+  loop.advance(300);
+  EXPECT_EQ(page.ui()->label_count->text(), "3/10");
+  screens::save(*stage, "e2e_achievements");
 }

@@ -133,6 +133,7 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   answerCorpsTabs(folder);
   answerNews(folder);
   answerDecks(folder);
+  answerStore(folder);
 }
 
 void FixtureWorld::answerCorps(const std::string& folder) {

@@ -2,6 +2,7 @@
 // A game server's world on the fake server: the login chain, every start-up request answered from the
 // fixtures by code, the per-player record of 801/802 kept per account and type, and the prologue battle of
 // 4201 played by the server's battles (every 4201 starts it again from its beginning).
+#include <deque>
 #include <map>
 #include <string>
 
@@ -67,6 +68,15 @@ public:
   /// whole) left it; a test may change it.
   rt::Value& deckRecord() { return decks_; }
 
+  /// The shop state 1001 gives: the fixture's, then as purchases (1002) left it: counters raised, a free
+  /// purchase marked, a purchase over the limit refused with 1000; 1002 gives the fixture's rewardsList cut
+  /// (or repeated) to one entry per pack bought.
+  rt::Value& shopState() { return shop_; }
+  /// The wheel's counters 3401 gives; each 3402 raises both and lands on the next of wheelCells (0 when
+  /// none is left), with that cell's rewards and, at the monthly count, the accumulation reward.
+  rt::Value& wheelState() { return wheel_; }
+  std::deque<int>& wheelCells() { return wheelCells_; }
+
 private:
   void answerMailbox(const std::string& folder);
   void answerFriends(const std::string& folder);
@@ -80,6 +90,10 @@ private:
   void answerNews(const std::string& folder);
   /// The deck commands: 401 from the record that 402 and 403 change.
   void answerDecks(const std::string& folder);
+  /// The shop (1001, 1002) and the wheel (3401, 3402), from the state above.
+  void answerStore(const std::string& folder);
+  /// The server clock as the player's client reads it from 30.
+  double serverNow() const;
 
   FakeGameServer& server;
 
@@ -99,6 +113,10 @@ private:
   rt::Value levelRewardsTaken_;
   bool giftCodeTaken_ = false;
   rt::Value decks_;
+  rt::Value shop_, shopGoods_, shopRewards_;
+  rt::Value wheel_, wheelConfig_;
+  std::deque<int> wheelCells_;
+  double clockBase_ = 0, clockStamp_ = 0;
 };
 
 }  // namespace testsupport

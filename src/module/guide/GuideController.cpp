@@ -18,6 +18,7 @@
 #include "module/main/MainController.h"
 #include "module/map/MapController.h"
 #include "module/news/NewsController.h"
+#include "module/store/StoreController.h"
 #include "core/GameCommand.h"
 #include "runtime/assets/ClassDomain.h"
 #include "runtime/core/Trace.h"
@@ -408,6 +409,10 @@ void GuideController::lock(const std::string& which) {
   }
   if (which == GuideConstant::NEWS_LIST && controllerContainer && controllerContainer->newsController) {
     controllerContainer->newsController->setNewsListDisDrag();
+    return;
+  }
+  if (which == GuideConstant::SHOP_LIST) {
+    if (auto* store = controllerContainer ? controllerContainer->storeController : nullptr) store->setShopListDisDrag();
     return;
   }
   rt::trace("guide: the list lock \"" + which + "\" has no screen to lock yet");

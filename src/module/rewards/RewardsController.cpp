@@ -7,6 +7,7 @@
 #include "module/consts/Consts.h"
 #include "module/rewards/RewardsConfig.h"
 #include "module/rewards/RewardsType.h"
+#include "module/store/StoreController.h"
 #include "module/unlock/UnlockController.h"
 #include "runtime/core/Trace.h"
 #include "util/ModelManager.h"
@@ -155,8 +156,13 @@ RewardsController::RewardsController(orvel::ICommand* cmd, orvel::IData* gameDat
     else
       next.execute();
   };
-  // The shop's card reveal is not built yet: it goes on at once.
-  neighbours_.cardReveal = [](const CardItemVoList&, const rt::Handler& next) { next.execute(); };
+  // The shop's card reveal; without the shop (a module test) it goes on at once.
+  neighbours_.cardReveal = [this](const CardItemVoList& cards, const rt::Handler& next) {
+    if (auto* store = controllerContainer ? controllerContainer->storeController : nullptr)
+      store->starFrameShow(cards, next);
+    else
+      next.execute();
+  };
 }
 
 RewardsItemVoList RewardsController::getList(const rt::Value& rewards, bool isHandleCoins) {

@@ -13,7 +13,11 @@
 #include "data/VipData.h"
 #include "layouts/module/menu/MenuUI.h"
 #include "layouts/module/chat/ChatUI.h"
+#include "layouts/module/luckyTable/LuckyTableUI.h"
+#include "layouts/module/store/StoreUI.h"
 #include "module/chat/ChatPanel.h"
+#include "module/luckyTable/LuckyTableController.h"
+#include "module/store/StoreController.h"
 #include "module/main/MainWorld.h"
 #include "module/menu/MenuController.h"
 #include "module/news/NewsController.h"
@@ -173,17 +177,27 @@ TEST_F(HomePage, EveryGatedButtonOpensItsScreenOnlyFromItsLevel) {
   struct Case {
     const char* button;
     int gate;
-    const char* opens;  // the start of the trace line of what opens; nullptr: the temple
+    const char* opens;  // the start of the trace line of what opens; nullptr: the temple or a window below
   };
   const Case cases[] = {
-      {"btn_lucky_table", 4, "lucky table:"},
       {"btn_competition", 7, "competition: the competition screens are not built yet: TYPE_RANK_FIGHT"},
       {"btn_learn_fight", 6, "competition: the competition screens are not built yet: TYPE_LEARN_FIGHT"},
       {"btn_army_battle", 10, "competition: the competition screens are not built yet: TYPE_ARMY_BATTLE"},
       {"btn_magic_tower", 30, "magic tower:"},
       {"btn_strength", 1, "strengthen laboratory:"},
-      {"btn_shop", 40, "store:"},
       {"btn_temple", 20, nullptr},
+      // Last: each covers the home page (the wheel is closed again after it).
+      {"btn_lucky_table", 4, nullptr},
+      {"btn_shop", 40, nullptr},
+  };
+  // The windows of the last two, by their button.
+  auto windowOf = [&](const std::string& button) -> bool {
+    if (button == "btn_lucky_table") {
+      auto* wheel = controllers().luckyTableController->view().window().ui();
+      return wheel && wheel->stage();
+    }
+    if (button == "btn_shop") return controllers().storeController->view().page().ui() != nullptr;
+    return false;
   };
   rt::Value rows = rt::Value::array();
   for (const Case& c : cases) rows.push(rt::Value::object({{"type", c.gate}, {"level", 12}, {"describe", "开放"}}));
@@ -195,7 +209,10 @@ TEST_F(HomePage, EveryGatedButtonOpensItsScreenOnlyFromItsLevel) {
     auto* control = driver.find(c.button);
     EXPECT_TRUE(control && driver.tap(*control)) << "tapped";
     driver.frame(2);
-    if (!c.opens) return temple->opened > temples;
+    if (!c.opens) {
+      waitFor([&] { return !loader().isShowing() && server.idle(); });
+      return windowOf(c.button) || temple->opened > temples;
+    }
     for (size_t i = from; i < lines.size(); ++i)
       if (lines[i].rfind(c.opens, 0) == 0) return true;
     return false;
@@ -214,6 +231,7 @@ TEST_F(HomePage, EveryGatedButtonOpensItsScreenOnlyFromItsLevel) {
     SCOPED_TRACE(c.button);
     EXPECT_TRUE(tapAndSee(c)) << "opens from its level";
     EXPECT_FALSE(alerts().alertShowing());
+    if (windowOf("btn_lucky_table")) driver.tap(*controllers().luckyTableController->view().window().ui()->btn_close);
   }
 }
 

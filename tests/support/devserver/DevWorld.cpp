@@ -36,6 +36,12 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
   world.setRecord(kVeteranUid, "unlock", corpsOpen());
   // Today is not signed yet: entering the game signs in and shows the calendar.
   world.signState() = rt::Value::object({{"days", 3}, {"todaySignFlag", false}});
+  // The card table with the kind of four-star card that the shop's reveal skips (cost 99), which the
+  // ten-pack of the shop brings.
+  rt::Value cards = loadJsonFixture("200.json");
+  cards.push(json(R"({"configId": 8, "name": "木人", "lang": "木人", "star": 4, "starLevelType": 8, "cardType": 1,
+                      "cost": 99, "actionPoint": 2, "modelId": 101, "attacks": [1], "hps": [1], "maxExps": [0]})"));
+  game.answer(200, cards);
   // A second after the main window's last opening request, one system notice: another player drew a card and
   // a rune, so the chat shows a link to each.
   game.answer(3601, [this, &loop, vip = loadJsonFixture("3601.json")](const FakeGameServer::Request&) {
