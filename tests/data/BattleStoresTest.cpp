@@ -17,10 +17,10 @@ TEST(MapData, ChaptersStagesAndProgress) {
   const MapData& d = w.stores.mapData;
   EXPECT_EQ(d.chapterConfig, chapters);
   EXPECT_EQ(d.getChapterConfigInfo(2), chapters[1]);
-  EXPECT_EQ(d.getBattleConfigInfo(201)["name"].str(), "虎牢关");
+  EXPECT_EQ(d.getBattleConfigInfo(6)["lang"].str(), "name=虎牢关#isHidden=false");
   EXPECT_EQ(d.getInfo, progress);
   EXPECT_EQ(d.getGetInfo(1), progress[0]);
-  EXPECT_TRUE(d.getGetInfo(2).isUndefined());
+  EXPECT_TRUE(d.getGetInfo(3).isUndefined());
   EXPECT_EQ(d.globalConfig["maxExploreCount"].toInt32(), 5);
 }
 
@@ -34,7 +34,7 @@ TEST(MagicTowerData, TowerStateRowsAreReplacedWhole) {
   EXPECT_EQ(d.global["maxCd"].toInt32(), 3600);
   EXPECT_EQ(d.getTrainInfo["resetCount"].toInt32(), 1);
   w.feed(1502, R"([{"configId": 1, "magicTowerLayers": []}])");
-  EXPECT_TRUE(d.getGetInfo(2).isUndefined());
+  EXPECT_TRUE(d.getGetInfo(3).isUndefined());
   EXPECT_EQ(d.getGetInfo(1), d.getInfo[0]);
 }
 

@@ -54,6 +54,13 @@
 #include "module/news/NewsController.h"
 #include "module/setting/SettingController.h"
 #include "module/systemSet/SystemSetController.h"
+#include "layouts/module/map/MapItemRendererUI.h"
+#include "layouts/module/map/MapStageItemRendererUI.h"
+#include "layouts/module/map/MapStagesUI.h"
+#include "layouts/module/map/MapUI.h"
+#include "module/fight/FightController.h"
+#include "module/map/MapController.h"
+#include "module/story/StoryController.h"
 #include "module/player/PlayerController.h"
 #include "platform/PlatformInterfaceManager.h"
 #include "runtime/core/Json.h"
@@ -159,6 +166,7 @@ protected:
         item = dynamic_cast<tarvek::module::setting::SettingItemRendererUI*>(r.get());
     return item;
   }
+
 
   rt::Loop loop;
   rt::StagePtr stage = rt::Stage::create();
@@ -354,6 +362,49 @@ TEST_F(EndToEnd, FromProcessStartToTheHomePageAndIntoTheSettings) {
   loop.advance(500);
   screens::save(*stage, "e2e_settings_3_system_settings");
   EXPECT_TRUE(settings.ui()->btn_sound_open->disabled()) << "music on, as the stored record says";
+}
+
+TEST_F(EndToEnd, TheReturningPlayerReachesTheChapterMapAndFightsTheInvadedStage) {
+  reachHomeAsVeteran();
+  if (HasFatalFailure()) return;
+  auto& k = *app->gameWorld()->controllerContainer;
+  auto* home = k.menuController;
+  closeEntryCalendar();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(player->tap(*home->window()->btn_fight));
+  auto& map = *k.mapController;
+  auto shown = [](const tarvek::PageLife& page) { return page.window() && page.window()->parent(); };
+  ASSERT_TRUE(waitFor([&] { return shown(map.view().chapterPage()); }, 20000));
+  loop.advance(500);
+  screens::save(*stage, "e2e_map_1_chapters");
+  tarvek::module::map::MapItemRendererUI* first = nullptr;
+  for (const auto& r : map.view().chapterPage().ui()->list_chapter->items())
+    if (auto vo = r->data.as<tarvek::MapItemRendererVo>(); vo && vo->configId == 1 && r->parent())
+      first = dynamic_cast<tarvek::module::map::MapItemRendererUI*>(r.get());
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(player->tap(*first));
+  // The chapter's story, tapped through, then its stages.
+  for (int i = 0; i < 20 && !shown(map.view().stagePage()); ++i) {
+    waitFor([&] { return k.storyController->isShowing() || shown(map.view().stagePage()); }, 5000);
+    loop.advance(300);
+    if (auto* box = k.storyController->view().window().window().get(); box && box->parent()) player->tap(*box);
+  }
+  ASSERT_TRUE(waitFor([&] { return shown(map.view().stagePage()); }, 20000));
+  loop.advance(500);
+  screens::save(*stage, "e2e_map_2_stages");
+  tarvek::module::map::MapStageItemRendererUI* invaded = nullptr;
+  for (const auto& r : map.view().stagePage().ui()->list_stages->items())
+    if (auto vo = r->data.as<tarvek::MapStageItemRendererVo>(); vo && vo->isInvade && r->parent())
+      invaded = dynamic_cast<tarvek::module::map::MapStageItemRendererUI*>(r.get());
+  ASSERT_NE(invaded, nullptr);
+  ASSERT_TRUE(player->tap(*invaded));
+  auto& fight = *k.fightController;
+  ASSERT_TRUE(waitFor([&] { return fight.fightType() == "invade" && fight.battleUI; }, 20000));
+  // The server plays its recorded campaign battle under the id 711 handed out.
+  ASSERT_TRUE(waitFor([&] { return dev.game.battles().state(fight.fightId()) &&
+                                   dev.game.battles().state(fight.fightId())->delivered > 0; }, 20000));
+  loop.advance(1000);
+  screens::save(*stage, "e2e_map_3_invaded_battle");
 }
 
 TEST_F(EndToEnd, EachEntryFailureOfTheServerListEndsInItsAlertAndTheRetryGoesOn) {

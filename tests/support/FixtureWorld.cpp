@@ -134,6 +134,11 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   answerNews(folder);
   answerDecks(folder);
   answerStore(folder);
+  answerMap(folder);
+}
+
+rt::Value FixtureWorld::fixtureContentOf(const std::string& folder, const std::string& name) {
+  return fixtureContent(folder, name);
 }
 
 void FixtureWorld::answerCorps(const std::string& folder) {

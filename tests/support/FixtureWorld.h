@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "runtime/core/Value.h"
 #include "support/FakeGameServer.h"
@@ -76,6 +77,12 @@ public:
   /// none is left), with that cell's rewards and, at the monthly count, the accumulation reward.
   rt::Value& wheelState() { return wheel_; }
   std::deque<int>& wheelCells() { return wheelCells_; }
+  /// The errno of a campaign request the campaign refuses (a stage not open, a reward not earned or taken).
+  static constexpr int kCampaignRefused = 1;
+  /// The account's campaign progress as 701 reports it (at start the 701 fixture's); a test may change it.
+  rt::Value& campaign(const std::string& account);
+  /// What a won battle of the stage at that position does to the account's progress.
+  void winCampaignStage(const std::string& account, size_t dungeonIndex, size_t battleIndex);
 
 private:
   void answerMailbox(const std::string& folder);
@@ -94,6 +101,13 @@ private:
   void answerStore(const std::string& folder);
   /// The server clock as the player's client reads it from 30.
   double serverNow() const;
+  /// The campaign: 701 from the progress that won 711 battles change, 711, 722.
+  void answerMap(const std::string& folder);
+  rt::Value campaignChapter(rt::Value& progress, int32_t chapterId);
+  rt::Value campaignStage(rt::Value& progress, int32_t chapterId, int32_t stageId);
+  void settleCampaignFights();
+  /// The content of a fixture of the folder (a whole-reply file gives its content); undefined when none.
+  static rt::Value fixtureContentOf(const std::string& folder, const std::string& name);
 
   FakeGameServer& server;
 
@@ -117,6 +131,16 @@ private:
   rt::Value wheel_, wheelConfig_;
   std::deque<int> wheelCells_;
   double clockBase_ = 0, clockStamp_ = 0;
+  struct CampaignFight {
+    std::string account;
+    std::string fightId;
+    size_t dungeonIndex, battleIndex;
+  };
+  rt::Value chapterConfig_, stageConfig_, campaignStart_;
+  std::map<std::string, rt::Value> campaigns_;
+  int32_t exploreCount_ = 0;
+  int campaignFightCount_ = 0;
+  std::vector<CampaignFight> campaignFights_;
 };
 
 }  // namespace testsupport

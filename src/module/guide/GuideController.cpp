@@ -415,6 +415,9 @@ void GuideController::lock(const std::string& which) {
     if (auto* store = controllerContainer ? controllerContainer->storeController : nullptr) store->setShopListDisDrag();
     return;
   }
+  MapController* map = controllerContainer ? controllerContainer->mapController : nullptr;
+  if (map && which == GuideConstant::CHAPTER_LIST) return map->setChapterListDisDrag();
+  if (map && which == GuideConstant::STAGE_LIST) return map->setStageListDisDrag();
   rt::trace("guide: the list lock \"" + which + "\" has no screen to lock yet");
 }
 

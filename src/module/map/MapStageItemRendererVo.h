@@ -1,5 +1,6 @@
 #pragma once
-// One stage cell of a chapter's stage list.
+// One stage cell of a chapter's stage list, also handed to the stage detail.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,14 +12,22 @@ namespace tarvek {
 
 class MapStageItemRendererVo : public rt::Native {
 public:
-  bool enable = false;
-  bool isHideStage = false;
+  int32_t configId = 0;
+  std::string name;
   /// Stage picture path.
   std::string asset;
+  /// Conditions passed.
+  int32_t stars = 0;
   bool isInvade = false;
-  /// One entry per star condition, in order.
+  bool isHideStage = false;
+  /// Explores left today.
+  int32_t wipeOutCount = 0;
+  bool enable = false;
+  /// One entry per condition flag of the progress, in order.
   std::vector<StageInfoItemRendererVoPtr> starList;
-  std::string name;
+  /// The wire position (dungeonIndex, battleIndex); -1 when the configuration gives the stage none.
+  int32_t chapterIndex = 0;
+  int32_t stageIndex = 0;
 };
 
 using MapStageItemRendererVoPtr = std::shared_ptr<MapStageItemRendererVo>;

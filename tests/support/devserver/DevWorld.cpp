@@ -42,6 +42,10 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
   cards.push(json(R"({"configId": 8, "name": "木人", "lang": "木人", "star": 4, "starLevelType": 8, "cardType": 1,
                       "cost": 99, "actionPoint": 2, "modelId": 101, "attacks": [1], "hps": [1], "maxExps": [0]})"));
   game.answer(200, cards);
+  // The returning player is midway through chapter 1, its first stage invaded: the chapter map's invaded battle
+  // is played against the server's recorded campaign battle.
+  world.campaign(kVeteranUid) = loadJsonFixture("campaign/invaded.json");
+  game.battles();
   // A second after the main window's last opening request, one system notice: another player drew a card and
   // a rune, so the chat shows a link to each.
   game.answer(3601, [this, &loop, vip = loadJsonFixture("3601.json")](const FakeGameServer::Request&) {
