@@ -130,6 +130,8 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   // The gift box is emptied by collecting it.
   server.answer(2801, content(rt::Value::null()));
   answerCorps(folder);
+  answerDevil(folder);
+  answerTemple(folder);
 }
 
 void FixtureWorld::answerCorps(const std::string& folder) {

@@ -48,12 +48,27 @@ public:
   /// left it; a test may change it.
   rt::Value& corpsState() { return corps; }
 
+  /// The player's invasion record as 2402 reports it: the fixture's, then as clearing the cool-down (2407)
+  /// and fighting (2406) left it; a test may change it.
+  rt::Value& devilState() { return devil_; }
+
+  /// The temple state 601 gives: the fixture's, then as musing (602) added held runes and picking up (603)
+  /// took them; and the chip counts 611 gives, as exchanging (612) spent them. A test may change either.
+  rt::Value& templeState() { return temple_; }
+  rt::Value& chips() { return chips_; }
+
 private:
   void answerMailbox(const std::string& folder);
   void answerFriends(const std::string& folder);
   std::string account(const FakeGameServer::Request& req) const { return accountOf(req.connection); }
   /// The corps commands: 2901 and 2918 from the state that 2910, 2919 and 2952 change, 104 a row per name.
   void answerCorps(const std::string& folder);
+  /// The devil-god commands: 2402 from the state that 2406 and 2407 change, 105 the fixture's rows of the
+  /// names asked for, 2410 answered empty.
+  void answerDevil(const std::string& folder);
+  /// The temple commands: 601 and 611 from the state that 602, 603 and 612 change; 3501 one reward for one
+  /// purchase and the fixture's whole list for ten.
+  void answerTemple(const std::string& folder);
 
   FakeGameServer& server;
 
@@ -66,6 +81,8 @@ private:
   rt::Value players_;
   rt::Value suggestions_;
   rt::Value corps, corpsDetail;
+  rt::Value devil_;
+  rt::Value temple_, chips_;
 };
 
 }  // namespace testsupport
