@@ -31,6 +31,12 @@
 #include "layouts/module/chat/ChatUI.h"
 #include "extendComponents/UScrollTextArea.h"
 #include "module/menu/MenuController.h"
+#include "layouts/module/devilGod/DevilGodUI.h"
+#include "layouts/module/temple/TempleUI.h"
+#include "module/devilGod/DevilGodController.h"
+#include "module/fight/FightController.h"
+#include "module/loader/LoaderController.h"
+#include "module/temple/TempleController.h"
 #include "module/setting/SettingController.h"
 #include "module/systemSet/SystemSetController.h"
 #include "module/player/PlayerController.h"
@@ -101,6 +107,16 @@ protected:
   void reachServerList() {
     ASSERT_TRUE(waitFor([&] { return app->step() >= App::Step::SigningIn; }));
     ASSERT_TRUE(waitFor([&] { return player->loginReady(); }));
+  }
+  /// The veteran signs in and the home page is up with its show chain over.
+  void reachHomePage() {
+    sid = DevWorld::kVeteranSid;
+    launch();
+    reachServerList();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
+    auto* home = app->gameWorld()->controllerContainer->menuController;
+    ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
   }
 
   rt::Loop loop;
@@ -237,14 +253,10 @@ TEST_F(EndToEnd, ReturningAccountFindsItsLastServerAndSkipsRoleCreation) {
 }
 
 TEST_F(EndToEnd, FromProcessStartToTheHomePageAndIntoTheSettings) {
-  sid = DevWorld::kVeteranSid;
-  launch();
-  reachServerList();
+  reachHomePage();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
   auto& k = *app->gameWorld()->controllerContainer;
   auto* home = k.menuController;
-  ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
   loop.advance(500);
   screens::save(*stage, "e2e_settings_1_home_page");
   // The dev world's draw notice reaches the chat with a link to its card and one to its rune.
@@ -305,3 +317,35 @@ TEST_F(EndToEnd, EachEntryFailureOfTheServerListEndsInItsAlertAndTheRetryGoesOn)
 }
 
 }  // namespace
+
+TEST_F(EndToEnd, TheHomePageLeadsToTheInvadingDevilGodItsFightAndTheTemple) {
+  reachHomePage();
+  if (HasFatalFailure()) return;
+  auto& k = *app->gameWorld()->controllerContainer;
+  auto* home = k.menuController;
+  // The dev world announces the invasion after the sign-in: the box shows and opens the boss page.
+  ASSERT_TRUE(waitFor([&] { return home->window()->box_devil_god->visible(); }, 20000));
+  loop.advance(500);
+  ASSERT_TRUE(player->tap(*home->window()->box_devil_god));
+  auto& boss = k.devilWarTrophiesController->view().window();
+  ASSERT_TRUE(waitFor([&] { return boss.ui() && boss.window()->parent() && !k.loaderController->isShowing(); }));
+  loop.advance(500);
+  screens::save(*stage, "e2e_devil_god_boss_page");
+  EXPECT_EQ(boss.ui()->label_fight_value->text(), "64000/100000");
+  ASSERT_TRUE(player->tap(*boss.ui()->btn_fight));
+  ASSERT_TRUE(waitFor([&] { return k.fightController->battleUI != nullptr; }));
+  EXPECT_EQ(k.fightController->fightType(), "devil_god");
+  loop.advance(2000);
+  screens::save(*stage, "e2e_devil_god_battle");
+  k.fightController->close();
+  k.mainController->goBack(true);
+  ASSERT_TRUE(waitFor([&] { return home->window()->parent() && !k.loaderController->isShowing(); }));
+  loop.advance(500);
+
+  ASSERT_TRUE(player->tap(*home->window()->btn_temple));
+  auto& temple = k.templeController->view().window();
+  ASSERT_TRUE(waitFor([&] { return temple.ui() && temple.window()->parent() && !k.loaderController->isShowing(); }));
+  loop.advance(500);
+  screens::save(*stage, "e2e_temple_page");
+  EXPECT_EQ(temple.ui()->label_blue->text(), "x12");
+}

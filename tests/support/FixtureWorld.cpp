@@ -134,6 +134,10 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   answerTemple(folder);
 }
 
+rt::Value FixtureWorld::fixture(const std::string& folder, const std::string& name) {
+  return fixtureContent(folder, name);
+}
+
 void FixtureWorld::answerCorps(const std::string& folder) {
   corps = parsed(fixtureText(folder, "2901.json"));
   corpsDetail = parsed(fixtureText(folder, "2918.json"));

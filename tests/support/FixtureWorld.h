@@ -66,6 +66,8 @@ private:
   /// The devil-god commands: 2402 from the state that 2406 and 2407 change, 105 the fixture's rows of the
   /// names asked for, 2410 answered empty.
   void answerDevil(const std::string& folder);
+  /// A fixture's content (a whole-reply file gives its content), a fresh copy; undefined when there is none.
+  static rt::Value fixture(const std::string& folder, const std::string& name);
   /// The temple commands: 601 and 611 from the state that 602, 603 and 612 change; 3501 one reward for one
   /// purchase and the fixture's whole list for ten.
   void answerTemple(const std::string& folder);

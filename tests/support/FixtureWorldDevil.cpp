@@ -1,29 +1,13 @@
 // The devil-god invasion and the temple of the fixture world.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <optional>
 
-#include "runtime/core/Json.h"
 #include "support/FixtureWorld.h"
-#include "support/TestSupport.h"
 
 namespace testsupport {
 
 namespace {
 using Reply = FakeGameServer::Reply;
 using Request = FakeGameServer::Request;
-
-// A fixture's content (undefined when the folder has none), a fresh copy on every call.
-rt::Value fixtureOf(const std::string& folder, const std::string& name) {
-  std::ifstream in(folder.empty() ? fixturePath(name) : (std::filesystem::path(folder) / name).string());
-  if (!in) return rt::Value();
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto v = rt::parseJson(ss.str(), name);
-  if (!v) return rt::Value();
-  return v->isObject() && v->has("errno") ? (*v)["content"] : *v;
-}
 
 std::optional<Reply> replyOf(rt::Value v) {
   Reply r;
@@ -33,9 +17,9 @@ std::optional<Reply> replyOf(rt::Value v) {
 }  // namespace
 
 void FixtureWorld::answerDevil(const std::string& folder) {
-  devil_ = fixtureOf(folder, "2402.json");
-  const rt::Value fight = fixtureOf(folder, "2406.json");
-  const rt::Value roles = fixtureOf(folder, "105.json");
+  devil_ = fixture(folder, "2402.json");
+  const rt::Value fight = fixture(folder, "2406.json");
+  const rt::Value roles = fixture(folder, "105.json");
   server.answer(2402, FakeGameServer::Responder([this](const Request&) { return replyOf(devil_); }));
   // Clearing the cool-down ends it at once.
   server.answer(2407, FakeGameServer::Responder([this](const Request&) {
@@ -61,11 +45,11 @@ void FixtureWorld::answerDevil(const std::string& folder) {
 }
 
 void FixtureWorld::answerTemple(const std::string& folder) {
-  temple_ = fixtureOf(folder, "601.json");
-  chips_ = fixtureOf(folder, "611.json");
-  const rt::Value pickUp = fixtureOf(folder, "603.json");
-  const rt::Value exchanges = fixtureOf(folder, "610.json");
-  const rt::Value purchase = fixtureOf(folder, "3501.json");
+  temple_ = fixture(folder, "601.json");
+  chips_ = fixture(folder, "611.json");
+  const rt::Value pickUp = fixture(folder, "603.json");
+  const rt::Value exchanges = fixture(folder, "610.json");
+  const rt::Value purchase = fixture(folder, "3501.json");
   server.answer(601, FakeGameServer::Responder([this](const Request&) { return replyOf(temple_); }));
   server.answer(611, FakeGameServer::Responder([this](const Request&) { return replyOf(chips_); }));
   // A muse holds one more rune (the fixture's runes in turn) and enables the next item.

@@ -53,16 +53,17 @@ protected:
 };
 
 TEST_F(RankPages, TheTopNamesWithTheirRoleInfosAndTheOwnRow) {
-  server.answer(2404, testsupport::json(R"(["吕布", "赵云", "无名"])"));
+  server.answer(2404, testsupport::json(R"(["吕布", "赵云", "张角", "无名"])"));
   openRank();
   ASSERT_TRUE(arrived(2410));
   EXPECT_EQ(sent(), (std::vector<int>{2404, 105, 2410}));
   const auto& reqs = server.requestsOf(2404);
   EXPECT_EQ(rt::toJson(reqs.back().args), R"({"startRank":1,"count":10})");
-  EXPECT_EQ(rt::toJson(server.requestsOf(105).back().args), R"({"names":["吕布","赵云","无名"]})");
-  // A role the server does not know shows its name alone: no rank, level 0, exploit 0 and no cards.
+  EXPECT_EQ(rt::toJson(server.requestsOf(105).back().args), R"({"names":["吕布","赵云","张角","无名"]})");
+  // A role without a head picture shows no cards; a role the server does not know shows its name alone: no
+  // rank, level 0, exploit 0 and no cards.
   const std::vector<std::string> want = {"1 吕布 Lv9 5000 0 刘备 关羽 张飞", "2 赵云 Lv3 1200 1 关羽",
-                                         "无 无名 Lv0 0 3"};
+                                         "3 张角 Lv5 800 2", "无 无名 Lv0 0 3"};
   EXPECT_EQ(rankRows(), want);
   EXPECT_EQ(shown(*rank()->item_me), "2 赵云 Lv3 1200 4 关羽") << "the player is among the top";
   driver.screenshot("devil_god_rank");
