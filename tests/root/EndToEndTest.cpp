@@ -52,13 +52,17 @@
 #include "module/configCardGroup/ConfigCardGroupController.h"
 #include "module/menu/MenuController.h"
 #include "module/news/NewsController.h"
+#include "layouts/module/devilGod/DevilGodUI.h"
+#include "layouts/module/temple/TempleUI.h"
+#include "module/devilGod/DevilGodController.h"
+#include "module/fight/FightController.h"
+#include "module/temple/TempleController.h"
 #include "module/setting/SettingController.h"
 #include "module/systemSet/SystemSetController.h"
 #include "layouts/module/map/MapItemRendererUI.h"
 #include "layouts/module/map/MapStageItemRendererUI.h"
 #include "layouts/module/map/MapStagesUI.h"
 #include "layouts/module/map/MapUI.h"
-#include "module/fight/FightController.h"
 #include "module/map/MapController.h"
 #include "module/story/StoryController.h"
 #include "module/player/PlayerController.h"
@@ -536,4 +540,38 @@ TEST_F(EndToEnd, TheLocalWorldsShopWheelAndAchievementsFromTheHomePage) {
   loop.advance(300);
   EXPECT_EQ(page.ui()->label_count->text(), "3/10");
   screens::save(*stage, "e2e_achievements");
+}
+
+TEST_F(EndToEnd, TheHomePageLeadsToTheInvadingDevilGodItsFightAndTheTemple) {
+  reachHomeAsVeteran();
+  if (HasFatalFailure()) return;
+  auto& k = *app->gameWorld()->controllerContainer;
+  auto* home = k.menuController;
+  closeEntryCalendar();
+  if (HasFatalFailure()) return;
+  // The dev world announces the invasion after the sign-in: the box shows and opens the boss page.
+  ASSERT_TRUE(waitFor([&] { return home->window()->box_devil_god->visible(); }, 20000));
+  loop.advance(500);
+  ASSERT_TRUE(player->tap(*home->window()->box_devil_god));
+  auto& boss = k.devilWarTrophiesController->view().window();
+  ASSERT_TRUE(waitFor([&] { return boss.ui() && boss.window()->parent() && !k.loaderController->isShowing(); }));
+  loop.advance(500);
+  screens::save(*stage, "e2e_devil_god_boss_page");
+  EXPECT_EQ(boss.ui()->label_fight_value->text(), "64000/100000");
+  ASSERT_TRUE(player->tap(*boss.ui()->btn_fight));
+  ASSERT_TRUE(waitFor([&] { return k.fightController->battleUI != nullptr; }));
+  EXPECT_EQ(k.fightController->fightType(), "devil_god");
+  loop.advance(2000);
+  screens::save(*stage, "e2e_devil_god_battle");
+  k.fightController->close();
+  k.mainController->goBack(true);
+  ASSERT_TRUE(waitFor([&] { return home->window()->parent() && !k.loaderController->isShowing(); }));
+  loop.advance(500);
+
+  ASSERT_TRUE(player->tap(*home->window()->btn_temple));
+  auto& temple = k.templeController->view().window();
+  ASSERT_TRUE(waitFor([&] { return temple.ui() && temple.window()->parent() && !k.loaderController->isShowing(); }));
+  loop.advance(500);
+  screens::save(*stage, "e2e_temple_page");
+  EXPECT_EQ(temple.ui()->label_blue->text(), "x12");
 }

@@ -135,9 +135,11 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   answerDecks(folder);
   answerStore(folder);
   answerMap(folder);
+  answerDevil(folder);
+  answerTemple(folder);
 }
 
-rt::Value FixtureWorld::fixtureContentOf(const std::string& folder, const std::string& name) {
+rt::Value FixtureWorld::fixture(const std::string& folder, const std::string& name) {
   return fixtureContent(folder, name);
 }
 

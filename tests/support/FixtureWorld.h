@@ -84,6 +84,15 @@ public:
   /// What a won battle of the stage at that position does to the account's progress.
   void winCampaignStage(const std::string& account, size_t dungeonIndex, size_t battleIndex);
 
+  /// The player's invasion record as 2402 reports it: the fixture's, then as clearing the cool-down (2407)
+  /// and fighting (2406) left it; a test may change it.
+  rt::Value& devilState() { return devil_; }
+
+  /// The temple state 601 gives: the fixture's, then as musing (602) added held runes and picking up (603)
+  /// took them; and the chip counts 611 gives, as exchanging (612) spent them. A test may change either.
+  rt::Value& templeState() { return temple_; }
+  rt::Value& chips() { return chips_; }
+
 private:
   void answerMailbox(const std::string& folder);
   void answerFriends(const std::string& folder);
@@ -106,8 +115,14 @@ private:
   rt::Value campaignChapter(rt::Value& progress, int32_t chapterId);
   rt::Value campaignStage(rt::Value& progress, int32_t chapterId, int32_t stageId);
   void settleCampaignFights();
-  /// The content of a fixture of the folder (a whole-reply file gives its content); undefined when none.
-  static rt::Value fixtureContentOf(const std::string& folder, const std::string& name);
+  /// The devil-god commands: 2402 from the state that 2406 and 2407 change, 105 the fixture's rows of the
+  /// names asked for, 2410 answered empty.
+  void answerDevil(const std::string& folder);
+  /// A fixture's content (a whole-reply file gives its content), a fresh copy; undefined when there is none.
+  static rt::Value fixture(const std::string& folder, const std::string& name);
+  /// The temple commands: 601 and 611 from the state that 602, 603 and 612 change; 3501 one reward for one
+  /// purchase and the fixture's whole list for ten.
+  void answerTemple(const std::string& folder);
 
   FakeGameServer& server;
 
@@ -141,6 +156,8 @@ private:
   int32_t exploreCount_ = 0;
   int campaignFightCount_ = 0;
   std::vector<CampaignFight> campaignFights_;
+  rt::Value devil_;
+  rt::Value temple_, chips_;
 };
 
 }  // namespace testsupport

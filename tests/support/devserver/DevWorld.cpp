@@ -52,6 +52,10 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
     if (!noticeSent_) {
       noticeSent_ = true;
       loop.setTimeout(1000, [this] { game.push(tarvek::GameCommand::SYSTEM_NOTICE_NOTIFY, drawNotice()); });
+      // The devil god invades once the home page is up, so its box shows.
+      loop.setTimeout(1500, [this] {
+        game.push(tarvek::GameCommand::ROCKY_NOTIFY, rt::Value::object({{"isInvade", true}}));
+      });
     }
     FakeGameServer::Reply reply;
     reply.content = vip;
