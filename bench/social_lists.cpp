@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BuildSettings.h"
+#include "ListWorld.h"
 #include "data/Stores.h"
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/friend/FriendUI.h"
@@ -33,61 +34,11 @@ using tarvek::module::mail::MailUI;
 using tarvek::module::publicComponents::FriendItemRendererUI;
 using tarvek::module::publicComponents::MailItemRendererUI;
 
-struct World {
-  World() {
-    static const bool font = rt::FontRegistry::instance().registerFontFile(
-        ulvar::embed::kFace, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
-    (void)font;
-    stores.registerInto(data);
-    tarvek::ModelManager::setInstance(&data);
-    stage->addChild(main);
-    ulvar::App::reset();
-    ulvar::App::init(*main);
-    for (const char* pkg : {"public", "mail"}) {
-      bool loaded = false;
-      rt::ClassDomain::program().loadFile(std::string(build::binaryDir) + "/assets/" + pkg + ".pkg",
-                                          [&](bool ok, const std::string&) { loaded = ok; });
-      for (int i = 0; i < 10 && !loaded; ++i) loop.advance(34);
-    }
-  }
-  ~World() {
-    ulvar::App::reset();
-    tarvek::ModelManager::setInstance(nullptr);
-  }
-  /// Flings the list now and then and steps one frame; the lines moved per frame as a counter.
-  void fling(benchmark::State& state, ulvar::URepeatTouchScrollList& list, int n) {
-    const double frameMs = 1000.0 / 30 + 0.01;
-    loop.advance(frameMs * 3);
-    stage->draw();
-    int lines = 0;
-    for (auto _ : state) {
-      if (!list.isMoving() && state.iterations() % 40 == 0) {
-        state.PauseTiming();
-        const double dy = list.pageIndex() < n / 2 ? -300 : 300;
-        stage->pointerDown(320, 600);
-        loop.advance(frameMs);
-        stage->pointerMove(320, 600 + dy);
-        loop.advance(frameMs);
-        stage->pointerUp(320, 600 + dy);
-        state.ResumeTiming();
-      }
-      const int before = list.pageIndex();
-      loop.advance(frameMs);
-      stage->draw();
-      lines += std::abs(list.pageIndex() - before);
-    }
-    state.counters["lines_per_frame"] = benchmark::Counter(lines, benchmark::Counter::kAvgIterations);
-  }
+using World = benchlists::ListWorld;
 
-  rt::Loop loop{rt::Loop::ClockKind::Virtual};
-  rt::StagePtr stage = rt::Stage::create();
-  std::shared_ptr<rt::Sprite> main = std::make_shared<rt::Sprite>();
-  orvel::Data data;
-  tarvek::Stores stores;
-};
 
 void BM_FriendListFlingFrame(benchmark::State& state) {
-  World w;
+  World w{"public", "mail"};
   auto ui = ulvar::make<FriendUI>();
   ui->setY(240);
   w.main->addChild(ui);
@@ -113,7 +64,7 @@ void BM_FriendListFlingFrame(benchmark::State& state) {
 BENCHMARK(BM_FriendListFlingFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_MailboxFlingFrame(benchmark::State& state) {
-  World w;
+  World w{"public", "mail"};
   auto ui = ulvar::make<MailUI>();
   ui->setY(240);
   w.main->addChild(ui);

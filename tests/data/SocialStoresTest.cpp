@@ -15,10 +15,10 @@ TEST(ArmyGroupData, PermissionsAndEmblemsByRank) {
   EXPECT_EQ(d.getMaxEmblemLevel(), 0);
   EXPECT_FALSE(d.getIsEnableKickMember(1));
   rt::Value config = w.feed("2900");
-  EXPECT_EQ(d.getMaxEmblemLevel(), 3);
+  EXPECT_EQ(d.getMaxEmblemLevel(), 5);
   EXPECT_EQ(d.getEmblem(1), config["corpsEmblemConfigList"][0]);
-  EXPECT_EQ(d.getEmblem(3)["icon"].str(), "e3");
-  EXPECT_TRUE(d.getEmblem(4).isUndefined());
+  EXPECT_EQ(d.getEmblem(3)["consumes"][0]["amount"].toInt32(), 5000);
+  EXPECT_TRUE(d.getEmblem(6).isUndefined());
   EXPECT_TRUE(d.getEmblem(0).isUndefined());
   struct Case {
     int rank;

@@ -130,6 +130,7 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   // The gift box is emptied by collecting it.
   server.answer(2801, content(rt::Value::null()));
   answerCorps(folder);
+  answerCorpsTabs(folder);
   answerMap(folder);
 }
 
@@ -192,6 +193,7 @@ void FixtureWorld::answerCorps(const std::string& folder) {
                                  {"learnTotalFightCount", 0}});
       }
       row.set("name", name);
+      if (corpsRanks_.has(name)) row.set("militaryRankType", corpsRanks_[name]);
       if (name == own) row.set("militaryRankType", corps["corpsId"].toInt32() > 0 ? corps["militaryRankType"] : 0);
       out.push(row);
     }

@@ -48,6 +48,11 @@ public:
   /// The player's corps state as 2901 reports it: the fixture's, then as creating (2910) and quitting (2919)
   /// left it; a test may change it.
   rt::Value& corpsState() { return corps; }
+  /// The corps detail 2918 reports; the tech, emblem and member commands change it.
+  rt::Value& corpsDetailState() { return corpsDetail; }
+  /// The names 2920 and 2921 report: members, and the players asking to join.
+  rt::Value& corpsMembers() { return corpsMembers_; }
+  rt::Value& corpsApplicants() { return corpsApplicants_; }
 
   /// The errno of a campaign request the campaign refuses (a stage not open, a reward not earned or taken).
   static constexpr int kCampaignRefused = 1;
@@ -69,6 +74,9 @@ private:
   void settleCampaignFights();
   /// The content of a fixture of the folder (a whole-reply file gives its content); undefined when none.
   static rt::Value fixtureContentOf(const std::string& folder, const std::string& name);
+  /// The members, requests, tribute, shop and emblem commands (2911 to 2914, 2920, 2921, 2931 to 2933,
+  /// 2941, 2942, 2950, 2951) over the same corps state.
+  void answerCorpsTabs(const std::string& folder);
 
   FakeGameServer& server;
 
@@ -91,6 +99,9 @@ private:
   int32_t exploreCount_ = 0;
   int campaignFightCount_ = 0;
   std::vector<CampaignFight> campaignFights_;
+  rt::Value corpsMembers_, corpsApplicants_;
+  /// Ranks changed by a transfer, by name, over the role rows of the fixture.
+  rt::Value corpsRanks_ = rt::Value::object();
 };
 
 }  // namespace testsupport

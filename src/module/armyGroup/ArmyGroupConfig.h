@@ -23,6 +23,24 @@ public:
   static constexpr const char* ASSIGN_ALERT = "您是否确定将团长转让给";
   static constexpr const char* COST = "消耗";
   static constexpr const char* SHOP_EXCHANGE = "确定兑换卡牌?";
+  static constexpr const char* ASSIGN_ALERT_2 = "?";
+
+  /// The emblem upgrade panel.
+  static constexpr const char* TITLE_1 = "当前军徽等级为";
+  static constexpr const char* TITLE_2 = "级,最高为";
+  static constexpr const char* TITLE_3 = "级";
+  static constexpr const char* CONTENT_1 = "本次升级需要扣除";
+  static constexpr const char* CONTENT_2 = "升级军团可增加";
+  static constexpr const char* CONTENT_3 = "本次升级可增加";
+  static constexpr const char* CONTENT_4 = "成员上限";
+  static constexpr const char* CONTENT_5 = "贵军团的军徽已经升到最高级";
+
+  /// The tech types with a role of their own.
+  static constexpr int32_t kFundTech = 10;
+  static constexpr int32_t kLevelTech = 11;
+  static constexpr int32_t kShopTech = 30;
+  /// The currency a typed tribute is paid in (gold).
+  static constexpr int32_t kGoldTerm = 1;
 
   /// The notices of the player's corps state, by type.
   static constexpr const char* NOTICE_ACCEPTED_1 = "您提交加入";

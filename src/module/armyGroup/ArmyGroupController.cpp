@@ -5,6 +5,7 @@
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "module/alert/AlertController.h"
 #include "module/armyGroup/ArmyGroupConfig.h"
+#include "module/armyGroup/ArmyGroupTaps.h"
 #include "module/input/InputController.h"
 #include "module/util/Screen.h"
 #include "runtime/display/FocusEvent.h"
@@ -12,20 +13,8 @@
 
 namespace tarvek {
 
-namespace {
-
-rt::Value namesArgument(const std::vector<std::string>& names) {
-  rt::Value list = rt::Value::array();
-  for (const auto& n : names) list.push(n);
-  return rt::Value::object({{"names", list}});
-}
-
-template <class Button, class Fn>
-void onTap(Button* button, const rt::LifetimeRef& life, Fn fn) {
-  button->addEventListener(rt::MouseEvent::CLICK, life, [fn](rt::Event&) { fn(); });
-}
-
-}  // namespace
+using armyGroup::namesArgument;
+using armyGroup::onTap;
 
 ArmyGroupController::ArmyGroupController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows,
                                          ResourceContainer* resources, ControllerContainer* controllers)
@@ -36,6 +25,8 @@ ArmyGroupController::ArmyGroupController(orvel::ICommand* cmd, orvel::IData* gam
 }
 
 rt::Value ArmyGroupController::ownNames() const { return namesArgument({model_.getHeroName()}); }
+
+rt::Value ArmyGroupController::groupIdArgument() const { return rt::Value::object({{"id", model_.groupId()}}); }
 
 // ---- Opening
 
@@ -99,6 +90,12 @@ void ArmyGroupController::wire(ArmyGroupView::UI& ui) {
   onTap(mine.btn_quit, life, [this] { askQuit(); });
   onTap(mine.btn_change_slagon, life, [this] { changeSlogan(); });
   onTap(mine.btn_introduction, life, [this] { showIntroduction(); });
+  onTap(mine.btn_upgrade_emblem, life, [this] { showEmblemUpgrade(); });
+  onTap(mine.btn_change_emblem, life, [this] { showChangeEmblem(); });
+  onTap(mine.box_upgrade->btn_upgrade, life, [this] { upgradeEmblem(); });
+  onTap(mine.box_upgrade->btn_back, life, [this] { leaveEmblemUpgrade(); });
+  wireMembers(ui);
+  wireTech(ui);
 }
 
 void ArmyGroupController::tabSelected() {
@@ -107,7 +104,10 @@ void ArmyGroupController::tabSelected() {
   switch (view_.getSelectedIndex()) {
     case 0: showGroupList(); break;
     case 1: showMyGroup(); break;
-    default: break;  // members, tech and requests come with their own panels
+    case 2: showMembers(); break;
+    case 3: showTech(); break;
+    case 4: showApplies(); break;
+    default: break;
   }
 }
 
@@ -354,6 +354,9 @@ void ArmyGroupController::showIntroduction() {
 }
 
 void ArmyGroupController::hidePage() {
+  // The shop's countdowns go with the page, so no reload follows it.
+  stopShopCountdowns();
+  boundOption_.reset();
   view_.clearWindow();
   controllerContainer->loaderController->dispose(kResourceType);
 }

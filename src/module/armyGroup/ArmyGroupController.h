@@ -1,12 +1,18 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "container/ModuleController.h"
 #include "module/armyGroup/ArmyGroupModel.h"
 #include "module/armyGroup/ArmyGroupView.h"
+#include "module/util/CountdownText.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
+
+namespace ulvar {
+struct ListClickEvent;
+}
 
 namespace tarvek {
 
@@ -21,6 +27,13 @@ public:
 
   /// Opens the page on the corps list; also the page's re-show.
   virtual void showWindow();
+
+  /// The members, tech and join-request tabs; the shop pop-up, opened or reloaded in place.
+  void showMembers();
+  void showApplies();
+  /// Draws the tech tab from the stores as they are; sends nothing.
+  void showTech();
+  void showShop();
 
   ArmyGroupView& view() { return view_; }
   ArmyGroupModel& model() { return model_; }
@@ -65,12 +78,82 @@ private:
   void sendSlogan();
   void showIntroduction();
 
+  // The members tab.
+  using NamesOf = std::vector<std::string> (ArmyGroupModel::*)() const;
+  /// The names list of code for the corps, then the role rows of its names, then done.
+  void fetchNamesAndRoles(int code, NamesOf names, void (ArmyGroupController::*done)());
+  void wireMembers(ArmyGroupView::UI& ui);
+  void membersLoaded();
+  void renderMemberRow(ArmyGroupView::MemberRow* row, const rt::Value& item);
+  void memberSelected(ArmyGroupView::MemberRow* row, const rt::Value& item);
+  void askExpel();
+  void askTransfer();
+  void addFriend();
+  void memberAction(int code, const rt::Value& args);
+
+  // The join-requests tab.
+  void appliesLoaded();
+  void renderApplyRow(ArmyGroupView::ApplyRow* row, const rt::Value& item);
+  void applyRowTapped(ulvar::ListClickEvent* click);
+  void answerApply(int code, const std::string& name);
+
+  // The tech tab and the tribute window.
+  void wireTech(ArmyGroupView::UI& ui);
+  void renderTechRow(ArmyGroupView::HeadCell* cell, const rt::Value& item);
+  void techSelected(ArmyGroupView::HeadCell* cell, const rt::Value& item);
+  void selectTech(size_t index);
+  /// The type of the tech shown, none before one is.
+  std::optional<int32_t> shownTech() const;
+  void showDonate();
+  void wireTributary(ArmyGroupView::TributaryUI& window);
+  void renderDonateRow(ArmyGroupView::DonateRow* row, const rt::Value& item);
+  void donateRowTapped(ulvar::ListClickEvent* click);
+  void chooseOption(const ArmyGroupTechDonateItemVo& option);
+  void openAmountBox();
+  void addAmount();
+  void maxAmount();
+  void confirmAmount();
+  void cancelAmount();
+  /// The fund path closes the whole window; the option path only the amount box.
+  void leaveAmountBox();
+  void closeDonate();
+  void donate(int code, const rt::Value& args);
+  void donateRefused(int errorNo);
+
+  // The shop.
+  void drawShop();
+  void wireShop(ArmyGroupView::ShopUI& shop);
+  void renderShopRow(ArmyGroupView::ShopRow* row, const rt::Value& item);
+  void shopRowTapped(ulvar::ListClickEvent* click);
+  void askClearCd();
+  void shopAction(int code, const rt::Value& args);
+  void refreshOver();
+  void closeShop();
+  void stopShopCountdowns();
+
+  // The emblem panels.
+  void showEmblemUpgrade();
+  void upgradeEmblem();
+  void leaveEmblemUpgrade();
+  void showChangeEmblem();
+  void renderEmblemRow(ArmyGroupView::HeadCell* cell, const rt::Value& item);
+  void emblemSelected(ArmyGroupView::HeadCell* cell, const rt::Value& item);
+  void closeChangeEmblem(bool forgetWindow);
+  void confirmEmblem();
+
   void hidePage();
   rt::Value ownNames() const;
+  rt::Value groupIdArgument() const;
 
   ArmyGroupModel model_;
   ArmyGroupView view_;
   bool _isSearch = false;
+  // The tribute option the amount box is bound to, and whether the box serves the fund tech.
+  std::optional<ArmyGroupTechDonateItemVo> boundOption_;
+  bool fundPath_ = false;
+  CountdownText exchangeCountdown_;
+  CountdownText refreshCountdown_;
+  int32_t chosenEmblem_ = 0;
   int pageNum_ = 1;
   rt::Lifetime alive_;
 };

@@ -36,15 +36,27 @@ ArmyGroupMemberVo ArmyGroupMemberVo::fromRole(const rt::Value& row, const rt::Va
     if (model.has("iconSmall")) vo.icon = model["iconSmall"].toString();
     if (model.has("iconMedium")) vo.asset = model["iconMedium"].toString();
   }
-  const int32_t ownRank = ownRow.isObject() ? ownRow["militaryRankType"].toInt32() : 0;
-  if (rules) {
-    vo.isEnableHandleRequest = rules->getIsEnableAgreeRefuse(ownRank);
-    vo.isEnableKick = rules->getIsEnableKickMember(ownRank);
-    vo.isEnableSetSlogan = rules->getIsEnableSetSloganRankList(ownRank);
-  }
+  vo.setRights(ownRow, rules);
   vo.isEnableUpgrade = vo.positionId < ArmyGroupConfig::kHighestRiseFrom;
   const std::string next = ArmyGroupConfig::getPositionName(vo.positionId + 1);
   vo.nextLevelLabel = next.empty() ? std::string() : ArmyGroupConfig::UPGRADE + next;
+  return vo;
+}
+
+void ArmyGroupMemberVo::setRights(const rt::Value& ownRow, const ArmyGroupData* rules) {
+  const int32_t ownRank = ownRow.isObject() ? ownRow["militaryRankType"].toInt32() : 0;
+  if (!rules) return;
+  isEnableHandleRequest = rules->getIsEnableAgreeRefuse(ownRank);
+  isEnableKick = rules->getIsEnableKickMember(ownRank);
+  isEnableSetSlogan = rules->getIsEnableSetSloganRankList(ownRank);
+}
+
+ArmyGroupMemberVo ArmyGroupMemberVo::nameOnly(const std::string& name, const rt::Value& ownRow,
+                                              const ArmyGroupData* rules) {
+  ArmyGroupMemberVo vo;
+  vo.name = name;
+  vo.hasRole = false;
+  vo.setRights(ownRow, rules);
   return vo;
 }
 

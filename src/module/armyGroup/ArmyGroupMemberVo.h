@@ -9,8 +9,10 @@ namespace tarvek {
 class ArmyGroupData;
 
 /// One member or applicant of a corps, or the player in their own corps.
-struct ArmyGroupMemberVo {
+struct ArmyGroupMemberVo : rt::Native {
   std::string name;
+  /// False for a name whose role row never arrived: the name alone is known.
+  bool hasRole = true;
   /// The small and medium pictures of the hero's model, unresolved; "" without one.
   std::string icon;
   std::string asset;
@@ -41,6 +43,11 @@ struct ArmyGroupMemberVo {
                                     int64_t now);
   /// Whole percent of wins, the quotient taken as a real first.
   static int32_t winRateOf(int64_t wins, int64_t battles);
+  /// A name without a role row, with the rights of the viewer's own role row.
+  static ArmyGroupMemberVo nameOnly(const std::string& name, const rt::Value& ownRow, const ArmyGroupData* rules);
+
+private:
+  void setRights(const rt::Value& ownRow, const ArmyGroupData* rules);
 };
 
 }  // namespace tarvek

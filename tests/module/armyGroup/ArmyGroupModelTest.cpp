@@ -152,3 +152,187 @@ TEST(ArmyGroupModel, CreationNeedsTheLevelAndTheFirstPriceOnly) {
     EXPECT_EQ(model.isAbleJoin(), c.join) << c.level;
   }
 }
+
+namespace {
+
+std::vector<std::string> contributions(const std::vector<tarvek::ArmyGroupTechItemVo>& techs) {
+  std::vector<std::string> out;
+  for (const auto& t : techs) out.push_back(t.contribution);
+  return out;
+}
+
+}  // namespace
+
+TEST(ArmyGroupModel, TechRowsTakeTheirTextsFromTheConfigurationOfTheirType) {
+  testsupport::StoreWorld world;
+  world.feed("800-model");
+  ArmyGroupModel model(&world.data);
+  world.feed(2940, R"([{"addnType": 11, "modelId": 102, "lang": "<b>等级</b>", "maxContributes": [0, 100, 300, 600]},
+                       {"addnType": 1, "lang": "攻击"}])");
+  world.feed(2918, R"({"addnList": [{"addnType": 11, "level": 2, "contribute": 250},
+                                    {"addnType": 11, "level": 3, "contribute": 600},
+                                    {"addnType": 1, "level": 1, "contribute": 5},
+                                    {"addnType": 7, "level": 1, "contribute": 5}]})");
+  const auto techs = model.getTechList();
+  ASSERT_EQ(techs.size(), 4u);
+  EXPECT_EQ(contributions(techs), (std::vector<std::string>{"250/600", "max", "", ""}));
+  EXPECT_EQ(techs[0].describe, "<b>等级</b>");  // shown as the HTML it is
+  EXPECT_EQ(techs[0].icon, "s_102");
+  EXPECT_EQ(techs[2].describe, "攻击");
+  EXPECT_EQ(techs[3].describe, "");  // a type without a configuration row still has its row
+  EXPECT_EQ(techs[3].level, 1);
+}
+
+TEST(ArmyGroupModel, TributeOptionsLeaveWhatTheDailyCapAllows) {
+  testsupport::StoreWorld world;
+  ArmyGroupModel model(&world.data);
+  world.feed("2930");
+  world.feed(2900, R"({"maxDonateConsumes": []})");
+  world.feed(2901, R"({"corpsId": 9})");
+  ASSERT_EQ(model.getDonateList().size(), 3u);
+  EXPECT_EQ(model.getDonateList()[0].maxDonate, 0);  // no cap for the currency: nothing may be given
+  world.feed(2900, R"({"maxDonateConsumes": [{"term": 1, "amount": 3000}, {"term": 2, "amount": 200}]})");
+  struct Case {
+    const char* donated;
+    std::vector<int> left;
+  };
+  const Case cases[] = {
+      {"null", {3000, 200, 200}},
+      {R"([{"term": 1, "amount": 500}, {"term": 1, "amount": 1000}])", {2000, 200, 200}},  // the last entry counts
+      {R"([{"term": 2, "amount": 300}])", {3000, 0, 0}},  // more given than the cap leaves 0
+  };
+  for (const Case& c : cases) {
+    world.feed(2901, json(std::string(R"({"corpsId": 9, "donateInfo": )") + c.donated + "}"));
+    std::vector<int> left;
+    for (const auto& o : model.getDonateList()) left.push_back(o.maxDonate);
+    EXPECT_EQ(left, c.left) << c.donated;
+  }
+  const auto options = model.getDonateList();
+  EXPECT_FALSE(options[0].isFixed);
+  EXPECT_EQ(options[0].currencyAmount, 1000);
+  EXPECT_EQ(options[0].text1, "+10贡献");
+  EXPECT_EQ(options[0].text2, "+10荣誉");
+  EXPECT_EQ(options[0].text3, "消耗1000金币");
+  EXPECT_EQ(options[0].btnLabel, "金币捐献");
+  EXPECT_TRUE(options[1].isFixed);
+  EXPECT_EQ(options[1].text2, "");  // one reward only
+  EXPECT_EQ(options[1].id, 2);
+
+  world.feed(2900, R"({"createNeedRoleLevel": 1})");  // no caps at all
+  EXPECT_TRUE(model.getDonateList().empty());
+}
+
+TEST(ArmyGroupModel, ShopCountdownsAndThePriceOfEndingTheCoolDown) {
+  testsupport::StoreWorld world;
+  ArmyGroupModel model(&world.data);
+  world.feed(30, rt::Value(1700000000));
+  EXPECT_EQ(model.getClearCDCost(), "");  // no shop tech
+  EXPECT_EQ(model.getShopBuyLeftTimeValue(), 0);
+  world.feed(2940, R"([{"addnType": 30, "exchangeCd": 3600, "second": 60, "consumes": [{"term": 2, "amount": 10}]}])");
+  struct Case {
+    int elapsed, left;
+    const char* cost;
+  };
+  const Case cases[] = {{3350, 250, "需要花费50枚晶钻"},
+                        {3480, 120, "需要花费20枚晶钻"},
+                        {3599, 1, "需要花费10枚晶钻"},
+                        {3600, 0, "需要花费0枚晶钻"},
+                        {9000, 0, "需要花费0枚晶钻"}};
+  for (const Case& c : cases) {
+    world.feed(2901, json("{\"markCdTime\": " + std::to_string(1700000000 - c.elapsed) + "}"));
+    EXPECT_EQ(model.getShopBuyLeftTimeValue(), c.left) << c.elapsed;
+    EXPECT_EQ(model.getClearCDCost(), c.cost) << c.elapsed;
+  }
+  world.feed(2901, json(R"({"markCdTime": 1699999000})"));
+  EXPECT_EQ(model.getShopBuyLeftTime(), "00:43:20");
+  EXPECT_TRUE(model.getIsEnableClearCD());
+  // A unit of no seconds prices nothing and offers nothing.
+  world.feed(2940, R"([{"addnType": 30, "exchangeCd": 3600, "second": 0, "consumes": [{"term": 2, "amount": 10}]}])");
+  EXPECT_EQ(model.getClearCDPrice(), 0);
+  EXPECT_FALSE(model.getIsEnableClearCD());
+  world.feed(2940, R"([{"addnType": 30, "exchangeCd": 3600, "second": 60}])");
+  EXPECT_EQ(model.getClearCDCost(), "需要花费");
+
+  struct Refresh {
+    int next, left;
+    const char* text;
+  };
+  const Refresh refreshes[] = {{0, 0, "00:00:00"}, {-5, 0, "00:00:00"}, {1700000090, 90, "00:01:30"},
+                               {1699999995, -5, "00:00:00"}};
+  for (const Refresh& r : refreshes) {
+    world.feed(2901, json("{\"nextRefreshTime\": " + std::to_string(r.next) + "}"));
+    EXPECT_EQ(model.getShopLeftRefreshTimeValue(), r.left) << r.next;
+    EXPECT_EQ(model.getShopLeftRefreshTime(), r.text) << r.next;
+  }
+}
+
+TEST(ArmyGroupModel, ShopGoodsInSaleOrderWithoutUnknownOnes) {
+  testsupport::StoreWorld world;
+  ArmyGroupModel model(&world.data);
+  world.feed("200");
+  world.feed("300");
+  world.feed("2940");
+  world.feed(2901, R"({"currentGoodsList": [3, 9, 1, 5, 2]})");
+  testsupport::TraceCapture trace;
+  const auto goods = model.getShopList();
+  std::vector<int> ids;
+  for (const auto& g : goods) ids.push_back(g.configId);
+  EXPECT_EQ(ids, (std::vector<int>{3, 1, 2}));
+  EXPECT_EQ(goods[0].cost, "150荣誉");
+  EXPECT_EQ(goods[0].cardItemVo->configId, 2);
+  EXPECT_EQ(goods[2].cardItemVo->configId, 5);  // the rune
+  EXPECT_EQ(trace.lines.size(), 1u);  // goods 5 is neither card nor rune; 9 has no goods row at all
+}
+
+TEST(ArmyGroupModel, EmblemUpgradeTextsByLevel) {
+  testsupport::StoreWorld world;
+  world.feed("800-model");
+  world.feed("2900");
+  ArmyGroupModel model(&world.data);
+  struct Case {
+    int level;
+    const char* title;
+    const char* content;
+    int next;
+  };
+  const Case cases[] = {
+      {2, "当前军徽等级为2级,最高为5级",
+       "本次升级需要扣除 5000 金币\n升级军团可增加 5 成员上限\n本次升级可增加 50 荣誉\n本次升级可增加 30 贡献\n", 3},
+      {3, "当前军徽等级为3级,最高为5级", "升级军团可增加 8 成员上限\n", 4},  // no cost, no rewards
+      {5, "贵军团的军徽已经升到最高级", "", 5},
+  };
+  for (const Case& c : cases) {
+    world.feed(2918, json("{\"emblemLevel\": " + std::to_string(c.level) + ", \"emblemModelId\": 102}"));
+    const auto vo = model.getEmblemVo();
+    EXPECT_EQ(vo.title, c.title) << c.level;
+    EXPECT_EQ(vo.content, c.content) << c.level;
+    EXPECT_EQ(vo.currentLevel, c.level);
+    EXPECT_EQ(vo.nextLevel, c.next);
+    EXPECT_EQ(vo.currentIcon, "s_102");
+    EXPECT_EQ(vo.nextIcon, c.level == 5 ? "s_102" : (c.level == 2 ? "s_101" : "s_102"));
+  }
+}
+
+TEST(ArmyGroupModel, ChangeEmblemCellsOpenByTheCorpsEmblemLevel) {
+  testsupport::StoreWorld world;
+  world.feed("800-model");
+  world.feed("2900");
+  ArmyGroupModel model(&world.data);
+  struct Case {
+    int level;
+    std::vector<bool> enabled;
+  };
+  const Case cases[] = {{0, {true, true, false, false, false}}, {2, {true, true, true, false, false}},
+                        {3, {true, true, true, true, true}}};
+  for (const Case& c : cases) {
+    world.feed(2918, json("{\"emblemLevel\": " + std::to_string(c.level) + "}"));
+    std::vector<bool> enabled;
+    std::vector<int> ids;
+    for (const auto& cell : model.getChangeEmblemList()) {
+      enabled.push_back(cell.isEnable);
+      ids.push_back(cell.modelId);
+    }
+    EXPECT_EQ(enabled, c.enabled) << c.level;
+    EXPECT_EQ(ids, (std::vector<int>{101, 102, 102, 101, 102}));
+  }
+}
