@@ -132,6 +132,7 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   answerCorps(folder);
   answerCorpsTabs(folder);
   answerMap(folder);
+  answerTower(folder);
 }
 
 rt::Value FixtureWorld::fixtureContentOf(const std::string& folder, const std::string& name) {

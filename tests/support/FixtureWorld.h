@@ -61,6 +61,12 @@ public:
   /// What a won battle of the stage at that position does to the account's progress.
   void winCampaignStage(const std::string& account, size_t dungeonIndex, size_t battleIndex);
 
+  /// The errno of a tower request the tower refuses (no such step, not the current one).
+  static constexpr int kTowerRefused = 1;
+  /// The tower states 1502 reports and the record 1508 reports (at start the fixtures'); a test may change them.
+  rt::Value& towerStates() { return towerStates_; }
+  rt::Value& towerRecord() { return towerRecord_; }
+
 private:
   void answerMailbox(const std::string& folder);
   void answerFriends(const std::string& folder);
@@ -72,6 +78,10 @@ private:
   rt::Value campaignChapter(rt::Value& progress, int32_t chapterId);
   rt::Value campaignStage(rt::Value& progress, int32_t chapterId, int32_t stageId);
   void settleCampaignFights();
+  /// The tower: 1502 and 1508 from the state that 1503 (a chest opened), won 1504 battles (a guard beaten) and
+  /// 1506 (a reset) change.
+  void answerTower(const std::string& folder);
+  void settleTowerFights();
   /// The content of a fixture of the folder (a whole-reply file gives its content); undefined when none.
   static rt::Value fixtureContentOf(const std::string& folder, const std::string& name);
   /// The members, requests, tribute, shop and emblem commands (2911 to 2914, 2920, 2921, 2931 to 2933,
@@ -100,6 +110,13 @@ private:
   int campaignFightCount_ = 0;
   std::vector<CampaignFight> campaignFights_;
   rt::Value corpsMembers_, corpsApplicants_;
+  struct TowerFight {
+    std::string fightId;
+    int32_t towerId, layerId;
+  };
+  rt::Value towerStates_, towerRecord_;
+  int towerFightCount_ = 0;
+  std::vector<TowerFight> towerFights_;
   /// Ranks changed by a transfer, by name, over the role rows of the fixture.
   rt::Value corpsRanks_ = rt::Value::object();
 };

@@ -183,10 +183,8 @@ void MagicTowerController::paidReset(const MagicTowerItemRendererVo& vo) {
                                                                   vo.resetCost))
     return;
   const int32_t id = vo.configId;
-  alert->showChargeAlert(RichText()
-                             .text(MagicTowerConfig::BUY_TIP)
-                             .text(vo.resetCostText)
-                             .text(MagicTowerConfig::BUY_TIP_UNIT),
+  // The price text is the game's own currency wording.
+  alert->showChargeAlert(MagicTowerConfig::BUY_TIP + vo.resetCostText + MagicTowerConfig::BUY_TIP_UNIT,
                          rt::Handler([this, id] { sendReset(id); }).ownedBy(alive_));
 }
 
