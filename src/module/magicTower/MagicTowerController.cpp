@@ -34,7 +34,6 @@
 #include "ulvar/core/components/Image.h"
 #include "ulvar/core/components/Label.h"
 #include "util/ModelManager.h"
-#include "util/NumUtils.h"
 
 namespace tarvek {
 
@@ -50,16 +49,6 @@ rt::Value allTowers() { return rt::Value::object({{"ids", rt::Value::null()}}); 
 
 rt::Value stepArgs(const MagicTowerStageItemVo& vo) {
   return rt::Value::object({{"towerId", vo.towerId}, {"layerId", vo.layerId}});
-}
-
-enum class Side { Left, Right, None };
-
-Side sideOf(int32_t frame) {
-  switch (frame) {
-    case 1: case 3: case 5: case 7: case 11: return Side::Left;
-    case 8: case 10: return Side::None;
-    default: return Side::Right;
-  }
 }
 
 /// A tap on the component or anything inside it.
@@ -258,43 +247,8 @@ void MagicTowerController::renderCell(MagicTowerPageItemRendererUI* cell, const 
   cell->data = item;
   auto vo = item.as<MagicTowerStageItemVo>();
   if (!vo) return;
-  const Side side = sideOf(vo->frame);
-  cell->clip_back->setFrame(vo->frame);
-  cell->box_left->setVisible(side == Side::Left);
-  cell->box_right->setVisible(side == Side::Right);
-
-  const bool current = vo->state == MagicTowerStageItemVo::CURRENT;
-  if (current && side != Side::None) {
-    const bool left = side == Side::Left;
-    cell->frame_glow->setX(left ? (vo->isBoss ? 91 : 62) : (vo->isBoss ? 307 : 343));
-    cell->frame_glow->setY(vo->isBoss ? 62 : 101);
-    cell->frame_glow->setVisible(true);
-    cell->frame_glow->gotoAndPlay(0);
-    // Behind the step, over the stair.
-    cell->setChildIndex(cell->frame_glow, cell->getChildIndex(cell->clip_back) + 1);
-  } else {
-    cell->frame_glow->stop();
-    cell->frame_glow->setVisible(false);
-  }
-
-  const bool done = vo->state == MagicTowerStageItemVo::DONE;
-  const std::string layerText = vo->isBoss ? MagicTowerConfig::CURRENT_LAYER + NumUtils::getNumText(vo->pageIndex + 1) +
-                                                 MagicTowerConfig::CURRENT_LAYER_UNIT
-                                           : std::string();
-  struct Step {
-    ulvar::Label* label;
-    ulvar::Image *boss, *open, *closed;
-  };
-  for (const Step& s : {Step{cell->label_left, cell->image_left_boss, cell->image_left_open_box, cell->image_left_close_box},
-                        Step{cell->label_right, cell->image_right_boss, cell->image_right_open_box,
-                             cell->image_right_close_box}}) {
-    s.label->setVisible(vo->isBoss);
-    s.label->setText(layerText);
-    s.boss->setVisible(vo->isBoss && !done);
-    s.open->setVisible(done);
-    s.closed->setVisible(!vo->isBoss && !done);
-  }
-  if (current)
+  MagicTowerView::drawCell(*cell, *vo);
+  if (vo->state == MagicTowerStageItemVo::CURRENT)
     if (MagicTowerUI* ui = view_.layerPage().ui()) ui->label_cost_musle->setText(std::to_string(vo->costMusle));
 }
 

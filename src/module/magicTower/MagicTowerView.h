@@ -3,6 +3,7 @@
 // when it hides, and the two pages' cool-down countdowns.
 #include <cstdint>
 
+#include "module/magicTower/MagicTowerStageItemVo.h"
 #include "module/util/CountdownText.h"
 #include "module/util/PageLife.h"
 
@@ -16,6 +17,7 @@ namespace module::magicTower {
 class MagicTowerMainUI;
 class MagicTowerUI;
 class MagicTowerTurnplateUI;
+class MagicTowerPageItemRendererUI;
 }  // namespace module::magicTower
 
 class MagicTowerView {
@@ -37,6 +39,10 @@ public:
   void updateLayerWindowCDTime(int32_t seconds);
   const CountdownText& mainCountdown() const { return mainCd_; }
   const CountdownText& layerCountdown() const { return layerCd_; }
+
+  /// Draws a stair cell: the stair image, the side its step stands on, the glow behind the current step,
+  /// the guard's layer label and the guard or chest pictures.
+  static void drawCell(module::magicTower::MagicTowerPageItemRendererUI& cell, const MagicTowerStageItemVo& vo);
 
 private:
   static void fill(CountdownText& cd, ulvar::Label* title, ulvar::Label* time, int32_t seconds, bool limit,

@@ -93,11 +93,13 @@ protected:
     waitRefilled(clocks);
   }
   void openLayer(int32_t towerId) {
+    ASSERT_NE(row(towerId), nullptr);
     ASSERT_TRUE(driver.tap(*row(towerId)->label_name));
     ASSERT_TRUE(waitFor([&] { return onTop(layer()) && settled(); }));
     driver.frame(6);
   }
   MagicTowerItemRendererUI* row(int32_t id) {
+    if (!list()) return nullptr;
     for (const auto& r : list()->list_towers->items()) {
       auto vo = r->data.as<MagicTowerItemRendererVo>();
       if (vo && vo->configId == id && r->parent() && r->visible()) return dynamic_cast<MagicTowerItemRendererUI*>(r.get());
@@ -375,6 +377,46 @@ TEST_F(TowerScreens, AChestSpinsTheTurntableAndItsRewardsThenTheNextTapClosesIt)
   EXPECT_EQ(plate.ui(), nullptr);
   EXPECT_TRUE(otherTween->active());
   otherTween->kill();
+}
+
+TEST_F(TowerScreens, ARefusedChestReplyLetsThePlayerTapAgain) {
+  openList();
+  openLayer(1);
+  server.fail(1503, 5, 1);
+  ASSERT_TRUE(driver.tap(*cell(10)->image_left_close_box));
+  ASSERT_TRUE(waitFor([&] { return settled() && !tower().itemClicked(); }));
+  EXPECT_EQ(tower().view().turnplate().ui(), nullptr);
+  alerts().view().alert.takeOff();
+  driver.frame(2);
+  ASSERT_TRUE(driver.tap(*cell(10)->image_left_close_box));
+  ASSERT_TRUE(waitFor([&] { return server.requestsOf(1503).size() == 2 && tower().view().turnplate().ui(); }));
+}
+
+TEST_F(TowerScreens, AGuardReplyWithoutAFightEndsThePendingTapAndStartsNothing) {
+  server.answer(1504, testsupport::json("{}"));
+  tower1(4, false, 0, false);
+  openList();
+  openLayer(1);
+  lines.clear();
+  ASSERT_TRUE(driver.tap(*cell(6)->image_left_boss));
+  ASSERT_TRUE(waitFor([&] { return server.requestsOf(1504).size() == 1 && settled() && !tower().itemClicked(); }));
+  driver.frame(3);
+  EXPECT_EQ(controllers().fightController->battleUI, nullptr);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "magic tower: the guard fight reply names no fight; no battle starts"),
+            lines.end());
+}
+
+TEST_F(TowerScreens, WithoutAKnownVipLevelAPaidResetIsRefused) {
+  server.answer(3601, testsupport::json(R"({"level": 9})"));
+  fake->towerRecord().set("resetCount", 1);
+  openList();
+  const size_t from = server.requests().size();
+  ASSERT_TRUE(driver.tap(*row(1)->btn_reset));
+  driver.frame(2);
+  EXPECT_TRUE(alerts().view().vipAlert.showing());
+  EXPECT_FALSE(alerts().view().chargeAlert.showing());
+  EXPECT_EQ(codesFrom(from), std::vector<int>{});
+  EXPECT_EQ(list()->label_reset_times->text(), "-1次") << "no resets are allowed";
 }
 
 TEST_F(TowerScreens, PointerAnglesBySector) {
