@@ -110,6 +110,18 @@ protected:
     ASSERT_TRUE(waitFor([&] { return player->loginReady(); }));
   }
 
+  /// The returning player signed in, on the home page with its show chain over.
+  void reachVeteransHome() {
+    sid = DevWorld::kVeteranSid;
+    launch();
+    reachServerList();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
+    auto* home = app->gameWorld()->controllerContainer->menuController;
+    ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
+    loop.advance(500);
+  }
+
   rt::Loop loop;
   rt::StagePtr stage = rt::Stage::create();
   DevWorld dev{loop};
@@ -244,15 +256,10 @@ TEST_F(EndToEnd, ReturningAccountFindsItsLastServerAndSkipsRoleCreation) {
 }
 
 TEST_F(EndToEnd, FromProcessStartToTheHomePageAndIntoTheSettings) {
-  sid = DevWorld::kVeteranSid;
-  launch();
-  reachServerList();
+  reachVeteransHome();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
   auto& k = *app->gameWorld()->controllerContainer;
   auto* home = k.menuController;
-  ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
-  loop.advance(500);
   screens::save(*stage, "e2e_settings_1_home_page");
   // The dev world's draw notice reaches the chat with a link to its card and one to its rune.
   auto& all = *home->chat().ui().label_all;
@@ -281,15 +288,10 @@ TEST_F(EndToEnd, FromProcessStartToTheHomePageAndIntoTheSettings) {
 }
 
 TEST_F(EndToEnd, TheReturningPlayerReachesTheChapterMapAndFightsTheInvadedStage) {
-  sid = DevWorld::kVeteranSid;
-  launch();
-  reachServerList();
+  reachVeteransHome();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
   auto& k = *app->gameWorld()->controllerContainer;
   auto* home = k.menuController;
-  ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
-  loop.advance(500);
   ASSERT_TRUE(player->tap(*home->window()->btn_fight));
   auto& map = *k.mapController;
   auto shown = [](const tarvek::PageLife& page) { return page.window() && page.window()->parent(); };

@@ -73,6 +73,9 @@ private:
   std::string account(const FakeGameServer::Request& req) const { return accountOf(req.connection); }
   /// The corps commands: 2901 and 2918 from the state that 2910, 2919 and 2952 change, 104 a row per name.
   void answerCorps(const std::string& folder);
+  /// The members, requests, tribute, shop and emblem commands (2911 to 2914, 2920, 2921, 2931 to 2933,
+  /// 2941, 2942, 2950, 2951) over the same corps state.
+  void answerCorpsTabs(const std::string& folder);
   /// The campaign: 701 from the progress that won 711 battles change, 711, 722.
   void answerMap(const std::string& folder);
   rt::Value campaignChapter(rt::Value& progress, int32_t chapterId);
@@ -84,9 +87,6 @@ private:
   void settleTowerFights();
   /// The content of a fixture of the folder (a whole-reply file gives its content); undefined when none.
   static rt::Value fixtureContentOf(const std::string& folder, const std::string& name);
-  /// The members, requests, tribute, shop and emblem commands (2911 to 2914, 2920, 2921, 2931 to 2933,
-  /// 2941, 2942, 2950, 2951) over the same corps state.
-  void answerCorpsTabs(const std::string& folder);
 
   FakeGameServer& server;
 
@@ -99,16 +99,6 @@ private:
   rt::Value players_;
   rt::Value suggestions_;
   rt::Value corps, corpsDetail;
-  struct CampaignFight {
-    std::string account;
-    std::string fightId;
-    size_t dungeonIndex, battleIndex;
-  };
-  rt::Value chapterConfig_, stageConfig_, campaignStart_;
-  std::map<std::string, rt::Value> campaigns_;
-  int32_t exploreCount_ = 0;
-  int campaignFightCount_ = 0;
-  std::vector<CampaignFight> campaignFights_;
   rt::Value corpsMembers_, corpsApplicants_;
   struct TowerFight {
     std::string fightId;
@@ -119,6 +109,16 @@ private:
   std::vector<TowerFight> towerFights_;
   /// Ranks changed by a transfer, by name, over the role rows of the fixture.
   rt::Value corpsRanks_ = rt::Value::object();
+  struct CampaignFight {
+    std::string account;
+    std::string fightId;
+    size_t dungeonIndex, battleIndex;
+  };
+  rt::Value chapterConfig_, stageConfig_, campaignStart_;
+  std::map<std::string, rt::Value> campaigns_;
+  int32_t exploreCount_ = 0;
+  int campaignFightCount_ = 0;
+  std::vector<CampaignFight> campaignFights_;
 };
 
 }  // namespace testsupport

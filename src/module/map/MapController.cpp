@@ -77,7 +77,12 @@ void MapController::showWindow() {
 
 void MapController::chapterListReplied() {
   auto& page = view_.chapterPage();
+  // A window the tutorial's lock built before the package was loaded has no art: built anew, lock and all.
+  const bool carryLock = chapterPrebuilt_;
+  if (chapterPrebuilt_) page.hide();
+  chapterPrebuilt_ = false;
   MapUI& ui = page.show();
+  if (carryLock) ui.list_chapter->setRedundancyMove(false);
   model_.shot();
   rt::Value rows = rt::Value::array();
   const auto chapters = model_.getChapterList();
@@ -124,9 +129,15 @@ void MapController::chapterPageHidden(double showing) {
   view_.chapterPage().hide(static_cast<PageLife::Showing>(showing));
 }
 
-void MapController::setChapterListDisDrag() { view_.chapterPage().show().list_chapter->setRedundancyMove(false); }
+void MapController::setChapterListDisDrag() {
+  if (!view_.chapterPage().isShown()) chapterPrebuilt_ = true;
+  view_.chapterPage().show().list_chapter->setRedundancyMove(false);
+}
 
-void MapController::setStageListDisDrag() { view_.stagePage().show().list_stages->setRedundancyMove(false); }
+void MapController::setStageListDisDrag() {
+  if (!view_.stagePage().isShown()) stagePrebuilt_ = true;
+  view_.stagePage().show().list_stages->setRedundancyMove(false);
+}
 
 // ---- The stage list
 
@@ -138,6 +149,8 @@ void MapController::openStageList() {
   target_ = rebuilt;
   openChapterId_ = target_->configId;
   newChapter_ = false;
+  if (stagePrebuilt_) view_.stagePage().hide();
+  stagePrebuilt_ = false;
   MapStagesUI& ui = view_.stagePage().show();
   ui.item_head->clip_mapselected->setFrame(0);
   showSword(ui.frame_sword, false);

@@ -84,6 +84,8 @@ private:
   bool newChapter_ = false;
   bool checkPending_ = false;
   bool listRefreshed_ = false;
+  // A page window built by a drag lock before the page was ever shown.
+  bool chapterPrebuilt_ = false, stagePrebuilt_ = false;
   std::shared_ptr<ulvar::FrameClip> glow_;
   int32_t glowStageId_ = -1;
   std::string fightId_;

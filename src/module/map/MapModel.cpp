@@ -33,12 +33,12 @@ int32_t idOf(const rt::Value& row) { return row["configId"].toInt32(); }
 
 MapData* MapModel::store() const { return data ? data->getSubData<MapData>() : nullptr; }
 
-MapItemRendererVoPtr MapModel::buildChapter(const rt::Value& row) const {
+MapItemRendererVoPtr MapModel::buildChapter(const rt::Value& row, int32_t chapterIndex) const {
   MapData* map = store();
   auto vo = std::make_shared<MapItemRendererVo>();
   vo->configId = idOf(row);
   vo->name = store::textOf(row["lang"]);
-  vo->chapterIndex = dungeonIndex(vo->configId).value_or(-1);
+  vo->chapterIndex = chapterIndex;
   const rt::Value ids = row["mapBattleConfigIds"];
   for (size_t i = 0; isList(ids) && i < ids.length(); ++i) {
     const int32_t stageId = ids[i].toInt32();
@@ -90,8 +90,7 @@ std::vector<MapItemRendererVoPtr> MapModel::getChapterList() const {
   for (size_t i = 0; i < rows.length(); ++i) {
     const rt::Value row = rows[i];
     if (!row.isObject()) continue;
-    auto vo = buildChapter(row);
-    vo->chapterIndex = static_cast<int32_t>(i);
+    auto vo = buildChapter(row, static_cast<int32_t>(i));
     if (vo->isActivate || row["visibleUnderDisable"].toBoolean()) listed.push_back(vo);
   }
   return std::vector<MapItemRendererVoPtr>(listed.rbegin(), listed.rend());
@@ -104,7 +103,7 @@ MapItemRendererVoPtr MapModel::getChapterVo(int32_t chapterId) const {
     rt::trace("map: chapter " + std::to_string(chapterId) + " has no configuration row");
     return nullptr;
   }
-  return buildChapter(row);
+  return buildChapter(row, dungeonIndex(chapterId).value_or(-1));
 }
 
 std::vector<MapStageItemRendererVoPtr> MapModel::getStageList(int32_t chapterId) const {

@@ -50,7 +50,7 @@ public:
 
 private:
   MapData* store() const;
-  MapItemRendererVoPtr buildChapter(const rt::Value& row) const;
+  MapItemRendererVoPtr buildChapter(const rt::Value& row, int32_t chapterIndex) const;
 
   std::map<int32_t, bool> chapterOpen_;
   std::map<std::pair<int32_t, int32_t>, bool> stageOpen_;

@@ -79,13 +79,9 @@ void StoryController::finishInit(const rt::Value& record) {
 // ---- Dialogues
 
 void StoryController::tryStory(int32_t id, const rt::Handler& done, const std::string& type) {
-  storyId_ = id;
-  storyType_ = type;
   storyDone_ = done;
   auto lines = model_.takeStory(type, id);
   if (!lines) {
-    storyId_ = 0;
-    storyType_.clear();
     runOnce(storyDone_);
     return;
   }
@@ -102,9 +98,8 @@ void StoryController::tryStory(int32_t id, const rt::Handler& done, const std::s
 
 void StoryController::openDialogue() {
   RequestChain(command, controllerContainer->loaderController, alive_).load("TYPE_STORY").run([this] {
-    StoryUI& ui = view_.show(lines_);
+    view_.show(lines_);
     controllerContainer->mainController->popUp(view_.window().window());
-    (void)ui;
   });
 }
 
@@ -117,11 +112,9 @@ void StoryController::dialogueTapped(rt::Event&) {
 }
 
 void StoryController::endDialogue() {
-  // Done first: what it starts may ask for the next dialogue.
+  // Done is forgotten first and runs last, the window gone: what it starts may open the next dialogue.
   rt::Handler done = storyDone_;
   storyDone_ = {};
-  storyId_ = 0;
-  storyType_.clear();
   lines_.clear();
   auto window = view_.window().window();
   view_.window().hide();

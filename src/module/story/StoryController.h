@@ -60,8 +60,6 @@ private:
   int createRounds_ = 0;
   bool writesBlocked_ = false;
 
-  int32_t storyId_ = 0;
-  std::string storyType_;
   rt::Handler storyDone_;
   std::vector<StoryItemVoPtr> lines_;
   rt::Lifetime alive_;

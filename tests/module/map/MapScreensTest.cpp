@@ -17,6 +17,7 @@
 #include "module/fight/FightController.h"
 #include "module/fight/player/BattleUI.h"
 #include "runtime/display/MouseEvent.h"
+#include "module/guide/GuideController.h"
 #include "module/guide/GuideEvent.h"
 #include "module/main/MainWorld.h"
 #include "module/map/MapController.h"
@@ -274,7 +275,7 @@ TEST_F(MapScreens, AWonLastStageOpensTheNextChapterWithTheSwordAndItsAlert) {
   coverAndComeBack();
   map().checkOpen();
   EXPECT_TRUE(map().newChapterFlag());
-  EXPECT_TRUE(stages()->frame_sword->visible());
+  EXPECT_TRUE(stages()->frame_sword->visible()) << "over the back button: the new chapter is on the chapter list";
   ASSERT_FALSE(alertTexts().empty());
   EXPECT_EQ(alertTexts().back(), "新章节开启:\n讨伐董卓");
   driver.screenshot("map_new_chapter");
@@ -288,6 +289,7 @@ TEST_F(MapScreens, AWonLastStageOpensTheNextChapterWithTheSwordAndItsAlert) {
   driver.frame(3);
   EXPECT_TRUE(chapters()->frame_sword->visible());
   EXPECT_EQ(listed(chapters()->list_chapter).front(), 2);
+  driver.screenshot("map_chapter_list_sword");
   openStages(2);
   EXPECT_FALSE(map().newChapterFlag());
   EXPECT_FALSE(stages()->frame_sword->visible());
@@ -390,8 +392,13 @@ TEST_F(MapScreens, TheStageListButtonsAndTheTutorialsDragLocks) {
   ASSERT_TRUE(driver.tap(*controllers().menuController->window()->btn_fight));
   ASSERT_TRUE(waitFor([&] { return onTop(chapters()) && settled(); }));
   driver.frame(3);
+  // Built again with the map's art now loaded, still locked.
+  EXPECT_FALSE(chapters()->list_chapter->engine().redundancyMove);
+  EXPECT_GT(screens::inkedPixels(*chapterRow(1)->image_icon), 0);
   openStages(1);
+  EXPECT_GT(screens::inkedPixels(*stages()->image_cross_reward), 0);
   EXPECT_TRUE(stages()->frame_general->visible()) << "the ring while the generals' highlight glows";
+  driver.screenshot("map_stage_list_ring");
   ASSERT_TRUE(driver.tap(*stages()->btn_hero));
   EXPECT_EQ(controllers().unlockController->getClickState("BTN_MAIN_GENERAL"), 3);
   EXPECT_FALSE(stages()->frame_general->visible());
@@ -427,6 +434,31 @@ TEST_F(MapScreens, AStageWithoutAWirePositionSendsNothingAndAPictureOutsideTheAs
   EXPECT_NE(std::find_if(lines.begin(), lines.end(),
                          [](const std::string& l) { return l.find("711 is not sent") != std::string::npos; }),
             lines.end());
+}
+
+TEST_F(MapScreens, BackFromEitherPageEndsTheTutorialsOverlayAndTheChapterStepLocksTheList) {
+  openChapters();
+  auto& guide = *controllers().guideContriller;
+  // The map list's first step waits at home for the map: drawing the chapter list plays the chapter step.
+  guide.startGuide("mapguide", true);
+  ASSERT_TRUE(waitFor([&] { return guide.waiting("gotoMap"); }));
+  map().showWindow();
+  ASSERT_TRUE(waitFor([&] { return guide.waiting("clickCharpter") && settled(); }));
+  EXPECT_GT(guide.stepOverlayCount(), 0u);
+  EXPECT_FALSE(chapters()->list_chapter->engine().redundancyMove) << "the step's lock \"chapterList\"";
+  mainWindow().goBack();
+  EXPECT_EQ(guide.stepOverlayCount(), 0u) << "back from the chapter list";
+  EXPECT_TRUE(guide.waiting("clickCharpter")) << "the wait stays armed";
+  settle();
+
+  ASSERT_TRUE(driver.tap(*controllers().menuController->window()->btn_fight));
+  ASSERT_TRUE(waitFor([&] { return onTop(chapters()) && settled(); }));
+  driver.frame(3);
+  openStages(1);
+  guide.startGuide("mapguide", true);
+  ASSERT_TRUE(waitFor([&] { return guide.stepOverlayCount() > 0; }));
+  mainWindow().goBack();
+  EXPECT_EQ(guide.stepOverlayCount(), 0u) << "back from the stage list";
 }
 
 }  // namespace
