@@ -204,6 +204,7 @@ TEST_F(TowerScreens, TheTowerButtonOpensTheListOfOfferedTowersLastFirst) {
   EXPECT_FALSE(row(1)->image_disable->visible());
   EXPECT_EQ(list()->label_reset_times->text(), "2次");
   EXPECT_EQ(list()->label_left_time->text(), "00:00:00");
+  EXPECT_TRUE(waitFor([&] { driver.frame(); return row(1)->image_icon->width() > 0; })) << "the tower's icon";
   driver.screenshot("magic_tower_list");
 }
 
