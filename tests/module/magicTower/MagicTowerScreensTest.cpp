@@ -25,6 +25,7 @@
 #include "module/main/MainWorld.h"
 #include "module/rewards/RewardsController.h"
 #include "module/sound/SoundController.h"
+#include "module/unlock/UnlockController.h"
 #include "runtime/core/Json.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/sound/RecordingSoundBackend.h"
@@ -418,6 +419,21 @@ TEST_F(TowerScreens, WithoutAKnownVipLevelAPaidResetIsRefused) {
   EXPECT_FALSE(alerts().view().chargeAlert.showing());
   EXPECT_EQ(codesFrom(from), std::vector<int>{});
   EXPECT_EQ(list()->label_reset_times->text(), "-1次") << "no resets are allowed";
+}
+
+TEST_F(TowerScreens, TheDeckButtonsRingGlowsUntilItIsTapped) {
+  openList();
+  controllers().unlockController->setClickState("BTN_MAIN_GENERAL", 2, false);
+  openLayer(1);
+  EXPECT_TRUE(layer()->frame_general->visible()) << "the ring while the generals' highlight glows";
+  ASSERT_TRUE(driver.tap(*layer()->btn_config_card_group));
+  EXPECT_EQ(controllers().unlockController->getClickState("BTN_MAIN_GENERAL"), 3);
+  ASSERT_TRUE(waitFor([&] { return settled(); }));
+  // Back from the deck overview: the layer page refreshes, without the ring.
+  mainWindow().goBack();
+  ASSERT_TRUE(waitFor([&] { return onTop(layer()) && settled(); }));
+  EXPECT_FALSE(layer()->frame_general->visible());
+  EXPECT_EQ(states().back(), 1);
 }
 
 TEST_F(TowerScreens, PointerAnglesBySector) {
