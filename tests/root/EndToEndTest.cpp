@@ -63,6 +63,11 @@
 #include "layouts/module/map/MapStageItemRendererUI.h"
 #include "layouts/module/map/MapStagesUI.h"
 #include "layouts/module/map/MapUI.h"
+#include "layouts/module/magicTower/MagicTowerItemRendererUI.h"
+#include "layouts/module/magicTower/MagicTowerMainUI.h"
+#include "layouts/module/magicTower/MagicTowerPageItemRendererUI.h"
+#include "layouts/module/magicTower/MagicTowerUI.h"
+#include "module/magicTower/MagicTowerController.h"
 #include "module/map/MapController.h"
 #include "module/story/StoryController.h"
 #include "module/player/PlayerController.h"
@@ -440,6 +445,74 @@ TEST_F(EndToEnd, EachEntryFailureOfTheServerListEndsInItsAlertAndTheRetryGoesOn)
   }
   ASSERT_TRUE(waitFor([&] { return player->loginReady(); }));
   EXPECT_EQ(dev.entry.requestsOf("getServerInfos").size(), std::size(cases) + 1);
+}
+
+TEST_F(EndToEnd, TheReturningPlayerOpensATowerChestAndFightsItsGuard) {
+  // Three chests of the first tower's bottom layer are open: one to spin, then its guard.
+  rt::Value layers = dev.world.towerStates()[2]["magicTowerLayers"];
+  ASSERT_EQ(dev.world.towerStates()[2]["configId"].toInt32(), 1);
+  layers[0].set("turntableIndex", 3);
+  reachHomeAsVeteran();
+  if (HasFatalFailure()) return;
+  closeEntryCalendar();
+  if (HasFatalFailure()) return;
+  auto& k = *app->gameWorld()->controllerContainer;
+  auto& tower = *k.magicTowerController;
+  auto shown = [](const tarvek::PageLife& page) { return page.window() && page.window()->parent(); };
+  auto idle = [&] { return !k.loaderController->isShowing() && dev.game.idle(); };
+  ASSERT_TRUE(player->tap(*k.menuController->window()->btn_magic_tower));
+  ASSERT_TRUE(waitFor([&] { return shown(tower.view().listPage()) && idle(); }));
+  loop.advance(500);
+  screens::save(*stage, "e2e_tower_1_list");
+  rt::DisplayObject* row = nullptr;
+  for (const auto& r : tower.view().listPage().ui()->list_towers->items())
+    if (auto vo = r->data.as<tarvek::MagicTowerItemRendererVo>(); vo && vo->configId == 1 && r->parent())
+      row = dynamic_cast<tarvek::module::magicTower::MagicTowerItemRendererUI*>(r.get())->label_name;
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(player->tap(*row));
+  ASSERT_TRUE(waitFor([&] { return shown(tower.view().layerPage()) && idle(); }));
+  loop.advance(500);
+  // The current step's picture: a closed chest, later the guard.
+  auto current = [&]() -> rt::DisplayObject* {
+    for (const auto& c : tower.view().layerPage().ui()->list_tower->items()) {
+      auto* cell = dynamic_cast<tarvek::module::magicTower::MagicTowerPageItemRendererUI*>(c.get());
+      auto vo = c->data.as<tarvek::MagicTowerStageItemVo>();
+      if (!cell || !vo || vo->state != tarvek::MagicTowerStageItemVo::CURRENT || !c->parent()) continue;
+      const bool left = cell->box_left->visible();
+      if (vo->isBoss) return left ? cell->image_left_boss : cell->image_right_boss;
+      return left ? cell->image_left_close_box : cell->image_right_close_box;
+    }
+    return nullptr;
+  };
+  ASSERT_NE(current(), nullptr);
+  ASSERT_TRUE(player->tap(*current()));
+  ASSERT_TRUE(waitFor([&] { return shown(tower.view().turnplate()); }));
+  loop.advance(500);
+  screens::save(*stage, "e2e_tower_2_turntable");
+  // Tapped through the reward cards until the turntable closes.
+  for (int i = 0; i < 40 && shown(tower.view().turnplate()); ++i) {
+    loop.advance(400);
+    stage->pointerDown(320, 480);
+    stage->pointerUp(320, 480);
+  }
+  ASSERT_FALSE(shown(tower.view().turnplate()));
+  // The layer refreshed meanwhile: its guard is the current step.
+  auto guardCurrent = [&] {
+    for (const auto& c : tower.view().layerPage().ui()->list_tower->items())
+      if (auto vo = c->data.as<tarvek::MagicTowerStageItemVo>(); vo && vo->state == 1 && vo->isBoss && c->parent())
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(waitFor([&] { return idle() && tower.view().layerPage().ui() && guardCurrent() && current(); }));
+  ASSERT_TRUE(player->tap(*current()));
+  auto& fight = *k.fightController;
+  ASSERT_TRUE(waitFor([&] { return fight.fightType() == "magic_tower" && fight.battleUI; }, 20000));
+  // The server plays its recorded battle under the id 1504 handed out; its result push is -1505.
+  ASSERT_TRUE(waitFor([&] { return dev.game.battles().state(fight.fightId()) &&
+                                   dev.game.battles().state(fight.fightId())->delivered > 0; }, 20000));
+  EXPECT_EQ(dev.game.requestsOf(1504).size(), 1u);
+  loop.advance(1000);
+  screens::save(*stage, "e2e_tower_3_guard_battle");
 }
 
 }  // namespace

@@ -137,6 +137,7 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   answerMap(folder);
   answerDevil(folder);
   answerTemple(folder);
+  answerTower(folder);
 }
 
 rt::Value FixtureWorld::fixture(const std::string& folder, const std::string& name) {

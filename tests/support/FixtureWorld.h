@@ -92,6 +92,11 @@ public:
   /// took them; and the chip counts 611 gives, as exchanging (612) spent them. A test may change either.
   rt::Value& templeState() { return temple_; }
   rt::Value& chips() { return chips_; }
+  /// The errno of a tower request the tower refuses (no such step, not the current one).
+  static constexpr int kTowerRefused = 1;
+  /// The tower states 1502 reports and the record 1508 reports (at start the fixtures'); a test may change them.
+  rt::Value& towerStates() { return towerStates_; }
+  rt::Value& towerRecord() { return towerRecord_; }
 
 private:
   void answerMailbox(const std::string& folder);
@@ -123,6 +128,10 @@ private:
   /// The temple commands: 601 and 611 from the state that 602, 603 and 612 change; 3501 one reward for one
   /// purchase and the fixture's whole list for ten.
   void answerTemple(const std::string& folder);
+  /// The tower: 1502 and 1508 from the state that 1503 (a chest opened), won 1504 battles (a guard beaten) and
+  /// 1506 (a reset) change.
+  void answerTower(const std::string& folder);
+  void settleTowerFights();
 
   FakeGameServer& server;
 
@@ -136,6 +145,13 @@ private:
   rt::Value suggestions_;
   rt::Value corps, corpsDetail;
   rt::Value corpsMembers_, corpsApplicants_;
+  struct TowerFight {
+    std::string fightId;
+    int32_t towerId, layerId;
+  };
+  rt::Value towerStates_, towerRecord_;
+  int towerFightCount_ = 0;
+  std::vector<TowerFight> towerFights_;
   /// Ranks changed by a transfer, by name, over the role rows of the fixture.
   rt::Value corpsRanks_ = rt::Value::object();
   rt::Value signState_;
