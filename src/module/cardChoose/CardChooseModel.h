@@ -1,0 +1,17 @@
+#pragma once
+// What the picker reads of the stores: the owned cards or runes and the ids placed in any deck group.
+#include "module/publicComponents/CardItemVo.h"
+#include "orvel/game/Model.h"
+#include "util/ModelManager.h"
+
+namespace tarvek {
+
+class CardChooseModel : public orvel::Model {
+public:
+  using orvel::Model::Model;
+  /// The owned items that pass the filter, the current deck's marking off.
+  CardItemVoList items(bool runes, const ModelManager::CardFilter& filter) const;
+  ValueSet<int32_t> placedIds(bool runes) const;
+};
+
+}  // namespace tarvek
