@@ -213,16 +213,7 @@ void CardChooseController::selectionChanged(ulvar::UItemRenderer* item, rt::Valu
 void CardChooseController::selectAll() {
   UI* ui = view_.page().ui();
   if (!ui) return;
-  const bool ticked = ui->check_selectAll->selected();
-  for (const auto& r : ui->list_cards->simulateArray()) {
-    auto vo = voOf(r);
-    if (!vo) continue;
-    if (!ticked) r->selected = false;
-    else if (!r->selected)
-      r->selected = vo->cost <= Config::kMaxCost && vo->stars <= Config::kMaxStars && vo->level < Config::kLevelBelow;
-    if (r->selected && !contains(chosen_, vo->sId)) chosen_.push_back(vo->sId);
-    if (!r->selected) chosen_.erase(std::remove(chosen_.begin(), chosen_.end(), vo->sId), chosen_.end());
-  }
+  CardChooseModel::selectAll(ui->list_cards->simulateArray(), ui->check_selectAll->selected(), chosen_);
   view_.syncSelection();
   showCount();
   guide(GuideEvent::SELECT_ALL_CARDS);

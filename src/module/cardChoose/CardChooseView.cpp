@@ -1,6 +1,6 @@
 #include "module/cardChoose/CardChooseView.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/cardChoose/CardChooseUI.h"
@@ -41,9 +41,10 @@ void CardChooseView::showItems(const CardItemVoList& items, const std::vector<in
   l->setArray(data);
   l->setPageIndex(0);
   // The marks go on after the build: its first drawing copies each renderer's (cleared) state into its item.
+  const std::unordered_set<int32_t> ids(marked.begin(), marked.end());
   for (const auto& record : l->simulateArray())
     if (auto vo = record->data.as<CardItemVo>()) {
-      record->selected = std::find(marked.begin(), marked.end(), vo->sId) != marked.end();
+      record->selected = ids.count(vo->sId) != 0;
       vo->selected = record->selected;
     }
   l->update();
