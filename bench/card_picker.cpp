@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "BuildSettings.h"
+#include "BenchStage.h"
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/cardChoose/CardChooseUI.h"
 #include "layouts/module/handbook/HandbookUI.h"
@@ -15,13 +15,7 @@
 #include "module/cardChoose/CardChooseView.h"
 #include "module/handbook/HandbookModel.h"
 #include "module/handbook/HandbookView.h"
-#include "runtime/assets/ClassDomain.h"
-#include "runtime/display/Sprite.h"
-#include "runtime/display/Stage.h"
-#include "runtime/text/FontRegistry.h"
 #include "support/StoreWorld.h"
-#include "ulvar/App.h"
-#include "ulvar/embed.h"
 #include "util/CardUtils.h"
 
 namespace {
@@ -29,20 +23,8 @@ namespace {
 constexpr int kItems = 500;
 const double kFrameMs = 1000.0 / 30 + 0.01;
 
-struct World {
-  World() {
-    static const bool font = rt::FontRegistry::instance().registerFontFile(
-        ulvar::embed::kFace, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
-    (void)font;
-    stage->addChild(main);
-    ulvar::App::reset();
-    ulvar::App::init(*main);
-    for (const char* pkg : {"public", "handBook"}) {
-      bool loaded = false;
-      rt::ClassDomain::program().loadFile(std::string(build::binaryDir) + "/assets/" + pkg + ".pkg",
-                                          [&](bool ok, const std::string&) { loaded = ok; });
-      for (int i = 0; i < 10 && !loaded; ++i) loop.advance(34);
-    }
+struct World : benchsupport::BenchStage {
+  World() : BenchStage({"public", "handBook"}) {
     for (const char* f : {"210", "400", "401", "900", "901", "800-model"}) stores.feed(f);
     // 500 configured cards of the four countries and 500 owned ones, at varied levels; every third owned.
     rt::Value config = rt::Value::array(), owned = rt::Value::array(), ever = rt::Value::array();
@@ -57,7 +39,6 @@ struct World {
     stores.feed(201, owned);
     stores.feed(230, ever);
   }
-  ~World() { ulvar::App::reset(); }
 
   template <class Page>
   void put(Page& page) {
@@ -70,10 +51,7 @@ struct World {
     stage->draw();
   }
 
-  rt::Loop loop{rt::Loop::ClockKind::Virtual};
   testsupport::StoreWorld stores;
-  rt::StagePtr stage = rt::Stage::create();
-  std::shared_ptr<rt::Sprite> main = std::make_shared<rt::Sprite>();
 };
 
 struct Picker {

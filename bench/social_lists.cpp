@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "BuildSettings.h"
+#include "BenchStage.h"
 #include "data/Stores.h"
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/friend/FriendUI.h"
@@ -17,13 +17,6 @@
 #include "module/publicComponents/MailItemRendererVo.h"
 #include "module/publicComponents/RendererManager.h"
 #include "orvel/core/implement/Data.h"
-#include "runtime/assets/ClassDomain.h"
-#include "runtime/core/Loop.h"
-#include "runtime/display/Sprite.h"
-#include "runtime/display/Stage.h"
-#include "runtime/text/FontRegistry.h"
-#include "ulvar/App.h"
-#include "ulvar/embed.h"
 #include "util/ModelManager.h"
 
 namespace {
@@ -33,27 +26,12 @@ using tarvek::module::mail::MailUI;
 using tarvek::module::publicComponents::FriendItemRendererUI;
 using tarvek::module::publicComponents::MailItemRendererUI;
 
-struct World {
-  World() {
-    static const bool font = rt::FontRegistry::instance().registerFontFile(
-        ulvar::embed::kFace, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
-    (void)font;
+struct World : benchsupport::BenchStage {
+  World() : BenchStage({"public", "mail"}) {
     stores.registerInto(data);
     tarvek::ModelManager::setInstance(&data);
-    stage->addChild(main);
-    ulvar::App::reset();
-    ulvar::App::init(*main);
-    for (const char* pkg : {"public", "mail"}) {
-      bool loaded = false;
-      rt::ClassDomain::program().loadFile(std::string(build::binaryDir) + "/assets/" + pkg + ".pkg",
-                                          [&](bool ok, const std::string&) { loaded = ok; });
-      for (int i = 0; i < 10 && !loaded; ++i) loop.advance(34);
-    }
   }
-  ~World() {
-    ulvar::App::reset();
-    tarvek::ModelManager::setInstance(nullptr);
-  }
+  ~World() { tarvek::ModelManager::setInstance(nullptr); }
   /// Flings the list now and then and steps one frame; the lines moved per frame as a counter.
   void fling(benchmark::State& state, ulvar::URepeatTouchScrollList& list, int n) {
     const double frameMs = 1000.0 / 30 + 0.01;
@@ -79,9 +57,6 @@ struct World {
     state.counters["lines_per_frame"] = benchmark::Counter(lines, benchmark::Counter::kAvgIterations);
   }
 
-  rt::Loop loop{rt::Loop::ClockKind::Virtual};
-  rt::StagePtr stage = rt::Stage::create();
-  std::shared_ptr<rt::Sprite> main = std::make_shared<rt::Sprite>();
   orvel::Data data;
   tarvek::Stores stores;
 };
