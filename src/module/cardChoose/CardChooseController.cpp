@@ -140,6 +140,8 @@ std::vector<int32_t> CardChooseController::chosenIds() const {
   static const std::vector<ulvar::LItemVoPtr> none;
   const auto& records = list ? list->simulateArray() : none;
   if (!multy()) {
+    // A single kind hands over one id: the first marked item in list order. Kept ids start marked when
+    // listed and the first draw drops the others, so several ids without a mark never reach a confirm.
     for (const auto& r : records)
       if (auto vo = voOf(r); vo && r->selected) return {vo->sId};
     return chosen_;
@@ -150,19 +152,6 @@ std::vector<int32_t> CardChooseController::chosenIds() const {
       out.push_back(vo->sId);
   out.insert(out.end(), chosen_.begin(), chosen_.end());
   return out;
-}
-
-std::vector<int32_t> CardChooseController::handedIds() const {
-  std::vector<int32_t> ids = chosenIds();
-  if (multy() || ids.size() <= 1) return ids;
-  // A single kind hands over one id: of several kept ones, the first the list shows, else the owned list.
-  if (const auto* list = view_.list())
-    for (const auto& r : list->simulateArray())
-      if (auto vo = voOf(r); vo && contains(ids, vo->sId)) return {vo->sId};
-  if (items_)
-    for (const auto& vo : *items_)
-      if (contains(ids, vo->sId)) return {vo->sId};
-  return {ids.front()};
 }
 
 void CardChooseController::showCount() { view_.showCount(chosenIds().size()); }
@@ -290,7 +279,7 @@ void CardChooseController::confirm() {
   if (auto* g = controllerContainer->guideContriller) g->endGuide();
   guide(GuideEvent::ADD_MATEIRAL_CARD);
   rt::Value ids = rt::Value::array();
-  for (int32_t id : handedIds()) ids.push(id);
+  for (int32_t id : chosenIds()) ids.push(id);
   // Once: the window goes below, so a second confirm cannot reach the caller again.
   const rt::Handler handler = std::move(handler_);
   handler_ = {};

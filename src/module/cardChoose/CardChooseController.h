@@ -39,10 +39,8 @@ public:
   void setCardListDisDrag();
 
   CardChooseView& view() { return view_; }
-  /// The chosen ids: the counted ones, and those every redraw keeps.
+  /// The chosen ids: what the confirm hands over, the count and what every redraw keeps.
   std::vector<int32_t> chosenIds() const;
-  /// What the confirm hands over: the chosen ids, cut to one for a single kind.
-  std::vector<int32_t> handedIds() const;
 
 private:
   bool runes() const { return CardChooseType::isRune(kind_); }

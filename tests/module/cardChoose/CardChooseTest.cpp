@@ -87,7 +87,7 @@ TEST_F(Picker, HandsOverTheChosenIdsOfItsKind) {
       {"single, kept main card", CardChooseType::CARD_SINGLE, {44}, {}, "[44]"},
       {"single, a selection", CardChooseType::CARD_SINGLE, {44}, {42}, "[42]"},
       {"single, none", CardChooseType::CARD_SINGLE, {}, {}, "[]"},
-      // Several kept ids and no tap: still one id, the first the list shows.
+      // Several kept ids, all listed and marked, and no tap: still one id, the first the list shows.
       {"single, several preselected", CardChooseType::CARD_SINGLE, {44, 46}, {}, "[46]"},
       {"rune single", CardChooseType::RUNE_SINGLE, {}, {21}, "[21]"},
       {"multiple, new picks in list order then the set", CardChooseType::CARD_MULTY, {41, 43}, {45, 42, 47}, "[47,45,42,41,43]"},
