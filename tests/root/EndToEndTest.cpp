@@ -30,6 +30,10 @@
 #include "module/chat/ChatPanel.h"
 #include "layouts/module/chat/ChatUI.h"
 #include "extendComponents/UScrollTextArea.h"
+#include "layouts/module/cardGroup/CardGroupUI.h"
+#include "layouts/module/configCardGroup/ConfigCardGroupUI.h"
+#include "module/cardGroup/CardGroupController.h"
+#include "module/configCardGroup/ConfigCardGroupController.h"
 #include "module/menu/MenuController.h"
 #include "module/setting/SettingController.h"
 #include "module/systemSet/SystemSetController.h"
@@ -101,6 +105,17 @@ protected:
   void reachServerList() {
     ASSERT_TRUE(waitFor([&] { return app->step() >= App::Step::SigningIn; }));
     ASSERT_TRUE(waitFor([&] { return player->loginReady(); }));
+  }
+  /// Starts as the returning player and waits until the home page is up with its show chain over.
+  void reachHomeAsVeteran() {
+    sid = DevWorld::kVeteranSid;
+    launch();
+    reachServerList();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
+    auto* home = app->gameWorld()->controllerContainer->menuController;
+    ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
+    loop.advance(500);
   }
 
   rt::Loop loop;
@@ -237,15 +252,10 @@ TEST_F(EndToEnd, ReturningAccountFindsItsLastServerAndSkipsRoleCreation) {
 }
 
 TEST_F(EndToEnd, FromProcessStartToTheHomePageAndIntoTheSettings) {
-  sid = DevWorld::kVeteranSid;
-  launch();
-  reachServerList();
+  reachHomeAsVeteran();
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(waitFor([&] { return player->poll(); }, 30000));
   auto& k = *app->gameWorld()->controllerContainer;
   auto* home = k.menuController;
-  ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
-  loop.advance(500);
   screens::save(*stage, "e2e_settings_1_home_page");
   // The dev world's draw notice reaches the chat with a link to its card and one to its rune.
   auto& all = *home->chat().ui().label_all;
@@ -305,3 +315,24 @@ TEST_F(EndToEnd, EachEntryFailureOfTheServerListEndsInItsAlertAndTheRetryGoesOn)
 }
 
 }  // namespace
+
+TEST_F(EndToEnd, TheLocalWorldLeadsFromTheHomePageToTheDeckPagesAndASaveComesBack) {
+  reachHomeAsVeteran();
+  if (HasFatalFailure()) return;
+  auto& k = *app->gameWorld()->controllerContainer;
+  auto* home = k.menuController;
+  ASSERT_TRUE(player->tap(*home->window()->btn_general));
+  auto& overview = k.cardGroupController->view().window();
+  ASSERT_TRUE(waitFor([&] { return overview.ui() && overview.window()->parent(); }, 20000));
+  loop.advance(500);
+  screens::save(*stage, "e2e_decks_1_overview");
+  ASSERT_TRUE(player->tap(*overview.ui()->btn_config_cards));
+  auto& editor = k.configCardGroupController->view().window();
+  ASSERT_TRUE(waitFor([&] { return editor.ui() && editor.window()->parent(); }, 20000));
+  loop.advance(500);
+  screens::save(*stage, "e2e_decks_2_editor");
+  const size_t saves = dev.game.requestsOf(403).size();
+  ASSERT_TRUE(player->tap(*editor.ui()->btn_save));
+  ASSERT_TRUE(waitFor([&] { return overview.ui() && overview.window()->parent() && !editor.ui(); }, 20000));
+  EXPECT_EQ(dev.game.requestsOf(403).size(), saves + 1);
+}

@@ -285,7 +285,7 @@ void CardGroupController::showQueue() {
   for (const rt::Handler& h : done) h.execute();
   if (!changed) return;
   auto* g = controllerContainer->guideContriller;
-  if (g && !g->startGuide("firstFightOver") && model_.heroLevel() >= 3) g->startGuide("secondLevelOver");
+  if (g && !g->startGuide("firstFightOver") && ModelManager::getHeroLevel() >= 3) g->startGuide("secondLevelOver");
 }
 
 }  // namespace tarvek

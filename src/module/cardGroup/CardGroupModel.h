@@ -1,5 +1,5 @@
 #pragma once
-// The deck record as the overview reads it: the hero level, the groups open at it and the current group.
+// The deck record as the overview reads it: the groups open at the hero level and the current group.
 #include <cstdint>
 
 #include "orvel/game/Model.h"
@@ -9,7 +9,6 @@ namespace tarvek {
 class CardGroupModel : public orvel::Model {
 public:
   using orvel::Model::Model;
-  int32_t heroLevel() const;
   /// The entries of groupOpenLevels at or below the hero level.
   int openGroupCount() const;
   /// currentGroup of the deck record as stored.

@@ -19,13 +19,6 @@ using module::publicComponents::HeadItemRendererUI;
 
 namespace {
 
-rt::Value valuesOf(const CardItemVoList& list) {
-  rt::Value out = rt::Value::array();
-  if (list)
-    for (const auto& vo : *list) out.push(rt::Value(vo));
-  return out;
-}
-
 // One character per line: the name stands upright beside her picture.
 std::string upright(const std::string& name) {
   std::string out;

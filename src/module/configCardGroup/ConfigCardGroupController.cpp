@@ -392,7 +392,7 @@ void ConfigCardGroupController::save() {
 
 void ConfigCardGroupController::saved() {
   guide(GuideEvent::SAVE_HERO_END);
-  if (model_.heroLevel() >= 3)
+  if (ModelManager::getHeroLevel() >= 3)
     if (auto* g = controllerContainer->guideContriller) g->startGuide("returnLevel");
   controllerContainer->mainController->goBack();
 }

@@ -9,11 +9,6 @@
 
 namespace tarvek {
 
-int32_t ConfigCardGroupModel::heroLevel() const {
-  auto* hero = data ? data->getSubData<HeroData>() : nullptr;
-  return hero ? hero->level : 0;
-}
-
 int32_t ConfigCardGroupModel::heroMaxCost() const {
   auto* hero = data ? data->getSubData<HeroData>() : nullptr;
   return hero ? hero->maxCost() : 0;

@@ -1,5 +1,5 @@
 #pragma once
-// What the deck editor reads of the stores: the group it edits, the hero's level and cost limit.
+// What the deck editor reads of the stores: the group it edits, the hero's cost limit and its entries.
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +13,6 @@ public:
   using orvel::Model::Model;
   /// The group being edited (0-3).
   int32_t selectedGroupIndex = 0;
-  int32_t heroLevel() const;
   /// maxCost of the hero at its level.
   int32_t heroMaxCost() const;
   /// The carousel's entries: every owned card (or rune) through filter set 2, each selected exactly when its

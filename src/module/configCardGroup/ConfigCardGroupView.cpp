@@ -8,6 +8,7 @@
 #include "module/configCardGroup/ConfigCardGroupConfig.h"
 #include "module/publicComponents/RendererManager.h"
 #include "runtime/tween/Tween.h"
+#include "ulvar/MConfig.h"
 
 namespace tarvek {
 
@@ -16,14 +17,10 @@ using module::publicComponents::HeadItemRendererUI;
 
 namespace {
 
-rt::Value valuesOf(const CardItemVoList& list) {
-  rt::Value out = rt::Value::array();
-  if (list)
-    for (const auto& vo : *list) out.push(rt::Value(vo));
-  return out;
-}
-
 bool filledOpen(const CardItemVo& slot) { return slot.hasContent && !slot.isLocked; }
+
+// Where the image rests: its place times the window scale, cut to a whole pixel.
+double checkInfoX() { return rt::toInt32(ConfigCardGroupConfig::kCheckInfoX * ulvar::MConfig::scaleX); }
 
 }  // namespace
 
@@ -112,7 +109,7 @@ void ConfigCardGroupView::showCheckInfo() {
   if (!ui || !entries_ || entries_->empty()) return;
   auto image = std::static_pointer_cast<rt::DisplayObject>(ui->image_check_info->shared_from_this());
   rt::Tween::killTweensOf(image.get());
-  const double x = static_cast<int>(ConfigCardGroupConfig::kCheckInfoX * 1);
+  const double x = checkInfoX();
   image->setVisible(true);
   image->setAlpha(0);
   image->setX(x - image->width());
@@ -128,7 +125,7 @@ void ConfigCardGroupView::hideCheckInfo() {
   auto image = std::static_pointer_cast<rt::DisplayObject>(ui->image_check_info->shared_from_this());
   rt::Tween::killTweensOf(image.get());
   if (!image->visible()) return;
-  const double x = static_cast<int>(ConfigCardGroupConfig::kCheckInfoX * 1);
+  const double x = checkInfoX();
   image->setX(x);
   image->setAlpha(1);
   rt::TweenVars vars;

@@ -198,5 +198,28 @@ TEST_F(DeckOverview, ALineupPopUpShowsAnotherPlayersDeckAndAnyTapClosesIt) {
   EXPECT_TRUE(homeShown());
 }
 
+TEST_F(DeckOverview, TheBeautyBoxOpensTheBeautyPageOnceTheFeatureIsOpenAndItsKeyThenGlows) {
+  openAt(3);  // no row for the beauties in the level-open table: open from level 0
+  openOverview();
+  EXPECT_EQ(rings(), "general rune");
+  lines.clear();
+  ASSERT_TRUE(tapped(overview()->box_beauty));
+  EXPECT_TRUE(logged("beauty page for group 0")) << "the beauty screen for the selected tab";
+  openOverview();
+  EXPECT_EQ(unlock().getClickState("BTN_BEAUTY"), 2);
+  EXPECT_EQ(rings(), "beauty general rune");
+}
+
+TEST_F(DeckOverview, ALockedBeautyFeatureOnlyTellsItsLevel) {
+  server.answer(2200, testsupport::json(R"([{"type": 2, "level": 20, "describe": "美人开放"}])"));
+  openAt(3);
+  openOverview();
+  lines.clear();
+  ASSERT_TRUE(tapped(overview()->btn_config_harem));
+  EXPECT_FALSE(logged("beauty page"));
+  ASSERT_FALSE(alerts().queue().empty());
+  EXPECT_EQ(alerts().queue().front().text, "20级此功能开放");
+}
+
 }  // namespace
 }  // namespace decktest

@@ -10,6 +10,7 @@
 #include "layouts/module/cardInfo/RuneInfoUI.h"
 #include "layouts/module/configCardGroup/ConfigCardGroupUI.h"
 #include "layouts/module/main/MainWindowUI.h"
+#include "layouts/module/publicComponents/CardItemRendererUI.h"
 #include "layouts/module/publicComponents/HeadItemRendererUI.h"
 #include "layouts/module/publicComponents/SortBtnUI.h"
 #include "module/cardGroup/DeckWorld.h"
@@ -94,6 +95,13 @@ protected:
     }
     return false;
   }
+  /// The card face the carousel shows the entry of the instance on.
+  tarvek::module::publicComponents::CardItemRendererUI* entryFace(int sId) {
+    for (const auto& r : page()->list_scale->simulateArray())
+      if (r->data.as<tarvek::CardItemVo>()->sId == sId)
+        return dynamic_cast<tarvek::module::publicComponents::CardItemRendererUI*>(r->item.get());
+    return nullptr;
+  }
   ulvar::UItemRenderer* slotItem(int i) { return editor().view().slotList()->items()[static_cast<size_t>(i)].get(); }
   std::string alertText() { return alerts().queue().empty() ? "" : alerts().queue().front().text; }
   void closeAlerts() {
@@ -140,6 +148,8 @@ TEST_F(DeckEditor, CardsGoIntoTheFirstFreeOpenSlotAndOutAgain) {
   ASSERT_TRUE(tapEntry(12));
   EXPECT_EQ(editorSlots(), "7 12 15 0 L L L L L L") << "slot 2, between the filled ones";
   EXPECT_EQ(clickHero, 1) << "told on the editor's window, where the tutorial listens";
+  driver.advance(100);
+  EXPECT_TRUE(entryFace(12)->image_selected->visible()) << "the carousel marks what sits in a slot";
   ASSERT_TRUE(tapEntry(16));
   EXPECT_EQ(editorSlots(), "7 12 15 16 L L L L L L");
   ASSERT_TRUE(tapEntry(17));
@@ -227,11 +237,18 @@ TEST_F(DeckEditor, RunesFollowTheSameRuneAndTheCostRules) {
     EXPECT_EQ(editorSlots(), st.slots);
     closeAlerts();
   }
+  // The runes go out as the slots hold them, the cards as the group stores them.
+  const size_t from = server.requests().size();
+  ASSERT_TRUE(tapped(page()->btn_save));
+  const auto sent = requestsFrom(from);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent[0], R"(403 {"index":0,"cards":[7,12,17],"runes":[25,22,23],"beautyId":0})");
 }
 
 TEST_F(DeckEditor, SavingSendsTheGroupWholeRefreshesMakesItCurrentAndGoesBack) {
   // Cards 12, 15 and 16 cost 31 against 30 + rune 23's 1.
   setGroup(1, "[12, 15, 16, 0, 0, 0, 0, 0, 0, 0]", "[23, 0, 0, 0]");
+  fake->setRecord(kAccount, "guide", testsupport::json(R"(["fightguide","mapguide","firstFightOver","secondLevelOver"])"));
   openAt(10);
   decks().showWindow();
   ASSERT_TRUE(waitFor([this] { return overview() && !loader().isShowing(); }));
@@ -255,6 +272,8 @@ TEST_F(DeckEditor, SavingSendsTheGroupWholeRefreshesMakesItCurrentAndGoesBack) {
             (std::vector<std::string>{R"(403 {"index":1,"cards":[12,16],"runes":[23],"beautyId":0})",
                                       R"(401 {"ids":null})", R"(402 {"index":1})"}));
   EXPECT_EQ(heard.front(), "saveHeroEnd");
+  const rt::Value& started = controllers().guideContriller->guideTypeList();
+  EXPECT_EQ(started[started.length() - 1].toString(), "returnLevel") << "the hero is at level 3 or more";
   EXPECT_EQ(page(), nullptr);
   EXPECT_EQ(slots(overview()->list_cards), "12 16 0 0 0 0 0 L L L") << "the overview fetched the deck anew";
   EXPECT_EQ(groupName(), "卡组2");
@@ -284,7 +303,9 @@ TEST_F(DeckEditor, RefusedSavesKeepThePageAndItsEdits) {
     const std::string before = editorSlots();
     const size_t from = server.requests().size();
     ASSERT_TRUE(tapped(page()->btn_save));
-    if (!c.alert.empty()) EXPECT_EQ(alertText(), c.alert);
+    if (!c.alert.empty()) {
+      EXPECT_EQ(alertText(), c.alert);
+    }
     EXPECT_EQ(requestsFrom(from), c.sent);
     closeAlerts();
     ASSERT_NE(page(), nullptr);
