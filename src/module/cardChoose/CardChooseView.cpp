@@ -35,10 +35,7 @@ ulvar::URepeatTouchScrollList* CardChooseView::list() const {
 void CardChooseView::showItems(const CardItemVoList& items, const std::vector<int32_t>& marked) {
   auto* l = list();
   if (!l) return;
-  rt::Value data = rt::Value::array();
-  if (items)
-    for (const auto& vo : *items) data.push(rt::Value(vo));
-  l->setArray(data);
+  l->setArray(valuesOf(items));
   l->setPageIndex(0);
   // The marks go on after the build: its first drawing copies each renderer's (cleared) state into its item.
   const std::unordered_set<int32_t> ids(marked.begin(), marked.end());

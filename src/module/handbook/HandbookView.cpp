@@ -66,10 +66,7 @@ void HandbookView::drawTabs() {
 void HandbookView::showEntries(const CardItemVoList& entries) {
   UI* ui = page_.ui();
   if (!ui) return;
-  rt::Value data = rt::Value::array();
-  if (entries)
-    for (const auto& vo : *entries) data.push(rt::Value(vo));
-  ui->list_cards->setArray(data);
+  ui->list_cards->setArray(valuesOf(entries));
   ui->list_cards->setPageIndex(0);
 }
 
