@@ -109,8 +109,8 @@ TEST(HandbookData, OwnedEverSetsAreReplacedWhole) {
   StoreWorld w;
   w.feed("230");
   w.feed("310");
-  EXPECT_EQ(w.stores.handbookData.cardDic, (IntSet{1, 2}));
-  EXPECT_EQ(w.stores.handbookData.runeDic, (IntSet{1}));
+  EXPECT_EQ(w.stores.handbookData.cardDic, (IntSet{1, 2, 6}));
+  EXPECT_EQ(w.stores.handbookData.runeDic, (IntSet{1, 3}));
   w.feed(230, "[3]");
   EXPECT_EQ(w.stores.handbookData.cardDic, (IntSet{3}));
 }

@@ -341,6 +341,7 @@ TEST_F(DeckEditor, FiltersOfTheirOwnSetNarrowTheCarouselAndSurviveReopening) {
   ASSERT_TRUE(driver.tap("btn_3"));
   settle();
   EXPECT_EQ(entries(), "") << "no three-star card of 魏";
+  driver.advance(200);  // its fade-out
   EXPECT_FALSE(page()->image_check_info->visible());
   const size_t from = server.requests().size();
   driver.tapAt(169 + 100, 240 + 454 + 19);  // where the image stood
