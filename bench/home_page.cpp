@@ -5,35 +5,16 @@
 #include <memory>
 #include <string>
 
-#include "BuildSettings.h"
+#include "BenchStage.h"
 #include "layouts/module/menu/MenuUI.h"
 #include "module/menu/MenuController.h"
-#include "runtime/assets/ClassDomain.h"
-#include "runtime/core/Loop.h"
-#include "runtime/display/Sprite.h"
-#include "runtime/display/Stage.h"
-#include "runtime/text/FontRegistry.h"
-#include "ulvar/App.h"
-#include "ulvar/embed.h"
 
 namespace {
 
 constexpr double kFrameMs = 1000.0 / 30;
 
-struct Scene {
-  Scene() {
-    static const bool font = rt::FontRegistry::instance().registerFontFile(
-        ulvar::embed::kFace, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
-    (void)font;
-    stage->addChild(main);
-    ulvar::App::reset();
-    ulvar::App::init(*main);
-    for (const char* pkg : {"/assets/public.pkg", "/assets/vip.pkg"}) {
-      bool loaded = false;
-      rt::ClassDomain::program().loadFile(std::string(build::binaryDir) + pkg,
-                                          [&](bool ok, const std::string&) { loaded = ok; });
-      for (int i = 0; i < 10 && !loaded; ++i) loop.advance(34);
-    }
+struct Scene : benchsupport::BenchStage {
+  Scene() : BenchStage({"public", "vip"}) {
     // The page alone, without a world: only its view and its ambient animation are used.
     menu = std::make_unique<tarvek::MenuController>(nullptr, nullptr, nullptr, nullptr, nullptr);
     int n = 0;
@@ -41,18 +22,12 @@ struct Scene {
     main->addChild(menu->window()->shared_from_this());
     for (int i = 0; i < 5; ++i) frame();
   }
-  ~Scene() {
-    menu.reset();
-    ulvar::App::reset();
-  }
+  ~Scene() { menu.reset(); }
   /// One tick of the loop and the draw that follows it; true when the stage composed.
   bool frame() {
     loop.advance(kFrameMs);
     return stage->draw();
   }
-  rt::Loop loop{rt::Loop::ClockKind::Virtual};
-  rt::StagePtr stage = rt::Stage::create();
-  std::shared_ptr<rt::Sprite> main = std::make_shared<rt::Sprite>();
   std::unique_ptr<tarvek::MenuController> menu;
 };
 

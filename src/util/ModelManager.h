@@ -57,6 +57,8 @@ public:
   static bool getIsRuneInGroup(int32_t sId);
   /// Every configured card of the countries (all four when none) that is not an evolution, sorted for the handbook.
   static CardItemVoList getHandbookCardList(const std::optional<std::vector<int32_t>>& countries = std::nullopt);
+  /// Every configured rune of the types, by the handbook's rule (tab order 4, 2, 1, 8).
+  static CardItemVoList getHandbookRuneList(const std::vector<int32_t>& runeTypes);
   static int32_t getRealStarNum(int32_t starBits);
   static uint32_t getRuneNameColor(int32_t stars);
 

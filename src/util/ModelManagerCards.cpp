@@ -239,28 +239,33 @@ bool ModelManager::getIsCardInGroup(int32_t sId) { return store<CardGroupData>()
 
 bool ModelManager::getIsRuneInGroup(int32_t sId) { return store<CardGroupData>()->getIsRuneInGroup(sId); }
 
-CardItemVoList ModelManager::getHandbookCardList(const std::optional<std::vector<int32_t>>& countries) {
-  const std::vector<int32_t> accepted = countries ? *countries : std::vector<int32_t>{1, 4, 2, 8};
-  const auto& evolves = evolutions()->evolveConfigDic;
-  const auto& collectedIds = store<HandbookData>()->cardDic;
+namespace {
+
+/// The handbook's entries over configuration rows: the rows whose type (typeField) is among the accepted
+/// ones, each made by `make` and ranked by its type's place in `tabs`; locked unless its configuration id is
+/// in `owned`. The unlocked entries form the page list of every entry; both sorted by rank, stars, id.
+CardItemVoList handbookEntries(const rt::Value& rows, const char* typeField, const std::vector<int32_t>& accepted,
+                               const std::vector<int32_t>& tabs, const IntSet& owned,
+                               const std::function<bool(int32_t configId)>& skip,
+                               CardItemVoPtr (*make)(int32_t configId)) {
   CardItemVoArray collectedItems;
   auto all = std::make_shared<CardItemVoArray>();
-  rt::Value rows = cards()->cardConfigInfo;
   for (size_t i = 0; i < rows.length(); ++i) {
     rt::Value row = rows[i];
-    int32_t type = intOf(row["cardType"]);
+    int32_t type = intOf(row[typeField]);
     int32_t configId = intOf(row["configId"]);
     if (std::find(accepted.begin(), accepted.end(), type) == accepted.end()) continue;
-    if (evolves.count(configId)) continue;
-    auto vo = getCardModel(configId);
-    vo->isLocked = collectedIds.count(configId) == 0;
+    if (skip && skip(configId)) continue;
+    auto vo = make(configId);
+    vo->isLocked = owned.count(configId) == 0;
     vo->hasContent = !vo->isLocked;
     vo->sId = -static_cast<int32_t>(i);
-    vo->fiveType = type == 1 ? 1 : type == 2 ? 2 : type == 4 ? 3 : type == 8 ? 4 : 0;
+    auto tab = std::find(tabs.begin(), tabs.end(), type);
+    vo->fiveType = tab == tabs.end() ? 0 : static_cast<int32_t>(tab - tabs.begin()) + 1;
     all->push_back(vo);
     if (!vo->isLocked) collectedItems.push_back(vo);
   }
-  // Paging covers only the collected cards.
+  // Paging covers only the collected items.
   auto collected = PageListRef<CardItemVo>::make(collectedItems);
   PageListRef<CardItemVo>::useElementsOf(collected, *all);
   for (auto& vo : *all) vo->setParentArray(collected);
@@ -272,6 +277,20 @@ CardItemVoList ModelManager::getHandbookCardList(const std::optional<std::vector
   std::stable_sort(all->begin(), all->end(), order);
   std::stable_sort(collected->begin(), collected->end(), order);
   return all;
+}
+
+}  // namespace
+
+CardItemVoList ModelManager::getHandbookCardList(const std::optional<std::vector<int32_t>>& countries) {
+  const std::vector<int32_t> accepted = countries ? *countries : std::vector<int32_t>{1, 4, 2, 8};
+  const auto& evolves = evolutions()->evolveConfigDic;
+  return handbookEntries(cards()->cardConfigInfo, "cardType", accepted, {1, 2, 4, 8}, store<HandbookData>()->cardDic,
+                         [&evolves](int32_t configId) { return evolves.count(configId) != 0; }, &getCardModel);
+}
+
+CardItemVoList ModelManager::getHandbookRuneList(const std::vector<int32_t>& runeTypes) {
+  return handbookEntries(runes()->runeConfigData, "runeType", runeTypes, {4, 2, 1, 8}, store<HandbookData>()->runeDic,
+                         {}, &getRuneModel);
 }
 
 int32_t ModelManager::getRealStarNum(int32_t starBits) {

@@ -28,11 +28,11 @@ TEST(MagicTowerData, TowerStateRowsAreReplacedWhole) {
   StoreWorld w;
   for (const char* f : {"1500", "1501", "1502", "1507", "1508"}) w.feed(f);
   const MagicTowerData& d = w.stores.magicTowerData;
-  EXPECT_EQ(d.getConfigInfo(1)["passRewards"].length(), 1u);
-  EXPECT_EQ(d.getLayerConfigInfo(1)["turnTable"].length(), 3u);
+  EXPECT_EQ(d.getConfigInfo(1)["passRewards"]["currency"][0]["min"].toInt32(), 2000);
+  EXPECT_EQ(d.getLayerConfigInfo(101)["turnTable"].length(), 4u);
   EXPECT_FALSE(d.getGetInfo(2).isUndefined());
   EXPECT_EQ(d.global["maxCd"].toInt32(), 3600);
-  EXPECT_EQ(d.getTrainInfo["resetCount"].toInt32(), 1);
+  EXPECT_EQ(d.getTrainInfo["resetCount"].toInt32(), 0);
   w.feed(1502, R"([{"configId": 1, "magicTowerLayers": []}])");
   EXPECT_TRUE(d.getGetInfo(3).isUndefined());
   EXPECT_EQ(d.getGetInfo(1), d.getInfo[0]);

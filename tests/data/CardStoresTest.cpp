@@ -57,7 +57,7 @@ TEST(RuneData, ConfigurationOwnedRunesAndExperience) {
   const RuneData& d = w.stores.runeData;
   EXPECT_EQ(d.runeConfigData, configs);
   EXPECT_EQ(d.runeGetData, owned);
-  EXPECT_EQ(d.runeDic.size(), 3u);
+  EXPECT_EQ(d.runeDic.size(), owned.length());
   EXPECT_EQ(d.getRuneInfo(22), owned[1]);
   EXPECT_EQ(d.getRuneConfigInfo(1)["name"].str(), "火符");
   EXPECT_EQ(d.getRuneMaxExp(2, 2), 200);
@@ -109,8 +109,8 @@ TEST(HandbookData, OwnedEverSetsAreReplacedWhole) {
   StoreWorld w;
   w.feed("230");
   w.feed("310");
-  EXPECT_EQ(w.stores.handbookData.cardDic, (IntSet{1, 2}));
-  EXPECT_EQ(w.stores.handbookData.runeDic, (IntSet{1}));
+  EXPECT_EQ(w.stores.handbookData.cardDic, (IntSet{1, 2, 6}));
+  EXPECT_EQ(w.stores.handbookData.runeDic, (IntSet{1, 3}));
   w.feed(230, "[3]");
   EXPECT_EQ(w.stores.handbookData.cardDic, (IntSet{3}));
 }

@@ -26,7 +26,7 @@ TEST(HeroData, StartupRepliesFillFieldsAndLevelTables) {
   EXPECT_EQ(h.maxBlood(), 700);
   EXPECT_EQ(h.maxCost(), 28);
   EXPECT_EQ(h.maxExp(), 400);
-  EXPECT_EQ(h.rewardsConfig.length(), 2u);
+  EXPECT_EQ(h.rewardsConfig.length(), 4u);
   EXPECT_EQ(h.rewardsDic, IntSet{1});
   EXPECT_EQ(store::find(h.levelOpenDic, 7)["describe"].str(), "竞技场");
   EXPECT_TRUE(store::find(h.levelOpenDic, 2).isUndefined());

@@ -118,7 +118,7 @@ TEST(ShopData, GoodsPricesAndPurchaseCounts) {
     EXPECT_EQ(d.getTempBoughtTimes(c.id), c.temp) << c.id;
   }
   EXPECT_EQ(store::find(d.getDic, 2)["markCdTime"].toInt32(), 1700000000);
-  EXPECT_EQ(rt::toJson(d.inStoreList), "[1,2]");
+  EXPECT_EQ(rt::toJson(d.inStoreList), "[1,2,3,4]");
 
   w.feed(1001, R"({"canSellGoodsSet": [1]})");
   EXPECT_EQ(rt::toJson(d.inStoreList), "[1]");
@@ -133,7 +133,7 @@ TEST(NewsData, EventRecordsAndSets) {
   for (const char* f : {"2000", "2100", "2101", "3900", "3901", "4000", "4001"}) w.feed(f);
   const NewsData& d = w.stores.newsData;
   EXPECT_EQ(d.chargeConfigInfo.length(), 2u);
-  EXPECT_EQ(d.configInfo["rewardsList"].length(), 1u);
+  EXPECT_EQ(d.configInfo["rewardsList"].length(), 12u);
   EXPECT_EQ(d.getInfo["days"].toInt32(), 3);
   EXPECT_EQ(d.friendInviteConfigInfo["validDuration"].toInt32(), 604800);
   EXPECT_EQ(d.friendInviteGetInfo["myInviteCode"].str(), "ZY3F9K");

@@ -21,23 +21,53 @@
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/main/MainWindowUI.h"
 #include "layouts/module/menu/MenuUI.h"
+#include "layouts/module/news/NewsSignRewardsUI.h"
+#include "layouts/module/news/NewsUI.h"
+#include "layouts/module/news/NewsWelfareItemRendererUI.h"
+#include "layouts/module/news/NewsWelfareUI.h"
+#include "layouts/module/achievement/AchievementUI.h"
+#include "layouts/module/luckyTable/LuckyTableUI.h"
+#include "layouts/module/publicComponents/StoreItemRendererUI.h"
 #include "layouts/module/setting/SettingItemRendererUI.h"
+#include "layouts/module/store/StoreBoughtCardsUI.h"
+#include "layouts/module/store/StoreBuyFrameUI.h"
+#include "layouts/module/store/StoreUI.h"
+#include "module/achievement/AchievementController.h"
+#include "module/loader/LoaderController.h"
+#include "module/luckyTable/LuckyTableController.h"
+#include "module/rewards/RewardsController.h"
+#include "module/store/StoreController.h"
 #include "layouts/module/setting/SettingUI.h"
 #include "layouts/module/systemSet/SystemSetUI.h"
 #include "module/alert/AlertController.h"
+#include "module/loader/LoaderController.h"
 #include "module/main/MainController.h"
 #include "module/guide/GuideController.h"
 #include "module/chat/ChatPanel.h"
 #include "layouts/module/chat/ChatUI.h"
 #include "extendComponents/UScrollTextArea.h"
+#include "layouts/module/cardGroup/CardGroupUI.h"
+#include "layouts/module/configCardGroup/ConfigCardGroupUI.h"
+#include "module/cardGroup/CardGroupController.h"
+#include "module/configCardGroup/ConfigCardGroupController.h"
 #include "module/menu/MenuController.h"
+#include "module/news/NewsController.h"
+#include "layouts/module/devilGod/DevilGodUI.h"
+#include "layouts/module/temple/TempleUI.h"
+#include "module/devilGod/DevilGodController.h"
+#include "module/fight/FightController.h"
+#include "module/temple/TempleController.h"
 #include "module/setting/SettingController.h"
 #include "module/systemSet/SystemSetController.h"
 #include "layouts/module/map/MapItemRendererUI.h"
 #include "layouts/module/map/MapStageItemRendererUI.h"
 #include "layouts/module/map/MapStagesUI.h"
 #include "layouts/module/map/MapUI.h"
-#include "module/fight/FightController.h"
+#include "layouts/module/magicTower/MagicTowerItemRendererUI.h"
+#include "layouts/module/magicTower/MagicTowerMainUI.h"
+#include "layouts/module/magicTower/MagicTowerPageItemRendererUI.h"
+#include "layouts/module/magicTower/MagicTowerUI.h"
+#include "module/magicTower/MagicTowerController.h"
 #include "module/map/MapController.h"
 #include "layouts/module/orderForArrest/OrderForArrestUI.h"
 #include "module/orderForArrest/OrderForArrestController.h"
@@ -111,9 +141,8 @@ protected:
     ASSERT_TRUE(waitFor([&] { return app->step() >= App::Step::SigningIn; }));
     ASSERT_TRUE(waitFor([&] { return player->loginReady(); }));
   }
-
-  /// The returning player signed in, on the home page with its show chain over.
-  void reachVeteransHome() {
+  /// Starts as the returning player and waits until the home page is up with its show chain over.
+  void reachHomeAsVeteran() {
     sid = DevWorld::kVeteranSid;
     launch();
     reachServerList();
@@ -123,6 +152,32 @@ protected:
     ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
     loop.advance(500);
   }
+
+  /// Entering the game on an unsigned day shows the sign-in calendar over the events window: both go.
+  void closeEntryCalendar() {
+    auto& k = *app->gameWorld()->controllerContainer;
+    auto& news = *k.newsController;
+    ASSERT_TRUE(waitFor([&] { return news.view().sign().ui() != nullptr; }, 30000));
+    loop.advance(500);
+    ASSERT_TRUE(player->tap(*news.view().sign().ui()));
+    ASSERT_TRUE(player->tap(*k.mainController->window()->btn_back));
+    auto* home = k.menuController;
+    ASSERT_TRUE(waitFor([&] {
+      return home->window() && home->window()->parent() && !k.loaderController->isShowing() && dev.game.idle();
+    }, 30000));
+    loop.advance(200);
+  }
+
+  /// The settings hub's item of that index, null when none is drawn.
+  tarvek::module::setting::SettingItemRendererUI* hubItem(int index) {
+    auto& hub = app->gameWorld()->controllerContainer->settingController->view().page();
+    tarvek::module::setting::SettingItemRendererUI* item = nullptr;
+    for (const auto& r : hub.ui()->list_buttons->items())
+      if (r->parent() && r->data.isNumber() && r->data.toInt32() == index)
+        item = dynamic_cast<tarvek::module::setting::SettingItemRendererUI*>(r.get());
+    return item;
+  }
+
 
   rt::Loop loop;
   rt::StagePtr stage = rt::Stage::create();
@@ -258,10 +313,44 @@ TEST_F(EndToEnd, ReturningAccountFindsItsLastServerAndSkipsRoleCreation) {
 }
 
 TEST_F(EndToEnd, FromProcessStartToTheHomePageAndIntoTheSettings) {
-  reachVeteransHome();
+  reachHomeAsVeteran();
   if (HasFatalFailure()) return;
   auto& k = *app->gameWorld()->controllerContainer;
   auto* home = k.menuController;
+  ASSERT_TRUE(waitFor([&] { return home->initDone(); }, 30000));
+  // Today is not signed yet: entering the game signs in once and shows the calendar.
+  auto& news = *k.newsController;
+  ASSERT_TRUE(waitFor([&] { return news.view().sign().ui() != nullptr; }, 30000));
+  EXPECT_EQ(dev.game.requestsOf(tarvek::GameCommand::SIGN_SIGN).size(), 1u);
+  loop.advance(500);
+  screens::save(*stage, "e2e_sign_calendar");
+  ASSERT_TRUE(player->tap(*news.view().sign().ui()));
+  ASSERT_TRUE(player->tap(*k.mainController->window()->btn_back));
+  ASSERT_TRUE(waitFor([&] {
+    return home->window() && home->window()->parent() && !k.loaderController->isShowing() && dev.game.idle();
+  }, 30000));
+  loop.advance(200);
+  // The welfare button: the level-reward tab, where the reward of the hero's level is taken.
+  ASSERT_TRUE(player->tap(*home->window()->btn_welfare));
+  auto takeable = [&]() -> tarvek::module::news::NewsWelfareItemRendererUI* {
+    auto* ui = news.view().page().ui();
+    if (!ui || !ui->item_welfare->visible()) return nullptr;
+    for (const auto& r : ui->item_welfare->list_welfares->items())
+      if (auto* row = dynamic_cast<tarvek::module::news::NewsWelfareItemRendererUI*>(r.get()))
+        if (row->parent() && row->visible() && row->btn_done->visible()) return row;
+    return nullptr;
+  };
+  ASSERT_TRUE(waitFor([&] { return takeable() != nullptr && !k.loaderController->isShowing(); }, 30000));
+  loop.advance(200);
+  ASSERT_TRUE(player->tap(*takeable()->btn_done));
+  ASSERT_TRUE(waitFor([&] { return dev.world.levelRewardsTaken().length() == 2; }, 30000));
+  ASSERT_TRUE(waitFor([&] { return takeable() == nullptr && !k.loaderController->isShowing() && dev.game.idle(); },
+                      30000)) << "the refreshed list has no reward left to take";
+  loop.advance(200);
+  EXPECT_EQ(dev.game.requestsOf(tarvek::GameCommand::SIGN_SIGN).size(), 1u) << "signed once";
+  ASSERT_TRUE(player->tap(*k.mainController->window()->btn_back));
+  ASSERT_TRUE(waitFor([&] { return home->window() && home->window()->parent() && home->initDone(); }, 30000));
+  loop.advance(500);
   screens::save(*stage, "e2e_settings_1_home_page");
   // The dev world's draw notice reaches the chat with a link to its card and one to its rune.
   auto& all = *home->chat().ui().label_all;
@@ -276,10 +365,7 @@ TEST_F(EndToEnd, FromProcessStartToTheHomePageAndIntoTheSettings) {
   ASSERT_TRUE(waitFor([&] { return hub.ui() && hub.window()->parent(); }, 20000));
   loop.advance(500);
   screens::save(*stage, "e2e_settings_2_hub");
-  tarvek::module::setting::SettingItemRendererUI* five = nullptr;
-  for (const auto& r : hub.ui()->list_buttons->items())
-    if (r->parent() && r->data.isNumber() && r->data.toInt32() == 5)
-      five = dynamic_cast<tarvek::module::setting::SettingItemRendererUI*>(r.get());
+  auto* five = hubItem(5);
   ASSERT_NE(five, nullptr);
   ASSERT_TRUE(player->tap(*five->btn_button));
   auto& settings = k.systemSetController->view().page();
@@ -290,10 +376,12 @@ TEST_F(EndToEnd, FromProcessStartToTheHomePageAndIntoTheSettings) {
 }
 
 TEST_F(EndToEnd, TheReturningPlayerReachesTheChapterMapAndFightsTheInvadedStage) {
-  reachVeteransHome();
+  reachHomeAsVeteran();
   if (HasFatalFailure()) return;
   auto& k = *app->gameWorld()->controllerContainer;
   auto* home = k.menuController;
+  closeEntryCalendar();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(player->tap(*home->window()->btn_fight));
   auto& map = *k.mapController;
   auto shown = [](const tarvek::PageLife& page) { return page.window() && page.window()->parent(); };
@@ -331,7 +419,9 @@ TEST_F(EndToEnd, TheReturningPlayerReachesTheChapterMapAndFightsTheInvadedStage)
 }
 
 TEST_F(EndToEnd, TheReturningPlayerOpensTheArrestWarrantsFromTheThiefNotice) {
-  reachVeteransHome();
+  reachHomeAsVeteran();
+  if (HasFatalFailure()) return;
+  closeEntryCalendar();
   if (HasFatalFailure()) return;
   auto& k = *app->gameWorld()->controllerContainer;
   auto* home = k.menuController->window();
@@ -377,4 +467,204 @@ TEST_F(EndToEnd, EachEntryFailureOfTheServerListEndsInItsAlertAndTheRetryGoesOn)
   EXPECT_EQ(dev.entry.requestsOf("getServerInfos").size(), std::size(cases) + 1);
 }
 
+TEST_F(EndToEnd, TheReturningPlayerOpensATowerChestAndFightsItsGuard) {
+  // Three chests of the first tower's bottom layer are open: one to spin, then its guard.
+  rt::Value layers = dev.world.towerStates()[2]["magicTowerLayers"];
+  ASSERT_EQ(dev.world.towerStates()[2]["configId"].toInt32(), 1);
+  layers[0].set("turntableIndex", 3);
+  reachHomeAsVeteran();
+  if (HasFatalFailure()) return;
+  closeEntryCalendar();
+  if (HasFatalFailure()) return;
+  auto& k = *app->gameWorld()->controllerContainer;
+  auto& tower = *k.magicTowerController;
+  auto shown = [](const tarvek::PageLife& page) { return page.window() && page.window()->parent(); };
+  auto idle = [&] { return !k.loaderController->isShowing() && dev.game.idle(); };
+  ASSERT_TRUE(player->tap(*k.menuController->window()->btn_magic_tower));
+  ASSERT_TRUE(waitFor([&] { return shown(tower.view().listPage()) && idle(); }));
+  loop.advance(500);
+  screens::save(*stage, "e2e_tower_1_list");
+  rt::DisplayObject* row = nullptr;
+  for (const auto& r : tower.view().listPage().ui()->list_towers->items())
+    if (auto vo = r->data.as<tarvek::MagicTowerItemRendererVo>(); vo && vo->configId == 1 && r->parent())
+      row = dynamic_cast<tarvek::module::magicTower::MagicTowerItemRendererUI*>(r.get())->label_name;
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(player->tap(*row));
+  ASSERT_TRUE(waitFor([&] { return shown(tower.view().layerPage()) && idle(); }));
+  loop.advance(500);
+  // The current step's picture: a closed chest, later the guard.
+  auto current = [&]() -> rt::DisplayObject* {
+    for (const auto& c : tower.view().layerPage().ui()->list_tower->items()) {
+      auto* cell = dynamic_cast<tarvek::module::magicTower::MagicTowerPageItemRendererUI*>(c.get());
+      auto vo = c->data.as<tarvek::MagicTowerStageItemVo>();
+      if (!cell || !vo || vo->state != tarvek::MagicTowerStageItemVo::CURRENT || !c->parent()) continue;
+      const bool left = cell->box_left->visible();
+      if (vo->isBoss) return left ? cell->image_left_boss : cell->image_right_boss;
+      return left ? cell->image_left_close_box : cell->image_right_close_box;
+    }
+    return nullptr;
+  };
+  ASSERT_NE(current(), nullptr);
+  ASSERT_TRUE(player->tap(*current()));
+  ASSERT_TRUE(waitFor([&] { return shown(tower.view().turnplate()); }));
+  loop.advance(500);
+  screens::save(*stage, "e2e_tower_2_turntable");
+  // Tapped through the reward cards until the turntable closes.
+  for (int i = 0; i < 40 && shown(tower.view().turnplate()); ++i) {
+    loop.advance(400);
+    stage->pointerDown(320, 480);
+    stage->pointerUp(320, 480);
+  }
+  ASSERT_FALSE(shown(tower.view().turnplate()));
+  // The layer refreshed meanwhile: its guard is the current step.
+  auto guardCurrent = [&] {
+    for (const auto& c : tower.view().layerPage().ui()->list_tower->items())
+      if (auto vo = c->data.as<tarvek::MagicTowerStageItemVo>(); vo && vo->state == 1 && vo->isBoss && c->parent())
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(waitFor([&] { return idle() && tower.view().layerPage().ui() && guardCurrent() && current(); }));
+  ASSERT_TRUE(player->tap(*current()));
+  auto& fight = *k.fightController;
+  ASSERT_TRUE(waitFor([&] { return fight.fightType() == "magic_tower" && fight.battleUI; }, 20000));
+  // The server plays its recorded battle under the id 1504 handed out; its result push is -1505.
+  ASSERT_TRUE(waitFor([&] { return dev.game.battles().state(fight.fightId()) &&
+                                   dev.game.battles().state(fight.fightId())->delivered > 0; }, 20000));
+  EXPECT_EQ(dev.game.requestsOf(1504).size(), 1u);
+  loop.advance(1000);
+  screens::save(*stage, "e2e_tower_3_guard_battle");
+}
+
 }  // namespace
+
+TEST_F(EndToEnd, TheLocalWorldLeadsFromTheHomePageToTheDeckPagesAndASaveComesBack) {
+  reachHomeAsVeteran();
+  if (HasFatalFailure()) return;
+  auto& k = *app->gameWorld()->controllerContainer;
+  auto* home = k.menuController;
+  closeEntryCalendar();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(player->tap(*home->window()->btn_general));
+  auto& overview = k.cardGroupController->view().window();
+  ASSERT_TRUE(waitFor([&] { return overview.ui() && overview.window()->parent(); }, 20000));
+  loop.advance(500);
+  screens::save(*stage, "e2e_decks_1_overview");
+  ASSERT_TRUE(player->tap(*overview.ui()->btn_config_cards));
+  auto& editor = k.configCardGroupController->view().window();
+  ASSERT_TRUE(waitFor([&] { return editor.ui() && editor.window()->parent(); }, 20000));
+  loop.advance(500);
+  screens::save(*stage, "e2e_decks_2_editor");
+  const size_t saves = dev.game.requestsOf(403).size();
+  ASSERT_TRUE(player->tap(*editor.ui()->btn_save));
+  ASSERT_TRUE(waitFor([&] { return overview.ui() && overview.window()->parent() && !editor.ui(); }, 20000));
+  EXPECT_EQ(dev.game.requestsOf(403).size(), saves + 1);
+}
+
+TEST_F(EndToEnd, TheLocalWorldsShopWheelAndAchievementsFromTheHomePage) {
+  reachHomeAsVeteran();
+  if (HasFatalFailure()) return;
+  auto& k = *app->gameWorld()->controllerContainer;
+  auto* home = k.menuController;
+  auto settled = [&] { return !k.loaderController->isShowing() && dev.game.idle(); };
+  // The sign-in tab the home page opens by itself on the day's first visit: back home from it.
+  loop.advance(1000);
+  ASSERT_TRUE(waitFor([&] { return settled(); }));
+  k.mainController->goToTop();
+  ASSERT_TRUE(waitFor([&] { return settled(); }));
+  loop.advance(300);
+
+  // The shop from its home button, one pack of the first row, its reveal, then the bought cards.
+  ASSERT_TRUE(player->tap(*home->window()->btn_shop));
+  auto& store = *k.storeController;
+  ASSERT_TRUE(waitFor([&] { return store.view().page().ui() && settled(); }));
+  loop.advance(300);
+  tarvek::module::publicComponents::StoreItemRendererUI* first = nullptr;
+  for (const auto& r : store.view().page().ui()->list_items->items())
+    if (auto vo = r->data.as<tarvek::StoreItemVo>(); r->parent() && vo && vo->configId == 1)
+      first = dynamic_cast<tarvek::module::publicComponents::StoreItemRendererUI*>(r.get());
+  ASSERT_NE(first, nullptr);
+  screens::save(*stage, "e2e_store_1_page");
+  ASSERT_TRUE(player->tap(*first->btn_buy1));
+  ASSERT_TRUE(waitFor([&] { return store.revealTapsOn(); }));
+  screens::save(*stage, "e2e_store_2_reveal");
+  ASSERT_TRUE(player->tap(*store.view().frame().ui()));
+  ASSERT_TRUE(waitFor([&] { return store.boughtShowing() && !store.view().frame().ui() && settled(); }));
+  loop.advance(300);
+  screens::save(*stage, "e2e_store_3_bought_cards");
+  ASSERT_TRUE(player->tap(*store.view().bought().ui()->btn_back));
+  ASSERT_TRUE(waitFor([&] { return !store.view().bought().ui() && settled(); }));
+  k.mainController->goToTop();
+  ASSERT_TRUE(waitFor([&] { return home->window()->stage() && settled(); }));
+
+  // A spin of the wheel, its rewards tapped away, the counters asked for again.
+  loop.advance(300);
+  ASSERT_TRUE(player->tap(*home->window()->btn_lucky_table));
+  auto& wheel = *k.luckyTableController;
+  ASSERT_TRUE(waitFor([&] { return wheel.view().window().ui() && settled(); }));
+  loop.advance(300);
+  const size_t counters = dev.game.requestsOf(tarvek::GameCommand::TURNTABLE_GET_INFO).size();
+  ASSERT_TRUE(player->tap(*wheel.view().window().ui()->btn_center));
+  ASSERT_TRUE(waitFor([&] { return wheel.view().isRunning(); }));
+  screens::save(*stage, "e2e_wheel_spinning");
+  ASSERT_TRUE(waitFor([&] { return !wheel.view().isRunning(); }));
+  auto& rewards = k.rewardsController->view();
+  for (int i = 0; i < 20 && rewards.running(); ++i) {
+    loop.advance(400);
+    stage->pointerDown(320, 800);
+    stage->pointerUp(320, 800);
+  }
+  ASSERT_TRUE(waitFor([&] {
+    return dev.game.requestsOf(tarvek::GameCommand::TURNTABLE_GET_INFO).size() > counters && settled();
+  }));
+  ASSERT_TRUE(player->tap(*wheel.view().window().ui()->btn_close));
+  EXPECT_EQ(wheel.view().window().ui(), nullptr);
+  loop.advance(300);
+
+  // The settings hub's achievements item.
+  ASSERT_TRUE(player->tap(*home->window()->btn_menu));
+  auto& hub = k.settingController->view().page();
+  ASSERT_TRUE(waitFor([&] { return hub.ui() && hub.window()->parent(); }, 20000));
+  loop.advance(300);
+  auto* achievements = hubItem(2);
+  ASSERT_NE(achievements, nullptr);
+  ASSERT_TRUE(player->tap(*achievements->btn_button));
+  auto& page = k.achievementController->page();
+  ASSERT_TRUE(waitFor([&] { return page.ui() && page.window()->parent() && settled(); }));
+  loop.advance(300);
+  EXPECT_EQ(page.ui()->label_count->text(), "3/10");
+  screens::save(*stage, "e2e_achievements");
+}
+
+TEST_F(EndToEnd, TheHomePageLeadsToTheInvadingDevilGodItsFightAndTheTemple) {
+  reachHomeAsVeteran();
+  if (HasFatalFailure()) return;
+  auto& k = *app->gameWorld()->controllerContainer;
+  auto* home = k.menuController;
+  closeEntryCalendar();
+  if (HasFatalFailure()) return;
+  // The dev world announces the invasion after the sign-in: the box shows and opens the boss page.
+  ASSERT_TRUE(waitFor([&] { return home->window()->box_devil_god->visible(); }, 20000));
+  loop.advance(500);
+  ASSERT_TRUE(player->tap(*home->window()->box_devil_god));
+  auto& boss = k.devilWarTrophiesController->view().window();
+  ASSERT_TRUE(waitFor([&] { return boss.ui() && boss.window()->parent() && !k.loaderController->isShowing(); }));
+  loop.advance(500);
+  screens::save(*stage, "e2e_devil_god_boss_page");
+  EXPECT_EQ(boss.ui()->label_fight_value->text(), "64000/100000");
+  ASSERT_TRUE(player->tap(*boss.ui()->btn_fight));
+  ASSERT_TRUE(waitFor([&] { return k.fightController->battleUI != nullptr; }));
+  EXPECT_EQ(k.fightController->fightType(), "devil_god");
+  loop.advance(2000);
+  screens::save(*stage, "e2e_devil_god_battle");
+  k.fightController->close();
+  k.mainController->goBack(true);
+  ASSERT_TRUE(waitFor([&] { return home->window()->parent() && !k.loaderController->isShowing(); }));
+  loop.advance(500);
+
+  ASSERT_TRUE(player->tap(*home->window()->btn_temple));
+  auto& temple = k.templeController->view().window();
+  ASSERT_TRUE(waitFor([&] { return temple.ui() && temple.window()->parent() && !k.loaderController->isShowing(); }));
+  loop.advance(500);
+  screens::save(*stage, "e2e_temple_page");
+  EXPECT_EQ(temple.ui()->label_blue->text(), "x12");
+}

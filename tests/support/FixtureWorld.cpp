@@ -131,11 +131,17 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   server.answer(2801, content(rt::Value::null()));
   answerCorps(folder);
   answerCorpsTabs(folder);
+  answerNews(folder);
+  answerDecks(folder);
+  answerStore(folder);
   answerMap(folder);
   answerStage(folder);
+  answerDevil(folder);
+  answerTemple(folder);
+  answerTower(folder);
 }
 
-rt::Value FixtureWorld::fixtureContentOf(const std::string& folder, const std::string& name) {
+rt::Value FixtureWorld::fixture(const std::string& folder, const std::string& name) {
   return fixtureContent(folder, name);
 }
 

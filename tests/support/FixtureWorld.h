@@ -2,6 +2,7 @@
 // A game server's world on the fake server: the login chain, every start-up request answered from the
 // fixtures by code, the per-player record of 801/802 kept per account and type, and the prologue battle of
 // 4201 played by the server's battles (every 4201 starts it again from its beginning).
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,6 +55,28 @@ public:
   rt::Value& corpsMembers() { return corpsMembers_; }
   rt::Value& corpsApplicants() { return corpsApplicants_; }
 
+  /// The sign-in record 2101 gives ({days, todaySignFlag}; at start the 2101 fixture): 2102 signs today
+  /// once (days + 1). The level rewards taken as 911 gives them (at start the 911 fixture); 912 adds one.
+  rt::Value& signState() { return signState_; }
+  rt::Value& levelRewardsTaken() { return levelRewardsTaken_; }
+  /// The gift code 4101 accepts once (4103 after that); kUsedGiftCode gets 4101, kExpiredGiftCode 4102, any
+  /// other code 4100.
+  static constexpr const char* kGiftCode = "SANGUO2024";
+  static constexpr const char* kUsedGiftCode = "USED0001";
+  static constexpr const char* kExpiredGiftCode = "OLD0001";
+
+  /// The deck record 401 gives: the 401 fixture's, then as 402 (current group) and 403 (a group stored
+  /// whole) left it; a test may change it.
+  rt::Value& deckRecord() { return decks_; }
+
+  /// The shop state 1001 gives: the fixture's, then as purchases (1002) left it: counters raised, a free
+  /// purchase marked, a purchase over the limit refused with 1000; 1002 gives the fixture's rewardsList cut
+  /// (or repeated) to one entry per pack bought.
+  rt::Value& shopState() { return shop_; }
+  /// The wheel's counters 3401 gives; each 3402 raises both and lands on the next of wheelCells (0 when
+  /// none is left), with that cell's rewards and, at the monthly count, the accumulation reward.
+  rt::Value& wheelState() { return wheel_; }
+  std::deque<int>& wheelCells() { return wheelCells_; }
   /// The errno of a campaign request the campaign refuses (a stage not open, a reward not earned or taken).
   static constexpr int kCampaignRefused = 1;
   /// The account's campaign progress as 701 reports it (at start the 701 fixture's); a test may change it.
@@ -76,6 +99,19 @@ public:
   int32_t robberDamage = 300;
   /// The fight ids 714 handed out.
   const std::vector<std::string>& exploreFights() const { return exploreFights_; }
+  /// The player's invasion record as 2402 reports it: the fixture's, then as clearing the cool-down (2407)
+  /// and fighting (2406) left it; a test may change it.
+  rt::Value& devilState() { return devil_; }
+
+  /// The temple state 601 gives: the fixture's, then as musing (602) added held runes and picking up (603)
+  /// took them; and the chip counts 611 gives, as exchanging (612) spent them. A test may change either.
+  rt::Value& templeState() { return temple_; }
+  rt::Value& chips() { return chips_; }
+  /// The errno of a tower request the tower refuses (no such step, not the current one).
+  static constexpr int kTowerRefused = 1;
+  /// The tower states 1502 reports and the record 1508 reports (at start the fixtures'); a test may change them.
+  rt::Value& towerStates() { return towerStates_; }
+  rt::Value& towerRecord() { return towerRecord_; }
 
 private:
   void answerMailbox(const std::string& folder);
@@ -86,6 +122,14 @@ private:
   /// The members, requests, tribute, shop and emblem commands (2911 to 2914, 2920, 2921, 2931 to 2933,
   /// 2941, 2942, 2950, 2951) over the same corps state.
   void answerCorpsTabs(const std::string& folder);
+  /// The events window: sign-in (2101, 2102), level rewards (911, 912) and gift codes (4101).
+  void answerNews(const std::string& folder);
+  /// The deck commands: 401 from the record that 402 and 403 change.
+  void answerDecks(const std::string& folder);
+  /// The shop (1001, 1002) and the wheel (3401, 3402), from the state above.
+  void answerStore(const std::string& folder);
+  /// The server clock as the player's client reads it from 30.
+  double serverNow() const;
   /// The campaign: 701 from the progress that won 711 battles change, 711, 722.
   void answerMap(const std::string& folder);
   rt::Value campaignChapter(rt::Value& progress, int32_t chapterId);
@@ -95,8 +139,18 @@ private:
   /// The account's stage at the position when it is open, its first condition passed and explores are left.
   rt::Value explorableStage(const std::string& account, const rt::Value& args);
   void settleCampaignFights();
-  /// The content of a fixture of the folder (a whole-reply file gives its content); undefined when none.
-  static rt::Value fixtureContentOf(const std::string& folder, const std::string& name);
+  /// The devil-god commands: 2402 from the state that 2406 and 2407 change, 105 the fixture's rows of the
+  /// names asked for, 2410 answered empty.
+  void answerDevil(const std::string& folder);
+  /// A fixture's content (a whole-reply file gives its content), a fresh copy; undefined when there is none.
+  static rt::Value fixture(const std::string& folder, const std::string& name);
+  /// The temple commands: 601 and 611 from the state that 602, 603 and 612 change; 3501 one reward for one
+  /// purchase and the fixture's whole list for ten.
+  void answerTemple(const std::string& folder);
+  /// The tower: 1502 and 1508 from the state that 1503 (a chest opened), won 1504 battles (a guard beaten) and
+  /// 1506 (a reset) change.
+  void answerTower(const std::string& folder);
+  void settleTowerFights();
 
   FakeGameServer& server;
 
@@ -110,8 +164,23 @@ private:
   rt::Value suggestions_;
   rt::Value corps, corpsDetail;
   rt::Value corpsMembers_, corpsApplicants_;
+  struct TowerFight {
+    std::string fightId;
+    int32_t towerId, layerId;
+  };
+  rt::Value towerStates_, towerRecord_;
+  int towerFightCount_ = 0;
+  std::vector<TowerFight> towerFights_;
   /// Ranks changed by a transfer, by name, over the role rows of the fixture.
   rt::Value corpsRanks_ = rt::Value::object();
+  rt::Value signState_;
+  rt::Value levelRewardsTaken_;
+  bool giftCodeTaken_ = false;
+  rt::Value decks_;
+  rt::Value shop_, shopGoods_, shopRewards_;
+  rt::Value wheel_, wheelConfig_;
+  std::deque<int> wheelCells_;
+  double clockBase_ = 0, clockStamp_ = 0;
   struct CampaignFight {
     std::string account;
     std::string fightId;
@@ -128,6 +197,8 @@ private:
   int32_t robberClock_ = 0;
   double robberClockAt_ = 0;
   std::vector<std::string> exploreFights_;
+  rt::Value devil_;
+  rt::Value temple_, chips_;
 };
 
 }  // namespace testsupport

@@ -111,11 +111,11 @@ void FixtureWorld::settleCampaignFights() {
 }
 
 void FixtureWorld::answerMap(const std::string& folder) {
-  chapterConfig_ = fixtureContentOf(folder, "700.json");
-  stageConfig_ = fixtureContentOf(folder, "710.json");
-  campaignStart_ = fixtureContentOf(folder, "701.json");
-  exploreCount_ = fixtureContentOf(folder, "716.json")["maxExploreCount"].toInt32();
-  const rt::Value allStarReward = fixtureContentOf(folder, "722.json");
+  chapterConfig_ = fixture(folder, "700.json");
+  stageConfig_ = fixture(folder, "710.json");
+  campaignStart_ = fixture(folder, "701.json");
+  exploreCount_ = fixture(folder, "716.json")["maxExploreCount"].toInt32();
+  const rt::Value allStarReward = fixture(folder, "722.json");
   if (!chapterConfig_.isArray() || !campaignStart_.isArray()) return;
   server.answer(701, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
     settleCampaignFights();

@@ -58,13 +58,13 @@ int32_t FixtureWorld::robberNow() const {
 }
 
 void FixtureWorld::answerStage(const std::string& folder) {
-  const rt::Value currencies = fixtureContentOf(folder, "500.json");
+  const rt::Value currencies = fixture(folder, "500.json");
   for (size_t i = 0; i < currencies.length(); ++i)
     if (currencies[i]["term"].toInt32() == 11) tickets_ = currencies[i]["amount"].toInt32();
-  robbers_ = fixtureContentOf(folder, "2303.json");
-  robberState_ = fixtureContentOf(folder, "2302.json");
-  robberRecord_ = fixtureContentOf(folder, "battles/campaign.json");
-  robberClock_ = fixtureContentOf(folder, "30.json").toInt32();
+  robbers_ = fixture(folder, "2303.json");
+  robberState_ = fixture(folder, "2302.json");
+  robberRecord_ = fixture(folder, "battles/campaign.json");
+  robberClock_ = fixture(folder, "30.json").toInt32();
   robberClockAt_ = rt::Loop::current().now();
   if (!robbers_.isArray()) robbers_ = rt::Value::array();
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "container/ModuleController.h"
 #include "runtime/core/Trace.h"
 
@@ -11,6 +13,10 @@ public:
 
   /// Opens its screen (a page or a pop-up).
   virtual void showWindow() { rt::trace("beauty: the beauty page is not built yet"); }
+  /// Opens the beauty page to choose the beauty of deck group index.
+  virtual void showConfigWindow(int index) {
+    rt::trace("beauty: the beauty page for group " + std::to_string(index) + " is not built yet");
+  }
 };
 
 }  // namespace tarvek

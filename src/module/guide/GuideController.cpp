@@ -17,6 +17,8 @@
 #include "module/guide/GuideShade.h"
 #include "module/main/MainController.h"
 #include "module/map/MapController.h"
+#include "module/news/NewsController.h"
+#include "module/store/StoreController.h"
 #include "core/GameCommand.h"
 #include "runtime/assets/ClassDomain.h"
 #include "runtime/core/Trace.h"
@@ -403,6 +405,14 @@ void GuideController::lock(const std::string& which) {
   FightController* fight = controllerContainer ? controllerContainer->fightController : nullptr;
   if (which == GuideConstant::AUTO_FIGHT_DISABLE || which == GuideConstant::AUTO_FIGHT_ENABLE) {
     if (fight) fight->setAutoFightBtnState(which == GuideConstant::AUTO_FIGHT_DISABLE);
+    return;
+  }
+  if (which == GuideConstant::NEWS_LIST && controllerContainer && controllerContainer->newsController) {
+    controllerContainer->newsController->setNewsListDisDrag();
+    return;
+  }
+  if (which == GuideConstant::SHOP_LIST) {
+    if (auto* store = controllerContainer ? controllerContainer->storeController : nullptr) store->setShopListDisDrag();
     return;
   }
   MapController* map = controllerContainer ? controllerContainer->mapController : nullptr;

@@ -4,29 +4,13 @@
 #include "data/FriendData.h"
 #include "data/HeroData.h"
 #include "data/NewsData.h"
-#include "data/ShopData.h"
-#include "data/TimeData.h"
 #include "data/VipData.h"
-#include "util/NumUtils.h"
+#include "module/store/StoreModel.h"
 
 namespace tarvek {
 
-bool MenuModel::hasFreeBuyItems() const {
-  auto* shop = data->getSubData<ShopData>();
-  auto* clock = data->getSubData<TimeData>();
-  if (!shop) return false;
-  const rt::Value& ids = shop->inStoreList;
-  for (size_t i = 0; i < ids.length(); ++i) {
-    const int32_t id = ids[i].toInt32();
-    rt::Value row = shop->getStoreItemOb(id);
-    if (!row.isObject() || row["freeBuyCD"].toNumber() < 0) continue;
-    rt::Value cd = store::find(shop->getDic, id);
-    if (!cd.isObject()) return true;
-    const double left = cd["markCdTime"].toNumber() + row["freeBuyCD"].toNumber() - (clock ? clock->time() : 0);
-    if (NumUtils::wholeNumber(left) <= 0) return true;
-  }
-  return false;
-}
+// The shop's own rule, so the mark and the shop's free button always agree.
+bool MenuModel::hasFreeBuyItems() const { return StoreModel(data).hasFreeBuyItems(); }
 
 bool MenuModel::getHasHeroLevelWelfare() const {
   auto* hero = data->getSubData<HeroData>();

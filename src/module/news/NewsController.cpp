@@ -5,39 +5,87 @@
 #include "container/ControllerContainer.h"
 #include "core/GameCommand.h"
 #include "data/HeroData.h"
+#include "data/NewsData.h"
 #include "data/TimeData.h"
 #include "extendComponents/URepeatTouchScrollList.h"
+#include "layouts/module/news/NewsActivesItemRendererUI.h"
 #include "layouts/module/news/NewsActivesUI.h"
 #include "layouts/module/news/NewsChargeItemRendererUI.h"
 #include "layouts/module/news/NewsChargeUI.h"
 #include "layouts/module/news/NewsCoinItemRendererUI.h"
+#include "layouts/module/news/NewsInputUI.h"
+#include "layouts/module/news/NewsSignItemRendererUI.h"
+#include "layouts/module/news/NewsSignRewardsItemRendererUI.h"
+#include "layouts/module/news/NewsSignRewardsUI.h"
 #include "layouts/module/news/NewsSignUI.h"
 #include "layouts/module/news/NewsUI.h"
+#include "layouts/module/news/NewsWelfareItemRendererUI.h"
 #include "layouts/module/news/NewsWelfareUI.h"
+#include "layouts/module/publicComponents/CardItemRendererUI.h"
+#include "layouts/module/publicComponents/HeadItemRendererUI.h"
 #include "module/alert/AlertController.h"
+#include "module/cardInfo/CardInfoController.h"
 #include "module/guide/GuideController.h"
 #include "module/guide/GuideEvent.h"
 #include "module/news/NewsConfig.h"
+#include "module/publicComponents/RendererManager.h"
 #include "module/unlock/UnlockController.h"
 #include "module/unlock/UnlockType.h"
 #include "module/util/Screen.h"
 #include "module/util/UrlManager.h"
+#include "module/vip/VipController.h"
 #include "platform/PlatformInterfaceManager.h"
 #include "platform/UserServerProxy.h"
+#include "runtime/core/Loop.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/MouseEvent.h"
 #include "ulvar/App.h"
+#include "ulvar/core/components/Clip.h"
 #include "ulvar/core/components/FrameClip.h"
+#include "ulvar/core/components/Image.h"
+#include "ulvar/core/components/TextInput.h"
 #include "ulvar/core/managers/TimerManager.h"
+#include "util/DateUtils.h"
 #include "util/ModelManager.h"
 
 namespace tarvek {
 
+using module::news::NewsActivesItemRendererUI;
 using module::news::NewsChargeItemRendererUI;
+using module::news::NewsInputUI;
+using module::news::NewsSignItemRendererUI;
+using module::news::NewsSignRewardsItemRendererUI;
+using module::news::NewsSignRewardsUI;
 using module::news::NewsUI;
+using module::news::NewsWelfareItemRendererUI;
+using module::publicComponents::HeadItemRendererUI;
 
 namespace {
 constexpr int kSignFeature = 4;
+constexpr int kStampDelayMs = 200;
+constexpr int kStampFrameMs = 100;
+
+/// A reward's head: the card or rune without its name, else the big icon of the currency on a plain back.
+void drawRewardHead(HeadItemRendererUI* head, const CardItemVoPtr& card, int32_t rewardType) {
+  head->clip_coins->setVisible(!card);
+  if (card) {
+    RendererManager::headRenderNoNameHandler(head, card.get());
+    return;
+  }
+  head->box_lock->setVisible(false);
+  head->label_name->setVisible(false);
+  head->clip_coins->setFrame(ModelManager::getBigCoinClipIndex(rewardType));
+  head->image_head->setVisible(false);
+  head->list_stars->setVisible(false);
+  head->clip_back->setFrame(0);
+}
+
+template <class Vo>
+rt::Value listOf(const std::vector<std::shared_ptr<Vo>>& rows) {
+  rt::Value out = rt::Value::array();
+  for (const auto& vo : rows) out.push(rt::Value(vo));
+  return out;
+}
 }  // namespace
 
 NewsController::NewsController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows,
@@ -46,6 +94,18 @@ NewsController::NewsController(orvel::ICommand* cmd, orvel::IData* gameData, Win
   view_.page().setStackHide(rt::Handler(this, &NewsController::hideHandler));
   view_.page().onBuilt([this](NewsUI&) { bindOnce(); });
   view_.selectChangeHandler = rt::Handler(this, &NewsController::selectChanged);
+  view_.showWelfareHandler = rt::Handler(this, &NewsController::showWelfare);
+  view_.sign().onBuilt([this](NewsSignRewardsUI& ui) {
+    ui.list_rewards->renderHandler = rt::Handler(this, &NewsController::pageSignRenderHandler);
+    ui.addEventListener(rt::MouseEvent::CLICK, view_.sign().life(), this, &NewsController::signWindowClickHandler);
+    ui.frame_sign->setInterval(kStampFrameMs);
+    stampX_ = ui.frame_sign->x();
+    stampY_ = ui.frame_sign->y();
+  });
+  view_.input().onBuilt([this](NewsInputUI& ui) {
+    ui.btn_confirm->setClickHandler(rt::Handler(this, &NewsController::inputConfirmed));
+    ui.btn_cancel->setClickHandler(rt::Handler(this, &NewsController::clearInput));
+  });
 }
 
 // ---- Entry operations
@@ -92,6 +152,17 @@ bool NewsController::getHasNewWelfares() const {
   return false;
 }
 
+void NewsController::setNewsListDisDrag() {
+  NewsUI* ui = view_.page().ui();
+  if (!ui) {
+    rt::trace("news: no level-reward list to freeze; the events window is not open");
+    return;
+  }
+  auto* list = ui->item_welfare->list_welfares;
+  list->setEnableMove(false);
+  list->setRedundancyMove(false);
+}
+
 // ---- The open chain
 
 void NewsController::show() {
@@ -111,6 +182,7 @@ void NewsController::opened() {
   // Pushed again from inside the window (the activities tab's charge row), the page only renews itself.
   page.push(controllerContainer->mainController, "PANEL", rt::Handler(this, &NewsController::show));
   view_.setSelectedIndex(_selectedIndex);
+  if (_selectedIndex == NewsConfig::TAB_SIGN) showSign();
   setRing();
 }
 
@@ -124,11 +196,22 @@ void NewsController::bindOnce() {
   charge->list_diamonds->renderHandler = rt::Handler(this, &NewsController::renderCharge);
   charge->list_diamonds->selectHandler = rt::Handler(this, &NewsController::selectCharge);
   charge->btn_buy->setClickHandler(rt::Handler(this, &NewsController::buyTapped));
+  auto* sign = ui.item_sign;
+  sign->list_signs->renderHandler = rt::Handler(this, &NewsController::itemSignRenderHandler);
+  sign->list_signs->clickHandler = rt::Handler(this, &NewsController::signClickHandler);
+  sign->item_card->addEventListener(rt::MouseEvent::CLICK, view_.page().life(), this, &NewsController::finalCardTapped);
+  ui.item_actives->list_actives->renderHandler = rt::Handler(this, &NewsController::activesItemRenderHandler);
+  ui.item_welfare->list_welfares->renderHandler = rt::Handler(this, &NewsController::welfareRenderHandler);
 }
 
 void NewsController::hideHandler(double showing) {
-  // The clock is owned by the page's life and stops with it.
+  // The clock is owned by the page's life and stops with it; the pop-ups over the window go with it. A late
+  // hide of an older showing leaves the window and its pop-ups alone.
+  const bool current = static_cast<PageLife::Showing>(showing) == view_.page().showing();
   view_.page().hide(static_cast<PageLife::Showing>(showing));
+  if (!current) return;
+  clearSign();
+  clearInput();
 }
 
 // ---- Tabs
@@ -149,7 +232,11 @@ void NewsController::tabTapped(rt::Event& e) {
 
 void NewsController::selectChanged(int index) {
   _selectedIndex = index;
-  if (index == NewsConfig::TAB_ACTIVES) startClock();
+  if (index == NewsConfig::TAB_SIGN) fillSign();
+  if (index == NewsConfig::TAB_ACTIVES) {
+    startClock();
+    fillActives();
+  }
   if (index == NewsConfig::TAB_CHARGE) fillCharge();
 }
 
@@ -201,9 +288,7 @@ void NewsController::clockTick() {
 void NewsController::fillCharge() {
   NewsUI* ui = view_.page().ui();
   if (!ui) return;
-  rt::Value rows = rt::Value::array();
-  for (const auto& vo : model_.getChargeList()) rows.push(rt::Value(vo));
-  ui->item_charge->list_diamonds->setArray(rows);
+  ui->item_charge->list_diamonds->setArray(listOf(model_.getChargeList()));
   ui->item_charge->list_diamonds->setSelectedIndex(std::vector<int>{});
 }
 
@@ -277,6 +362,260 @@ void NewsController::orderPlaced(const NewsChargeItemVoPtr& item, const rt::Valu
 void NewsController::orderFailed() {
   orderPending_ = false;
   if (auto* alert = controllerContainer->alertController) alert->showAlert(std::string(NewsConfig::BUY_FAILED));
+}
+
+// ---- Sign-in: the tab
+
+void NewsController::fillSign() {
+  NewsUI* ui = view_.page().ui();
+  if (!ui) return;
+  const auto rows = model_.getSignList();
+  auto* tab = ui->item_sign;
+  tab->list_signs->setArray(listOf(rows));
+  if (rows.empty() || !rows.back()->cardVo) return;
+  tab->item_card->data = rt::Value(std::static_pointer_cast<rt::Native>(rows.back()->cardVo));
+  tab->item_card->setVisible(true);
+  RendererManager::cardItemNoLockRenderHandler(tab->item_card, rows.back()->cardVo.get());
+}
+
+void NewsController::itemSignRenderHandler(NewsSignItemRendererUI* row, NewsSignRewardsItemVo* vo) {
+  if (!row || !vo) return;
+  row->label_sign_days->setText(NewsConfig::SIGN + std::to_string(vo->day) + NewsConfig::DAY);
+  drawRewardHead(row->item_head, vo->cardVo, vo->rewardType);
+  row->label_describe->setText(vo->cardVo ? vo->rewardName + " " + vo->cardVo->name()
+                                          : vo->rewardName + "X" + std::to_string(vo->value));
+}
+
+void NewsController::signClickHandler(ulvar::ListClickEvent* click) {
+  if (!click || !click->currentTarget) return;
+  auto* row = dynamic_cast<NewsSignItemRendererUI*>(click->currentTarget.get());
+  auto vo = click->currentTarget->data.as<NewsSignRewardsItemVo>();
+  if (row && vo && vo->cardVo && isWithin(click->target.get(), row->item_head)) showCard(vo->cardVo);
+}
+
+void NewsController::finalCardTapped() {
+  NewsUI* ui = view_.page().ui();
+  if (!ui) return;
+  showCard(std::dynamic_pointer_cast<CardItemVo>(ui->item_sign->item_card->data.asNative()));
+}
+
+void NewsController::showCard(const CardItemVoPtr& vo) {
+  if (auto* cards = controllerContainer->cardInfoController; cards && vo) cards->showWindow(vo, false);
+}
+
+// ---- Sign-in: signing and the calendar
+
+void NewsController::showSign() {
+  auto* unlock = controllerContainer->unlockController;
+  if (unlock) {
+    if (unlock->getUnlockState(kSignFeature) == 0) return;
+    unlock->clickCheckUnlock(kSignFeature);
+  }
+  auto* news = data ? data->getSubData<NewsData>() : nullptr;
+  _isFirstSign = news && news->getInfo["todaySignFlag"].toBoolean();
+  if (!_isFirstSign) {
+    // A failed sign-in has shown its text; the calendar shows the record as the server has it.
+    RequestChain(command, controllerContainer->loaderController, view_.page().life())
+        .then(GameCommand::SIGN_SIGN, rt::Value::null(), {}, false)
+        .then(GameCommand::SIGN_GET_INFO, rt::Value::null(), {}, false)
+        .run([this] { signDoneHandler2(); });
+    return;
+  }
+  if (view_.selectedIndex() == NewsConfig::TAB_SIGN) signDoneHandler2();
+}
+
+void NewsController::signDoneHandler2() {
+  controllerContainer->loaderController->hide();
+  auto& calendar = view_.sign();
+  NewsSignRewardsUI& ui = calendar.show();
+  auto* time = data ? data->getSubData<TimeData>() : nullptr;
+  ui.label_month->setText(std::to_string(DateUtils::utcFields(time ? time->time() : 0).month));
+  const auto rows = model_.getSignList();
+  ui.list_rewards->setArray(listOf(rows));
+  pendingStamp_ = 0;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i]->isShowSigned) pendingStamp_ = static_cast<int>(i);
+  // Restarted on every show, on the loop's own clock so that it counts from the show itself rather than
+  // from the last frame; owned by the calendar, so a close drops it uncalled.
+  rt::Loop& loop = rt::Loop::current();
+  loop.clearTimer(stampTimer_);
+  stampTimer_ = 0;
+  if (!rows.empty())
+    stampTimer_ = loop.setTimeout(kStampDelayMs, [stamp = calendar.own(rt::Handler(this, &NewsController::sign))] {
+      stamp.execute();
+    });
+  controllerContainer->mainController->popUp(calendar.window());
+}
+
+void NewsController::pageSignRenderHandler(NewsSignRewardsItemRendererUI* cell, NewsSignRewardsItemVo* vo) {
+  if (!cell || !vo) return;
+  cell->item_head->setVisible(vo->cardVo != nullptr);
+  cell->clip_coins->setVisible(!vo->cardVo);
+  if (vo->cardVo) {
+    RendererManager::headRenderNoNameHandler(cell->item_head, vo->cardVo.get());
+    cell->label_num->setText("");
+  } else {
+    cell->item_head->list_stars->setVisible(false);
+    cell->clip_coins->setFrame(ModelManager::getBigCoinClipIndex(vo->rewardType));
+    cell->label_num->setText(NewsModel::calendarAmount(vo->value));
+  }
+  cell->image_sign->setVisible(vo->isShowSigned);
+}
+
+NewsSignRewardsItemRendererUI* NewsController::calendarCell(int index) const {
+  auto* ui = const_cast<NewsView&>(view_).sign().ui();
+  if (!ui || index < 0) return nullptr;
+  const auto& items = ui->list_rewards->items();
+  if (static_cast<size_t>(index) >= items.size()) return nullptr;
+  auto* cell = dynamic_cast<NewsSignRewardsItemRendererUI*>(items[index].get());
+  return cell && cell->parent() ? cell : nullptr;
+}
+
+void NewsController::sign() {
+  auto& calendar = view_.sign();
+  NewsSignRewardsUI* ui = calendar.ui();
+  NewsSignRewardsItemRendererUI* cell = calendarCell(pendingStamp_);
+  if (!ui || !cell) return;
+  cell->image_sign->setVisible(false);
+  auto* stamp = ui->frame_sign;
+  stamp->setX(stampX_ + cell->x());
+  stamp->setY(stampY_ + cell->y());
+  stamp->setVisible(true);
+  stamp->playFromTo({}, {}, calendar.own(rt::Handler(this, &NewsController::completeHandler)));
+}
+
+void NewsController::completeHandler() {
+  NewsSignRewardsUI* ui = view_.sign().ui();
+  if (!ui) return;
+  if (auto* cell = calendarCell(pendingStamp_)) cell->image_sign->setVisible(true);
+  ui->frame_sign->setVisible(false);
+}
+
+void NewsController::signWindowClickHandler() { clearSign(); }
+
+void NewsController::clearSign() {
+  auto& calendar = view_.sign();
+  rt::Loop::current().clearTimer(stampTimer_);
+  stampTimer_ = 0;
+  if (!calendar.isShown()) return;
+  controllerContainer->mainController->removePopUp(calendar.window());
+  calendar.hide();
+}
+
+// ---- Activities and gift codes
+
+void NewsController::fillActives() {
+  NewsUI* ui = view_.page().ui();
+  if (!ui) return;
+  auto* list = ui->item_actives->list_actives;
+  list->clickHandler = rt::Handler(this, &NewsController::activesClickHandler);
+  list->setArray(listOf(model_.getActiveList()));
+  list->setPageIndex(0);
+}
+
+void NewsController::activesItemRenderHandler(NewsActivesItemRendererUI* row, NewsActivesItemVo* vo) {
+  if (!row || !vo) return;
+  // The picture of each kind, by type 1 to 4.
+  static constexpr int kBackFrames[] = {1, 0, 2, 3};
+  row->btn_charge->setVisible(vo->type == NewsActivesItemVo::TYPE_CHARGE);
+  row->btn_vip->setVisible(vo->type == NewsActivesItemVo::TYPE_VIP);
+  row->box_invite->setVisible(vo->type == NewsActivesItemVo::TYPE_INVITE);
+  row->btn_input->setVisible(vo->type == NewsActivesItemVo::TYPE_GIFT_CODE);
+  if (vo->type >= 1 && vo->type <= 4) row->clip_back->setFrame(kBackFrames[vo->type - 1]);
+  if (vo->type != NewsActivesItemVo::TYPE_INVITE) return;
+  row->label_invite_content->setText(vo->content);
+  row->label_invite_friend_num->setText(std::to_string(vo->friendNum));
+  row->label_invite_key->setText(vo->key);
+}
+
+void NewsController::activesClickHandler(ulvar::ListClickEvent* click) {
+  if (!click || !click->currentTarget) return;
+  auto* row = dynamic_cast<NewsActivesItemRendererUI*>(click->currentTarget.get());
+  if (!row) return;
+  const rt::EventDispatcher* hit = click->target.get();
+  if (row->btn_charge->visible() && isWithin(hit, row->btn_charge)) showChargeWindow();
+  else if (row->btn_vip->visible() && isWithin(hit, row->btn_vip)) controllerContainer->vipController->showWindow();
+  else if (row->btn_input->visible() && isWithin(hit, row->btn_input)) showInput();
+}
+
+void NewsController::showInput() {
+  auto& input = view_.input();
+  input.show();
+  controllerContainer->mainController->popUp(input.window());
+}
+
+void NewsController::inputConfirmed() {
+  NewsInputUI* ui = view_.input().ui();
+  if (!ui) return;
+  const std::string code = ui->input_key->text();
+  if (code.empty()) {
+    if (auto* alert = controllerContainer->alertController) alert->showAlert(std::string(NewsConfig::GIFT_CODE_EMPTY));
+    return;
+  }
+  // Sent as typed. A refused code has shown its text; the pop-up stays with it for another try.
+  RequestChain(command, controllerContainer->loaderController, view_.input().life())
+      .then(GameCommand::CDKEY_EXCHANGE, rt::Value::object({{"code", code}}), [this](const rt::Value& c) { exChangeHandler(c); })
+      .run();
+}
+
+void NewsController::exChangeHandler(const rt::Value&) {
+  if (auto* alert = controllerContainer->alertController) alert->showAlert(std::string(NewsConfig::GIFT_CODE_DONE));
+  clearInput();
+}
+
+void NewsController::clearInput() {
+  auto& input = view_.input();
+  if (!input.isShown()) return;
+  controllerContainer->mainController->removePopUp(input.window());
+  input.hide();
+}
+
+// ---- Level rewards
+
+void NewsController::showWelfare() {
+  // Built from the stores as they stand whatever either reply says.
+  RequestChain(command, controllerContainer->loaderController, view_.page().life())
+      .then(GameCommand::HERO_LEVEL_REWARD_GET_INFO, rt::Value::null(), {}, false)
+      .then(GameCommand::RECHARGE_GET_INFO, rt::Value::null(), {}, false)
+      .run([this] { fillWelfare(); });
+}
+
+void NewsController::fillWelfare() {
+  NewsUI* ui = view_.page().ui();
+  if (!ui) return;
+  auto* list = ui->item_welfare->list_welfares;
+  list->clickHandler = rt::Handler(this, &NewsController::welfareClickHandler);
+  list->setArray(listOf(model_.getHeroLevelWelfareList()));
+  list->setPageIndex(0);
+}
+
+void NewsController::welfareRenderHandler(NewsWelfareItemRendererUI* row, NewsWelfareItemVo* vo) {
+  if (!row || !vo) return;
+  drawRewardHead(row->item_head, vo->cardVo, vo->rewardType);
+  if (vo->cardVo) row->item_head->list_stars->setVisible(true);
+  row->btn_done->setVisible(vo->isAbleGet);
+  row->btn_not_done->setVisible(!vo->isAbleGet);
+  row->label_name->setText(vo->name);
+  row->label_describe->setText(vo->describe);
+}
+
+void NewsController::welfareClickHandler(ulvar::ListClickEvent* click) {
+  if (!click || !click->currentTarget) return;
+  auto* row = dynamic_cast<NewsWelfareItemRendererUI*>(click->currentTarget.get());
+  auto vo = click->currentTarget->data.as<NewsWelfareItemVo>();
+  if (!row || !vo) return;
+  const rt::EventDispatcher* hit = click->target.get();
+  if (vo->cardVo && isWithin(hit, row->item_head)) return showCard(vo->cardVo);
+  if (!row->btn_done->visible() || !isWithin(hit, row->btn_done)) return;
+  controllerContainer->loaderController->show();
+  if (auto* guide = controllerContainer->guideContriller) {
+    guide->endGuide();
+    guide->dispatchGuideEvent(GuideEvent::GET_LEVEL_GIFT);
+  }
+  // Whatever the errno, the list shows the server's state afterwards.
+  RequestChain(command, controllerContainer->loaderController, view_.page().life())
+      .then(GameCommand::HERO_LEVEL_REWARD_OBTAIN, rt::Value::object({{"configId", vo->configId}}), {}, false)
+      .run([this] { showWelfare(); });
 }
 
 }  // namespace tarvek

@@ -1,6 +1,7 @@
 #pragma once
-// The events window: four tabs (sign-in, activities, hero-level rewards, charge offers), the open chain, the
-// server clock of the activities tab, the welfare ring and the charge purchases.
+// The events window: four tabs (sign-in, activities, hero-level rewards, charge offers), the open chain with
+// the daily sign-in and its calendar, the server clock of the activities tab, the gift codes, the level
+// rewards, the welfare ring and the charge purchases.
 #include <cstdint>
 
 #include "container/ModuleController.h"
@@ -9,6 +10,7 @@
 #include "module/news/NewsView.h"
 #include "runtime/core/Handler.h"
 #include "runtime/core/Lifetime.h"
+#include "runtime/core/Loop.h"
 
 namespace ulvar {
 struct ListClickEvent;
@@ -18,7 +20,11 @@ namespace tarvek {
 
 namespace module::news {
 class NewsChargeItemRendererUI;
-}
+class NewsSignItemRendererUI;
+class NewsSignRewardsItemRendererUI;
+class NewsActivesItemRendererUI;
+class NewsWelfareItemRendererUI;
+}  // namespace module::news
 
 class NewsController : public ModuleController {
 public:
@@ -36,6 +42,8 @@ public:
   bool showSignWindowOncePerDay();
   /// Some hero-level reward row needs exactly the hero's level.
   bool getHasNewWelfares() const;
+  /// The tutorial's pointing step: the level-reward list stops following drags until the window drops.
+  void setNewsListDisDrag();
 
   /// The open chain, also the page's re-show function.
   void show();
@@ -52,6 +60,34 @@ private:
   void tabTapped(rt::Event& e);
   void selectChanged(int index);
   void setRing();
+  // Sign-in
+  void fillSign();
+  void itemSignRenderHandler(module::news::NewsSignItemRendererUI* row, NewsSignRewardsItemVo* vo);
+  void signClickHandler(ulvar::ListClickEvent* click);
+  void finalCardTapped();
+  void showSign();
+  void signDoneHandler2();
+  void pageSignRenderHandler(module::news::NewsSignRewardsItemRendererUI* cell, NewsSignRewardsItemVo* vo);
+  module::news::NewsSignRewardsItemRendererUI* calendarCell(int index) const;
+  void sign();
+  void completeHandler();
+  void signWindowClickHandler();
+  /// Takes the calendar off the screen and drops it with its stamp.
+  void clearSign();
+  // Activities and gift codes
+  void fillActives();
+  void activesItemRenderHandler(module::news::NewsActivesItemRendererUI* row, NewsActivesItemVo* vo);
+  void activesClickHandler(ulvar::ListClickEvent* click);
+  void showInput();
+  void inputConfirmed();
+  void clearInput();
+  void exChangeHandler(const rt::Value& reply);
+  // Level rewards
+  void showWelfare();
+  void fillWelfare();
+  void welfareRenderHandler(module::news::NewsWelfareItemRendererUI* row, NewsWelfareItemVo* vo);
+  void welfareClickHandler(ulvar::ListClickEvent* click);
+  void showCard(const CardItemVoPtr& vo);
   void welfareTapped();
   void startClock();
   void clockTick();
@@ -70,6 +106,11 @@ private:
   NewsChargeItemVoPtr payingItem;
   bool orderPending_ = false;
   int64_t signOpenedDay_ = -1;
+  /// The calendar cell the stamp plays on.
+  int pendingStamp_ = -1;
+  rt::TimerId stampTimer_ = 0;
+  /// Where the stamp stands in the calendar's layout, before it moves onto a cell.
+  double stampX_ = 0, stampY_ = 0;
   rt::Lifetime alive_;
 };
 

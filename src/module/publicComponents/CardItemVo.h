@@ -38,4 +38,12 @@ public:
   std::vector<TitleDescribeItemRendererVoPtr> skillDescribeList() const;
 };
 
+/// The items as a list's data: one value per view object, in order; none gives an empty array.
+inline rt::Value valuesOf(const CardItemVoList& list) {
+  rt::Value out = rt::Value::array();
+  if (list)
+    for (const auto& vo : *list) out.push(rt::Value(vo));
+  return out;
+}
+
 }  // namespace tarvek

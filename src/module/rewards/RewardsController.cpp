@@ -2,10 +2,12 @@
 
 #include "container/ControllerContainer.h"
 #include "container/WindowContainer.h"
+#include "module/cardGroup/CardGroupController.h"
 #include "module/main/MainController.h"
 #include "module/consts/Consts.h"
 #include "module/rewards/RewardsConfig.h"
 #include "module/rewards/RewardsType.h"
+#include "module/store/StoreController.h"
 #include "module/unlock/UnlockController.h"
 #include "runtime/core/Trace.h"
 #include "util/ModelManager.h"
@@ -147,9 +149,20 @@ RewardsController::RewardsController(orvel::ICommand* cmd, orvel::IData* gameDat
     else
       next.execute();
   };
-  // The deck check and the shop's card reveal are not built yet: each goes on at once.
-  neighbours_.deckCheck = [](const rt::Handler& next) { next.execute(); };
-  neighbours_.cardReveal = [](const CardItemVoList&, const rt::Handler& next) { next.execute(); };
+  // The deck alerts of a level rise; without the deck overview (a module test) none.
+  neighbours_.deckCheck = [this](const rt::Handler& next) {
+    if (auto* decks = controllerContainer ? controllerContainer->cardGroupController : nullptr)
+      decks->checkLevelChange(next);
+    else
+      next.execute();
+  };
+  // The shop's card reveal; without the shop (a module test) it goes on at once.
+  neighbours_.cardReveal = [this](const CardItemVoList& cards, const rt::Handler& next) {
+    if (auto* store = controllerContainer ? controllerContainer->storeController : nullptr)
+      store->starFrameShow(cards, next);
+    else
+      next.execute();
+  };
 }
 
 RewardsItemVoList RewardsController::getList(const rt::Value& rewards, bool isHandleCoins) {

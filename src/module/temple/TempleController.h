@@ -1,16 +1,62 @@
 #pragma once
+// The temple: musing for runes, picking them up, the chip counts, the chip exchange and the chip shop.
+#include <vector>
+
 #include "container/ModuleController.h"
-#include "runtime/core/Trace.h"
+#include "module/temple/ChipItemVo.h"
+#include "module/temple/TempleModel.h"
+#include "module/temple/TempleView.h"
+#include "runtime/core/Lifetime.h"
+#include "runtime/core/Value.h"
+
+namespace rt {
+class Event;
+}
+
+namespace ulvar {
+struct ListClickEvent;
+}
 
 namespace tarvek {
 
-/// The temple.
 class TempleController : public ModuleController {
 public:
-  using ModuleController::ModuleController;
+  TempleController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows,
+                   ResourceContainer* resources, ControllerContainer* controllers);
 
-  /// Opens its screen (a page or a pop-up).
-  virtual void showWindow() { rt::trace("temple: the temple is not built yet"); }
+  /// Loads the temple and shows or refills its page.
+  virtual void showWindow();
+
+  TempleView& view() { return view_; }
+  TempleModel& model() { return model_; }
+
+private:
+  void fill();
+  void pushPage();
+  void chipsReplied(const rt::Value& reply, const rt::Value& param);
+  void slotTapped(ulvar::ListClickEvent* click);
+  void museTapped();
+  void pickUpTapped();
+  void pickedUp();
+  void resultTapped();
+
+  void showExchange();
+  void pushExchange();
+  void exchangeRowTapped(ulvar::ListClickEvent* click);
+  void exchangeSelected();
+  void exchangeTapped();
+  void exchanged();
+
+  void showChipShop();
+  void buyTapped(double box, double ten);
+  void bought();
+  void closeChipShop();
+
+  TempleModel model_;
+  TempleView view_;
+  std::vector<ChipItemVo> boxes_;
+  rt::Value purchase_;
+  rt::Lifetime alive_;
 };
 
 }  // namespace tarvek

@@ -20,6 +20,8 @@
 #include "module/guide/GuideController.h"
 #include "module/guide/GuideEvent.h"
 #include "module/main/MainWorld.h"
+#include "layouts/module/cardGroup/CardGroupUI.h"
+#include "module/cardGroup/CardGroupController.h"
 #include "module/map/MapController.h"
 #include "module/stageInfo/StageInfoController.h"
 #include "module/story/StoryController.h"
@@ -416,6 +418,12 @@ TEST_F(MapScreens, TheStageListButtonsAndTheTutorialsDragLocks) {
   ASSERT_TRUE(driver.tap(*stages()->btn_hero));
   EXPECT_EQ(controllers().unlockController->getClickState("BTN_MAIN_GENERAL"), 3);
   EXPECT_FALSE(stages()->frame_general->visible());
+  // The generals' button led to the deck overview; back from it to the stage list.
+  auto& decks = controllers().cardGroupController->view().window();
+  ASSERT_TRUE(waitFor([&] { return decks.ui() && decks.window()->parent() && settled(); }));
+  mainWindow().goBack();
+  ASSERT_TRUE(waitFor([&] { return onTop(stages()) && settled(); }));
+  driver.frame(3);
   bool heard = false;
   windows().getAlertWindowLayer()->addEventListener(tarvek::GuideEvent::RETURN_MAIN, [&](rt::Event&) { heard = true; });
   ASSERT_TRUE(driver.tap(*stages()->btn_top_page));

@@ -13,10 +13,15 @@
 #include "data/VipData.h"
 #include "layouts/module/menu/MenuUI.h"
 #include "layouts/module/chat/ChatUI.h"
+#include "layouts/module/luckyTable/LuckyTableUI.h"
+#include "layouts/module/store/StoreUI.h"
 #include "module/chat/ChatPanel.h"
+#include "module/luckyTable/LuckyTableController.h"
+#include "module/store/StoreController.h"
 #include "module/main/MainWorld.h"
 #include "module/menu/MenuController.h"
 #include "module/news/NewsController.h"
+#include "module/magicTower/MagicTowerController.h"
 #include "module/temple/TempleController.h"
 #include "module/unlock/UnlockController.h"
 #include "support/Screens.h"
@@ -42,6 +47,11 @@ struct Temple : tarvek::TempleController {
   void showWindow() override { ++opened; }
   int opened = 0;
 };
+struct Tower : tarvek::MagicTowerController {
+  using MagicTowerController::MagicTowerController;
+  void showWindow() override { ++opened; }
+  int opened = 0;
+};
 
 class HomePage : public maintest::MainWorld {
 protected:
@@ -49,8 +59,11 @@ protected:
     auto& k = controllers();
     events = std::make_unique<EventsWindow>(nullptr, world->data(), nullptr, nullptr, &k);
     temple = std::make_unique<Temple>(nullptr, nullptr, nullptr, nullptr, &k);
+    tower = std::make_unique<Tower>(nullptr, world->data(), nullptr, nullptr, &k);
     k.newsController = events.get();
     k.templeController = temple.get();
+    realTower = k.magicTowerController;
+    k.magicTowerController = tower.get();
     // Today not signed yet: the page opens the sign-in tab by itself.
     server.answer(2101, testsupport::json(R"({"days": 3, "todaySignFlag": false})"));
     // A fixed sequence: the first wait is 100 frames, then the single bird flies.
@@ -59,6 +72,7 @@ protected:
   ~HomePage() override {
     controllers().newsController = nullptr;
     controllers().templeController = nullptr;
+    controllers().magicTowerController = realTower;
   }
   /// The level-open table with the sign-in calendar (4) and the temple (20) at these levels.
   void openings(int sign, int templeLevel) {
@@ -90,6 +104,8 @@ protected:
   size_t next = 0;
   std::unique_ptr<EventsWindow> events;
   std::unique_ptr<Temple> temple;
+  std::unique_ptr<Tower> tower;
+  tarvek::MagicTowerController* realTower = nullptr;
 };
 
 constexpr int kShowChain[] = {911, 1001, 2101, 2901, 500, 901};
@@ -173,17 +189,27 @@ TEST_F(HomePage, EveryGatedButtonOpensItsScreenOnlyFromItsLevel) {
   struct Case {
     const char* button;
     int gate;
-    const char* opens;  // the start of the trace line of what opens; nullptr: the temple
+    const char* opens;  // the start of the trace line of what opens; nullptr: a built screen
   };
   const Case cases[] = {
-      {"btn_lucky_table", 4, "lucky table:"},
       {"btn_competition", 7, "competition: the competition screens are not built yet: TYPE_RANK_FIGHT"},
       {"btn_learn_fight", 6, "competition: the competition screens are not built yet: TYPE_LEARN_FIGHT"},
       {"btn_army_battle", 10, "competition: the competition screens are not built yet: TYPE_ARMY_BATTLE"},
-      {"btn_magic_tower", 30, "magic tower:"},
+      {"btn_magic_tower", 30, nullptr},
       {"btn_strength", 1, "strengthen laboratory:"},
-      {"btn_shop", 40, "store:"},
       {"btn_temple", 20, nullptr},
+      // Last: each covers the home page (the wheel is closed again after it).
+      {"btn_lucky_table", 4, nullptr},
+      {"btn_shop", 40, nullptr},
+  };
+  // The windows of the last two, by their button.
+  auto windowOf = [&](const std::string& button) -> bool {
+    if (button == "btn_lucky_table") {
+      auto* wheel = controllers().luckyTableController->view().window().ui();
+      return wheel && wheel->stage();
+    }
+    if (button == "btn_shop") return controllers().storeController->view().page().ui() != nullptr;
+    return false;
   };
   rt::Value rows = rt::Value::array();
   for (const Case& c : cases) rows.push(rt::Value::object({{"type", c.gate}, {"level", 12}, {"describe", "开放"}}));
@@ -191,11 +217,15 @@ TEST_F(HomePage, EveryGatedButtonOpensItsScreenOnlyFromItsLevel) {
   openMain();
   auto tapAndSee = [&](const Case& c) {
     const size_t from = lines.size();
-    const int temples = temple->opened;
+    const int temples = temple->opened, towers = tower->opened;
     auto* control = driver.find(c.button);
     EXPECT_TRUE(control && driver.tap(*control)) << "tapped";
     driver.frame(2);
-    if (!c.opens) return temple->opened > temples;
+    if (!c.opens) {
+      waitFor([&] { return !loader().isShowing() && server.idle(); });
+      if (c.gate == 30) return tower->opened > towers;
+      return windowOf(c.button) || temple->opened > temples;
+    }
     for (size_t i = from; i < lines.size(); ++i)
       if (lines[i].rfind(c.opens, 0) == 0) return true;
     return false;
@@ -214,6 +244,7 @@ TEST_F(HomePage, EveryGatedButtonOpensItsScreenOnlyFromItsLevel) {
     SCOPED_TRACE(c.button);
     EXPECT_TRUE(tapAndSee(c)) << "opens from its level";
     EXPECT_FALSE(alerts().alertShowing());
+    if (windowOf("btn_lucky_table")) driver.tap(*controllers().luckyTableController->view().window().ui()->btn_close);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "layouts/module/news/NewsCoinItemRendererUI.h"
 #include "layouts/module/news/NewsUI.h"
 #include "module/main/MainWorld.h"
+#include "module/news/NewsWorld.h"
 #include "module/news/NewsController.h"
 #include "module/news/NewsModel.h"
 #include "module/unlock/UnlockController.h"
@@ -30,7 +31,7 @@ using tarvek::NewsChargeItemVo;
 using tarvek::module::news::NewsChargeItemRendererUI;
 using tarvek::module::news::NewsUI;
 
-constexpr int kSignedIn = 1709629623;  // 2024-03-05 09:07:03 UTC
+using newstest::kSignedIn;
 
 /// The platform's pay operation as a record of its arguments.
 struct RecordingPlatform : tarvek::PlatformInterface {
@@ -50,45 +51,15 @@ struct RecordingPlatform : tarvek::PlatformInterface {
   std::vector<Pay> pays;
 };
 
-class EventsWindow : public maintest::MainWorld {
+class EventsWindow : public newstest::NewsWorld {
 protected:
-  EventsWindow() { server.answer(30, rt::Value(kSignedIn)); }
-
-  tarvek::NewsController& news() { return *controllers().newsController; }
-  NewsUI* window() { return news().view().page().ui(); }
-  bool shown() {
-    return window() && mainWindow().shownRecord() && mainWindow().shownRecord()->window.get() == window() &&
-           !loader().isShowing() && server.idle();
-  }
-  /// Opens the window through an entry operation and returns the codes of the open chain it sent.
-  std::vector<int> open(void (tarvek::NewsController::*entry)()) {
-    const size_t before = server.requests().size();
-    (news().*entry)();
-    EXPECT_TRUE(waitFor([&] { return shown(); }));
-    frame();
-    std::vector<int> out;
-    for (int code : codesFrom(before))
-      if (code == 3901 || code == 2011 || code == 4001) out.push_back(code);
-    return out;
-  }
-  /// Back on the home page with its own show chain over.
-  void home() {
-    mainWindow().goToTop();
-    ASSERT_TRUE(waitFor([&] { return homeShown() && !loader().isShowing() && server.idle(); }));
-    loop.runUntil([] { return false; }, 100);
-  }
-  tarvek::NewsData& store() { return *world->data()->getSubData<tarvek::NewsData>(); }
-  tarvek::TimeData& clock() { return *world->data()->getSubData<tarvek::TimeData>(); }
   int eventsRecords() {
     int n = 0;
     for (const auto& r : mainWindow().windowList()) n += r->window.get() == window();
     return n;
   }
   std::vector<NewsChargeItemRendererUI*> chargeRows() {
-    std::vector<NewsChargeItemRendererUI*> out;
-    for (const auto& r : window()->item_charge->list_diamonds->items())
-      if (r->parent() && r->visible()) out.push_back(dynamic_cast<NewsChargeItemRendererUI*>(r.get()));
-    return out;
+    return rowsOf<NewsChargeItemRendererUI>(*window()->item_charge->list_diamonds);
   }
 };
 

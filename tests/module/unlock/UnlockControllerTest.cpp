@@ -297,6 +297,7 @@ TEST_F(Unlocks, ALevelUpAnnouncesWhatItOpenedOneAfterTheOtherThenRunsDone) {
   screens::save(*stage, "unlock_announce_1_shop_dialog");
   shown.push_back("dialog " + std::to_string(dialog().clip_big->frame()));
   // Try-it opens the shop, then the dialog closes and the next shows over it.
+  const size_t shopRequests = server.requestsOf(1001).size();
   ASSERT_TRUE(driver.tap(*dialog().btn_taste));
   driver.frame(3);
   ASSERT_TRUE(dialog.showing());
@@ -317,9 +318,8 @@ TEST_F(Unlocks, ALevelUpAnnouncesWhatItOpenedOneAfterTheOtherThenRunsDone) {
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[2], "text 签到功能开放");
   EXPECT_NE(shown[0], shown[1]) << "the shop's and the tower's icons";
-  bool traced = false;
-  for (const auto& l : lines) traced = traced || l.find("store: the shop") != std::string::npos;
-  EXPECT_TRUE(traced) << "try-it called the shop's showWindow";
+  EXPECT_TRUE(waitFor([&] { return server.requestsOf(1001).size() > shopRequests; }))
+      << "try-it called the shop's showWindow";
 }
 
 TEST_F(Unlocks, ASecondLevelUpBeforeTheAnnouncementsReplacesTheListAndNoLevelChangeIsDoneAtOnce) {
@@ -365,7 +365,7 @@ TEST_F(Unlocks, EveryAnnouncedFeatureShowsItsIconOrTextAndTryItOpensItsScreen) {
   };
   const Case cases[] = {
       {6, 0, "", "learn fight:"},  {7, 1, "", "rank fight:"},   {10, 2, "", "army battle:"},
-      {30, 3, "", "magic tower:"}, {20, 4, "", "temple:"},      {40, 5, "", "store:"},
+      {30, 3, "", ""},             {20, 4, "", ""},             {40, 5, "", ""},
       {1, 6, "", "strength:"},     {2, 7, "", "beauty:"},       {5, -1, "好友功能开放", ""},
       {9, -1, "军团功能开放", ""},
   };
@@ -442,6 +442,11 @@ TEST_F(Unlocks, ALevelUpIsAnnouncedAtTheEndOfTheNextRewardSequence) {
   ASSERT_EQ(rewards.view().lastWindow().get(), &rewards.view().levelUpWindow());
   EXPECT_EQ(rewards.view().levelUpWindow().label_level->text(), "5");
   driver.tapAt(320, 800);
+  next();
+  // The deck's alert comes before the caller's done: level 5 opened a card slot.
+  ASSERT_TRUE(alerts().alertShowing());
+  EXPECT_EQ(alerts().queue().front().text, "新的武将位开放了，可上阵更多武将。");
+  alerts().tap();
   next();
   EXPECT_EQ(log, std::vector<std::string>{"done"});
   ASSERT_TRUE(dialog.showing()) << "the shop's announcement";

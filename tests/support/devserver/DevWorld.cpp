@@ -34,6 +34,14 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
   // The corps feature is open to both players, so the social hub leads to the corps page.
   world.setRecord(kNewcomerUid, "unlock", corpsOpen());
   world.setRecord(kVeteranUid, "unlock", corpsOpen());
+  // Today is not signed yet: entering the game signs in and shows the calendar.
+  world.signState() = rt::Value::object({{"days", 3}, {"todaySignFlag", false}});
+  // The card table with the kind of four-star card that the shop's reveal skips (cost 99), which the
+  // ten-pack of the shop brings.
+  rt::Value cards = loadJsonFixture("200.json");
+  cards.push(json(R"({"configId": 8, "name": "木人", "lang": "木人", "star": 4, "starLevelType": 8, "cardType": 1,
+                      "cost": 99, "actionPoint": 2, "modelId": 101, "attacks": [1], "hps": [1], "maxExps": [0]})"));
+  game.answer(200, cards);
   // The returning player is midway through chapter 1, its first stage invaded: the chapter map's invaded battle
   // is played against the server's recorded campaign battle.
   world.campaign(kVeteranUid) = loadJsonFixture("campaign/invaded.json");
@@ -47,6 +55,10 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
       // A robber is at large: the home page shows its thief notice, which opens the arrest warrants.
       loop.setTimeout(1000, [this] {
         game.push(tarvek::GameCommand::ROBBER_NOTIFY, rt::Value::object({{"robberAppear", true}}));
+      });
+      // The devil god invades once the home page is up, so its box shows.
+      loop.setTimeout(1500, [this] {
+        game.push(tarvek::GameCommand::ROCKY_NOTIFY, rt::Value::object({{"isInvade", true}}));
       });
     }
     FakeGameServer::Reply reply;

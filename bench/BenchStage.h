@@ -1,0 +1,44 @@
+#pragma once
+// What the display benchmarks stand on: the registered face, a stage on a virtual clock with the kit started
+// over its main sprite, and the named packages of the build's assets loaded.
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "BuildSettings.h"
+#include "runtime/assets/ClassDomain.h"
+#include "runtime/core/Loop.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/text/FontRegistry.h"
+#include "ulvar/App.h"
+#include "ulvar/embed.h"
+
+namespace benchsupport {
+
+struct BenchStage {
+  /// packages: names of assets/NAME.pkg.
+  explicit BenchStage(std::initializer_list<const char*> packages = {}) {
+    static const bool font = rt::FontRegistry::instance().registerFontFile(
+        ulvar::embed::kFace, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+    (void)font;
+    stage->addChild(main);
+    ulvar::App::reset();
+    ulvar::App::init(*main);
+    for (const char* pkg : packages) {
+      bool loaded = false;
+      rt::ClassDomain::program().loadFile(std::string(build::binaryDir) + "/assets/" + pkg + ".pkg",
+                                          [&](bool ok, const std::string&) { loaded = ok; });
+      for (int i = 0; i < 10 && !loaded; ++i) loop.advance(34);
+    }
+  }
+  ~BenchStage() { ulvar::App::reset(); }
+  BenchStage(const BenchStage&) = delete;
+  BenchStage& operator=(const BenchStage&) = delete;
+
+  rt::Loop loop{rt::Loop::ClockKind::Virtual};
+  rt::StagePtr stage = rt::Stage::create();
+  std::shared_ptr<rt::Sprite> main = std::make_shared<rt::Sprite>();
+};
+
+}  // namespace benchsupport

@@ -1,0 +1,127 @@
+// The deck's level-up bookkeeping: the keys lit by a rise, and at the end of the reward pop-ups the alerts of
+// what opened (rune slots, groups, card slots), the caller's done, the tutorial lists and the new features.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "layouts/module/alert/NewActiveAlertUI.h"
+#include "module/alert/AlertView.h"
+#include "module/cardGroup/DeckWorld.h"
+#include "module/rewards/RewardsController.h"
+#include "module/unlock/UnlockController.h"
+
+namespace decktest {
+namespace {
+
+constexpr const char* kRuneText = "新的锦囊位开放了，可上阵更多锦囊。";
+constexpr const char* kGroupText = "新的卡组开放了，可配置更多武将组合。";
+constexpr const char* kCardText = "新的武将位开放了，可上阵更多武将。";
+
+class DeckLevelChange : public DeckWorld {
+protected:
+  /// Signs in at level 3 with the tutorial lists already started.
+  void openWithGuides(const char* started) {
+    fake->setRecord(kAccount, "guide", testsupport::json(started));
+    loadPackage(std::string(build::binaryDir) + "/assets/alert.pkg");
+    openAt(3);
+  }
+  tarvek::UnlockController& unlock() { return *controllers().unlockController; }
+  void levelUpTo(int level) {
+    server.push(-2600, rt::Value::object({{"level", level}}));
+    ASSERT_TRUE(waitFor([&] { return mainWindow().getNowLevel() == level; }));
+    settle();
+  }
+  bool started(const std::string& list) {
+    const rt::Value& l = controllers().guideContriller->guideTypeList();
+    for (size_t i = 0; i < l.length(); ++i)
+      if (l[i].toString() == list) return true;
+    return false;
+  }
+  rt::Handler note(const std::string& what) {
+    return rt::Handler([this, what] { log.push_back(what); });
+  }
+  /// Taps every text alert away, noting its text, until none shows.
+  void tapAlerts() {
+    for (int i = 0; i < 20 && alerts().alertShowing(); ++i) {
+      log.push_back(alerts().queue().front().text);
+      alerts().tap();
+      driver.frame(3);
+    }
+  }
+  std::vector<std::string> log;
+};
+
+TEST_F(DeckLevelChange, ARiseLightsTheKeysOfWhatOpenedAndSavesOnce) {
+  openWithGuides(R"(["fightguide","mapguide","firstFightOver","secondLevelOver"])");
+  const size_t from = server.requests().size();
+  levelUpTo(20);
+  EXPECT_EQ(decks().recordedOldLevel(), 3);
+  EXPECT_EQ(decks().recordedNewLevel(), 20);
+  for (auto [key, state] : {std::pair{"BTN_MAIN_GENERAL", 2}, {"BTN_GENERAL_GROUP_2", 2}, {"BTN_GENERAL_GROUP_3", 2},
+                            {"BTN_GENERAL_GROUP_4", 1}})
+    EXPECT_EQ(unlock().getClickState(key), state) << key;
+  std::vector<rt::Value> writes;
+  const auto& sent = server.requests();
+  for (size_t i = from; i < sent.size(); ++i)
+    if (sent[i].code == 802 && sent[i].args["type"].toString() == "unlock") writes.push_back(sent[i].args["content"]);
+  // The feature unlocks save their own list first; the three keys go in one write after it.
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_EQ(writes[1]["BTN_GENERAL_GROUP_3"].toInt32(), 2);
+  EXPECT_EQ(writes[0]["BTN_GENERAL_GROUP_3"].toInt32(), 1);
+}
+
+TEST_F(DeckLevelChange, AtTheEndOfTheRewardsTheAlertsComeRuneGroupCardThenDoneTutorialAndNewFeatures) {
+  openWithGuides(R"(["fightguide","mapguide"])");
+  levelUpTo(20);
+  auto& rewards = *controllers().rewardsController;
+  auto& dialog = alerts().view().newActiveAlert;
+  const auto gold = tarvek::RewardsController::getList(testsupport::json(R"({"consumes":[{"term":1,"amount":5}]})"), true);
+  rewards.showWindow(gold, note("done"));
+  auto next = [&] {
+    driver.advance(500);
+    driver.frame(3);
+  };
+  next();
+  driver.tapAt(320, 800);  // the gold card
+  next();
+  ASSERT_EQ(rewards.view().lastWindow().get(), &rewards.view().levelUpWindow());
+  driver.tapAt(320, 800);
+  next();
+  ASSERT_TRUE(alerts().alertShowing());
+  driver.screenshot("deck_level_up_alert");
+  tapAlerts();
+  EXPECT_EQ(log, (std::vector<std::string>{kRuneText, kGroupText, kCardText, "done"}));
+  EXPECT_TRUE(started("firstFightOver"));
+  EXPECT_FALSE(started("secondLevelOver")) << "only when the first list has run before";
+  ASSERT_TRUE(dialog.showing()) << "the new features come last";
+}
+
+TEST_F(DeckLevelChange, WithoutARiseOnlyDoneRunsAndARiseThatOpensNothingStillTriesTheTutorial) {
+  openWithGuides(R"(["fightguide","mapguide","firstFightOver"])");
+  decks().checkLevelChange(note("no rise"));
+  EXPECT_EQ(log, std::vector<std::string>{"no rise"});
+  EXPECT_FALSE(alerts().alertShowing());
+  EXPECT_FALSE(started("secondLevelOver"));
+  levelUpTo(4);  // opens no slot, group or rune slot
+  decks().checkLevelChange(note("rise"));
+  EXPECT_EQ(log, (std::vector<std::string>{"no rise", "rise"}));
+  EXPECT_FALSE(alerts().alertShowing());
+  EXPECT_TRUE(started("secondLevelOver")) << "firstFightOver ran before and the hero is at level 3 or more";
+}
+
+TEST_F(DeckLevelChange, ASecondCheckWhileTheAlertsShowKeepsBothDonesInCallOrder) {
+  openWithGuides(R"(["fightguide","mapguide","firstFightOver","secondLevelOver"])");
+  levelUpTo(15);  // card slots and group 2 open; the VIP level had opened rune slot 3
+  decks().checkLevelChange(note("first"));
+  ASSERT_TRUE(alerts().alertShowing());
+  decks().checkLevelChange(note("second"));
+  tapAlerts();
+  // The queue is shown from its end: the group text of the second call comes before the first's card text.
+  EXPECT_EQ(log, (std::vector<std::string>{kGroupText, kGroupText, kCardText, kCardText, "first", "second"}));
+  log.clear();
+  tapAlerts();
+  EXPECT_TRUE(log.empty()) << "each done ran once";
+}
+
+}  // namespace
+}  // namespace decktest

@@ -1,0 +1,78 @@
+// The events window's stateful answers: signing in today, taking level rewards and exchanging gift codes.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/core/Json.h"
+#include "support/FixtureWorld.h"
+#include "support/TestSupport.h"
+
+namespace testsupport {
+
+namespace {
+using Reply = FakeGameServer::Reply;
+using Request = FakeGameServer::Request;
+
+/// The content a fixture of the folder starts the state with; null when it has none.
+rt::Value startState(const std::string& folder, const std::string& name) {
+  std::ifstream in(folder.empty() ? fixturePath(name) : (std::filesystem::path(folder) / name).string());
+  std::stringstream text;
+  text << in.rdbuf();
+  auto v = text.str().empty() ? std::nullopt : rt::parseJson(text.str(), name);
+  return v ? *v : rt::Value::null();
+}
+
+Reply answered(rt::Value content, int errorNo = 0) {
+  Reply r;
+  r.content = std::move(content);
+  r.errorNo = errorNo;
+  return r;
+}
+}  // namespace
+
+void FixtureWorld::answerNews(const std::string& folder) {
+  signState_ = startState(folder, "2101.json");
+  if (!signState_.isObject()) signState_ = rt::Value::object({{"days", 0}, {"todaySignFlag", false}});
+  levelRewardsTaken_ = startState(folder, "911.json");
+  if (!levelRewardsTaken_.isArray()) levelRewardsTaken_ = rt::Value::array();
+
+  server.answer(2101, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
+    return answered(rt::Value::object(
+        {{"days", signState_["days"].toInt32()}, {"todaySignFlag", signState_["todaySignFlag"].toBoolean()}}));
+  }));
+  // Signing twice a day changes nothing.
+  server.answer(2102, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
+    if (!signState_["todaySignFlag"].toBoolean()) {
+      signState_.set("days", signState_["days"].toInt32() + 1);
+      signState_.set("todaySignFlag", true);
+    }
+    return answered(rt::Value::null());
+  }));
+
+  server.answer(911, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
+    rt::Value copy = rt::Value::array();
+    for (size_t i = 0; i < levelRewardsTaken_.length(); ++i) copy.push(levelRewardsTaken_.at(i));
+    return answered(copy);
+  }));
+  server.answer(912, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
+    const int32_t id = req.args["configId"].toInt32();
+    bool taken = false;
+    for (size_t i = 0; i < levelRewardsTaken_.length(); ++i) taken = taken || levelRewardsTaken_.at(i).toInt32() == id;
+    if (!taken) levelRewardsTaken_.push(id);
+    return answered(rt::Value::null());
+  }));
+
+  server.answer(4101, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
+    const std::string code = req.args["code"].toString();
+    if (code == kGiftCode) {
+      const int errorNo = giftCodeTaken_ ? 4103 : 0;
+      giftCodeTaken_ = true;
+      return answered(rt::Value::null(), errorNo);
+    }
+    if (code == kUsedGiftCode) return answered(rt::Value::null(), 4101);
+    if (code == kExpiredGiftCode) return answered(rt::Value::null(), 4102);
+    return answered(rt::Value::null(), 4100);
+  }));
+}
+
+}  // namespace testsupport
