@@ -344,25 +344,54 @@ public:
       case kVectorDouble: return numberVector(marker);
       case kVectorObject: return objectVector();
       case kDictionary: return dictionary();
-      default: fail("unknown marker " + std::to_string(marker), at);
+      default: unknownMarker(marker, at);
     }
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void unknownMarker(uint8_t marker, size_t at) {
+    fail("unknown marker " + std::to_string(marker), at);
   }
 
   size_t offset() const { return static_cast<size_t>(p_ - base_); }
 
 private:
-  [[noreturn]] void fail(const std::string& what, size_t at) {
+  // Failures are built out of line, so the paths that read well-formed bodies stay short.
+  [[noreturn, gnu::cold, gnu::noinline]] void fail(const std::string& what, size_t at) {
     throw DecodeError{what + " at offset " + std::to_string(at)};
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void truncated(const char* what) {
+    fail(std::string("truncated ") + what, offset());
   }
 
   size_t remaining() const { return static_cast<size_t>(end_ - p_); }
 
   uint8_t byte(const char* what) {
-    if (p_ >= end_) fail(std::string("truncated ") + what, offset());
+    if (p_ >= end_) [[unlikely]]
+      truncated(what);
     return *p_++;
   }
 
   uint32_t u29(const char* what) {
+    if (remaining() >= 4) [[likely]] {
+      // All four bytes it may take are there: no check per byte.
+      uint32_t v = p_[0];
+      if (!(v & 0x80)) {
+        p_ += 1;
+        return v;
+      }
+      v = ((v & 0x7F) << 7) | (p_[1] & 0x7F);
+      if (!(p_[1] & 0x80)) {
+        p_ += 2;
+        return v;
+      }
+      v = (v << 7) | (p_[2] & 0x7F);
+      if (!(p_[2] & 0x80)) {
+        p_ += 3;
+        return v;
+      }
+      v = (v << 8) | p_[3];
+      p_ += 4;
+      return v;
+    }
     uint32_t v = 0;
     for (int i = 0; i < 3; ++i) {
       uint8_t b = byte(what);
@@ -373,7 +402,8 @@ private:
   }
 
   double dbl(const char* what) {
-    if (remaining() < 8) fail(std::string("truncated ") + what, offset());
+    if (remaining() < 8) [[unlikely]]
+      truncated(what);
     uint64_t bits = 0;
     for (int i = 0; i < 8; ++i) bits = (bits << 8) | p_[i];
     p_ += 8;
@@ -384,36 +414,48 @@ private:
 
   // A count read from the wire: within the limit, and each item needs at least perItem bytes that are there.
   void checkCount(size_t n, size_t perItem, const char* what, size_t at) {
+    if (n > limits_.maxLength || (perItem && n > remaining() / perItem)) [[unlikely]]
+      badCount(n, what, at);
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void badCount(size_t n, const char* what, size_t at) {
     if (n > limits_.maxLength)
       fail(std::string(what) + " length " + std::to_string(n) + " over the limit " +
                std::to_string(limits_.maxLength),
            at);
-    if (perItem && n > remaining() / perItem)
-      fail(std::string(what) + " length " + std::to_string(n) + " runs past the end", at);
+    fail(std::string(what) + " length " + std::to_string(n) + " runs past the end", at);
   }
 
   size_t budget() const { return limits_.maxBuilt - built_; }
 
   void charge(size_t bytes, size_t at) {
-    if (bytes > budget())
-      fail("value builds more than the limit of " + std::to_string(limits_.maxBuilt) + " bytes", at);
+    if (bytes > budget()) [[unlikely]]
+      overBudget(at);
     built_ += bytes;
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void overBudget(size_t at) {
+    fail("value builds more than the limit of " + std::to_string(limits_.maxBuilt) + " bytes", at);
   }
 
   // Each text is read once; references to it share that copy.
+  // Most texts in a reply are references (member names above all), so that path is kept small.
   SharedString string(const char* what) {
     size_t at = offset();
     uint32_t u = u29(what);
     if (!(u & 1)) {
       uint32_t index = u >> 1;
-      if (index >= strings_.size())
-        fail(std::string(what) + " reference " + std::to_string(index) + " out of range (" +
-                 std::to_string(strings_.size()) + " strings)",
-             at);
+      if (index >= strings_.size()) [[unlikely]]
+        badStringRef(index, what, at);
       return strings_[index];
     }
-    size_t n = u >> 1;
-    if (n == 0) return SharedString();
+    if (u == 1) return SharedString();
+    return newString(u >> 1, what, at);
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void badStringRef(uint32_t index, const char* what, size_t at) {
+    fail(std::string(what) + " reference " + std::to_string(index) + " out of range (" +
+             std::to_string(strings_.size()) + " strings)",
+         at);
+  }
+  [[gnu::noinline]] SharedString newString(size_t n, const char* what, size_t at) {
     checkCount(n, 1, what, at);
     charge(kTextCost + n, at);
     strings_.emplace_back(std::string_view(reinterpret_cast<const char*>(p_), n));
@@ -469,7 +511,8 @@ private:
     pending_.emplace_back(std::move(name), std::move(v));
   }
 
-  Value xml(uint8_t marker) {
+  // The kinds replies rarely hold stay out of line, which keeps value()'s frame small.
+  [[gnu::noinline]] Value xml(uint8_t marker) {
     size_t at = offset();
     uint32_t n;
     Value ref;
@@ -482,7 +525,7 @@ private:
     return v;
   }
 
-  Value date() {
+  [[gnu::noinline]] Value date() {
     size_t at = offset();
     uint32_t unused;
     Value ref;
@@ -492,7 +535,7 @@ private:
     return v;
   }
 
-  Value bytes() {
+  [[gnu::noinline]] Value bytes() {
     size_t at = offset();
     uint32_t n;
     Value ref;
@@ -514,8 +557,9 @@ private:
     checkCount(n, 1, "array", at);
     Nest nest(*this, at);
     charge(kNodeCost + sizeof(Array), at);
-    auto a = makeNode<Array>();
-    Value v(a);
+    auto node = makeNode<Array>();
+    Array* a = node.get();
+    Value v(std::move(node));  // one count, no copy of the pointer
     size_t self = enter(v, kArray, true);
     size_t start = pending_.size();
     for (;;) {
@@ -565,11 +609,12 @@ private:
     // traits_ may grow while members are read, so it is read by index only.
     size_t sealedCount = traits_[traitsIndex].sealed.size();
     charge(kNodeCost + sizeof(Object) + sealedCount * sizeof(SharedString), at);
-    auto o = makeNode<Object>();
+    auto node = makeNode<Object>();
+    Object* o = node.get();
     o->className = traits_[traitsIndex].className;
     o->sealed = traits_[traitsIndex].sealed;
     o->dynamic = traits_[traitsIndex].dynamic;
-    Value v(o);
+    Value v(std::move(node));
     size_t self = enter(v, kObject, true);
     // The members go straight into the vector the object keeps.
     std::vector<Member> items;
@@ -616,7 +661,7 @@ private:
     return v;
   }
 
-  Value numberVector(uint8_t marker) {
+  [[gnu::noinline]] Value numberVector(uint8_t marker) {
     const char* what = kindName(marker);
     size_t at = offset();
     uint32_t n;
@@ -638,12 +683,12 @@ private:
       if (marker == kVectorInt) a->dense.emplace_back(static_cast<int>(static_cast<int32_t>(w)));
       else a->dense.emplace_back(static_cast<unsigned>(w));
     }
-    Value v(a);
+    Value v(std::move(a));
     enter(v, marker, false);
     return v;
   }
 
-  Value objectVector() {
+  [[gnu::noinline]] Value objectVector() {
     size_t at = offset();
     uint32_t n;
     Value ref;
@@ -653,8 +698,9 @@ private:
     checkCount(n, 1, "object vector", at);
     Nest nest(*this, at);
     charge(kNodeCost + sizeof(Array) + n * kSlotCost, at);
-    auto a = makeNode<Array>();
-    Value v(a);
+    auto node = makeNode<Array>();
+    Array* a = node.get();
+    Value v(std::move(node));  // one count, no copy of the pointer
     size_t self = enter(v, kVectorObject, true);
     a->dense.reserve(n);
     for (uint32_t i = 0; i < n; ++i) a->dense.push_back(value());
@@ -671,7 +717,7 @@ private:
     return SharedString(std::move(*text));
   }
 
-  Value dictionary() {
+  [[gnu::noinline]] Value dictionary() {
     size_t at = offset();
     uint32_t n;
     Value ref;
@@ -680,8 +726,9 @@ private:
     checkCount(n, 2, "dictionary", at);
     Nest nest(*this, at);
     charge(kNodeCost + sizeof(Object), at);
-    auto o = makeNode<Object>();
-    Value v(o);
+    auto node = makeNode<Object>();
+    Object* o = node.get();
+    Value v(std::move(node));
     size_t self = enter(v, kDictionary, true);
     size_t start = pending_.size();
     for (uint32_t i = 0; i < n; ++i) {
