@@ -465,13 +465,21 @@ private:
 
   // Resolves a reference to a value of the marker's kind, or says the value is inline (the rest of the U29 in *rest).
   bool objectRef(uint8_t marker, size_t at, uint32_t* rest, Value* out) {
-    const char* what = kindName(marker);
-    uint32_t u = u29(what);
+    // The kind's name is only needed when the U29 may be cut short.
+    uint32_t u = u29(remaining() >= 4 ? "" : kindName(marker));
     if (u & 1) {
       *rest = u >> 1;
       return false;
     }
     uint32_t index = u >> 1;
+    // Values are reference counted: a cycle would never be freed, so a body may not nest an object in itself.
+    if (index >= entries_.size() || entries_[index].marker != marker || entries_[index].open) [[unlikely]]
+      badObjectRef(marker, index, at);
+    *out = entries_[index].value;
+    return true;
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void badObjectRef(uint8_t marker, uint32_t index, size_t at) {
+    const char* what = kindName(marker);
     if (index >= entries_.size())
       fail(std::string(what) + " reference " + std::to_string(index) + " out of range (" +
                std::to_string(entries_.size()) + " objects)",
@@ -479,11 +487,7 @@ private:
     const Entry& e = entries_[index];
     if (e.marker != marker)
       fail(std::string(what) + " reference " + std::to_string(index) + " names a value of kind " + kindName(e.marker), at);
-    // Values are reference counted: a cycle would never be freed, so a body may not nest an object in itself.
-    if (e.open)
-      fail(std::string(what) + " reference " + std::to_string(index) + " to an object that contains it", at);
-    *out = e.value;
-    return true;
+    fail(std::string(what) + " reference " + std::to_string(index) + " to an object that contains it", at);
   }
 
   // Enters a value in the object table; open ones are still being read.
