@@ -312,9 +312,9 @@ public:
   Decoder(const uint8_t* data, size_t size, const Limits& limits)
       : base_(data), p_(data), end_(data + size), limits_(limits) {
     // Tables sized for the body at once: growing them by doubling copies them and churns the heap.
-    const size_t guess = std::min<size_t>(size / 32, 1u << 16);
-    entries_.reserve(guess);
-    strings_.reserve(guess);
+    // Nodes come denser than texts: records hold small lists and objects of a few bytes each.
+    entries_.reserve(std::min<size_t>(size / 20, 1u << 16));
+    strings_.reserve(std::min<size_t>(size / 32, 1u << 16));
     pending_.reserve(64);
   }
 
@@ -492,7 +492,7 @@ private:
 
   // Enters a value in the object table; open ones are still being read.
   size_t enter(const Value& v, uint8_t marker, bool open) {
-    entries_.push_back({v, marker, open});
+    entries_.emplace_back(v, marker, open);
     return entries_.size() - 1;
   }
 
@@ -748,6 +748,7 @@ private:
   }
 
   struct Entry {
+    Entry(const Value& v, uint8_t m, bool o) : value(v), marker(m), open(o) {}
     Value value;
     uint8_t marker;
     bool open;
