@@ -312,9 +312,9 @@ public:
   Decoder(const uint8_t* data, size_t size, const Limits& limits)
       : base_(data), p_(data), end_(data + size), limits_(limits) {
     // Tables sized for the body at once: growing them by doubling copies them and churns the heap.
-    const size_t guess = std::min<size_t>(size / 32, 1u << 16);
-    entries_.reserve(guess);
-    strings_.reserve(guess);
+    // Nodes come denser than texts: records hold small lists and objects of a few bytes each.
+    entries_.reserve(std::min<size_t>(size / 20, 1u << 16));
+    strings_.reserve(std::min<size_t>(size / 32, 1u << 16));
     pending_.reserve(64);
   }
 
@@ -344,25 +344,54 @@ public:
       case kVectorDouble: return numberVector(marker);
       case kVectorObject: return objectVector();
       case kDictionary: return dictionary();
-      default: fail("unknown marker " + std::to_string(marker), at);
+      default: unknownMarker(marker, at);
     }
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void unknownMarker(uint8_t marker, size_t at) {
+    fail("unknown marker " + std::to_string(marker), at);
   }
 
   size_t offset() const { return static_cast<size_t>(p_ - base_); }
 
 private:
-  [[noreturn]] void fail(const std::string& what, size_t at) {
+  // Failures are built out of line, so the paths that read well-formed bodies stay short.
+  [[noreturn, gnu::cold, gnu::noinline]] void fail(const std::string& what, size_t at) {
     throw DecodeError{what + " at offset " + std::to_string(at)};
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void truncated(const char* what) {
+    fail(std::string("truncated ") + what, offset());
   }
 
   size_t remaining() const { return static_cast<size_t>(end_ - p_); }
 
   uint8_t byte(const char* what) {
-    if (p_ >= end_) fail(std::string("truncated ") + what, offset());
+    if (p_ >= end_) [[unlikely]]
+      truncated(what);
     return *p_++;
   }
 
   uint32_t u29(const char* what) {
+    if (remaining() >= 4) [[likely]] {
+      // All four bytes it may take are there: no check per byte.
+      uint32_t v = p_[0];
+      if (!(v & 0x80)) {
+        p_ += 1;
+        return v;
+      }
+      v = ((v & 0x7F) << 7) | (p_[1] & 0x7F);
+      if (!(p_[1] & 0x80)) {
+        p_ += 2;
+        return v;
+      }
+      v = (v << 7) | (p_[2] & 0x7F);
+      if (!(p_[2] & 0x80)) {
+        p_ += 3;
+        return v;
+      }
+      v = (v << 8) | p_[3];
+      p_ += 4;
+      return v;
+    }
     uint32_t v = 0;
     for (int i = 0; i < 3; ++i) {
       uint8_t b = byte(what);
@@ -373,7 +402,8 @@ private:
   }
 
   double dbl(const char* what) {
-    if (remaining() < 8) fail(std::string("truncated ") + what, offset());
+    if (remaining() < 8) [[unlikely]]
+      truncated(what);
     uint64_t bits = 0;
     for (int i = 0; i < 8; ++i) bits = (bits << 8) | p_[i];
     p_ += 8;
@@ -384,36 +414,48 @@ private:
 
   // A count read from the wire: within the limit, and each item needs at least perItem bytes that are there.
   void checkCount(size_t n, size_t perItem, const char* what, size_t at) {
+    if (n > limits_.maxLength || (perItem && n > remaining() / perItem)) [[unlikely]]
+      badCount(n, what, at);
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void badCount(size_t n, const char* what, size_t at) {
     if (n > limits_.maxLength)
       fail(std::string(what) + " length " + std::to_string(n) + " over the limit " +
                std::to_string(limits_.maxLength),
            at);
-    if (perItem && n > remaining() / perItem)
-      fail(std::string(what) + " length " + std::to_string(n) + " runs past the end", at);
+    fail(std::string(what) + " length " + std::to_string(n) + " runs past the end", at);
   }
 
   size_t budget() const { return limits_.maxBuilt - built_; }
 
   void charge(size_t bytes, size_t at) {
-    if (bytes > budget())
-      fail("value builds more than the limit of " + std::to_string(limits_.maxBuilt) + " bytes", at);
+    if (bytes > budget()) [[unlikely]]
+      overBudget(at);
     built_ += bytes;
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void overBudget(size_t at) {
+    fail("value builds more than the limit of " + std::to_string(limits_.maxBuilt) + " bytes", at);
   }
 
   // Each text is read once; references to it share that copy.
+  // Most texts in a reply are references (member names above all), so that path is kept small.
   SharedString string(const char* what) {
     size_t at = offset();
     uint32_t u = u29(what);
     if (!(u & 1)) {
       uint32_t index = u >> 1;
-      if (index >= strings_.size())
-        fail(std::string(what) + " reference " + std::to_string(index) + " out of range (" +
-                 std::to_string(strings_.size()) + " strings)",
-             at);
+      if (index >= strings_.size()) [[unlikely]]
+        badStringRef(index, what, at);
       return strings_[index];
     }
-    size_t n = u >> 1;
-    if (n == 0) return SharedString();
+    if (u == 1) return SharedString();
+    return newString(u >> 1, what, at);
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void badStringRef(uint32_t index, const char* what, size_t at) {
+    fail(std::string(what) + " reference " + std::to_string(index) + " out of range (" +
+             std::to_string(strings_.size()) + " strings)",
+         at);
+  }
+  [[gnu::noinline]] SharedString newString(size_t n, const char* what, size_t at) {
     checkCount(n, 1, what, at);
     charge(kTextCost + n, at);
     strings_.emplace_back(std::string_view(reinterpret_cast<const char*>(p_), n));
@@ -423,13 +465,21 @@ private:
 
   // Resolves a reference to a value of the marker's kind, or says the value is inline (the rest of the U29 in *rest).
   bool objectRef(uint8_t marker, size_t at, uint32_t* rest, Value* out) {
-    const char* what = kindName(marker);
-    uint32_t u = u29(what);
+    // The kind's name is only needed when the U29 may be cut short.
+    uint32_t u = u29(remaining() >= 4 ? "" : kindName(marker));
     if (u & 1) {
       *rest = u >> 1;
       return false;
     }
     uint32_t index = u >> 1;
+    // Values are reference counted: a cycle would never be freed, so a body may not nest an object in itself.
+    if (index >= entries_.size() || entries_[index].marker != marker || entries_[index].open) [[unlikely]]
+      badObjectRef(marker, index, at);
+    *out = entries_[index].value;
+    return true;
+  }
+  [[noreturn, gnu::cold, gnu::noinline]] void badObjectRef(uint8_t marker, uint32_t index, size_t at) {
+    const char* what = kindName(marker);
     if (index >= entries_.size())
       fail(std::string(what) + " reference " + std::to_string(index) + " out of range (" +
                std::to_string(entries_.size()) + " objects)",
@@ -437,16 +487,12 @@ private:
     const Entry& e = entries_[index];
     if (e.marker != marker)
       fail(std::string(what) + " reference " + std::to_string(index) + " names a value of kind " + kindName(e.marker), at);
-    // Values are reference counted: a cycle would never be freed, so a body may not nest an object in itself.
-    if (e.open)
-      fail(std::string(what) + " reference " + std::to_string(index) + " to an object that contains it", at);
-    *out = e.value;
-    return true;
+    fail(std::string(what) + " reference " + std::to_string(index) + " to an object that contains it", at);
   }
 
   // Enters a value in the object table; open ones are still being read.
   size_t enter(const Value& v, uint8_t marker, bool open) {
-    entries_.push_back({v, marker, open});
+    entries_.emplace_back(v, marker, open);
     return entries_.size() - 1;
   }
 
@@ -469,7 +515,8 @@ private:
     pending_.emplace_back(std::move(name), std::move(v));
   }
 
-  Value xml(uint8_t marker) {
+  // The kinds replies rarely hold stay out of line, which keeps value()'s frame small.
+  [[gnu::noinline]] Value xml(uint8_t marker) {
     size_t at = offset();
     uint32_t n;
     Value ref;
@@ -482,7 +529,7 @@ private:
     return v;
   }
 
-  Value date() {
+  [[gnu::noinline]] Value date() {
     size_t at = offset();
     uint32_t unused;
     Value ref;
@@ -492,7 +539,7 @@ private:
     return v;
   }
 
-  Value bytes() {
+  [[gnu::noinline]] Value bytes() {
     size_t at = offset();
     uint32_t n;
     Value ref;
@@ -514,8 +561,9 @@ private:
     checkCount(n, 1, "array", at);
     Nest nest(*this, at);
     charge(kNodeCost + sizeof(Array), at);
-    auto a = makeNode<Array>();
-    Value v(a);
+    auto node = makeNode<Array>();
+    Array* a = node.get();
+    Value v(std::move(node));  // one count, no copy of the pointer
     size_t self = enter(v, kArray, true);
     size_t start = pending_.size();
     for (;;) {
@@ -565,11 +613,12 @@ private:
     // traits_ may grow while members are read, so it is read by index only.
     size_t sealedCount = traits_[traitsIndex].sealed.size();
     charge(kNodeCost + sizeof(Object) + sealedCount * sizeof(SharedString), at);
-    auto o = makeNode<Object>();
+    auto node = makeNode<Object>();
+    Object* o = node.get();
     o->className = traits_[traitsIndex].className;
     o->sealed = traits_[traitsIndex].sealed;
     o->dynamic = traits_[traitsIndex].dynamic;
-    Value v(o);
+    Value v(std::move(node));
     size_t self = enter(v, kObject, true);
     // The members go straight into the vector the object keeps.
     std::vector<Member> items;
@@ -616,7 +665,7 @@ private:
     return v;
   }
 
-  Value numberVector(uint8_t marker) {
+  [[gnu::noinline]] Value numberVector(uint8_t marker) {
     const char* what = kindName(marker);
     size_t at = offset();
     uint32_t n;
@@ -638,12 +687,12 @@ private:
       if (marker == kVectorInt) a->dense.emplace_back(static_cast<int>(static_cast<int32_t>(w)));
       else a->dense.emplace_back(static_cast<unsigned>(w));
     }
-    Value v(a);
+    Value v(std::move(a));
     enter(v, marker, false);
     return v;
   }
 
-  Value objectVector() {
+  [[gnu::noinline]] Value objectVector() {
     size_t at = offset();
     uint32_t n;
     Value ref;
@@ -653,8 +702,9 @@ private:
     checkCount(n, 1, "object vector", at);
     Nest nest(*this, at);
     charge(kNodeCost + sizeof(Array) + n * kSlotCost, at);
-    auto a = makeNode<Array>();
-    Value v(a);
+    auto node = makeNode<Array>();
+    Array* a = node.get();
+    Value v(std::move(node));  // one count, no copy of the pointer
     size_t self = enter(v, kVectorObject, true);
     a->dense.reserve(n);
     for (uint32_t i = 0; i < n; ++i) a->dense.push_back(value());
@@ -671,7 +721,7 @@ private:
     return SharedString(std::move(*text));
   }
 
-  Value dictionary() {
+  [[gnu::noinline]] Value dictionary() {
     size_t at = offset();
     uint32_t n;
     Value ref;
@@ -680,8 +730,9 @@ private:
     checkCount(n, 2, "dictionary", at);
     Nest nest(*this, at);
     charge(kNodeCost + sizeof(Object), at);
-    auto o = makeNode<Object>();
-    Value v(o);
+    auto node = makeNode<Object>();
+    Object* o = node.get();
+    Value v(std::move(node));
     size_t self = enter(v, kDictionary, true);
     size_t start = pending_.size();
     for (uint32_t i = 0; i < n; ++i) {
@@ -697,6 +748,7 @@ private:
   }
 
   struct Entry {
+    Entry(const Value& v, uint8_t m, bool o) : value(v), marker(m), open(o) {}
     Value value;
     uint8_t marker;
     bool open;

@@ -1,16 +1,29 @@
 #include "runtime/core/Loop.h"
 
+#include <algorithm>
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <chrono>
 #include <cmath>
 
 #include "runtime/core/Guard.h"
+#include "runtime/core/LoopInput.h"
 
 namespace rt {
 
 namespace {
 thread_local Loop* currentLoop = nullptr;
+
+// Loops whose window wakes their io when input arrives (normally one, or none).
+std::vector<const Loop*>& inputWaking() {
+  static std::vector<const Loop*> loops;
+  return loops;
+}
+
+bool inputWakes(const Loop* loop) {
+  const auto& loops = inputWaking();
+  return std::find(loops.begin(), loops.end(), loop) != loops.end();
+}
 
 double steadyMs() {
   using namespace std::chrono;
@@ -183,9 +196,15 @@ void Loop::advance(double ms) {
   tick();
 }
 
+void setInputWakesLoop(Loop& loop, bool wakes) {
+  auto& loops = inputWaking();
+  if (wakes) loops.push_back(&loop);
+  else if (auto it = std::find(loops.begin(), loops.end(), &loop); it != loops.end()) loops.erase(it);
+}
+
 void Loop::waitReal(double ms) {
   if (ms <= 0) return;
-  if (ms > 5) ms = 5;  // keep window input responsive
+  if (ms > 5 && !inputWakes(this)) ms = 5;  // keep window input responsive
   // Returns as soon as one io completion ran; its effects reach user code through post() in the next tick.
   io_->run_one_for(std::chrono::microseconds(static_cast<int64_t>(ms * 1000)));
   if (io_->stopped()) io_->restart();

@@ -421,22 +421,34 @@ void Members::reindex() {
 
 namespace {
 
-// While a tree is being freed, the arrays and objects inside it wait here and are let go one by one in
-// the outermost release, so a tree thousands of levels deep never recurses that deep.
+// A tree is freed by plain recursion up to kReleaseDepth levels; the arrays and objects below that wait in
+// the outermost release's list and are let go one by one from there, so a tree thousands of levels deep
+// never recurses deeper than that. Moving every child through a list would cost as much as freeing it.
+constexpr size_t kReleaseDepth = 48;
+thread_local size_t releaseDepth = 0;
 thread_local std::vector<Value>* pendingRelease = nullptr;
 
 bool holdsTree(const Value& v) { return v.isArray() || v.isObject(); }
 
 void releaseChildren(std::vector<Value>* dense, std::vector<Member>& members) {
+  if (releaseDepth >= kReleaseDepth) {
+    // Deep down: an outer release is running (it set the list), so the subtrees wait in its list.
+    if (dense)
+      for (Value& v : *dense)
+        if (holdsTree(v)) pendingRelease->push_back(std::move(v));
+    for (Member& m : members)
+      if (holdsTree(m.second)) pendingRelease->push_back(std::move(m.second));
+    return;
+  }
+  const bool outermost = !pendingRelease;
   std::vector<Value> local;
-  std::vector<Value>& out = pendingRelease ? *pendingRelease : local;
-  if (dense)
-    for (Value& v : *dense)
-      if (holdsTree(v)) out.push_back(std::move(v));
-  for (Member& m : members)
-    if (holdsTree(m.second)) out.push_back(std::move(m.second));
-  if (pendingRelease || local.empty()) return;
-  pendingRelease = &local;
+  if (outermost) pendingRelease = &local;
+  ++releaseDepth;
+  if (dense) dense->clear();
+  members.clear();
+  --releaseDepth;
+  if (!outermost) return;
+  // Each waiting subtree is freed from the top again, at depth 0.
   while (!local.empty()) {
     Value last = std::move(local.back());
     local.pop_back();

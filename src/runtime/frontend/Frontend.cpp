@@ -11,6 +11,7 @@
 
 #include "runtime/core/Trace.h"
 #include "runtime/device/SdlTextInput.h"
+#include "runtime/frontend/InputWake.h"
 #include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/Sprite.h"
 
@@ -30,8 +31,10 @@ struct Frontend::Sdl {
   SDL_FingerID finger = 0;
   bool fingerDown = false;
   bool textInput = false;
+  std::unique_ptr<InputWake> wake;
 
   ~Sdl() {
+    wake.reset();
     if (textInput) SdlTextInput::uninstall();
     if (hand) SDL_FreeCursor(hand);
     if (arrow) SDL_FreeCursor(arrow);
@@ -143,7 +146,13 @@ Frontend::Frontend(Stage& stage, Loop& loop, FrontendOptions options)
   onQuit = [this] { loop_.quit(); };
   inputHook_ = loop_.addPhaseHook(Phase::Input, [this](bool) { pumpEvents(); });
   drawHook_ = loop_.addPhaseHook(Phase::Draw, [this](bool frame) {
-    if (frame) present();
+    if (!frame) return;
+    present();
+    // Presenting reads the connection, and input read with it no longer wakes the loop: it is handled at once.
+    if (sdl_ && sdl_->wake) {
+      SDL_PumpEvents();
+      if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) loop_.post([] {});
+    }
   });
 }
 
@@ -223,6 +232,7 @@ bool Frontend::open() {
   SDL_GetWindowSize(sdl_->window, &winW_, &winH_);
   SdlTextInput::install(sdl_->window);
   sdl_->textInput = true;
+  sdl_->wake = std::make_unique<InputWake>(loop_, sdl_->window);
   stage_.setScreenSize(winW_, winH_);
   return true;
 }
@@ -263,6 +273,7 @@ void Frontend::pumpEvents() {
   if (!sdl_) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(&e);
+  if (sdl_->wake) sdl_->wake->rearm();
 }
 
 void Frontend::handle(const void* raw) {
