@@ -134,6 +134,7 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   answerNews(folder);
   answerDecks(folder);
   answerStore(folder);
+  answerBeauty(folder);
 }
 
 void FixtureWorld::answerCorps(const std::string& folder) {

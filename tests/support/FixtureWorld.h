@@ -2,6 +2,7 @@
 // A game server's world on the fake server: the login chain, every start-up request answered from the
 // fixtures by code, the per-player record of 801/802 kept per account and type, and the prologue battle of
 // 4201 played by the server's battles (every 4201 starts it again from its beginning).
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -77,6 +78,15 @@ public:
   rt::Value& wheelState() { return wheel_; }
   std::deque<int>& wheelCells() { return wheelCells_; }
 
+  /// The owned beauties 1701 gives (at start the 1701 fixture), as 1702, 1711 and 1712 change them.
+  rt::Value& beauties() { return beauties_; }
+  /// The rolls the next 1711s give, in order; with none left, the 1711 fixture's.
+  std::deque<rt::Value>& beautyRolls() { return beautyRolls_; }
+  /// The currencies 500 gives (at start the 500 fixture), as purchases and 502 change them.
+  rt::Value& currencies() { return currencies_; }
+  int32_t currency(int32_t term) const;
+  void addCurrency(int32_t term, int32_t amount);
+
 private:
   void answerMailbox(const std::string& folder);
   void answerFriends(const std::string& folder);
@@ -92,6 +102,8 @@ private:
   void answerDecks(const std::string& folder);
   /// The shop (1001, 1002) and the wheel (3401, 3402), from the state above.
   void answerStore(const std::string& folder);
+  /// The beauties (1701, 1702, 1711, 1712), the flower exchange (502) and the currencies (500).
+  void answerBeauty(const std::string& folder);
   /// The server clock as the player's client reads it from 30.
   double serverNow() const;
 
@@ -116,6 +128,8 @@ private:
   rt::Value shop_, shopGoods_, shopRewards_;
   rt::Value wheel_, wheelConfig_;
   std::deque<int> wheelCells_;
+  rt::Value beauties_, currencies_;
+  std::deque<rt::Value> beautyRolls_;
   double clockBase_ = 0, clockStamp_ = 0;
 };
 
