@@ -200,6 +200,8 @@ void FixtureWorld::answerCorps(const std::string& folder) {
   }));
 }
 
+rt::Value FixtureWorld::fixtureFile(const std::string& folder, const std::string& name) { return fixtureContent(folder, name); }
+
 void FixtureWorld::answerMailbox(const std::string& folder) {
   // Headers from the 1201 fixture, bodies from the 1202 one by id.
   rt::Value headers = fixtureContent(folder, "1201.json");

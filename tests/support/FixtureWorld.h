@@ -104,6 +104,8 @@ private:
   void answerStore(const std::string& folder);
   /// The beauties (1701, 1702, 1711, 1712), the flower exchange (502) and the currencies (500).
   void answerBeauty(const std::string& folder);
+  /// The content of a fixture file of the folder (the shared fixtures when empty); undefined when none.
+  static rt::Value fixtureFile(const std::string& folder, const std::string& name);
   /// The server clock as the player's client reads it from 30.
   double serverNow() const;
 

@@ -1,12 +1,7 @@
 // The beauties of the fixture world: 1701 gives the owned ones, 1702 adds one, 1711 rolls a favor (five a
 // day), 1712 books the open roll, and 502 exchanges crystals for flowers over the currencies 500 gives.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "runtime/core/Json.h"
 #include "support/FixtureWorld.h"
-#include "support/TestSupport.h"
 
 namespace testsupport {
 
@@ -23,14 +18,6 @@ constexpr int kShort = 2;
 constexpr int kCrystal = 2;
 /// Crystals a roll asked again costs.
 constexpr int kAgainPrice = 20;
-
-rt::Value fixtureOf(const std::string& folder, const std::string& name) {
-  std::ifstream in(folder.empty() ? fixturePath(name) : (std::filesystem::path(folder) / name).string());
-  std::stringstream text;
-  text << in.rdbuf();
-  auto v = text.str().empty() ? std::nullopt : rt::parseJson(text.str(), name);
-  return v ? *v : rt::Value::null();
-}
 
 rt::Value copyOf(const rt::Value& v) {
   auto copy = rt::parseJson(rt::toJson(v), "beauty world");
@@ -65,13 +52,13 @@ void FixtureWorld::addCurrency(int32_t term, int32_t amount) {
 }
 
 void FixtureWorld::answerBeauty(const std::string& folder) {
-  currencies_ = fixtureOf(folder, "500.json");
+  currencies_ = fixtureFile(folder, "500.json");
   if (!currencies_.isArray()) currencies_ = rt::Value::array();
-  beauties_ = fixtureOf(folder, "1701.json");
+  beauties_ = fixtureFile(folder, "1701.json");
   if (!beauties_.isArray()) beauties_ = rt::Value::array();
-  const rt::Value configs = fixtureOf(folder, "1700.json");
-  const rt::Value exchanges = fixtureOf(folder, "501.json");
-  const rt::Value roll = fixtureOf(folder, "1711.json");
+  const rt::Value configs = fixtureFile(folder, "1700.json");
+  const rt::Value exchanges = fixtureFile(folder, "501.json");
+  const rt::Value roll = fixtureFile(folder, "1711.json");
 
   server.answer(500, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> { return replyOf(copyOf(currencies_)); }));
   // The whole list whatever ids names: the client's store keeps what the last 1701 gave.

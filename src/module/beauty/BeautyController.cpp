@@ -60,14 +60,14 @@ BeautyController::BeautyController(orvel::ICommand* cmd, orvel::IData* gameData,
     ui.btn_2->addEventListener(rt::MouseEvent::CLICK, life, [this](rt::Event&) { buyOffer(1); });
     ui.btn_close->addEventListener(rt::MouseEvent::CLICK, life, [this](rt::Event&) { closeOffers(); });
   });
-  view_.skillInfo().onBuilt([this](BeautyView::SkillUI& ui) {
+  view_.skillBuilt = [this](BeautyView::SkillUI& ui) {
     ui.addEventListener(rt::MouseEvent::CLICK, view_.skillInfo().life(), [this](rt::Event&) {
       // The end of a drag through the rows is no tap.
       BeautyView::SkillUI* shown = view_.skillInfo().ui();
       if (shown && shown->list_skills->moved()) return;
       closeSkills();
     });
-  });
+  };
 }
 
 void BeautyController::guide(const char* event) {
@@ -323,8 +323,8 @@ void BeautyController::save(bool putOn) {
   }
   savedId_ = vo->configId;
   const rt::Value args = rt::Value::object({{"index", group_},
-                                            {"cards", listOf(ModelManager::getCurrentCardIdList(group_))},
-                                            {"runes", listOf(ModelManager::getCurrentRuneIdList(group_))},
+                                            {"cards", listOf(model_.groupIds(group_, "cards"))},
+                                            {"runes", listOf(model_.groupIds(group_, "runes"))},
                                             {"beautyId", putOn ? rt::Value(vo->configId) : rt::Value::null()}});
   RequestChain(command, controllerContainer->loaderController, view_.page().life())
       .then(GameCommand::TROOP_GROUP_SET, args)

@@ -1,6 +1,7 @@
 #include "module/beauty/BeautyModel.h"
 
 #include "data/BaseValueData.h"
+#include "data/CardGroupData.h"
 #include "data/RankFightData.h"
 #include "runtime/core/Trace.h"
 #include "util/ModelManager.h"
@@ -43,6 +44,18 @@ std::vector<BeautyBuyItemVoPtr> BeautyModel::buyItems() const {
     out.push_back(vo);
   }
   return out;
+}
+
+std::vector<int32_t> BeautyModel::groupIds(int32_t group, const char* field) const {
+  std::vector<int32_t> ids;
+  auto* decks = data ? data->getSubData<CardGroupData>() : nullptr;
+  if (!decks) return ids;
+  const rt::Value groups = decks->troopGetInfo["groups"];
+  if (group < 0 || static_cast<size_t>(group) >= groups.length()) return ids;
+  const rt::Value cells = groups[static_cast<size_t>(group)][field];
+  for (size_t i = 0; i < cells.length(); ++i)
+    if (cells[i].toNumber() > 0) ids.push_back(cells[i].toInt32());
+  return ids;
 }
 
 int32_t BeautyModel::flowers() const {

@@ -18,6 +18,9 @@ public:
   BeautyItemVoPtr getConfigBeauty(int32_t group, int32_t lastId) const;
   /// The exchange rows of the flower offers (associateModuleType 2 with a price), in configuration order.
   std::vector<BeautyBuyItemVoPtr> buyItems() const;
+  /// The instance ids in the filled cells of the group's field ("cards" or "runes"), in cell order, as the
+  /// deck record keeps them: a save never drops an item whose store the screen has not fetched.
+  std::vector<int32_t> groupIds(int32_t group, const char* field) const;
   int32_t flowers() const;
   int32_t crystals() const;
 };

@@ -74,7 +74,10 @@ BeautyView::BeautyView() {
     ui.list_hearts->renderHandler = rt::Handler(&BeautyView::renderHeart);
     if (built) built(ui);
   });
-  skillInfo_.onBuilt([](SkillUI& ui) { ui.list_skills->renderHandler = rt::Handler(&BeautyView::renderSkill); });
+  skillInfo_.onBuilt([this](SkillUI& ui) {
+    ui.list_skills->renderHandler = rt::Handler(&BeautyView::renderSkill);
+    if (skillBuilt) skillBuilt(ui);
+  });
 }
 
 BeautyView::~BeautyView() = default;

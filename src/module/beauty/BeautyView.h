@@ -37,6 +37,8 @@ public:
   PageWindow<SkillUI>& skillInfo() { return skillInfo_; }
   /// Wiring of the controller, run once per page window after the view's own.
   std::function<void(UI&)> built;
+  /// Wiring of the controller for each skill pop-up window, after the view's own.
+  std::function<void(SkillUI&)> skillBuilt;
   /// Runs after the info panel took a beauty: the controller's buttons and favor box.
   std::function<void(const BeautyItemVoPtr&)> filled;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The beauty screen over the main window against the fixture world: its page, the beauty shown, moving
-// through the pager, the requests it sends and the tutorial events heard.
+// through the pager and the alert text; requests and tutorial events as the deck pages read them.
 #include <string>
 #include <vector>
 
@@ -8,7 +8,7 @@
 #include "layouts/module/beauty/BeautyUI.h"
 #include "module/beauty/BeautyController.h"
 #include "module/guide/GuideController.h"
-#include "module/main/MainWorld.h"
+#include "module/cardGroup/DeckWorld.h"
 #include "runtime/core/Json.h"
 #include "support/Screens.h"
 
@@ -16,10 +16,10 @@ namespace beautytest {
 
 using BeautyUI = tarvek::module::beauty::BeautyUI;
 
-class BeautyWorld : public maintest::MainWorld {
+class BeautyWorld : public decktest::DeckWorld {
 protected:
   void signIn() {
-    openMain();
+    openAt(3);
     for (const char* e : {"clickConfimInBeauty", "clickGetBeautyEnd", "afterBeautyOn", "explainBeautySkill", "getBeauty"})
       controllers().guideContriller->layer()->addEventListener(e, [this, e](rt::Event&) { heard.push_back(e); });
   }
@@ -35,16 +35,6 @@ protected:
   bool pageShown() {
     return page() && mainWindow().shownRecord() && mainWindow().shownRecord()->window.get() == page() &&
            !loader().isShowing();
-  }
-  void settle() {
-    loop.runUntil([this] { return server.idle() && !loader().isShowing(); }, 3000);
-    loop.runUntil([] { return false; }, 30);
-    driver.frame(3);
-  }
-  bool tapped(ulvar::Component* c) {
-    const bool reached = driver.tap(*c);
-    settle();
-    return reached;
   }
   /// The name of the beauty in the info panel, "" for none.
   std::string shown() {
@@ -83,23 +73,12 @@ protected:
     driver.tapAt(320, 120);
     settle();
   }
-  /// The code and arguments of the requests after the first `from`, as "1702 {"id":1}".
-  std::vector<std::string> requestsFrom(size_t from) const {
-    std::vector<std::string> out;
-    const auto& r = server.requests();
-    for (size_t i = from; i < r.size(); ++i) {
-      const std::string args = r[i].args.isUndefined() || r[i].args.isNull() ? "" : " " + rt::toJson(r[i].args);
-      out.push_back(std::to_string(r[i].code) + args);
-    }
-    return out;
-  }
   /// The message of the text alert showing, "" for none.
   std::string alertText() {
     driver.frame();
     return alerts().alertShowing() ? driver.text("text_content") : "";
   }
 
-  std::vector<std::string> heard;
 };
 
 }  // namespace beautytest
