@@ -92,6 +92,9 @@ TEST_F(BeautyScreen, AVipRefusalKeepsHerUntilTheNextOpening) {
   EXPECT_EQ(shown(), "甄姬");
   openBeauty();
   EXPECT_EQ(shown(), "小乔");
+  // A refused beauty that is not listed (孙尚香 is hidden): the group's one, else the first.
+  EXPECT_EQ(beauty().model().getConfigBeauty(0, 6)->name, "小乔");
+  EXPECT_EQ(beauty().model().getConfigBeauty(1, 6)->name, "貂蝉");
 }
 
 TEST_F(BeautyScreen, BuyingByConditionType) {
