@@ -14,6 +14,7 @@
 #include "TarvekGameWorld.h"
 #include "container/ControllerContainer.h"
 #include "core/GameCommand.h"
+#include "util/ModelManager.h"
 #include "extensions/AndroidLib.h"
 #include "extensions/ZemraSdk.h"
 #include "layouts/module/player/CreateHeroUI.h"
@@ -27,6 +28,8 @@
 #include "layouts/module/news/NewsWelfareUI.h"
 #include "layouts/module/achievement/AchievementUI.h"
 #include "layouts/module/luckyTable/LuckyTableUI.h"
+#include "layouts/module/beauty/BeautyUI.h"
+#include "module/beauty/BeautyController.h"
 #include "layouts/module/publicComponents/StoreItemRendererUI.h"
 #include "layouts/module/setting/SettingItemRendererUI.h"
 #include "layouts/module/store/StoreBoughtCardsUI.h"
@@ -667,4 +670,42 @@ TEST_F(EndToEnd, TheHomePageLeadsToTheInvadingDevilGodItsFightAndTheTemple) {
   loop.advance(500);
   screens::save(*stage, "e2e_temple_page");
   EXPECT_EQ(temple.ui()->label_blue->text(), "x12");
+}
+
+TEST_F(EndToEnd, TheLocalWorldsBeautiesBoughtTrainedAndSeated) {
+  reachHomeAsVeteran();
+  if (HasFatalFailure()) return;
+  auto& k = *app->gameWorld()->controllerContainer;
+  closeEntryCalendar();
+  if (HasFatalFailure()) return;
+  auto settled = [&] { return !k.loaderController->isShowing() && dev.game.idle(); };
+  // The home page's beauty button carries her picture, which the placeholder packages lack: opened as it does.
+  auto& beauty = *k.beautyController;
+  beauty.showWindow();
+  auto& page = beauty.view().page();
+  ASSERT_TRUE(waitFor([&] { return page.ui() && page.window()->parent() && settled(); }, 20000));
+  loop.advance(300);
+  // The first listed beauty, bought for the flowers held.
+  ASSERT_TRUE(player->tap(*page.ui()->clip_left));
+  ASSERT_TRUE(waitFor([&] { return !page.ui()->list_beauties->isMoving() && beauty.view().shown() &&
+                                   beauty.view().shown()->configId == 1; }));
+  const size_t buys = dev.game.requestsOf(tarvek::GameCommand::BEAUTY_BUY).size();
+  ASSERT_TRUE(player->tap(*page.ui()->btn_get_her));
+  ASSERT_TRUE(waitFor([&] { return beauty.view().shown() && beauty.view().shown()->isEnable && settled(); }, 20000));
+  EXPECT_EQ(dev.game.requestsOf(tarvek::GameCommand::BEAUTY_BUY).size(), buys + 1);
+  loop.advance(300);
+  screens::save(*stage, "e2e_beauty_1_bought");
+  // A favor roll, then the rest that books it.
+  ASSERT_TRUE(player->tap(*page.ui()->btn_favor));
+  ASSERT_TRUE(waitFor([&] { return page.ui()->box_favor->visible() && !beauty.view().rolling() && settled(); }, 20000));
+  loop.advance(300);
+  screens::save(*stage, "e2e_beauty_2_favor");
+  ASSERT_TRUE(player->tap(*page.ui()->btn_confirm));
+  ASSERT_TRUE(waitFor([&] { return !page.ui()->box_favor->visible() && settled(); }, 20000));
+  EXPECT_EQ(dev.game.requestsOf(tarvek::GameCommand::BEAUTY_TRAIN_ENABLE).size(), 1u);
+  loop.advance(300);
+  // Seated in the current group in place of the one there.
+  ASSERT_TRUE(player->tap(*page.ui()->btn_set));
+  ASSERT_TRUE(waitFor([&] { return page.ui() && page.ui()->btn_release->visible() && settled(); }, 20000));
+  EXPECT_EQ(tarvek::ModelManager::getCurrentBeautyId(), 1);
 }

@@ -134,6 +134,7 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   answerNews(folder);
   answerDecks(folder);
   answerStore(folder);
+  answerBeauty(folder);
   answerMap(folder);
   answerStage(folder);
   answerDevil(folder);

@@ -2,6 +2,7 @@
 // A game server's world on the fake server: the login chain, every start-up request answered from the
 // fixtures by code, the per-player record of 801/802 kept per account and type, and the prologue battle of
 // 4201 played by the server's battles (every 4201 starts it again from its beginning).
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -88,8 +89,9 @@ public:
 
   /// Whether the next explores (714, 713) make a robber appear.
   void setRobberOnExplore(bool appear) { robberOnExplore_ = appear; }
-  /// Sweep tickets 500 reports (at start the 500 fixture's term 11); a sweep spends one.
-  int32_t& tickets() { return tickets_; }
+  /// Sweep tickets: the currency of term 11 that 500 reports; a sweep spends one.
+  static constexpr int32_t kTicketTerm = 11;
+  void setTickets(int32_t n) { addCurrency(kTicketTerm, n - currency(kTicketTerm)); }
   /// The robbers 2303 reports (at start the 2303 fixture) and the player's robber state of 2302.
   rt::Value& robbers() { return robbers_; }
   rt::Value& robberState() { return robberState_; }
@@ -113,6 +115,15 @@ public:
   rt::Value& towerStates() { return towerStates_; }
   rt::Value& towerRecord() { return towerRecord_; }
 
+  /// The owned beauties 1701 gives (at start the 1701 fixture), as 1702, 1711 and 1712 change them.
+  rt::Value& beauties() { return beauties_; }
+  /// The rolls the next 1711s give, in order; with none left, the 1711 fixture's.
+  std::deque<rt::Value>& beautyRolls() { return beautyRolls_; }
+  /// The currencies 500 gives (at start the 500 fixture), as purchases and 502 change them.
+  rt::Value& currencies() { return currencies_; }
+  int32_t currency(int32_t term) const;
+  void addCurrency(int32_t term, int32_t amount);
+
 private:
   void answerMailbox(const std::string& folder);
   void answerFriends(const std::string& folder);
@@ -128,6 +139,8 @@ private:
   void answerDecks(const std::string& folder);
   /// The shop (1001, 1002) and the wheel (3401, 3402), from the state above.
   void answerStore(const std::string& folder);
+  /// The beauties (1701, 1702, 1711, 1712), the flower exchange (502) and the currencies (500).
+  void answerBeauty(const std::string& folder);
   /// The server clock as the player's client reads it from 30.
   double serverNow() const;
   /// The campaign: 701 from the progress that won 711 battles change, 711, 722.
@@ -180,6 +193,8 @@ private:
   rt::Value shop_, shopGoods_, shopRewards_;
   rt::Value wheel_, wheelConfig_;
   std::deque<int> wheelCells_;
+  rt::Value beauties_, currencies_;
+  std::deque<rt::Value> beautyRolls_;
   double clockBase_ = 0, clockStamp_ = 0;
   struct CampaignFight {
     std::string account;
@@ -192,7 +207,6 @@ private:
   int campaignFightCount_ = 0;
   std::vector<CampaignFight> campaignFights_;
   bool robberOnExplore_ = false;
-  int32_t tickets_ = 0;
   rt::Value robbers_, robberState_, robberRecord_;
   int32_t robberClock_ = 0;
   double robberClockAt_ = 0;

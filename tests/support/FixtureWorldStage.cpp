@@ -58,9 +58,6 @@ int32_t FixtureWorld::robberNow() const {
 }
 
 void FixtureWorld::answerStage(const std::string& folder) {
-  const rt::Value currencies = fixture(folder, "500.json");
-  for (size_t i = 0; i < currencies.length(); ++i)
-    if (currencies[i]["term"].toInt32() == 11) tickets_ = currencies[i]["amount"].toInt32();
   robbers_ = fixture(folder, "2303.json");
   robberState_ = fixture(folder, "2302.json");
   robberRecord_ = fixture(folder, "battles/campaign.json");
@@ -72,13 +69,6 @@ void FixtureWorld::answerStage(const std::string& folder) {
   server.answer(30, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
     return with(rt::Value(robberNow()));
   }));
-  if (currencies.isArray())
-    server.answer(500, FakeGameServer::Responder([this, currencies](const Request&) -> std::optional<Reply> {
-      rt::Value out = copyOf(currencies);
-      for (size_t i = 0; i < out.length(); ++i)
-        if (out[i]["term"].toInt32() == 11) out[i].set("amount", tickets_);
-      return with(out);
-    }));
 
   // Fight again: one explore spent, the battle registered under a fight id of its own.
   server.answer(714, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
@@ -93,9 +83,9 @@ void FixtureWorld::answerStage(const std::string& folder) {
   // Sweep: one explore and one ticket spent, the stage's rewards handed out at once.
   server.answer(713, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
     rt::Value stage = explorableStage(account(req), req.args);
-    if (!stage.isObject() || tickets_ <= 0) return failed(kCampaignRefused);
+    if (!stage.isObject() || currency(kTicketTerm) <= 0) return failed(kCampaignRefused);
     stage.set("remainExploreCount", stage["remainExploreCount"].toInt32() - 1);
-    --tickets_;
+    addCurrency(kTicketTerm, -1);
     return with(rt::Value::object(
         {{"robberAppear", robberOnExplore_},
          {"rewards", rt::Value::object({{"experience", 20},

@@ -9,6 +9,7 @@
 #include "layouts/module/alert/VipSimpleAlertUI.h"
 #include "layouts/module/main/MainWindowUI.h"
 #include "module/alert/AlertView.h"
+#include "module/beauty/BeautyController.h"
 #include "module/cardGroup/DeckWorld.h"
 #include "module/cardInfo/CardInfoController.h"
 #include "module/unlock/UnlockController.h"
@@ -204,7 +205,8 @@ TEST_F(DeckOverview, TheBeautyBoxOpensTheBeautyPageOnceTheFeatureIsOpenAndItsKey
   EXPECT_EQ(rings(), "general rune");
   lines.clear();
   ASSERT_TRUE(tapped(overview()->box_beauty));
-  EXPECT_TRUE(logged("beauty page for group 0")) << "the beauty screen for the selected tab";
+  ASSERT_TRUE(waitFor([this] { return controllers().beautyController->view().page().isShown() && !loader().isShowing(); }));
+  EXPECT_EQ(controllers().beautyController->targetGroup(), 0) << "the beauty screen for the selected tab";
   openOverview();
   EXPECT_EQ(unlock().getClickState("BTN_BEAUTY"), 2);
   EXPECT_EQ(rings(), "beauty general rune");

@@ -317,7 +317,7 @@ protected:
   void openExplore(int explores, int tickets) {
     fake->campaign(kAccount)[0]["counterattacks"].setAt(0, false);
     fake->campaign(kAccount)[0]["mapBattles"][0].set("remainExploreCount", explores);
-    fake->tickets() = tickets;
+    fake->setTickets(tickets);
     if (!mainWindow().hasInit()) openMain();
     goStages();
     openDetail(1);
