@@ -28,14 +28,6 @@ protected:
   DevilGodUI* page() { return devil().view().window().ui(); }
   DevilRankUI* rank() { return devil().view().rankWindow().ui(); }
   DevilWarTrophiesUI* trophies() { return devil().view().trophiesWindow().ui(); }
-  bool settled() { return !loader().isShowing() && server.idle(); }
-  bool onTop(const rt::DisplayObject* w) {
-    return w && mainWindow().shownRecord() && mainWindow().shownRecord()->window.get() == w;
-  }
-  void settle() {
-    waitFor([&] { return settled(); });
-    driver.frame(3);
-  }
   /// The boss page opened (signed in first when not yet).
   void openBoss() {
     if (!world->controllerContainer || !mainWindow().hasInit()) openMain();

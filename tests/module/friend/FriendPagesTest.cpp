@@ -40,10 +40,6 @@ protected:
   tarvek::module::friend_::FriendApplyUI* apply() { return view().applyWindow().ui(); }
   tarvek::module::friend_::FriendInfoUI* info() { return view().infoWindow().ui(); }
   tarvek::FriendData& store() { return *world->data()->getSubData<tarvek::FriendData>(); }
-  bool settled() { return !loader().isShowing() && server.idle(); }
-  bool onTop(const rt::DisplayObject* w) {
-    return w && mainWindow().shownRecord() && mainWindow().shownRecord()->window.get() == w;
-  }
   void settle() {
     waitFor([&] { return settled(); });
     driver.frame(4);

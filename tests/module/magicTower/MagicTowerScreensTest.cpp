@@ -63,14 +63,6 @@ protected:
   MagicTowerController& tower() { return *controllers().magicTowerController; }
   tarvek::module::magicTower::MagicTowerMainUI* list() { return tower().view().listPage().ui(); }
   tarvek::module::magicTower::MagicTowerUI* layer() { return tower().view().layerPage().ui(); }
-  bool settled() { return !loader().isShowing() && server.idle(); }
-  bool onTop(const rt::DisplayObject* w) {
-    return w && mainWindow().shownRecord() && mainWindow().shownRecord()->window.get() == w;
-  }
-  void settle() {
-    waitFor([&] { return settled(); });
-    driver.frame(3);
-  }
   /// Home → the tower button → the tower list.
   void openList() {
     openMain();

@@ -30,7 +30,6 @@ protected:
   tarvek::module::mail::MailUI* list() { return mail().view().window().ui(); }
   tarvek::module::mail::MailReadUI* reader() { return mail().view().mailWindow().ui(); }
   tarvek::module::mail::MailSendUI* writer() { return mail().view().writeMailWindow().ui(); }
-  bool settled() { return !loader().isShowing() && server.idle(); }
   bool shownOnTop(const rt::DisplayObject* w) {
     return w && mainWindow().shownRecord() && mainWindow().shownRecord()->window.get() == w;
   }
@@ -43,10 +42,6 @@ protected:
     markedAtOpen = hubMarked();
     mail().showWindow();
     ASSERT_TRUE(waitFor([&] { return shownOnTop(list()) && settled(); }));
-    driver.frame(3);
-  }
-  void settle() {
-    waitFor([&] { return settled(); });
     driver.frame(3);
   }
   /// The rows on screen, in order.

@@ -67,9 +67,20 @@ protected:
   }
   bool homeShown() {
     auto* home = controllers().menuController->window();
-    return home && mainWindow().shownRecord() && mainWindow().shownRecord()->window.get() == static_cast<ulvar::Component*>(home);
+    return home && onTop(home);
+  }
+  /// The window is the page shown on top of the main window's stack.
+  bool onTop(const rt::DisplayObject* w) {
+    return w && mainWindow().shownRecord() && mainWindow().shownRecord()->window.get() == w;
   }
   bool waitFor(const std::function<bool()>& pred) { return loop.runUntil(pred, 20000); }
+  /// Nothing loading and no request unanswered.
+  bool settled() { return !loader().isShowing() && server.idle(); }
+  /// Waits until settled, then draws a few frames so what the replies changed is on screen.
+  void settle(int frames = 3) {
+    waitFor([&] { return settled(); });
+    driver.frame(frames);
+  }
   /// Codes of the requests after the first `from`.
   std::vector<int> codesFrom(size_t from) const {
     std::vector<int> out;

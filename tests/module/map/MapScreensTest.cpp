@@ -53,14 +53,6 @@ protected:
   MapController& map() { return *controllers().mapController; }
   tarvek::module::map::MapUI* chapters() { return map().view().chapterPage().ui(); }
   tarvek::module::map::MapStagesUI* stages() { return map().view().stagePage().ui(); }
-  bool settled() { return !loader().isShowing() && server.idle(); }
-  bool onTop(const rt::DisplayObject* w) {
-    return w && mainWindow().shownRecord() && mainWindow().shownRecord()->window.get() == w;
-  }
-  void settle() {
-    waitFor([&] { return settled(); });
-    driver.frame(3);
-  }
   /// Home → the fight button → the chapter list; the tutorial events heard from now on are kept in order.
   void openChapters() {
     openMain();

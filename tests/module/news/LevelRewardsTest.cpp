@@ -59,7 +59,6 @@ protected:
       if (c == 911 || c == 912 || c == 2011) out.push_back(c);
     return out;
   }
-  bool settled() { return !loader().isShowing() && server.idle(); }
 };
 
 }  // namespace

@@ -33,10 +33,6 @@ class Warrants : public maintest::MainWorld {
 protected:
   tarvek::OrderForArrestController& warrants() { return *controllers().orderForArrestController; }
   tarvek::module::orderForArrest::OrderForArrestUI* page() { return warrants().view().page().ui(); }
-  bool settled() { return !loader().isShowing() && server.idle(); }
-  bool onTop(const rt::DisplayObject* w) {
-    return w && mainWindow().shownRecord() && mainWindow().shownRecord()->window.get() == w;
-  }
   void open() {
     controllers().settingController->openItem(6);
     ASSERT_TRUE(waitFor([&] { return onTop(page()) && settled(); }));

@@ -28,10 +28,6 @@ class RobberScreen : public maintest::MainWorld {
 protected:
   tarvek::RobbersTurnUpController& robbers() { return *controllers().robbersTurnUpController; }
   tarvek::module::robbersTurnUp::RobbersTurnUpUI* screen() { return robbers().view().page().ui(); }
-  bool settled() { return !loader().isShowing() && server.idle(); }
-  bool onTop(const rt::DisplayObject* w) {
-    return w && mainWindow().shownRecord() && mainWindow().shownRecord()->window.get() == w;
-  }
   /// The player's kill cool-down has `left` seconds to go at the server's time now.
   void coolDownLeft(int left) {
     fake->robberState().set("markCdTime", fake->robberNow() - 300 + left);

@@ -56,10 +56,6 @@ protected:
   tarvek::module::map::MapStagesUI* stages() { return map().view().stagePage().ui(); }
   tarvek::module::stageInfo::StageInfoUI* detail() { return info().view().page().ui(); }
   tarvek::module::stageInfo::StageInfoWipeOutUI* explore() { return info().view().wipeOut(); }
-  bool settled() { return !loader().isShowing() && server.idle(); }
-  bool onTop(const rt::DisplayObject* w) {
-    return w && mainWindow().shownRecord() && mainWindow().shownRecord()->window.get() == w;
-  }
   void listen(const char* e) {
     windows().getAlertWindowLayer()->addEventListener(e, [this, e](rt::Event&) { events.push_back(e); });
   }

@@ -59,7 +59,6 @@ protected:
     }
     return out;
   }
-  bool settled() { return !loader().isShowing() && server.idle(); }
   /// tryStory; then taps until done ran, up to 10. The taps it took, -1 when done ran before tryStory returned.
   int playThrough(int id, const char* type, const std::string& shot = "") {
     bool done = false;

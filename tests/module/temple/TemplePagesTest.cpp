@@ -52,16 +52,8 @@ protected:
   tarvek::module::temple::TempleChangeChipsUI* exchange() { return temple().view().changeChipsWindow().ui(); }
   tarvek::module::temple::ChipShopUI* shop() { return temple().view().chipShop().ui(); }
   tarvek::module::temple::TempleOneButtonUI* result() { return temple().view().oneButtonWindow().ui(); }
-  bool settled() { return !loader().isShowing() && server.idle(); }
-  bool onTop(const rt::DisplayObject* w) {
-    return w && mainWindow().shownRecord() && mainWindow().shownRecord()->window.get() == w;
-  }
   bool onPopLayer(const rt::DisplayObject* w) {
     return w && w->parent() == windows().getPopWindowContainer().get();
-  }
-  void settle() {
-    waitFor([&] { return settled(); });
-    driver.frame(3);
   }
   void open() {
     if (!mainWindow().hasInit()) openMain();
