@@ -131,6 +131,7 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   server.answer(2801, content(rt::Value::null()));
   answerCorps(folder);
   answerDecks(folder);
+  answerStrength(folder);
 }
 
 void FixtureWorld::answerCorps(const std::string& folder) {

@@ -51,6 +51,9 @@ public:
   /// The deck record 401 gives: the 401 fixture's, then as 402 (current group) and 403 (a group stored
   /// whole) left it; a test may change it.
   rt::Value& deckRecord() { return decks_; }
+  /// The owned cards and runes 201 and 301 give: the fixtures', then as 204 and 302 left them.
+  rt::Value& ownedCards() { return ownedCards_; }
+  rt::Value& ownedRunes() { return ownedRunes_; }
 
 private:
   void answerMailbox(const std::string& folder);
@@ -60,6 +63,8 @@ private:
   void answerCorps(const std::string& folder);
   /// The deck commands: 401 from the record that 402 and 403 change.
   void answerDecks(const std::string& folder);
+  /// Strengthening: 201 and 301 from the owned items that 204 and 302 change.
+  void answerStrength(const std::string& folder);
 
   FakeGameServer& server;
 
@@ -73,6 +78,7 @@ private:
   rt::Value suggestions_;
   rt::Value corps, corpsDetail;
   rt::Value decks_;
+  rt::Value ownedCards_, ownedRunes_;
 };
 
 }  // namespace testsupport
