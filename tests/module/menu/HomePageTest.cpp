@@ -16,6 +16,7 @@
 #include "module/chat/ChatPanel.h"
 #include "module/main/MainWorld.h"
 #include "module/menu/MenuController.h"
+#include "module/strengthenLaboratory/StrengthenLaboratoryController.h"
 #include "module/news/NewsController.h"
 #include "module/temple/TempleController.h"
 #include "module/unlock/UnlockController.h"
@@ -173,7 +174,7 @@ TEST_F(HomePage, EveryGatedButtonOpensItsScreenOnlyFromItsLevel) {
   struct Case {
     const char* button;
     int gate;
-    const char* opens;  // the start of the trace line of what opens; nullptr: the temple
+    const char* opens;  // the start of the trace line of what opens; nullptr: the temple; "": the upgrade hub
   };
   const Case cases[] = {
       {"btn_lucky_table", 4, "lucky table:"},
@@ -181,9 +182,9 @@ TEST_F(HomePage, EveryGatedButtonOpensItsScreenOnlyFromItsLevel) {
       {"btn_learn_fight", 6, "competition: the competition screens are not built yet: TYPE_LEARN_FIGHT"},
       {"btn_army_battle", 10, "competition: the competition screens are not built yet: TYPE_ARMY_BATTLE"},
       {"btn_magic_tower", 30, "magic tower:"},
-      {"btn_strength", 1, "strengthen laboratory:"},
       {"btn_shop", 40, "store:"},
       {"btn_temple", 20, nullptr},
+      {"btn_strength", 1, ""},  // last: the hub is a page over the home page
   };
   rt::Value rows = rt::Value::array();
   for (const Case& c : cases) rows.push(rt::Value::object({{"type", c.gate}, {"level", 12}, {"describe", "开放"}}));
@@ -196,6 +197,8 @@ TEST_F(HomePage, EveryGatedButtonOpensItsScreenOnlyFromItsLevel) {
     EXPECT_TRUE(control && driver.tap(*control)) << "tapped";
     driver.frame(2);
     if (!c.opens) return temple->opened > temples;
+    if (!*c.opens)
+      return loop.runUntil([this] { return controllers().strengthenLaboratoryController->view().page().isShown(); }, 2000);
     for (size_t i = from; i < lines.size(); ++i)
       if (lines[i].rfind(c.opens, 0) == 0) return true;
     return false;

@@ -7,6 +7,9 @@
 
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/cardChoose/CardBaseInfoUI.h"
+#include "layouts/module/cardInfo/CardInfoUI.h"
+#include "module/cardInfo/CardInfoController.h"
+#include "module/cardInfo/CardInfoState.h"
 #include "layouts/module/publicComponents/HeadItemRendererUI.h"
 #include "layouts/module/strength/StrengthRuneUI.h"
 #include "layouts/module/strength/StrengthUI.h"
@@ -119,6 +122,24 @@ TEST_F(Strength, OpenedOnACardShowsItWithoutAPreviewAndTheStillPlus) {
   EXPECT_FALSE(card()->frame_strength->visible());
   EXPECT_EQ(card()->list_added_back->array().length(), 4u);
   driver.screenshot("strength_card_chosen");
+}
+
+TEST_F(Strength, TheCardDetailsStrengthenButtonOpensThePageOnItsCard) {
+  start();
+  auto& info = *controllers().cardInfoController;
+  info.showWindow(tarvek::ModelManager::getCardItemVo(41), false, tarvek::CardInfoState::NO_DISBOARD_BUTTON);
+  settle();
+  ASSERT_TRUE(info.view().window().ui());
+  ASSERT_TRUE(tapped(info.view().window().ui()->btn_strength));
+  ASSERT_TRUE(waitFor([this] { return onTop(card()); }));
+  settle();
+  ASSERT_TRUE(strength().view().selectedVo);
+  EXPECT_EQ(strength().view().selectedVo->sId, 41);
+  EXPECT_EQ(strength().view().selectedVo, strength().entryItem()) << "the entry item, built from the store";
+  // Opening the details from the header shows the main card alone.
+  ASSERT_TRUE(tapped(card()->item_info->image_check_info));
+  ASSERT_TRUE(info.view().window().ui());
+  EXPECT_EQ(info.view().getSelectedVo()->sId, 41);
 }
 
 TEST_F(Strength, MaterialsPreviewStrengthenAndRefetchInOrder) {
