@@ -17,6 +17,7 @@
 #include "module/guide/GuideShade.h"
 #include "module/main/MainController.h"
 #include "module/map/MapController.h"
+#include "module/strengthenLaboratory/StrengthenLaboratoryController.h"
 #include "core/GameCommand.h"
 #include "runtime/assets/ClassDomain.h"
 #include "runtime/core/Trace.h"
@@ -403,6 +404,10 @@ void GuideController::lock(const std::string& which) {
   FightController* fight = controllerContainer ? controllerContainer->fightController : nullptr;
   if (which == GuideConstant::AUTO_FIGHT_DISABLE || which == GuideConstant::AUTO_FIGHT_ENABLE) {
     if (fight) fight->setAutoFightBtnState(which == GuideConstant::AUTO_FIGHT_DISABLE);
+    return;
+  }
+  if (which == GuideConstant::BUTTON_LIST && controllerContainer && controllerContainer->strengthenLaboratoryController) {
+    controllerContainer->strengthenLaboratoryController->setListDisDrag();
     return;
   }
   rt::trace("guide: the list lock \"" + which + "\" has no screen to lock yet");
