@@ -58,7 +58,7 @@ int32_t topLevel(const rt::Value& configs, int32_t configId) {
 void FixtureWorld::answerStrength(const std::string& folder) {
   ownedCards_ = listFixture(folder, "201.json");
   ownedRunes_ = listFixture(folder, "301.json");
-  auto strengthen = [this, folder](rt::Value& owned, const char* configName) {
+  auto strengthen = [folder](rt::Value& owned, const char* configName) {
     rt::Value configs = listFixture(folder, configName);
     return FakeGameServer::Responder([&owned, configs](const Request& req) -> std::optional<Reply> {
       const int32_t aim = req.args["aimId"].toInt32();

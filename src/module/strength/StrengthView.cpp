@@ -55,19 +55,22 @@ void showBars(const CardItemVo& main, const CardItemVo& after, Bar* newBar, Bar*
 
 StrengthView::StrengthView() {
   window_.onBuilt([this](UI& ui) {
-    ui.list_added_back->renderHandler = rt::Handler([](ulvar::UItemRenderer*, rt::Value) {});
-    ui.list_added_cards->renderHandler = rt::Handler(this, &StrengthView::renderMaterial);
-    ui.list_added_cards->initHandler = rt::Handler(&RendererManager::headInitRenderHandler);
-    ui.list_added_cards->clickHandler = rt::Handler([this](ulvar::ListClickEvent* e) { materialTapped(false, e); });
+    wireRow(ui, false);
     if (built) built(ui);
   });
   runeWindow_.onBuilt([this](RuneUI& ui) {
-    ui.list_added_back->renderHandler = rt::Handler([](ulvar::UItemRenderer*, rt::Value) {});
-    ui.list_added_cards->renderHandler = rt::Handler(this, &StrengthView::renderMaterial);
-    ui.list_added_cards->initHandler = rt::Handler(&RendererManager::headInitRenderHandler);
-    ui.list_added_cards->clickHandler = rt::Handler([this](ulvar::ListClickEvent* e) { materialTapped(true, e); });
+    wireRow(ui, true);
     if (runeBuilt) runeBuilt(ui);
   });
+}
+
+template <class Page>
+void StrengthView::wireRow(Page& ui, bool runes) {
+  // The empty slots behind the row only show their own picture.
+  ui.list_added_back->renderHandler = rt::Handler([](ulvar::UItemRenderer*, rt::Value) {});
+  ui.list_added_cards->renderHandler = rt::Handler(this, &StrengthView::renderMaterial);
+  ui.list_added_cards->initHandler = rt::Handler(&RendererManager::headInitRenderHandler);
+  ui.list_added_cards->clickHandler = rt::Handler([this, runes](ulvar::ListClickEvent* e) { materialTapped(runes, e); });
 }
 
 StrengthView::~StrengthView() = default;

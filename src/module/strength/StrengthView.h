@@ -63,6 +63,8 @@ public:
   static std::string expText(const CardItemVo& vo);
 
 private:
+  template <class Page>
+  void wireRow(Page& ui, bool runes);
   void materialTapped(bool runes, ulvar::ListClickEvent* click);
   void renderMaterial(module::publicComponents::HeadItemRendererUI* item, const rt::Value& value);
 

@@ -122,7 +122,9 @@ TEST(StrengthModel, PreviewTable) {
     // Neither the main item nor the materials change.
     EXPECT_EQ(main->level, mainLevel);
     EXPECT_EQ(main->experience, mainExp);
-    if (!c.materials.empty()) EXPECT_EQ((*materials)[0]->experience, firstExp);
+    if (!c.materials.empty()) {
+      EXPECT_EQ((*materials)[0]->experience, firstExp);
+    }
   }
 }
 

@@ -75,8 +75,9 @@ protected:
     ASSERT_TRUE(tapped(from));
     ASSERT_TRUE(waitFor([this] { return page() && page()->parent() && !loader().isShowing(); }));
     settle();
-    if (page()->box_show_configed_cards->visible() && page()->checkbox_show_configed_cards->selected())
+    if (page()->box_show_configed_cards->visible() && page()->checkbox_show_configed_cards->selected()) {
       ASSERT_TRUE(tapped(page()->checkbox_show_configed_cards));
+    }
   }
   /// Opens the picker from the control, ticks the items and confirms.
   void pickThrough(ulvar::Component* from, std::initializer_list<int> ids) {
