@@ -258,6 +258,7 @@ TEST_F(Strength, TheRunePageStrengthensThrough302And301) {
   pickThrough(rune()->btn_choose_rune, {21});
   EXPECT_EQ(rune()->label_item_level->text(), "Lv0");
   EXPECT_EQ(rune()->label_exp->text(), "0/50");
+  driver.screenshot("strength_rune_chosen");
   // 21 is in a deck: never offered as material, nor is the main rune.
   openPicker(rune()->btn_add);
   EXPECT_EQ(listed(), "25 24 23 22");
