@@ -8,8 +8,10 @@
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/cardChoose/CardBaseInfoUI.h"
 #include "layouts/module/cardInfo/CardInfoUI.h"
+#include "layouts/module/handbook/HandbookUI.h"
 #include "module/cardInfo/CardInfoController.h"
 #include "module/cardInfo/CardInfoState.h"
+#include "module/handbook/HandbookController.h"
 #include "layouts/module/publicComponents/HeadItemRendererUI.h"
 #include "layouts/module/strength/StrengthRuneUI.h"
 #include "layouts/module/strength/StrengthUI.h"
@@ -125,7 +127,7 @@ TEST_F(Strength, OpenedOnACardShowsItWithoutAPreviewAndTheStillPlus) {
   driver.screenshot("strength_card_chosen");
 }
 
-TEST_F(Strength, TheCardDetailsStrengthenButtonOpensThePageOnItsCard) {
+TEST_F(Strength, TheDetailButtonOpensThePageOnItsCardAndAReShowStartsAgainFromTheLoad) {
   start();
   auto& info = *controllers().cardInfoController;
   info.showWindow(tarvek::ModelManager::getCardItemVo(41), false, tarvek::CardInfoState::NO_DISBOARD_BUTTON);
@@ -137,7 +139,23 @@ TEST_F(Strength, TheCardDetailsStrengthenButtonOpensThePageOnItsCard) {
   ASSERT_TRUE(strength().view().selectedVo);
   EXPECT_EQ(strength().view().selectedVo->sId, 41);
   EXPECT_EQ(strength().view().selectedVo, strength().entryItem()) << "the entry item, built from the store";
-  // Opening the details from the header shows the main card alone.
+  // Covered by another page and back: opened again from the load, on the entry card, with no materials.
+  pickThrough(card()->box_add, {43});
+  controllers().handbookController->showWindow();
+  ASSERT_TRUE(waitFor([this] { return onTop(controllers().handbookController->view().page().ui()); }));
+  settle();
+  EXPECT_FALSE(card()) << "the covered page drops its layout";
+  heard.clear();
+  const size_t from = server.requests().size();
+  ASSERT_TRUE(driver.tap(*ui().btn_back));
+  ASSERT_TRUE(waitFor([this] { return onTop(card()); }));
+  settle();
+  EXPECT_EQ(requestsFrom(from).front(), "205");
+  EXPECT_TRUE(heardOf("clickSelectButton"));
+  EXPECT_EQ(strength().view().selectedVo, strength().entryItem());
+  EXPECT_EQ(row(card()->list_added_cards), "");
+  EXPECT_EQ(values(), "Lv0> 900> 330> Lv.0 0/100 0");
+  // The details from the header show the main card alone.
   ASSERT_TRUE(tapped(card()->item_info->image_check_info));
   ASSERT_TRUE(info.view().window().ui());
   EXPECT_EQ(info.view().getSelectedVo()->sId, 41);
