@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "common/SubData.h"
 #include "data/StoreTables.h"
 
@@ -11,8 +13,8 @@ public:
 
   rt::Value cardConfigInfo;  // 200, in server order
   rt::Value cardGetInfo;     // 201, in server order
-  /// 205: the strengthening bonus in thousandths.
-  double rate = 0;
+  /// 205: the strengthening bonus in thousandths; none until a 205 reply has succeeded.
+  std::optional<double> rate;
 
   rt::Value getCardConfigInfo(int32_t configId) const { return store::find(configs_, configId); }
   rt::Value getCardInfo(int32_t sId) const { return store::find(owned_, sId); }

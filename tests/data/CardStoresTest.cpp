@@ -19,7 +19,8 @@ TEST(CardData, ConfigurationAndOwnedCardsAreLookedUp) {
   EXPECT_EQ(d.getCardConfigInfo(2), configs[1]);
   EXPECT_EQ(d.getCardInfo(7), owned[0]);
   EXPECT_TRUE(d.getCardInfo(1).isUndefined());
-  EXPECT_DOUBLE_EQ(d.rate, 150.5);
+  ASSERT_TRUE(d.rate.has_value());
+  EXPECT_DOUBLE_EQ(*d.rate, 150.5);
 }
 
 TEST(CardData, ExperienceEndingALevelIsTheNextPosition) {

@@ -58,7 +58,7 @@ const std::vector<StoreCase>& storeCases() {
       {"tarvek.data::PlayerData", {}, [](Stores&) { return std::string(); }},
       {"tarvek.data::CardData", {200, 201, 205}, [](Stores& s) {
          auto& d = s.cardData;
-         return snap(d.cardConfigInfo, d.cardGetInfo, d.rate, over([&](int k) { return d.getCardConfigInfo(k); }),
+         return snap(d.cardConfigInfo, d.cardGetInfo, d.rate ? rt::Value(*d.rate) : rt::Value::null(), over([&](int k) { return d.getCardConfigInfo(k); }),
                      over([&](int k) { return d.getCardInfo(k); }),
                      over([&](int k) { return rt::Value(d.getCardMaxExp(1, k) + d.getCardMaxExp(2, k)); }));
        }},

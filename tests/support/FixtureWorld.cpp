@@ -133,6 +133,7 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   answerCorpsTabs(folder);
   answerNews(folder);
   answerDecks(folder);
+  answerStrength(folder);
   answerStore(folder);
   answerBeauty(folder);
   answerMap(folder);

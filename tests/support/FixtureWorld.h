@@ -69,6 +69,9 @@ public:
   /// The deck record 401 gives: the 401 fixture's, then as 402 (current group) and 403 (a group stored
   /// whole) left it; a test may change it.
   rt::Value& deckRecord() { return decks_; }
+  /// The owned cards and runes 201 and 301 give: the fixtures', then as 204 and 302 left them.
+  rt::Value& ownedCards() { return ownedCards_; }
+  rt::Value& ownedRunes() { return ownedRunes_; }
 
   /// The shop state 1001 gives: the fixture's, then as purchases (1002) left it: counters raised, a free
   /// purchase marked, a purchase over the limit refused with 1000; 1002 gives the fixture's rewardsList cut
@@ -164,6 +167,8 @@ private:
   /// 1506 (a reset) change.
   void answerTower(const std::string& folder);
   void settleTowerFights();
+  /// Strengthening: 201 and 301 from the owned items that 204 and 302 change.
+  void answerStrength(const std::string& folder);
 
   FakeGameServer& server;
 
@@ -213,6 +218,7 @@ private:
   std::vector<std::string> exploreFights_;
   rt::Value devil_;
   rt::Value temple_, chips_;
+  rt::Value ownedCards_, ownedRunes_;
 };
 
 }  // namespace testsupport

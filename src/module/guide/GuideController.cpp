@@ -19,6 +19,7 @@
 #include "module/map/MapController.h"
 #include "module/news/NewsController.h"
 #include "module/store/StoreController.h"
+#include "module/strengthenLaboratory/StrengthenLaboratoryController.h"
 #include "core/GameCommand.h"
 #include "runtime/assets/ClassDomain.h"
 #include "runtime/core/Trace.h"
@@ -418,6 +419,10 @@ void GuideController::lock(const std::string& which) {
   MapController* map = controllerContainer ? controllerContainer->mapController : nullptr;
   if (map && which == GuideConstant::CHAPTER_LIST) return map->setChapterListDisDrag();
   if (map && which == GuideConstant::STAGE_LIST) return map->setStageListDisDrag();
+  if (which == GuideConstant::BUTTON_LIST && controllerContainer && controllerContainer->strengthenLaboratoryController) {
+    controllerContainer->strengthenLaboratoryController->setListDisDrag();
+    return;
+  }
   rt::trace("guide: the list lock \"" + which + "\" has no screen to lock yet");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "container/ModuleController.h"
+#include "runtime/core/Trace.h"
 
 namespace tarvek {
 
@@ -7,6 +8,9 @@ namespace tarvek {
 class MagicDebrisController : public ModuleController {
 public:
   using ModuleController::ModuleController;
+
+  /// Opens its page.
+  virtual void showWindow() { rt::trace("magic debris: the fragments page is not built yet"); }
 };
 
 }  // namespace tarvek

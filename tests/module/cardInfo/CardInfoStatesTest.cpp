@@ -219,7 +219,6 @@ TEST_F(CardInfoStates, TheUpgradeAndExchangeButtonsReachTheirScreens) {
     const char* logged;
   };
   const Case cases[] = {
-      {7, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_strength; }, "strength: card strengthening is not built yet"},
       {7, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_cultivate; }, "evolution: cultivation is not built yet"},
       {15, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_refresh; }, "evolution: refresh is not built yet"},
       {18, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_evolution; }, "evolution: evolution is not built yet"},

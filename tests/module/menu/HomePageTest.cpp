@@ -20,6 +20,7 @@
 #include "module/store/StoreController.h"
 #include "module/main/MainWorld.h"
 #include "module/menu/MenuController.h"
+#include "module/strengthenLaboratory/StrengthenLaboratoryController.h"
 #include "module/news/NewsController.h"
 #include "module/magicTower/MagicTowerController.h"
 #include "module/temple/TempleController.h"
@@ -196,19 +197,20 @@ TEST_F(HomePage, EveryGatedButtonOpensItsScreenOnlyFromItsLevel) {
       {"btn_learn_fight", 6, "competition: the competition screens are not built yet: TYPE_LEARN_FIGHT"},
       {"btn_army_battle", 10, "competition: the competition screens are not built yet: TYPE_ARMY_BATTLE"},
       {"btn_magic_tower", 30, nullptr},
-      {"btn_strength", 1, "strengthen laboratory:"},
       {"btn_temple", 20, nullptr},
-      // Last: each covers the home page (the wheel is closed again after it).
+      // Each covers the home page, which comes back after it.
       {"btn_lucky_table", 4, nullptr},
       {"btn_shop", 40, nullptr},
+      {"btn_strength", 1, nullptr},
   };
-  // The windows of the last two, by their button.
+  // The windows of the last three, by their button.
   auto windowOf = [&](const std::string& button) -> bool {
     if (button == "btn_lucky_table") {
       auto* wheel = controllers().luckyTableController->view().window().ui();
       return wheel && wheel->stage();
     }
     if (button == "btn_shop") return controllers().storeController->view().page().ui() != nullptr;
+    if (button == "btn_strength") return controllers().strengthenLaboratoryController->view().page().isShown();
     return false;
   };
   rt::Value rows = rt::Value::array();
@@ -243,8 +245,15 @@ TEST_F(HomePage, EveryGatedButtonOpensItsScreenOnlyFromItsLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     EXPECT_TRUE(tapAndSee(c)) << "opens from its level";
-    EXPECT_FALSE(alerts().alertShowing());
+    EXPECT_FALSE(alerts().alertShowing()) << (alerts().alertShowing() ? alerts().queue().front().text : "");
     if (windowOf("btn_lucky_table")) driver.tap(*controllers().luckyTableController->view().window().ui()->btn_close);
+    if (!homeShown()) {
+      mainWindow().goToTop();
+      settle();
+      // A screen that reads the role again gets the fixture's level back: raised once more.
+      server.push(-2600, rt::Value::object({{"level", 12}}));
+      ASSERT_TRUE(waitFor([&] { return mainWindow().getNowLevel() == 12; }));
+    }
   }
 }
 

@@ -366,7 +366,7 @@ TEST_F(Unlocks, EveryAnnouncedFeatureShowsItsIconOrTextAndTryItOpensItsScreen) {
   const Case cases[] = {
       {6, 0, "", "learn fight:"},  {7, 1, "", "rank fight:"},   {10, 2, "", "army battle:"},
       {30, 3, "", ""},             {20, 4, "", ""},             {40, 5, "", ""},
-      {1, 6, "", "strength:"},     {2, 7, "", ""},       {5, -1, "好友功能开放", ""},
+      {1, 6, "", ""},              {2, 7, "", ""},              {5, -1, "好友功能开放", ""},
       {9, -1, "军团功能开放", ""},
   };
   rt::Value rows = rt::Value::array();
