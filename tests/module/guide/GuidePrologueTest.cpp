@@ -117,7 +117,7 @@ TEST_F(Prologue, WithoutItsPackageTheBattleStillShowsAndItsEndOpensTheMainWindow
   // Everything else still resolves (from storage); the tutorial loads from the installed directory only.
   tarvek::UrlManager::init(build::binaryDir, "/nonexistent/installed");
   world->loginGame("zemra", "s1", kAccount, "auth-77", testsupport::FakeGameServer::host(), server.port());
-  auto& main = *controllers().mainController;
+  auto& mainWin = *controllers().mainController;
   ASSERT_TRUE(until([&] { return guide().package() == tarvek::GuideController::Package::Failed; }));
   EXPECT_EQ(guide().stepsPlayed(), 0) << "no list plays";
   EXPECT_TRUE(guide().guideMovieEnd);
@@ -128,7 +128,7 @@ TEST_F(Prologue, WithoutItsPackageTheBattleStillShowsAndItsEndOpensTheMainWindow
     shown = shown || (ui && ui->parent());
     if (ui && ui->parent() && ui->btn_round_over->visible() && !ui->btn_round_over->disabled())
       driver.tap(*ui->btn_round_over);
-    return main.windowShown();
+    return mainWin.windowShown();
   }, 600000));
   EXPECT_TRUE(shown) << "the battle screen showed without the opening text";
   EXPECT_EQ(player().state(), "close");

@@ -173,7 +173,9 @@ TEST_F(Activities, TheGiftCodeIsSentAsTypedAndOnlyAnAcceptedCodeClosesThePopUp) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!input()) ASSERT_NO_FATAL_FAILURE(openInput());
+    if (!input()) {
+      ASSERT_NO_FATAL_FAILURE(openInput());
+    }
     input()->input_key->setText("");
     ASSERT_TRUE(driver.type("input_key", c.code));
     driver.tap(*input()->btn_confirm);

@@ -75,7 +75,9 @@ TEST_F(VipPage, ProgressDigitsAndRowsByLevel) {
     EXPECT_EQ(page()->label_describe->text(), c.describe);
     EXPECT_EQ(page()->clip_vip_num_1->frame(), c.digit1);
     EXPECT_EQ(page()->clip_vip_num_2->visible(), c.digit2 >= 0);
-    if (c.digit2 >= 0) EXPECT_EQ(page()->clip_vip_num_2->frame(), c.digit2);
+    if (c.digit2 >= 0) {
+      EXPECT_EQ(page()->clip_vip_num_2->frame(), c.digit2);
+    }
     EXPECT_FALSE(ui().btn_back->visible()) << "the strip at the bottom leads back";
     if (c.level == 2) driver.screenshot("vip_page_level_2");
   }
