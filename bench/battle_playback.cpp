@@ -7,11 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "BenchStage.h"
 #include "module/fight/player/BattleWorld.h"
 #include "runtime/display/Stage.h"
-#include "runtime/text/FontRegistry.h"
 #include "ulvar/App.h"
-#include "ulvar/embed.h"
 
 namespace {
 
@@ -40,15 +39,10 @@ rt::Value move(const std::string& id, const char* to) {
 }
 
 void BM_BattleBusiestFrameAtDoubleSpeed(benchmark::State& state) {
-  static const bool font = rt::FontRegistry::instance().registerFontFile(
-      ulvar::embed::kFace, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
-  (void)font;
-  rt::Loop loop(rt::Loop::ClockKind::Virtual);
-  auto stage = rt::Stage::create();
-  auto main = std::make_shared<rt::Sprite>();
-  stage->addChild(main);
-  ulvar::App::reset();
-  ulvar::App::init(*main);
+  benchsupport::BenchStage world;
+  rt::Loop& loop = world.loop;
+  const rt::StagePtr& stage = world.stage;
+  const std::shared_ptr<rt::Sprite>& main = world.main;
   {
     battletest::BattleSetup setup(*main);
     if (!setup.open(rt::Value::object({{"m1", camp("c", "h1")}, {"m2", camp("e", "h2")}}), 2)) {
@@ -87,7 +81,6 @@ void BM_BattleBusiestFrameAtDoubleSpeed(benchmark::State& state) {
     state.counters["budget_ms"] = 1000.0 / 30;
     state.counters["shows"] = shows;
   }
-  ulvar::App::reset();
 }
 
 }  // namespace

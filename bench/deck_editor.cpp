@@ -7,38 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "BuildSettings.h"
+#include "BenchStage.h"
 #include "extendComponents/UScaleScrollList.h"
 #include "layouts/module/configCardGroup/ConfigCardGroupUI.h"
 #include "module/configCardGroup/ConfigCardGroupModel.h"
 #include "module/configCardGroup/ConfigCardGroupView.h"
-#include "runtime/assets/ClassDomain.h"
-#include "runtime/display/Sprite.h"
-#include "runtime/display/Stage.h"
-#include "runtime/text/FontRegistry.h"
 #include "support/StoreWorld.h"
-#include "ulvar/App.h"
-#include "ulvar/embed.h"
 #include "util/CardUtils.h"
 
 namespace {
 
 constexpr int kCards = 500;
 
-struct World {
-  World() {
-    static const bool font = rt::FontRegistry::instance().registerFontFile(
-        ulvar::embed::kFace, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
-    (void)font;
-    stage->addChild(main);
-    ulvar::App::reset();
-    ulvar::App::init(*main);
-    for (const char* pkg : {"public", "configCardGroup"}) {
-      bool loaded = false;
-      rt::ClassDomain::program().loadFile(std::string(build::binaryDir) + "/assets/" + pkg + ".pkg",
-                                          [&](bool ok, const std::string&) { loaded = ok; });
-      for (int i = 0; i < 10 && !loaded; ++i) loop.advance(34);
-    }
+struct World : benchsupport::BenchStage {
+  World() : BenchStage({"public", "configCardGroup"}) {
     for (const char* f : {"200", "400", "401", "900", "901", "800-model"}) stores.feed(f);
     // 500 owned cards of the six configured ones, at varied levels.
     rt::Value owned = rt::Value::array();
@@ -52,13 +34,9 @@ struct World {
   ~World() {
     tarvek::CardUtils::instance().setSortState2(4, "");
     view.window().hide();
-    ulvar::App::reset();
   }
 
-  rt::Loop loop{rt::Loop::ClockKind::Virtual};
   testsupport::StoreWorld stores;
-  rt::StagePtr stage = rt::Stage::create();
-  std::shared_ptr<rt::Sprite> main = std::make_shared<rt::Sprite>();
   tarvek::ConfigCardGroupModel model{&stores.data};
   tarvek::ConfigCardGroupView view;
 };

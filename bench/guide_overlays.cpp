@@ -6,13 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "BenchStage.h"
 #include "container/ControllerContainer.h"
 #include "module/fight/player/BattleWorld.h"
 #include "module/guide/GuideController.h"
 #include "runtime/display/Stage.h"
-#include "runtime/text/FontRegistry.h"
 #include "ulvar/App.h"
-#include "ulvar/embed.h"
 
 namespace {
 
@@ -31,15 +30,10 @@ rt::Value camp(const std::string& side, const std::string& heroId) {
 }
 
 void BM_BattleFrameUnderTheTutorialsOverlays(benchmark::State& state) {
-  static const bool font = rt::FontRegistry::instance().registerFontFile(
-      ulvar::embed::kFace, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
-  (void)font;
-  rt::Loop loop(rt::Loop::ClockKind::Virtual);
-  auto stage = rt::Stage::create();
-  auto main = std::make_shared<rt::Sprite>();
-  stage->addChild(main);
-  ulvar::App::reset();
-  ulvar::App::init(*main);
+  benchsupport::BenchStage world;
+  rt::Loop& loop = world.loop;
+  const rt::StagePtr& stage = world.stage;
+  const std::shared_ptr<rt::Sprite>& main = world.main;
   {
     battletest::BattleSetup setup(*main);
     if (!setup.open(rt::Value::object({{"m1", camp("c", "h1")}, {"m2", camp("e", "h2")}}), 1.3)) {
@@ -85,7 +79,6 @@ void BM_BattleFrameUnderTheTutorialsOverlays(benchmark::State& state) {
     state.counters["budget_ms"] = 1000.0 / 30;
     guide.endGuide();
   }
-  ulvar::App::reset();
 }
 
 }  // namespace

@@ -5,15 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "BenchStage.h"
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "runtime/core/Loop.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
-#include "runtime/text/FontRegistry.h"
 #include "ulvar/App.h"
 #include "ulvar/core/components/Label.h"
-#include "ulvar/embed.h"
 
 namespace {
 
@@ -42,16 +41,11 @@ protected:
 };
 
 void BM_RecyclingListFlingFrame(benchmark::State& state) {
-  static const bool font = rt::FontRegistry::instance().registerFontFile(
-      ulvar::embed::kFace, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
-  (void)font;
   const int n = static_cast<int>(state.range(0));
-  rt::Loop loop(rt::Loop::ClockKind::Virtual);
-  auto stage = rt::Stage::create();
-  auto main = std::make_shared<rt::Sprite>();
-  stage->addChild(main);
-  ulvar::App::reset();
-  ulvar::App::init(*main);
+  benchsupport::BenchStage world;
+  rt::Loop& loop = world.loop;
+  const rt::StagePtr& stage = world.stage;
+  const std::shared_ptr<rt::Sprite>& main = world.main;
 
   auto list = ulvar::make<ulvar::URepeatTouchScrollList>();
   list->setItemRender(ulvar::classOf<BenchRow>("BenchRow"));
@@ -92,7 +86,6 @@ void BM_RecyclingListFlingFrame(benchmark::State& state) {
   state.counters["lines_per_frame"] = benchmark::Counter(lines, benchmark::Counter::kAvgIterations);
   state.counters["renderers"] = static_cast<double>(list->items().size());
   main->removeChild(list.get());
-  ulvar::App::reset();
 }
 BENCHMARK(BM_RecyclingListFlingFrame)->Arg(200)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -5,41 +5,20 @@
 #include <memory>
 #include <string>
 
-#include "BuildSettings.h"
-#include "data/Stores.h"
+#include "ListWorld.h"
 #include "layouts/module/publicComponents/CardItemRendererUI.h"
 #include "layouts/module/publicComponents/HeadItemRendererUI.h"
 #include "module/publicComponents/CardItemVo.h"
 #include "module/publicComponents/RendererManager.h"
-#include "runtime/assets/ClassDomain.h"
-#include "runtime/core/Loop.h"
-#include "runtime/display/Sprite.h"
-#include "runtime/display/Stage.h"
-#include "runtime/text/FontRegistry.h"
-#include "ulvar/App.h"
-#include "ulvar/embed.h"
-#include "orvel/core/implement/Data.h"
-#include "util/ModelManager.h"
 
 namespace {
 
 using tarvek::RendererManager;
 using namespace tarvek::module::publicComponents;
 
-struct Scene {
-  Scene() {
-    static const bool font = rt::FontRegistry::instance().registerFontFile(
-        ulvar::embed::kFace, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
-    (void)font;
-    stores.registerInto(data);
-    tarvek::ModelManager::setInstance(&data);  // the cards have no model record: no art to load
-    stage->addChild(main);
-    ulvar::App::reset();
-    ulvar::App::init(*main);
-    bool loaded = false;
-    rt::ClassDomain::program().loadFile(std::string(build::binaryDir) + "/assets/public.pkg",
-                                        [&](bool ok, const std::string&) { loaded = ok; });
-    for (int i = 0; i < 10 && !loaded; ++i) loop.advance(34);
+/// The list world with the public package, and two faces' worth of cards (they have no model record: no art).
+struct Scene : benchlists::ListWorld {
+  Scene() : ListWorld({"public"}) {
     for (int i = 0; i < 2; ++i) {
       auto vo = std::make_shared<tarvek::CardItemVo>();
       vo->stars = 3 + i;
@@ -52,15 +31,6 @@ struct Scene {
       cards[i] = vo;
     }
   }
-  ~Scene() {
-    ulvar::App::reset();
-    tarvek::ModelManager::setInstance(nullptr);
-  }
-  orvel::Data data;
-  tarvek::Stores stores;
-  rt::Loop loop{rt::Loop::ClockKind::Virtual};
-  rt::StagePtr stage = rt::Stage::create();
-  std::shared_ptr<rt::Sprite> main = std::make_shared<rt::Sprite>();
   std::shared_ptr<tarvek::CardItemVo> cards[2];
 };
 
