@@ -1,6 +1,7 @@
 // The beauties of the fixture world: 1701 gives the owned ones, 1702 adds one, 1711 rolls a favor (five a
 // day), 1712 books the open roll, and 502 exchanges crystals for flowers over the currencies 500 gives.
 #include "runtime/core/Json.h"
+#include "support/FixtureReplies.h"
 #include "support/FixtureWorld.h"
 
 namespace testsupport {
@@ -18,24 +19,6 @@ constexpr int kShort = 2;
 constexpr int kCrystal = 2;
 /// Crystals a roll asked again costs.
 constexpr int kAgainPrice = 20;
-
-rt::Value copyOf(const rt::Value& v) {
-  auto copy = rt::parseJson(rt::toJson(v), "beauty world");
-  return copy ? *copy : rt::Value::null();
-}
-
-Reply replyOf(rt::Value content, int errorNo = 0) {
-  Reply r;
-  r.content = std::move(content);
-  r.errorNo = errorNo;
-  return r;
-}
-
-rt::Value byConfigId(const rt::Value& rows, int32_t configId) {
-  for (size_t i = 0; i < rows.length(); ++i)
-    if (rows[i]["configId"].toInt32() == configId) return rows[i];
-  return rt::Value::null();
-}
 
 }  // namespace
 

@@ -1,10 +1,9 @@
 // The corps tabs on the fake server: members and join requests, tributes to the techs, the shop and the
 // emblem, each changing the corps state that 2901, 2918, 2920, 2921 and 104 report next.
-#include <fstream>
-#include <sstream>
 
 #include "runtime/core/Json.h"
 #include "runtime/core/Loop.h"
+#include "support/FixtureReplies.h"
 #include "support/FixtureWorld.h"
 #include "support/TestSupport.h"
 
@@ -14,27 +13,7 @@ namespace {
 using Reply = FakeGameServer::Reply;
 using Request = FakeGameServer::Request;
 
-rt::Value fixtureOf(const std::string& folder, const std::string& name) {
-  std::ifstream in(folder.empty() ? fixturePath(name) : folder + "/" + name);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (ss.str().empty()) return rt::Value();
-  auto v = rt::parseJson(ss.str(), name);
-  return v ? *v : rt::Value();
-}
-
 /// A copy that a later change of the state never reaches.
-rt::Value copyOf(const rt::Value& v) {
-  auto parsed = rt::parseJson(rt::toJson(v), "corps state");
-  return parsed ? *parsed : rt::Value::null();
-}
-
-std::optional<Reply> done(rt::Value v = rt::Value::null()) {
-  Reply r;
-  r.content = std::move(v);
-  return r;
-}
-
 /// The names without those of the request.
 rt::Value without(const rt::Value& names, const rt::Value& gone) {
   rt::Value out = rt::Value::array();
@@ -60,36 +39,36 @@ void addTo(rt::Value& list, const char* keyField, const rt::Value& key, const ch
 }  // namespace
 
 void FixtureWorld::answerCorpsTabs(const std::string& folder) {
-  corpsMembers_ = fixtureOf(folder, "2920.json")["roleNames"];
-  corpsApplicants_ = fixtureOf(folder, "2921.json")["roleNames"];
-  const rt::Value tributes = fixtureOf(folder, "2930.json");
-  const rt::Value clock = fixtureOf(folder, "30.json");
+  corpsMembers_ = fixture(folder, "2920.json")["roleNames"];
+  corpsApplicants_ = fixture(folder, "2921.json")["roleNames"];
+  const rt::Value tributes = fixture(folder, "2930.json");
+  const rt::Value clock = fixture(folder, "30.json");
   if (!corps.isObject() || !corpsDetail.isObject() || !corpsMembers_.isArray() || !corpsApplicants_.isArray()) return;
 
   server.answer(2920, FakeGameServer::Responder([this](const Request&) {
-    return done(rt::Value::object({{"roleNames", copyOf(corpsMembers_)}}));
+    return replyOf(rt::Value::object({{"roleNames", copyOf(corpsMembers_)}}));
   }));
   server.answer(2921, FakeGameServer::Responder([this](const Request&) {
-    return done(rt::Value::object({{"roleNames", copyOf(corpsApplicants_)}}));
+    return replyOf(rt::Value::object({{"roleNames", copyOf(corpsApplicants_)}}));
   }));
   server.answer(2911, FakeGameServer::Responder([this](const Request& req) {
     rt::Value names = req.args["names"];
     corpsApplicants_ = without(corpsApplicants_, names);
     for (size_t i = 0; i < names.length(); ++i) corpsMembers_.push(names[i]);
     corpsDetail.set("memberCount", corpsDetail["memberCount"].toInt32() + static_cast<int32_t>(names.length()));
-    return done();
+    return replyOf(rt::Value::null());
   }));
   server.answer(2912, FakeGameServer::Responder([this](const Request& req) {
     corpsApplicants_ = without(corpsApplicants_, req.args["names"]);
-    return done();
+    return replyOf(rt::Value::null());
   }));
   server.answer(2913, FakeGameServer::Responder([this](const Request& req) {
     corpsMembers_ = without(corpsMembers_, req.args["names"]);
     corpsDetail.set("memberCount", corpsDetail["memberCount"].toInt32() - static_cast<int32_t>(req.args["names"].length()));
-    return done();
+    return replyOf(rt::Value::null());
   }));
   // The new leader takes rank 4; the old one takes the new leader's rank.
-  const rt::Value rows = fixtureOf(folder, "104.json");
+  const rt::Value rows = fixture(folder, "104.json");
   server.answer(2914, FakeGameServer::Responder([this, rows](const Request& req) {
     const std::string name = req.args["name"].toString();
     rt::Value rank = corpsRanks_.has(name) ? corpsRanks_[name] : rt::Value(0);
@@ -98,7 +77,7 @@ void FixtureWorld::answerCorpsTabs(const std::string& folder) {
     corps.set("militaryRankType", rank);
     corpsRanks_.set(name, 4);
     corpsDetail.set("leaderRoleName", name);
-    return done();
+    return replyOf(rt::Value::null());
   }));
 
   // Tributes raise the tech's contribution, the fund for the fund tech, and today's donation.
@@ -113,11 +92,11 @@ void FixtureWorld::answerCorpsTabs(const std::string& folder) {
   };
   server.answer(2931, FakeGameServer::Responder([tribute](const Request& req) {
     tribute(10, 1, req.args["amount"].toInt32());
-    return done();
+    return replyOf(rt::Value::null());
   }));
   server.answer(2932, FakeGameServer::Responder([tribute](const Request& req) {
     tribute(req.args["addnType"].toInt32(), req.args["currencyTerm"].toInt32(), req.args["amount"].toInt32());
-    return done();
+    return replyOf(rt::Value::null());
   }));
   server.answer(2933, FakeGameServer::Responder([tribute, tributes](const Request& req) {
     for (size_t i = 0; i < tributes.length(); ++i) {
@@ -125,26 +104,26 @@ void FixtureWorld::answerCorpsTabs(const std::string& folder) {
       rt::Value cost = tributes[i]["consumes"][0];
       tribute(req.args["addnType"].toInt32(), cost["term"].toInt32(), cost["amount"].toInt32());
     }
-    return done();
+    return replyOf(rt::Value::null());
   }));
 
   // An exchange starts the cool-down at the server's time now; buying it off ends it.
   server.answer(2941, FakeGameServer::Responder([this, clock](const Request&) {
     const double now = clock.toNumber() + (rt::Loop::hasCurrent() ? rt::Loop::current().now() / 1000 : 0);
     corps.set("markCdTime", static_cast<double>(static_cast<int64_t>(now)));
-    return done();
+    return replyOf(rt::Value::null());
   }));
   server.answer(2942, FakeGameServer::Responder([this](const Request&) {
     corps.set("markCdTime", 0);
-    return done();
+    return replyOf(rt::Value::null());
   }));
   server.answer(2950, FakeGameServer::Responder([this](const Request&) {
     corpsDetail.set("emblemLevel", corpsDetail["emblemLevel"].toInt32() + 1);
-    return done();
+    return replyOf(rt::Value::null());
   }));
   server.answer(2951, FakeGameServer::Responder([this](const Request& req) {
     corpsDetail.set("emblemModelId", req.args["modelId"]);
-    return done();
+    return replyOf(rt::Value::null());
   }));
 }
 

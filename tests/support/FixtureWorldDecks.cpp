@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "runtime/core/Json.h"
+#include "support/FixtureReplies.h"
 #include "support/FixtureWorld.h"
 #include "support/TestSupport.h"
 
@@ -25,13 +26,6 @@ rt::Value deckFixture(const std::string& folder) {
   ss << in.rdbuf();
   auto v = ss.str().empty() ? std::nullopt : rt::parseJson(ss.str(), "401.json");
   return v && v->isObject() ? *v : rt::Value::object({{"currentGroup", 0}, {"groups", rt::Value::array()}});
-}
-
-Reply replyOf(rt::Value content, int errorNo = 0) {
-  Reply r;
-  r.content = std::move(content);
-  r.errorNo = errorNo;
-  return r;
 }
 
 /// The ids as the server keeps them: slot by slot, the free slots 0.

@@ -1,6 +1,7 @@
 // The devil-god invasion and the temple of the fixture world.
 #include <optional>
 
+#include "support/FixtureReplies.h"
 #include "support/FixtureWorld.h"
 
 namespace testsupport {
@@ -9,11 +10,6 @@ namespace {
 using Reply = FakeGameServer::Reply;
 using Request = FakeGameServer::Request;
 
-std::optional<Reply> replyOf(rt::Value v) {
-  Reply r;
-  r.content = std::move(v);
-  return r;
-}
 }  // namespace
 
 void FixtureWorld::answerDevil(const std::string& folder) {

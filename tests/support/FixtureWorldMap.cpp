@@ -5,6 +5,7 @@
 
 #include "runtime/core/Json.h"
 #include "support/FakeBattleServer.h"
+#include "support/FixtureReplies.h"
 #include "support/FixtureWorld.h"
 #include "support/TestSupport.h"
 
@@ -14,22 +15,12 @@ namespace {
 using Reply = FakeGameServer::Reply;
 using Request = FakeGameServer::Request;
 
-rt::Value copyOf(const rt::Value& v) {
-  auto parsed = rt::parseJson(rt::toJson(v), "campaign");
-  return parsed ? *parsed : rt::Value::null();
-}
-
 Reply refused() {
   Reply r;
   r.errorNo = FixtureWorld::kCampaignRefused;
   return r;
 }
 
-rt::Value entryOf(const rt::Value& list, int32_t id) {
-  for (size_t i = 0; i < list.length(); ++i)
-    if (list[i]["configId"].toInt32() == id) return list[i];
-  return rt::Value();
-}
 }  // namespace
 
 rt::Value& FixtureWorld::campaign(const std::string& account) {
@@ -40,10 +31,10 @@ rt::Value& FixtureWorld::campaign(const std::string& account) {
 
 rt::Value FixtureWorld::campaignStage(rt::Value& progress, int32_t chapterId, int32_t stageId) {
   rt::Value chapter = campaignChapter(progress, chapterId);
-  rt::Value stage = entryOf(chapter["mapBattles"], stageId);
+  rt::Value stage = byConfigId(chapter["mapBattles"], stageId);
   if (stage.isObject()) return stage;
   rt::Value flags = rt::Value::array();
-  const size_t conditions = entryOf(stageConfig_, stageId)["mapClashs"].length();
+  const size_t conditions = byConfigId(stageConfig_, stageId)["mapClashs"].length();
   for (size_t i = 0; i < conditions; ++i) flags.push(false);
   stage = rt::Value::object({{"configId", stageId},
                              {"enable", false},
@@ -55,7 +46,7 @@ rt::Value FixtureWorld::campaignStage(rt::Value& progress, int32_t chapterId, in
 }
 
 rt::Value FixtureWorld::campaignChapter(rt::Value& progress, int32_t chapterId) {
-  rt::Value chapter = entryOf(progress, chapterId);
+  rt::Value chapter = byConfigId(progress, chapterId);
   if (chapter.isObject()) return chapter;
   chapter = rt::Value::object({{"configId", chapterId},
                                {"enable", false},
@@ -129,8 +120,8 @@ void FixtureWorld::answerMap(const std::string& folder) {
     const int32_t d = req.args["dungeonIndex"].toInt32(), b = req.args["battleIndex"].toInt32();
     const rt::Value row = d >= 0 ? chapterConfig_[static_cast<size_t>(d)] : rt::Value();
     if (!row.isObject() || b < 0 || static_cast<size_t>(b) >= row["mapBattleConfigIds"].length()) return refused();
-    const rt::Value chapter = entryOf(campaign(account(req)), row["configId"].toInt32());
-    const rt::Value stage = entryOf(chapter["mapBattles"], row["mapBattleConfigIds"][static_cast<size_t>(b)].toInt32());
+    const rt::Value chapter = byConfigId(campaign(account(req)), row["configId"].toInt32());
+    const rt::Value stage = byConfigId(chapter["mapBattles"], row["mapBattleConfigIds"][static_cast<size_t>(b)].toInt32());
     if (!chapter["enable"].toBoolean() || !stage["enable"].toBoolean()) return refused();
     const std::string fightId = "campaign-" + std::to_string(++campaignFightCount_);
     server.battles().add(FakeBattleServer::campaign(fightId, -712));
@@ -144,7 +135,7 @@ void FixtureWorld::answerMap(const std::string& folder) {
     settleCampaignFights();
     const int32_t d = req.args["dungeonIndex"].toInt32(), level = req.args["starLevel"].toInt32();
     const rt::Value row = d >= 0 ? chapterConfig_[static_cast<size_t>(d)] : rt::Value();
-    const rt::Value chapter = entryOf(campaign(account(req)), row["configId"].toInt32());
+    const rt::Value chapter = byConfigId(campaign(account(req)), row["configId"].toInt32());
     if (!row.isObject() || !chapter.isObject()) return refused();
     rt::Value taken = chapter["obtainedAllStarRewardSet"];
     for (size_t i = 0; i < taken.length(); ++i)

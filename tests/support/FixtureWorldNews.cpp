@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "runtime/core/Json.h"
+#include "support/FixtureReplies.h"
 #include "support/FixtureWorld.h"
 #include "support/TestSupport.h"
 
@@ -22,12 +23,6 @@ rt::Value startState(const std::string& folder, const std::string& name) {
   return v ? *v : rt::Value::null();
 }
 
-Reply answered(rt::Value content, int errorNo = 0) {
-  Reply r;
-  r.content = std::move(content);
-  r.errorNo = errorNo;
-  return r;
-}
 }  // namespace
 
 void FixtureWorld::answerNews(const std::string& folder) {
@@ -37,7 +32,7 @@ void FixtureWorld::answerNews(const std::string& folder) {
   if (!levelRewardsTaken_.isArray()) levelRewardsTaken_ = rt::Value::array();
 
   server.answer(2101, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
-    return answered(rt::Value::object(
+    return replyOf(rt::Value::object(
         {{"days", signState_["days"].toInt32()}, {"todaySignFlag", signState_["todaySignFlag"].toBoolean()}}));
   }));
   // Signing twice a day changes nothing.
@@ -46,20 +41,20 @@ void FixtureWorld::answerNews(const std::string& folder) {
       signState_.set("days", signState_["days"].toInt32() + 1);
       signState_.set("todaySignFlag", true);
     }
-    return answered(rt::Value::null());
+    return replyOf(rt::Value::null());
   }));
 
   server.answer(911, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
     rt::Value copy = rt::Value::array();
     for (size_t i = 0; i < levelRewardsTaken_.length(); ++i) copy.push(levelRewardsTaken_.at(i));
-    return answered(copy);
+    return replyOf(copy);
   }));
   server.answer(912, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
     const int32_t id = req.args["configId"].toInt32();
     bool taken = false;
     for (size_t i = 0; i < levelRewardsTaken_.length(); ++i) taken = taken || levelRewardsTaken_.at(i).toInt32() == id;
     if (!taken) levelRewardsTaken_.push(id);
-    return answered(rt::Value::null());
+    return replyOf(rt::Value::null());
   }));
 
   server.answer(4101, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
@@ -67,11 +62,11 @@ void FixtureWorld::answerNews(const std::string& folder) {
     if (code == kGiftCode) {
       const int errorNo = giftCodeTaken_ ? 4103 : 0;
       giftCodeTaken_ = true;
-      return answered(rt::Value::null(), errorNo);
+      return replyOf(rt::Value::null(), errorNo);
     }
-    if (code == kUsedGiftCode) return answered(rt::Value::null(), 4101);
-    if (code == kExpiredGiftCode) return answered(rt::Value::null(), 4102);
-    return answered(rt::Value::null(), 4100);
+    if (code == kUsedGiftCode) return replyOf(rt::Value::null(), 4101);
+    if (code == kExpiredGiftCode) return replyOf(rt::Value::null(), 4102);
+    return replyOf(rt::Value::null(), 4100);
   }));
 }
 

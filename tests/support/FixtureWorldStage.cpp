@@ -9,6 +9,7 @@
 #include "runtime/core/Json.h"
 #include "runtime/core/Loop.h"
 #include "support/FakeBattleServer.h"
+#include "support/FixtureReplies.h"
 #include "support/FixtureWorld.h"
 #include "support/TestSupport.h"
 
@@ -21,22 +22,12 @@ using Request = FakeGameServer::Request;
 // The robber errors of the error table.
 constexpr int kCoolDownNotOver = 2300, kCaught = 2301, kEscaped = 2302, kCoolDownOver = 2303;
 
-rt::Value copyOf(const rt::Value& v) {
-  auto parsed = rt::parseJson(rt::toJson(v), "stage");
-  return parsed ? *parsed : rt::Value::null();
-}
-
 Reply failed(int errorNo) {
   Reply r;
   r.errorNo = errorNo;
   return r;
 }
 
-Reply with(rt::Value content) {
-  Reply r;
-  r.content = std::move(content);
-  return r;
-}
 }  // namespace
 
 rt::Value FixtureWorld::explorableStage(const std::string& account, const rt::Value& args) {
@@ -67,7 +58,7 @@ void FixtureWorld::answerStage(const std::string& folder) {
 
   // The clock the robbers count on, so the client's and the world's seconds agree however long a test runs.
   server.answer(30, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
-    return with(rt::Value(robberNow()));
+    return replyOf(rt::Value(robberNow()));
   }));
 
   // Fight again: one explore spent, the battle registered under a fight id of its own.
@@ -78,7 +69,7 @@ void FixtureWorld::answerStage(const std::string& folder) {
     const std::string fightId = "explore-" + std::to_string(exploreFights_.size() + 1);
     exploreFights_.push_back(fightId);
     server.battles().add(FakeBattleServer::campaign(fightId, -715));
-    return with(rt::Value::object({{"fightId", fightId}, {"robberAppear", robberOnExplore_}}));
+    return replyOf(rt::Value::object({{"fightId", fightId}, {"robberAppear", robberOnExplore_}}));
   }));
   // Sweep: one explore and one ticket spent, the stage's rewards handed out at once.
   server.answer(713, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
@@ -86,7 +77,7 @@ void FixtureWorld::answerStage(const std::string& folder) {
     if (!stage.isObject() || currency(kTicketTerm) <= 0) return failed(kCampaignRefused);
     stage.set("remainExploreCount", stage["remainExploreCount"].toInt32() - 1);
     addCurrency(kTicketTerm, -1);
-    return with(rt::Value::object(
+    return replyOf(rt::Value::object(
         {{"robberAppear", robberOnExplore_},
          {"rewards", rt::Value::object({{"experience", 20},
                                         {"consumes", rt::Value::array({rt::Value::object({{"term", 1}, {"amount", 300}})})}})},
@@ -94,10 +85,10 @@ void FixtureWorld::answerStage(const std::string& folder) {
   }));
 
   server.answer(2302, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
-    return with(copyOf(robberState_));
+    return replyOf(copyOf(robberState_));
   }));
   server.answer(2303, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
-    return with(copyOf(robbers_));
+    return replyOf(copyOf(robbers_));
   }));
   server.answer(2304, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
     rt::Value robber;
@@ -118,7 +109,7 @@ void FixtureWorld::answerStage(const std::string& folder) {
     robberState_.set("markCdTime", robberNow());
     const rt::Value reward = rt::Value::object(
         {{"experience", 10}, {"consumes", rt::Value::array({rt::Value::object({{"term", 1}, {"amount", 100}})})}});
-    return with(rt::Value::object(
+    return replyOf(rt::Value::object(
         {{"fightRecordMap", copyOf(robberRecord_)},
          {"fightResultMap", rt::Value::object({{"robberDied", left == 0},
                                                {"fatalAttackRewards", left == 0 ? copyOf(reward) : rt::Value::object()},
@@ -129,7 +120,7 @@ void FixtureWorld::answerStage(const std::string& folder) {
     const int32_t cdEnds = robberState_["markCdTime"].toInt32() + robberState_["robberCD"].toInt32();
     if (cdEnds <= robberNow()) return failed(kCoolDownOver);
     robberState_.set("markCdTime", robberNow() - robberState_["robberCD"].toInt32());
-    return with(rt::Value::null());
+    return replyOf(rt::Value::null());
   }));
 }
 

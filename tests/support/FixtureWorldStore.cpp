@@ -1,11 +1,9 @@
 // The shop and the lucky wheel of the fixture world: purchases change the counters 1001 reports, spins
 // advance the counters 3401 reports.
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "runtime/core/Json.h"
 #include "runtime/core/Loop.h"
+#include "support/FixtureReplies.h"
 #include "support/FixtureWorld.h"
 #include "support/TestSupport.h"
 
@@ -17,39 +15,11 @@ using Request = FakeGameServer::Request;
 
 constexpr int kLimitReached = 1000;
 
-rt::Value fixtureOf(const std::string& folder, const std::string& name) {
-  std::ifstream in(folder.empty() ? fixturePath(name) : (std::filesystem::path(folder) / name).string());
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (ss.str().empty()) return rt::Value();
-  auto v = rt::parseJson(ss.str(), name);
-  if (!v) return rt::Value();
-  return v->isObject() && v->has("errno") ? (*v)["content"] : *v;
-}
-
 /// A deep copy, so a reply sent never shares its records with the state that changes later.
-rt::Value copyOf(const rt::Value& v) {
-  auto c = rt::parseJson(rt::toJson(v), "copy");
-  return c ? *c : rt::Value();
-}
-
-Reply reply(rt::Value content, int errorNo = 0) {
-  Reply r;
-  r.content = std::move(content);
-  r.errorNo = errorNo;
-  return r;
-}
-
 /// The entry {configId, ...} of a list, or undefined.
-rt::Value entryOf(const rt::Value& list, int32_t id) {
-  for (size_t i = 0; i < list.length(); ++i)
-    if (list[i]["configId"].toInt32() == id) return list[i];
-  return {};
-}
-
 /// Adds n to the count of id in a counter list, making the entry when there is none.
 void raise(rt::Value& list, int32_t id, int n) {
-  rt::Value entry = entryOf(list, id);
+  rt::Value entry = byConfigId(list, id);
   if (entry.isUndefined()) {
     list.push(rt::Value::object({{"configId", id}, {"count", n}}));
     return;
@@ -96,39 +66,39 @@ double FixtureWorld::serverNow() const {
 }
 
 void FixtureWorld::answerStore(const std::string& folder) {
-  const rt::Value clock = fixtureOf(folder, "30.json");
+  const rt::Value clock = fixture(folder, "30.json");
   if (clock.isNumber()) {
     clockBase_ = clock.toNumber();
     server.answer(30, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
       clockStamp_ = rt::Loop::hasCurrent() ? rt::Loop::current().now() : 0;
-      return reply(rt::Value(clockBase_));
+      return replyOf(rt::Value(clockBase_));
     }));
   }
 
-  shopGoods_ = fixtureOf(folder, "1000.json");
-  shop_ = fixtureOf(folder, "1001.json");
-  shopRewards_ = fixtureOf(folder, "1002.json")["rewardsList"];
+  shopGoods_ = fixture(folder, "1000.json");
+  shop_ = fixture(folder, "1001.json");
+  shopRewards_ = fixture(folder, "1002.json")["rewardsList"];
   if (shop_.isObject() && shopGoods_.isArray()) {
     server.answer(1001, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
-      return reply(copyOf(shop_));
+      return replyOf(copyOf(shop_));
     }));
     server.answer(1002, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
       const rt::Value ids = req.args["ids"];
       const int n = static_cast<int>(ids.length());
       const int32_t id = n > 0 ? ids[0].toInt32() : 0;
-      const rt::Value row = entryOf(shopGoods_, id);
-      if (n == 0 || row.isUndefined()) return reply(rt::Value::null(), kLimitReached);
+      const rt::Value row = byConfigId(shopGoods_, id);
+      if (n == 0 || row.isUndefined()) return replyOf(rt::Value::null(), kLimitReached);
       const bool temporary = row["lang"].toString().find("showType=临时") != std::string::npos;
       rt::Value counters = shop_[temporary ? "temporaryBuyInfo" : "accumulateBuyInfo"];
       if (!counters.isArray()) {
         counters = rt::Value::array();
         shop_.set(temporary ? "temporaryBuyInfo" : "accumulateBuyInfo", counters);
       }
-      if (entryOf(counters, id)["count"].toInt32() + n > row["maxSellCount"].toInt32())
-        return reply(rt::Value::null(), kLimitReached);
+      if (byConfigId(counters, id)["count"].toInt32() + n > row["maxSellCount"].toInt32())
+        return replyOf(rt::Value::null(), kLimitReached);
       const int32_t cd = row["freeBuyCD"].toInt32();
       rt::Value marks = shop_["freeBuyCdInfo"];
-      rt::Value mark = entryOf(marks, id);
+      rt::Value mark = byConfigId(marks, id);
       const bool free = n == 1 && cd >= 0 && (mark.isUndefined() || mark["markCdTime"].toNumber() + cd <= serverNow());
       if (free) {
         if (mark.isUndefined()) {
@@ -145,15 +115,15 @@ void FixtureWorld::answerStore(const std::string& folder) {
       }
       rt::Value list = rt::Value::array();
       for (int i = 0; i < n && shopRewards_.length() > 0; ++i) list.push(copyOf(shopRewards_[i % shopRewards_.length()]));
-      return reply(rt::Value::object({{"rewardsList", list}}));
+      return replyOf(rt::Value::object({{"rewardsList", list}}));
     }));
   }
 
-  wheelConfig_ = fixtureOf(folder, "3400.json");
-  wheel_ = fixtureOf(folder, "3401.json");
+  wheelConfig_ = fixture(folder, "3400.json");
+  wheel_ = fixture(folder, "3401.json");
   if (wheel_.isObject() && wheelConfig_.isObject()) {
     server.answer(3401, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
-      return reply(copyOf(wheel_));
+      return replyOf(copyOf(wheel_));
     }));
     server.answer(3402, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
       const int today = wheel_["todayTurnCount"].toInt32();
@@ -166,7 +136,7 @@ void FixtureWorld::answerStore(const std::string& folder) {
                                          {"rewards", rewardObject(cellsFor(wheelConfig_, today + 1)[cell])}});
       if (month == wheelConfig_["maxAccumulateCount"].toInt32())
         out.set("accumulateRewards", rt::Value::object({{"cardConfigId", rt::Value::array({rt::Value(1)})}}));
-      return reply(out);
+      return replyOf(out);
     }));
   }
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "runtime/core/Json.h"
+#include "support/FixtureReplies.h"
 #include "support/FixtureWorld.h"
 #include "support/TestSupport.h"
 
@@ -23,18 +24,6 @@ rt::Value listFixture(const std::string& folder, const std::string& name) {
   ss << in.rdbuf();
   auto v = ss.str().empty() ? std::nullopt : rt::parseJson(ss.str(), name);
   return v && v->isArray() ? *v : rt::Value::array();
-}
-
-Reply replyOf(rt::Value content, int errorNo = 0) {
-  Reply r;
-  r.content = std::move(content);
-  r.errorNo = errorNo;
-  return r;
-}
-
-rt::Value copyOf(const rt::Value& v) {
-  auto copy = rt::parseJson(rt::toJson(v), "owned items");
-  return copy ? *copy : rt::Value::array();
 }
 
 int indexOf(const rt::Value& owned, int32_t id) {

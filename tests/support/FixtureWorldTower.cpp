@@ -5,6 +5,7 @@
 
 #include "runtime/core/Json.h"
 #include "support/FakeBattleServer.h"
+#include "support/FixtureReplies.h"
 #include "support/FixtureWorld.h"
 
 namespace testsupport {
@@ -13,27 +14,10 @@ namespace {
 using Reply = FakeGameServer::Reply;
 using Request = FakeGameServer::Request;
 
-rt::Value copyOf(const rt::Value& v) {
-  auto parsed = rt::parseJson(rt::toJson(v), "tower");
-  return parsed ? *parsed : rt::Value::null();
-}
-
 Reply refused() {
   Reply r;
   r.errorNo = FixtureWorld::kTowerRefused;
   return r;
-}
-
-Reply with(rt::Value content) {
-  Reply r;
-  r.content = std::move(content);
-  return r;
-}
-
-rt::Value entryOf(const rt::Value& list, int32_t id) {
-  for (size_t i = 0; i < list.length(); ++i)
-    if (list[i]["configId"].toInt32() == id) return list[i];
-  return rt::Value();
 }
 
 /// The layer of the tower the player stands on: the first whose guard is not beaten.
@@ -53,8 +37,8 @@ void FixtureWorld::settleTowerFights() {
       open.push_back(f);
       continue;
     }
-    rt::Value tower = entryOf(towerStates_, f.towerId);
-    rt::Value layer = entryOf(tower["magicTowerLayers"], f.layerId);
+    rt::Value tower = byConfigId(towerStates_, f.towerId);
+    rt::Value layer = byConfigId(tower["magicTowerLayers"], f.layerId);
     if (!layer.isObject()) continue;
     layer.set("magicTowerLayerPass", true);
     if (!currentLayer(tower).isObject()) tower.set("magicTowerPass", true);
@@ -69,44 +53,44 @@ void FixtureWorld::answerTower(const std::string& folder) {
   if (!towerStates_.isArray() || !towerRecord_.isObject()) return;
   server.answer(1502, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
     settleTowerFights();
-    return with(copyOf(towerStates_));
+    return replyOf(copyOf(towerStates_));
   }));
   server.answer(1508, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
-    return with(copyOf(towerRecord_));
+    return replyOf(copyOf(towerRecord_));
   }));
   // The current chest only: the next closed one of the layer the player stands on.
   server.answer(1503, FakeGameServer::Responder([this, layerConfig](const Request& req) -> std::optional<Reply> {
     settleTowerFights();
-    rt::Value tower = entryOf(towerStates_, req.args["towerId"].toInt32());
+    rt::Value tower = byConfigId(towerStates_, req.args["towerId"].toInt32());
     rt::Value layer = currentLayer(tower);
     const int32_t layerId = req.args["layerId"].toInt32();
     if (!layer.isObject() || layer["configId"].toInt32() != layerId) return refused();
     const int32_t opened = layer["turntableIndex"].toInt32();
-    const rt::Value chests = entryOf(layerConfig, layerId)["turnTable"];
+    const rt::Value chests = byConfigId(layerConfig, layerId)["turnTable"];
     if (opened >= static_cast<int32_t>(chests.length())) return refused();
     layer.set("turntableIndex", opened + 1);
     const rt::Value fixed = chests[static_cast<size_t>(opened)]["fixedRewards"];
     rt::Value rewards = rt::Value::object(
         {{"experience", fixed["experience"][0]["min"]},
          {"consumes", rt::Value::array({rt::Value::object({{"term", 1}, {"amount", fixed["currency"][0]["min"]}})})}});
-    return with(rt::Value::object({{"rewardIndex", opened % 4}, {"rewards", rewards}, {"passRewards", rt::Value::object()}}));
+    return replyOf(rt::Value::object({{"rewardIndex", opened % 4}, {"rewards", rewards}, {"passRewards", rt::Value::object()}}));
   }));
   // The current guard, once its layer's chests are open.
   server.answer(1504, FakeGameServer::Responder([this, layerConfig](const Request& req) -> std::optional<Reply> {
     settleTowerFights();
     const int32_t towerId = req.args["towerId"].toInt32(), layerId = req.args["layerId"].toInt32();
-    rt::Value layer = currentLayer(entryOf(towerStates_, towerId));
+    rt::Value layer = currentLayer(byConfigId(towerStates_, towerId));
     if (!layer.isObject() || layer["configId"].toInt32() != layerId) return refused();
-    if (layer["turntableIndex"].toInt32() < static_cast<int32_t>(entryOf(layerConfig, layerId)["turnTable"].length()))
+    if (layer["turntableIndex"].toInt32() < static_cast<int32_t>(byConfigId(layerConfig, layerId)["turnTable"].length()))
       return refused();
     const std::string fightId = "tower-" + std::to_string(++towerFightCount_);
     server.battles().add(FakeBattleServer::campaign(fightId, -1505));
     towerFights_.push_back({fightId, towerId, layerId});
-    return with(rt::Value::object({{"fightId", fightId}}));
+    return replyOf(rt::Value::object({{"fightId", fightId}}));
   }));
   server.answer(1506, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
     settleTowerFights();
-    rt::Value tower = entryOf(towerStates_, req.args["towerId"].toInt32());
+    rt::Value tower = byConfigId(towerStates_, req.args["towerId"].toInt32());
     if (!tower.isObject()) return refused();
     tower.set("magicTowerPass", false);
     tower.set("turntableIndex", 0);
@@ -117,7 +101,7 @@ void FixtureWorld::answerTower(const std::string& folder) {
       layer.set("magicTowerLayerPass", false);
     }
     towerRecord_.set("resetCount", towerRecord_["resetCount"].toInt32() + 1);
-    return with(rt::Value::null());
+    return replyOf(rt::Value::null());
   }));
 }
 
