@@ -127,6 +127,14 @@ public:
   int32_t currency(int32_t term) const;
   void addCurrency(int32_t term, int32_t amount);
 
+  /// The deltas {atDelta, hpDelta} every 240 rolls (one pill each, 504 without one); 241 applies the card's
+  /// last roll to its record.
+  rt::Value& cultivateRoll() { return cultivateRoll_; }
+  /// Gold 203 and 303 credit per item sold.
+  static constexpr int32_t kSellGold = 100;
+  /// The fragments 3301 gives: nine {type, active} (at start the 3301 fixture); a test may change them.
+  rt::Value& fragments() { return fragments_; }
+
 private:
   void answerMailbox(const std::string& folder);
   void answerFriends(const std::string& folder);
@@ -169,6 +177,9 @@ private:
   void settleTowerFights();
   /// Strengthening: 201 and 301 from the owned items that 204 and 302 change.
   void answerStrength(const std::string& folder);
+  /// Cultivation (240, 241), evolution (211) and refresh (221), selling (203, 303), the fragments (3301), and
+  /// 201 giving only the cards its ids name.
+  void answerEvo(const std::string& folder);
 
   FakeGameServer& server;
 
@@ -219,6 +230,8 @@ private:
   rt::Value devil_;
   rt::Value temple_, chips_;
   rt::Value ownedCards_, ownedRunes_;
+  rt::Value cultivateRoll_, fragments_;
+  std::map<int32_t, rt::Value> pendingRolls_;
 };
 
 }  // namespace testsupport
