@@ -304,7 +304,8 @@ Look classify(const Picture& p) {
   if (hasAny(b, {"头像框", "head_frame", "边框"}) && !has(b, "衬底")) return {Kind::Frame, ""};
   if (hasAny(b, {"头像", "人物", "半身像", "head"}) || b == "男" || b == "女") return {Kind::Figure, c};
   if (has(b, "卡牌空")) return {Kind::CardBack, ""};
-  if (has(b, "卡牌低") || (has(b, "卡牌") && h > w)) return {Kind::Card, ""};
+  // A wide plate named after the cards it holds is a row, not a card.
+  if ((has(b, "卡牌低") && h * 2 > w) || (has(b, "卡牌") && h > w)) return {Kind::Card, ""};
   // Backgrounds and bands across the screen.
   if (hasAny(b, {"主页底图", "登录背景", "创建角色背景", "对战界面", "更新背景", "加载背景"})) return {Kind::Scene, b};
   if (b == "主界面" || b == "主界面0") return {Kind::Header, ""};

@@ -14,9 +14,9 @@ using UI = SellView::UI;
 SellController::SellController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows,
                                ResourceContainer* resources, ControllerContainer* controllers)
     : ModuleController(cmd, gameData, windows, resources, controllers), model_(gameData) {
-  view_.window().onBuilt([this](UI& ui) {
+  view_.built = [this](UI& ui) {
     ui.addEventListener(rt::MouseEvent::CLICK, view_.window().life(), this, &SellController::onTap);
-  });
+  };
   view_.priceUpdateHandler = rt::Handler(this, &SellController::updatePrice);
 }
 

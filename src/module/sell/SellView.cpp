@@ -18,6 +18,7 @@ SellView::SellView() {
       l->renderHandler = rt::Handler(this, &SellView::renderCell);
       l->clickHandler = rt::Handler([this, runeRow](ulvar::ListClickEvent* e) { cellTapped(runeRow, e); });
     }
+    if (built) built(ui);
   });
 }
 

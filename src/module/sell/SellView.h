@@ -2,6 +2,7 @@
 // The sell page: a card row and a rune row of head cells filled through the picker, and the total. The window
 // is built on first use and dropped by the page's hide.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "module/publicComponents/CardItemVo.h"
@@ -29,6 +30,8 @@ public:
   ~SellView();
 
   PageWindow<UI>& window() { return window_; }
+  /// Wiring of the controller, run once per window after the view's own.
+  std::function<void(UI&)> built;
 
   CardItemVoArray cards;
   CardItemVoArray runes;

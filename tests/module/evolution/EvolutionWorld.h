@@ -32,7 +32,8 @@ using EvolutionUI = tarvek::module::evolution::EvolutionUI;
 
 class EvolutionWorld : public pickertest::PickerWorld {
 protected:
-  void start() {
+  /// Signs in with the owned cards (the table above when none).
+  void start(const char* owned = nullptr) {
     rt::Value config = testsupport::loadJsonFixture("200.json");
     rt::Value row = testsupport::byConfigId(config, 8);
     row.set("attacks", testsupport::json("[1100, 1150]"));
@@ -40,7 +41,7 @@ protected:
     row.set("atTrainToplimits", testsupport::json("[200, 250]"));
     row.set("hpTrainToplimits", testsupport::json("[100, 150]"));
     server.answer(200, config);
-    fake->ownedCards() = testsupport::json(R"([
+    fake->ownedCards() = testsupport::json(owned ? owned : R"([
       {"id": 51, "configId": 1, "level": 0, "experience": 0, "fightForce": {"at": 400, "hp": 900}},
       {"id": 52, "configId": 1, "level": 0, "experience": 0, "fightForce": {"at": 300, "hp": 1100}},
       {"id": 53, "configId": 1, "level": 0, "experience": 40, "fightForce": {"at": 399, "hp": 1099}},
@@ -49,8 +50,10 @@ protected:
       {"id": 57, "configId": 1, "level": 5, "experience": 0, "fightForce": {"at": 300, "hp": 900}},
       {"id": 58, "configId": 6, "level": 1, "experience": 0, "fightForce": {"at": 450, "hp": 1100}}
     ])");
-    setGroup(0, "[58, 0, 0, 0, 0, 0, 0, 0, 0, 0]", "[21, 0, 0, 0]");
-    setGroup(1, "[0, 0, 0, 0, 0, 0, 0, 0, 0, 0]", "[0, 0, 0, 0]");
+    if (!owned) {
+      setGroup(0, "[58, 0, 0, 0, 0, 0, 0, 0, 0, 0]", "[21, 0, 0, 0]");
+      setGroup(1, "[0, 0, 0, 0, 0, 0, 0, 0, 0, 0]", "[0, 0, 0, 0]");
+    }
     openAt(10);
   }
   tarvek::EvolutionController& evolution() { return *controllers().evolutionController; }
@@ -63,6 +66,13 @@ protected:
   void openCultivate(int sId = 0) {
     evolution().showCultivateWindow(sId ? tarvek::ModelManager::getCardItemVo(sId) : nullptr);
     ASSERT_TRUE(waitFor([this] { return onTop(cultivate()); }));
+    settle();
+  }
+  void openEvolve(bool refresh, int sId = 0) {
+    auto vo = sId ? tarvek::ModelManager::getCardItemVo(sId) : nullptr;
+    if (refresh) evolution().showRefreshWindow(vo);
+    else evolution().showEvolutionWindow(vo);
+    ASSERT_TRUE(waitFor([this] { return onTop(evolve()); }));
     settle();
   }
   /// Opens the picker from the control and confirms with the item ticked (none for 0).
