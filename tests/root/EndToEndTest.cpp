@@ -71,6 +71,14 @@
 #include "layouts/module/magicTower/MagicTowerPageItemRendererUI.h"
 #include "layouts/module/magicTower/MagicTowerUI.h"
 #include "module/magicTower/MagicTowerController.h"
+#include "layouts/module/evolution/CultivateUI.h"
+#include "layouts/module/magicDebris/MagicDebrisUI.h"
+#include "layouts/module/sell/SellUI.h"
+#include "layouts/module/strengthenLaboratory/StrengthenLaboratoryUI.h"
+#include "module/evolution/EvolutionController.h"
+#include "module/magicDebris/MagicDebrisController.h"
+#include "module/sell/SellController.h"
+#include "module/strengthenLaboratory/StrengthenLaboratoryController.h"
 #include "module/map/MapController.h"
 #include "layouts/module/orderForArrest/OrderForArrestUI.h"
 #include "module/orderForArrest/OrderForArrestController.h"
@@ -709,3 +717,50 @@ TEST_F(EndToEnd, TheLocalWorldsBeautiesBoughtTrainedAndSeated) {
   ASSERT_TRUE(waitFor([&] { return page.ui() && page.ui()->btn_release->visible() && settled(); }, 20000));
   EXPECT_EQ(tarvek::ModelManager::getCurrentBeautyId(), 1);
 }
+
+namespace {
+
+TEST_F(EndToEnd, TheUpgradeHubLeadsToCultivationFragmentsAndSelling) {
+  reachHomeAsVeteran();
+  if (HasFatalFailure()) return;
+  auto& k = *app->gameWorld()->controllerContainer;
+  closeEntryCalendar();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(player->tap(*k.menuController->window()->btn_strength));
+  auto& hub = k.strengthenLaboratoryController->view().page();
+  auto hubShown = [&] {
+    return hub.ui() && k.mainController->shownRecord() && k.mainController->shownRecord()->window == hub.window() &&
+           !k.loaderController->isShowing() && dev.game.idle();
+  };
+  ASSERT_TRUE(waitFor(hubShown, 20000));
+  struct Entry {
+    int id;
+    std::function<ulvar::Component*()> page;
+    const char* shot;
+  };
+  const Entry entries[] = {
+      {3, [&]() -> ulvar::Component* { return k.evolutionController->view().cultivatePage().ui(); }, "e2e_upgrade_cultivate"},
+      {7, [&]() -> ulvar::Component* { return k.magicDebrisController->view().window().ui(); }, "e2e_upgrade_fragments"},
+      {8, [&]() -> ulvar::Component* { return k.sellController->view().window().ui(); }, "e2e_upgrade_sell"},
+  };
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.shot);
+    if (e.id == 8) hub.ui()->list_buttons->setPageIndex(1);
+    loop.advance(300);
+    ulvar::UItemRenderer* item = nullptr;
+    for (const auto& r : hub.ui()->list_buttons->items())
+      if (r->parent() && r->data.isNumber() && r->data.toInt32() == e.id) item = r.get();
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(player->tap(*item));
+    ASSERT_TRUE(waitFor([&] {
+      return e.page() && k.mainController->shownRecord() && k.mainController->shownRecord()->window.get() == e.page() &&
+             !k.loaderController->isShowing() && dev.game.idle();
+    }, 20000));
+    loop.advance(500);
+    screens::save(*stage, e.shot);
+    ASSERT_TRUE(player->tap(*k.mainController->window()->btn_back));
+    ASSERT_TRUE(waitFor(hubShown, 20000));
+  }
+}
+
+}  // namespace
