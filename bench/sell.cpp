@@ -1,0 +1,82 @@
+// The sell page over 500 cards in its card row: the total of the row, and one frame of a scroll through it.
+// Both well under 33 ms.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "BenchStage.h"
+#include "extendComponents/URepeatTouchScrollList.h"
+#include "layouts/module/sell/SellUI.h"
+#include "module/sell/SellModel.h"
+#include "module/sell/SellView.h"
+#include "support/StoreWorld.h"
+#include "util/ModelManager.h"
+
+namespace {
+
+constexpr int kItems = 500;
+const double kFrameMs = 1000.0 / 30 + 0.01;
+
+struct World : benchsupport::BenchStage {
+  World() : BenchStage({"public", "sell"}) {
+    for (const char* f : {"202", "400", "401", "900", "901", "800-model"}) stores.feed(f);
+    rt::Value config = rt::Value::array(), owned = rt::Value::array(), ids = rt::Value::array();
+    rt::Value exps = rt::Value::array(), attacks = rt::Value::array();
+    for (int l = 0; l <= 60; ++l) {
+      exps.push(l * 100);
+      attacks.push(300 + l * 10);
+    }
+    for (int i = 1; i <= kItems; ++i) {
+      config.push(rt::Value::object({{"configId", i}, {"lang", "卡" + std::to_string(i)}, {"starLevelType", 1 << (i % 5)},
+                                     {"cardType", 1 << (i % 4)}, {"maxExps", exps}, {"attacks", attacks},
+                                     {"hps", attacks}, {"basePrice", 100}}));
+      owned.push(rt::Value::object({{"id", i}, {"configId", i}, {"level", i % 60}, {"experience", i % 50}}));
+      ids.push(i);
+    }
+    stores.feed(200, config);
+    stores.feed(201, owned);
+    view.cards = *tarvek::SellModel::getCardItemVoArray(ids);
+    view.window().show();
+    view.window().window()->setY(0);
+    main->addChild(view.window().window());
+    view.showRow(false);
+    frame();
+  }
+  ~World() { view.window().hide(); }
+  void frame() {
+    loop.advance(kFrameMs);
+    stage->draw();
+  }
+
+  testsupport::StoreWorld stores;
+  tarvek::SellView view;
+};
+
+void BM_SellTotal500(benchmark::State& state) {
+  World w;
+  for (auto _ : state) {
+    const int32_t total = tarvek::SellModel::getTotalPrice(w.view.cards, w.view.runes);
+    w.view.setTotal(total);
+    benchmark::DoNotOptimize(total);
+  }
+  state.counters["cards"] = static_cast<double>(w.view.cards.size());
+}
+BENCHMARK(BM_SellTotal500)->Unit(benchmark::kMillisecond);
+
+void BM_SellRowScrollFrame(benchmark::State& state) {
+  World w;
+  auto& list = *w.view.window().ui()->list_cards;
+  int line = 0, step = 1;
+  for (auto _ : state) {
+    if (!list.isMoving()) {
+      if (line + step < 0 || line + step > list.lastLine()) step = -step;
+      line += step;
+      list.moveToIndex(line);
+    }
+    w.frame();
+  }
+  state.counters["line"] = list.pageIndex();
+}
+BENCHMARK(BM_SellRowScrollFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
