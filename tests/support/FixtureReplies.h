@@ -1,6 +1,7 @@
 #pragma once
 // What the fixture world's answers are made of: a reply with its errno, a deep copy of a state (so a reply
-// never shares what a later request changes), and a row of a configuration list by its id.
+// never shares what a later request changes), a row of a configuration list by its id, and owned rows by
+// their instance ids.
 #include <cstdint>
 
 #include "runtime/core/Json.h"
@@ -26,6 +27,24 @@ inline rt::Value byConfigId(const rt::Value& rows, int32_t id) {
   for (size_t i = 0; i < rows.length(); ++i)
     if (rows[i]["configId"].toInt32() == id) return rows[i];
   return rt::Value();
+}
+
+/// The index of the row whose id is id; -1 when none.
+inline int indexOfId(const rt::Value& rows, int32_t id) {
+  for (size_t i = 0; i < rows.length(); ++i)
+    if (rows[i]["id"].toInt32() == id) return static_cast<int>(i);
+  return -1;
+}
+
+/// The rows without those whose id is one of ids, in their order.
+inline rt::Value withoutIds(const rt::Value& rows, const rt::Value& ids) {
+  rt::Value kept = rt::Value::array();
+  for (size_t i = 0; i < rows.length(); ++i) {
+    bool gone = false;
+    for (size_t k = 0; k < ids.length(); ++k) gone = gone || rows[i]["id"].toInt32() == ids[k].toInt32();
+    if (!gone) kept.push(rows[i]);
+  }
+  return kept;
 }
 
 }  // namespace testsupport

@@ -16,24 +16,12 @@ constexpr int kRefused = 1;
 constexpr int kNoPills = 504;
 constexpr int32_t kPillTerm = 5, kGoldTerm = 1;
 
-int indexOf(const rt::Value& owned, int32_t id) {
-  for (size_t i = 0; i < owned.length(); ++i)
-    if (owned[i]["id"].toInt32() == id) return static_cast<int>(i);
-  return -1;
-}
-
-/// The owned items without those of the ids; false when an id is not owned.
+/// Takes the items of the ids from the owned ones; false, and nothing taken, when an id is not owned.
 bool removeAll(rt::Value& owned, const rt::Value& ids) {
   if (!ids.isArray() || ids.length() == 0) return false;
   for (size_t k = 0; k < ids.length(); ++k)
-    if (indexOf(owned, ids[k].toInt32()) < 0) return false;
-  rt::Value kept = rt::Value::array();
-  for (size_t i = 0; i < owned.length(); ++i) {
-    bool gone = false;
-    for (size_t k = 0; k < ids.length(); ++k) gone = gone || owned[i]["id"].toInt32() == ids[k].toInt32();
-    if (!gone) kept.push(owned[i]);
-  }
-  owned = kept;
+    if (indexOfId(owned, ids[k].toInt32()) < 0) return false;
+  owned = withoutIds(owned, ids);
   return true;
 }
 
@@ -47,12 +35,12 @@ void FixtureWorld::answerEvo(const std::string& folder) {
     if (!ids.isArray()) return replyOf(copyOf(ownedCards_));
     rt::Value some = rt::Value::array();
     for (size_t k = 0; k < ids.length(); ++k)
-      if (int i = indexOf(ownedCards_, ids[k].toInt32()); i >= 0) some.push(ownedCards_[static_cast<size_t>(i)]);
+      if (int i = indexOfId(ownedCards_, ids[k].toInt32()); i >= 0) some.push(ownedCards_[static_cast<size_t>(i)]);
     return replyOf(copyOf(some));
   }));
   server.answer(240, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
     const int32_t id = req.args["id"].toInt32();
-    if (indexOf(ownedCards_, id) < 0) return replyOf(rt::Value::null(), kRefused);
+    if (indexOfId(ownedCards_, id) < 0) return replyOf(rt::Value::null(), kRefused);
     if (currency(kPillTerm) <= 0) return replyOf(rt::Value::null(), kNoPills);
     addCurrency(kPillTerm, -1);
     pendingRolls_[id] = copyOf(cultivateRoll_);
@@ -60,7 +48,7 @@ void FixtureWorld::answerEvo(const std::string& folder) {
   }));
   server.answer(241, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
     const int32_t id = req.args["id"].toInt32();
-    const int i = indexOf(ownedCards_, id);
+    const int i = indexOfId(ownedCards_, id);
     auto roll = pendingRolls_.find(id);
     if (i < 0 || roll == pendingRolls_.end()) return replyOf(rt::Value::null(), kRefused);
     rt::Value force = ownedCards_[static_cast<size_t>(i)]["fightForce"];
@@ -71,9 +59,9 @@ void FixtureWorld::answerEvo(const std::string& folder) {
   }));
   // Evolve and refresh: the material goes, another card of the aim's configuration.
   auto consume = [this](const rt::Value& stuff, int32_t aim) -> std::optional<Reply> {
-    const int a = indexOf(ownedCards_, aim);
+    const int a = indexOfId(ownedCards_, aim);
     if (a < 0 || !stuff.isArray() || stuff.length() != 1 || stuff[0].toInt32() == aim) return replyOf(rt::Value::null(), kRefused);
-    const int m = indexOf(ownedCards_, stuff[0].toInt32());
+    const int m = indexOfId(ownedCards_, stuff[0].toInt32());
     if (m < 0 || ownedCards_[static_cast<size_t>(m)]["configId"].toInt32() !=
                      ownedCards_[static_cast<size_t>(a)]["configId"].toInt32())
       return replyOf(rt::Value::null(), kRefused);

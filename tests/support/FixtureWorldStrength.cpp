@@ -26,12 +26,6 @@ rt::Value listFixture(const std::string& folder, const std::string& name) {
   return v && v->isArray() ? *v : rt::Value::array();
 }
 
-int indexOf(const rt::Value& owned, int32_t id) {
-  for (size_t i = 0; i < owned.length(); ++i)
-    if (owned[i]["id"].toInt32() == id) return static_cast<int>(i);
-  return -1;
-}
-
 /// The highest level of a configuration id: the length of its maxExps less one.
 int32_t topLevel(const rt::Value& configs, int32_t configId) {
   for (size_t i = 0; i < configs.length(); ++i)
@@ -52,10 +46,10 @@ void FixtureWorld::answerStrength(const std::string& folder) {
     return FakeGameServer::Responder([&owned, configs](const Request& req) -> std::optional<Reply> {
       const int32_t aim = req.args["aimId"].toInt32();
       const rt::Value& ids = req.args["ids"];
-      const int main = indexOf(owned, aim);
+      const int main = indexOfId(owned, aim);
       if (main < 0 || !ids.isArray() || ids.length() == 0) return replyOf(rt::Value::null(), kNotOwned);
       for (size_t i = 0; i < ids.length(); ++i)
-        if (ids[i].toInt32() == aim || indexOf(owned, ids[i].toInt32()) < 0) return replyOf(rt::Value::null(), kNotOwned);
+        if (ids[i].toInt32() == aim || indexOfId(owned, ids[i].toInt32()) < 0) return replyOf(rt::Value::null(), kNotOwned);
       rt::Value item = owned[static_cast<size_t>(main)];
       const int32_t top = topLevel(configs, item["configId"].toInt32());
       const int32_t level = item["level"].toInt32();
@@ -68,13 +62,7 @@ void FixtureWorld::answerStrength(const std::string& folder) {
           force.set("hp", force["hp"].toInt32() + 50);
         }
       }
-      rt::Value kept = rt::Value::array();
-      for (size_t i = 0; i < owned.length(); ++i) {
-        bool consumed = false;
-        for (size_t k = 0; k < ids.length(); ++k) consumed = consumed || owned[i]["id"].toInt32() == ids[k].toInt32();
-        if (!consumed) kept.push(owned[i]);
-      }
-      owned = kept;
+      owned = withoutIds(owned, ids);
       return replyOf(rt::Value::null());
     });
   };
