@@ -26,7 +26,11 @@ bool onPicture(const rt::EventDispatcher* target, const UI* window) {
 
 MagicDebrisController::MagicDebrisController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows,
                                              ResourceContainer* resources, ControllerContainer* controllers)
-    : ModuleController(cmd, gameData, windows, resources, controllers), model_(gameData) {}
+    : ModuleController(cmd, gameData, windows, resources, controllers), model_(gameData) {
+  view_.window().onBuilt([this](UI& ui) {
+    ui.addEventListener(rt::MouseEvent::CLICK, view_.window().life(), this, &MagicDebrisController::onTap);
+  });
+}
 
 void MagicDebrisController::showWindow() {
   // The page opens whatever 3301 answers: a failure shows the states last stored.
@@ -40,7 +44,6 @@ void MagicDebrisController::opened() {
   controllerContainer->loaderController->hide();
   UI& ui = view_.window().show();
   ui.label_get_tip->setText(MagicDebrisConfig::DEFAULT_TIP);
-  ui.addEventListener(rt::MouseEvent::CLICK, view_.window().life(), this, &MagicDebrisController::onTap);
   drawFragments();
   view_.window().push(controllerContainer->mainController, "PANEL",
                       rt::Handler(this, &MagicDebrisController::showWindow));

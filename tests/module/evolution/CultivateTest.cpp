@@ -147,23 +147,39 @@ TEST_F(Cultivate, KeepingSendsTheKeepThenTheCardThenTheWholeTableAndTheNextTapUs
   EXPECT_TRUE(alerted("已达当前潜力上限，升级武将可提升潜力空间。"));
 }
 
-TEST_F(Cultivate, AKeptCardMissingFromTheReplyKeepsItsValues) {
+TEST_F(Cultivate, AKeptCardsOddReplyIsLoggedAndNeverReadPastItsTables) {
   start();
-  openCultivate(55);
-  roll(12, -5);
-  // The card's own fetch answers no entry; the whole table comes as usual.
-  server.answer(201, testsupport::FakeGameServer::Responder([this](const testsupport::FakeGameServer::Request& req)
-                                                                -> std::optional<testsupport::FakeGameServer::Reply> {
-    return testsupport::replyOf(req.args["ids"].isArray() ? rt::Value::array() : testsupport::copyOf(fake->ownedCards()));
-  }));
-  lines.clear();
-  const size_t from = server.requests().size();
-  ASSERT_TRUE(tapped(cultivate()->btn_confirm));
-  EXPECT_EQ(codesFrom(from), (std::vector<int>{241, 201, 201}));
-  EXPECT_EQ(values(), "1200/860 / 100/40");
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "cultivation: the kept card's reply has no entry; values kept"),
-            lines.end());
-  EXPECT_EQ(ModelManager::getAllCards()->size(), 7u);
+  struct Case {
+    const char* name;
+    const char* entries;  // what the card's own fetch answers
+    const char* values;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"no entry", "[]", "1200/860 / 100/40", "cultivation: the kept card's reply has no entry; values kept"},
+      {"a level past the tables", R"([{"id": 55, "level": 9, "fightForce": {"at": 1212, "hp": 855}}])",
+       "1212/855 / 0/0", "cultivation: no cap or base for level 9; its potential reads 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    openCultivate(55);
+    roll(12, -5);
+    // The whole table comes as usual.
+    const std::string entries = c.entries;
+    server.answer(201, testsupport::FakeGameServer::Responder(
+                           [this, entries](const testsupport::FakeGameServer::Request& req)
+                               -> std::optional<testsupport::FakeGameServer::Reply> {
+                             return testsupport::replyOf(req.args["ids"].isArray() ? testsupport::json(entries)
+                                                                                   : testsupport::copyOf(fake->ownedCards()));
+                           }));
+    lines.clear();
+    const size_t from = server.requests().size();
+    ASSERT_TRUE(tapped(cultivate()->btn_confirm));
+    EXPECT_EQ(codesFrom(from), (std::vector<int>{241, 201, 201}));
+    EXPECT_EQ(values(), c.values);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.logged), lines.end());
+    EXPECT_EQ(ModelManager::getAllCards()->size(), 7u);
+  }
 }
 
 TEST_F(Cultivate, AnEmptyPickEmptiesThePageAlsoFromARoll) {
