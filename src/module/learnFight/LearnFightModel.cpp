@@ -14,10 +14,8 @@ namespace tarvek {
 
 namespace {
 
-const rt::Value& orEmpty(const rt::Value& list) {
-  static const rt::Value empty = rt::Value::array();
-  return list.isArray() ? list : empty;
-}
+/// The list, or an empty one for anything else.
+rt::Value orEmpty(const rt::Value& list) { return list.isArray() ? list : rt::Value::array(); }
 
 std::string costOf(const rt::Value& consumes) {
   if (!consumes.isArray() || consumes.length() == 0) return "";
@@ -51,7 +49,7 @@ std::vector<LearnFightItemVoPtr> LearnFightModel::getList() const {
     vo->hasChip = !role["fragmentIndex"].isNullish() && role["fragmentIndex"].toInt32() >= 0;
     vo->level = role["level"].toInt32();
     vo->isWin = learn->defeatedRoleSetDic.count(name) > 0;
-    const rt::Value& cards = orEmpty(role["priorCardList"]);
+    const rt::Value cards = orEmpty(role["priorCardList"]);
     for (size_t c = 0; c < cards.length(); ++c)
       if (auto card = ModelManager::getCardModel(cards[c]["configId"].toInt32())) vo->cardList.push_back(card);
     rows.push_back(vo);
@@ -97,7 +95,7 @@ std::string LearnFightModel::getConstruction() const {
 int32_t LearnFightModel::getResultPoints() const {
   const rt::Value result = data->getSubData<FightData>()->rewardsData;
   if (!result.isObject()) return -1;
-  const rt::Value& consumes = orEmpty(result["rewards"]["consumes"]);
+  const rt::Value consumes = orEmpty(result["rewards"]["consumes"]);
   for (size_t i = 0; i < consumes.length(); ++i)
     if (consumes[i]["term"].toInt32() == LearnFightConfig::POINTS_TERM) return consumes[i]["amount"].toInt32();
   return -1;
@@ -117,11 +115,11 @@ LearnFightIntegralList LearnFightModel::getIntegralList() const {
   LearnFightIntegralList list;
   LearnFightData* learn = store();
   if (!learn) return list;
-  const rt::Value& entries = orEmpty(learn->exchangeConfigData);
+  const rt::Value entries = orEmpty(learn->exchangeConfigData);
   for (size_t i = 0; i < entries.length(); ++i) {
     const rt::Value entry = entries[i];
     if (entry["isPackageExchange"].toBoolean()) continue;
-    const rt::Value& cards = orEmpty(entry["rewards"]["card"]);
+    const rt::Value cards = orEmpty(entry["rewards"]["card"]);
     if (cards.length() == 0) {
       rt::trace("learn fight: exchange item " + std::to_string(entry["configId"].toInt32()) +
                 " offers no card; it is left out");
@@ -138,12 +136,12 @@ LearnFightIntegralList LearnFightModel::getIntegralUpList() const {
   LearnFightIntegralList list;
   LearnFightData* learn = store();
   if (!learn) return list;
-  const rt::Value& entries = orEmpty(learn->exchangeConfigData);
+  const rt::Value entries = orEmpty(learn->exchangeConfigData);
   for (size_t i = 0; i < entries.length(); ++i) {
     const rt::Value entry = entries[i];
     if (!entry["isPackageExchange"].toBoolean()) continue;
     auto vo = itemOf(entry);
-    const rt::Value& price = orEmpty(entry["consumes"]);
+    const rt::Value price = orEmpty(entry["consumes"]);
     vo->integral = price.length() > 0 ? price[0]["amount"].toInt32() : 0;
     vo->name = store::textOf(entry["lang"]);
     vo->icon = store::textOf(entry["icon"]);

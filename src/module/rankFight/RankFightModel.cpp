@@ -18,10 +18,8 @@ namespace tarvek {
 
 namespace {
 
-const rt::Value& orEmpty(const rt::Value& list) {
-  static const rt::Value empty = rt::Value::array();
-  return list.isArray() ? list : empty;
-}
+/// The list, or an empty one for anything else.
+rt::Value orEmpty(const rt::Value& list) { return list.isArray() ? list : rt::Value::array(); }
 
 }  // namespace
 
@@ -31,10 +29,10 @@ rt::Value RankFightModel::getNameList() {
   RankFightData* arena = store();
   if (!arena) return rt::Value::array();
   rt::Value names = rt::Value::array();
-  const rt::Value& top = orEmpty(arena->rankList);
+  const rt::Value top = orEmpty(arena->rankList);
   for (size_t i = 0; i < top.length(); ++i) names.push(top[i]);
   if (arena->rankList.isArray()) splitIndex_ = static_cast<int32_t>(top.length());
-  const rt::Value& area = orEmpty(arena->challengeList);
+  const rt::Value area = orEmpty(arena->challengeList);
   for (size_t i = 0; i < area.length(); ++i) names.push(area[i]);
   return names;
 }
@@ -59,7 +57,7 @@ RankFightItemVoPtr RankFightModel::rowOf(const std::string& name, int32_t index,
   vo->isMySelf = !top && name == hero;
   vo->index = index;
   vo->integralPerMinite = getBattleAchievement(vo->rank);
-  const rt::Value& cards = orEmpty(role["priorCardList"]);
+  const rt::Value cards = orEmpty(role["priorCardList"]);
   for (size_t i = 0; i < cards.length(); ++i)
     if (auto card = ModelManager::getCardModel(cards[i]["configId"].toInt32())) vo->cardList.push_back(card);
   return vo;
@@ -72,8 +70,8 @@ std::vector<RankFightItemVoPtr> RankFightModel::getRankList() const {
   const std::string hero = data->getSubData<HeroData>()->name;
   // Rows come by name from the list each name was asked from, so a short or reordered reply cannot shift a
   // player into the other list.
-  const rt::Value& top = orEmpty(arena->rankList);
-  const rt::Value& area = orEmpty(arena->challengeList);
+  const rt::Value top = orEmpty(arena->rankList);
+  const rt::Value area = orEmpty(arena->challengeList);
   const int32_t split = static_cast<int32_t>(top.length());
   std::vector<RankFightItemVoPtr> tops, challengers;
   for (size_t i = 0; i < top.length(); ++i)
@@ -95,15 +93,15 @@ std::vector<RankFightAwardItemVoPtr> RankFightModel::getAwardList() const {
   std::vector<RankFightAwardItemVoPtr> list;
   RankFightData* arena = store();
   if (!arena) return list;
-  const rt::Value& offers = orEmpty(arena->exchangeConfigInfo);
+  const rt::Value offers = orEmpty(arena->exchangeConfigInfo);
   for (size_t i = 0; i < offers.length(); ++i) {
     const rt::Value offer = offers[i];
     if (offer["associateModuleType"].toInt32() != RankFightConfig::ARENA_EXCHANGE_TYPE) continue;
     auto vo = std::make_shared<RankFightAwardItemVo>();
     vo->configId = offer["configId"].toInt32();
     vo->name = store::textOf(offer["lang"]);
-    const rt::Value& pay = orEmpty(offer["sourceConsumes"]);
-    const rt::Value& get = orEmpty(offer["targetConsumes"]);
+    const rt::Value pay = orEmpty(offer["sourceConsumes"]);
+    const rt::Value get = orEmpty(offer["targetConsumes"]);
     vo->achievement = pay.length() > 0 ? pay[0]["amount"].toInt32() : 0;
     vo->itemNum = get.length() > 0 ? get[0]["amount"].toInt32() : 0;
     list.push_back(vo);
@@ -125,14 +123,14 @@ RankFightVoPtr RankFightModel::getRankVo() const {
 int32_t RankFightModel::getBattleAchievement(int32_t rank) const {
   RankFightData* arena = store();
   if (!arena) return 0;
-  const rt::Value& rewards = orEmpty(arena->configInfo["rankRewards"]);
+  const rt::Value rewards = orEmpty(arena->configInfo["rankRewards"]);
   std::vector<rt::Value> entries;
   for (size_t i = 0; i < rewards.length(); ++i) entries.push_back(rewards[i]);
   std::stable_sort(entries.begin(), entries.end(),
                    [](const rt::Value& a, const rt::Value& b) { return a["rank"].toInt32() < b["rank"].toInt32(); });
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
     if ((*it)["rank"].toInt32() > rank) continue;
-    const rt::Value& currency = orEmpty((*it)["rewards"]["currency"]);
+    const rt::Value currency = orEmpty((*it)["rewards"]["currency"]);
     for (size_t i = 0; i < currency.length(); ++i)
       if (currency[i]["configId"].toInt32() == RankFightConfig::MERIT_TERM) return currency[i]["min"].toInt32();
   }
@@ -155,7 +153,7 @@ rt::Value RankFightModel::getBuyCost() const {
 int32_t RankFightModel::getClearCdCost() const {
   RankFightData* arena = store();
   if (!arena) return 0;
-  const rt::Value& prices = orEmpty(arena->configInfo["clearFightFailCDConsumes"]);
+  const rt::Value prices = orEmpty(arena->configInfo["clearFightFailCDConsumes"]);
   return prices.length() > 0 ? prices[0]["amount"].toInt32() : 0;
 }
 
@@ -189,7 +187,7 @@ std::string RankFightModel::getConstruction() const {
 int32_t RankFightModel::getResultMerit() const {
   const rt::Value result = data->getSubData<FightData>()->rewardsData;
   if (!result.isObject()) return -1;
-  const rt::Value& consumes = orEmpty(result["rewards"]["consumes"]);
+  const rt::Value consumes = orEmpty(result["rewards"]["consumes"]);
   for (size_t i = 0; i < consumes.length(); ++i)
     if (consumes[i]["term"].toInt32() == RankFightConfig::MERIT_TERM) return consumes[i]["amount"].toInt32();
   return -1;
