@@ -299,7 +299,11 @@ void LearnFightController::cardTapped(ulvar::ListClickEvent* click) {
 }
 
 void LearnFightController::exchangeConfirmHandler() {
-  if (!lastCard_ || exchanging_) return;
+  if (!lastCard_) {
+    rt::trace("learn fight: no exchange card was tapped; nothing is exchanged");
+    return;
+  }
+  if (exchanging_) return;
   exchanging_ = true;
   RequestChain(command, controllerContainer->loaderController, alive_)
       .then(GameCommand::FREEDOM_LEARN_INTEGRALEXCHANGE, rt::Value::object({{"id", lastCard_->configId}}),

@@ -222,7 +222,7 @@ TEST_F(CardInfoStates, TheUpgradeAndExchangeButtonsReachTheirScreens) {
       {7, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_cultivate; }, "evolution: cultivation is not built yet"},
       {15, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_refresh; }, "evolution: refresh is not built yet"},
       {18, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_evolution; }, "evolution: evolution is not built yet"},
-      {7, LEARN_FIGHT_EXCHANGE, [](CardUI& ui) -> ulvar::Component* { return ui.btn_exchange; }, "learn fight: the points exchange is not built yet"},
+      {7, LEARN_FIGHT_EXCHANGE, [](CardUI& ui) -> ulvar::Component* { return ui.btn_exchange; }, "learn fight: no exchange card was tapped; nothing is exchanged"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.logged);
