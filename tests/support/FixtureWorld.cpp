@@ -150,6 +150,7 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   answerTower(folder);
   answerArena(folder);
   answerSparring(folder);
+  answerEvo(folder);
 }
 
 rt::Value FixtureWorld::fixture(const std::string& folder, const std::string& name) {

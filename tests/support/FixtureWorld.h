@@ -137,6 +137,13 @@ public:
   rt::Value& sparringOpponents() { return opponents_; }
   rt::Value& sparringDraw() { return draw_; }
   rt::Value& sparringResult() { return learnResult_; }
+  /// The deltas {atDelta, hpDelta} every 240 rolls (one pill each, 504 without one); 241 applies the card's
+  /// last roll to its record.
+  rt::Value& cultivateRoll() { return cultivateRoll_; }
+  /// Gold 203 and 303 credit per item sold.
+  static constexpr int32_t kSellGold = 100;
+  /// The fragments 3301 gives: nine {type, active} (at start the 3301 fixture); a test may change them.
+  rt::Value& fragments() { return fragments_; }
 
 private:
   void answerMailbox(const std::string& folder);
@@ -185,6 +192,9 @@ private:
   /// Sparring (2701 to 2705, 2711, 2712) over the sparring state.
   void answerSparring(const std::string& folder);
   void settleSparringFights();
+  /// Cultivation (240, 241), evolution (211) and refresh (221), selling (203, 303), the fragments (3301), and
+  /// 201 giving only the cards its ids name.
+  void answerEvo(const std::string& folder);
 
   FakeGameServer& server;
 
@@ -243,6 +253,8 @@ private:
   rt::Value sparring_, opponents_, draw_, learnResult_;
   int sparringFightCount_ = 0;
   std::vector<SparringFight> sparringFights_;
+  rt::Value cultivateRoll_, fragments_;
+  std::map<int32_t, rt::Value> pendingRolls_;
 };
 
 }  // namespace testsupport
