@@ -6,7 +6,7 @@
 #include "data/RoleData.h"
 #include "data/StoreTables.h"
 #include "module/learnFight/LearnFightConfig.h"
-#include "module/util/PriceTiers.h"
+#include "module/util/Consumes.h"
 #include "runtime/core/Trace.h"
 #include "util/ModelManager.h"
 
@@ -94,11 +94,7 @@ std::string LearnFightModel::getConstruction() const {
 
 int32_t LearnFightModel::getResultPoints() const {
   const rt::Value result = data->getSubData<FightData>()->rewardsData;
-  if (!result.isObject()) return -1;
-  const rt::Value consumes = orEmpty(result["rewards"]["consumes"]);
-  for (size_t i = 0; i < consumes.length(); ++i)
-    if (consumes[i]["term"].toInt32() == LearnFightConfig::POINTS_TERM) return consumes[i]["amount"].toInt32();
-  return -1;
+  return result.isObject() ? termAmount(result["rewards"]["consumes"], LearnFightConfig::POINTS_TERM) : -1;
 }
 
 LearnFightIntegralItemVoPtr LearnFightModel::itemOf(const rt::Value& entry) const {

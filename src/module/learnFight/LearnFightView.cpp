@@ -27,15 +27,6 @@ using module::learnFight::LearnFightUI;
 using module::learnFight::LearnFightUpItemRendererUI;
 using module::publicComponents::HeadItemRendererUI;
 
-namespace {
-
-void renderHead(HeadItemRendererUI* item, const rt::Value& value) {
-  auto vo = value.as<CardItemVo>();
-  if (item) RendererManager::headRenderNoNameHandler(item, vo.get());
-}
-
-}  // namespace
-
 LearnFightView::LearnFightView() = default;
 LearnFightView::~LearnFightView() = default;
 
@@ -103,7 +94,7 @@ void LearnFightView::drawRow(LearnFightItemRendererUI& row, const LearnFightItem
   row.image_magic_ticket->setVisible(vo.hasChip && !vo.isWin);
   row.image_win->setVisible(vo.isWin);
   row.btn_challenge->setVisible(!vo.isWin);
-  row.list_cards->renderHandler = rt::Handler(&renderHead);
+  row.list_cards->renderHandler = rt::Handler(&RendererManager::headRenderNoNameHandler);
   rt::Value cards = rt::Value::array();
   for (const auto& c : vo.cardList) cards.push(rt::Value(c));
   row.list_cards->setArray(cards);

@@ -10,7 +10,7 @@
 #include "data/StoreTables.h"
 #include "module/publicComponents/CardItemVo.h"
 #include "module/rankFight/RankFightConfig.h"
-#include "module/util/PriceTiers.h"
+#include "module/util/Consumes.h"
 #include "runtime/core/Trace.h"
 #include "util/ModelManager.h"
 
@@ -186,11 +186,7 @@ std::string RankFightModel::getConstruction() const {
 
 int32_t RankFightModel::getResultMerit() const {
   const rt::Value result = data->getSubData<FightData>()->rewardsData;
-  if (!result.isObject()) return -1;
-  const rt::Value consumes = orEmpty(result["rewards"]["consumes"]);
-  for (size_t i = 0; i < consumes.length(); ++i)
-    if (consumes[i]["term"].toInt32() == RankFightConfig::MERIT_TERM) return consumes[i]["amount"].toInt32();
-  return -1;
+  return result.isObject() ? termAmount(result["rewards"]["consumes"], RankFightConfig::MERIT_TERM) : -1;
 }
 
 int32_t RankFightModel::ownPageIndex(const std::vector<RankFightItemVoPtr>& rows, int32_t rowsInView) {

@@ -35,11 +35,6 @@ std::string rankText(int32_t rank) { return rank <= 0 ? std::string(RankFightCon
 /// A merit value with its sign: "+" before 0 and above, the value's own minus below.
 std::string signedText(int32_t n) { return n >= 0 ? "+" + std::to_string(n) : std::to_string(n); }
 
-void renderHead(HeadItemRendererUI* item, const rt::Value& value) {
-  auto vo = value.as<CardItemVo>();
-  if (item) RendererManager::headRenderNoNameHandler(item, vo.get());
-}
-
 }  // namespace
 
 RankFightView::RankFightView() = default;
@@ -121,7 +116,7 @@ void RankFightView::drawRow(RankFightItemRendererUI& row, const RankFightItemVo&
   row.label_self_level->setVisible(vo.isMySelf);
   row.label_rank_change->setText(signedText(vo.integralPerMinite));
   row.label_integral_per_minute->setText(std::to_string(vo.integralPerMinite));
-  row.list_cards->renderHandler = rt::Handler(&renderHead);
+  row.list_cards->renderHandler = rt::Handler(&RendererManager::headRenderNoNameHandler);
   rt::Value cards = rt::Value::array();
   for (const auto& c : vo.cardList) cards.push(rt::Value(c));
   row.list_cards->setArray(cards);

@@ -3,6 +3,7 @@
 // unlock animations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -310,6 +311,26 @@ TEST_F(SparringScreens, ABattleIsPlayedToItsResultThenThePointsAreTold) {
   EXPECT_TRUE(row(1)->image_win->visible()) << "张飞 is beaten";
   EXPECT_EQ(page()->label_accumulation->text(), "55");
   EXPECT_EQ(page()->label_left_fight_times->text(), "3");
+}
+
+TEST_F(SparringScreens, AChallengeReplyWithoutAFightStartsNoBattleAndTheExplanationCloses) {
+  openMain();
+  server.answer(2703, rt::Value::object());
+  open();
+  ASSERT_TRUE(driver.tap(*row(1)->btn_challenge));
+  ASSERT_TRUE(waitFor([&] { return settled() && server.requestsOf(2703).size() == 1; }));
+  driver.frame(3);
+  EXPECT_EQ(controllers().fightController->battleUI, nullptr);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "learn fight: the challenge reply names no fight; no battle starts"),
+            lines.end());
+
+  ASSERT_TRUE(driver.tap(*page()->btn_explain));
+  driver.frame(3);
+  ASSERT_NE(sparring().view().exchangeConstruction().ui(), nullptr);
+  driver.screenshot("sparring_explanation");
+  driver.tapAt(320, 900);
+  driver.frame(2);
+  EXPECT_EQ(sparring().view().exchangeConstruction().ui(), nullptr);
 }
 
 TEST_F(SparringScreens, AutomaticPlayUnderItsLevelSaysTheLevel) {

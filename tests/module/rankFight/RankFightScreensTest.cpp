@@ -15,7 +15,9 @@
 #include "layouts/module/rankFight/RankFightItemRendererUI.h"
 #include "layouts/module/rankFight/RankFightReceiveAwardUI.h"
 #include "layouts/module/rankFight/RankFightUI.h"
+#include "layouts/module/evolution/CultivateUI.h"
 #include "module/alert/AlertView.h"
+#include "module/evolution/EvolutionController.h"
 #include "module/fight/FightController.h"
 #include "module/fight/player/BattleUI.h"
 #include "module/main/MainWorld.h"
@@ -423,6 +425,50 @@ TEST_F(ArenaScreens, TheExchangeEntryOpensOnTheExchangeTabAndTheEnterEntryOnTheR
   driver.frame(2);
   EXPECT_TRUE(page()->list_awards->visible());
   EXPECT_EQ(page()->list_awards->pageIndex(), 0);
+  reopen();
+  EXPECT_TRUE(page()->list_rank->visible());
+}
+
+TEST_F(ArenaScreens, WithoutAStateOrPricesThePageShowsNoRankNoChancesAndOffersNothing) {
+  rt::Value config = testsupport::loadJsonFixture("1800.json");
+  config.set("challengeCountConsumes", rt::Value::array());
+  server.answer(1800, config);
+  server.fail(1801, 1);
+  openArena();
+  EXPECT_EQ(page()->label_rank->text(), "无");
+  EXPECT_EQ(page()->label_left_times->text(), "0");
+  from = server.requests().size();
+  ASSERT_TRUE(driver.tap(*page()->btn_add));
+  driver.frame(2);
+  EXPECT_FALSE(alerts().view().chargeAlert.showing());
+  EXPECT_FALSE(alerts().view().vipAlert.showing());
+  EXPECT_EQ(codesFrom(from), std::vector<int>{});
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "rank fight: the arena configuration prices no purchase; nothing is offered"),
+            lines.end());
+}
+
+TEST_F(ArenaScreens, TheCultivationPagesPlusButtonAndItsWayBackOpenTheExchangeTab) {
+  openMain();
+  auto& evolution = *controllers().evolutionController;
+  auto cultivate = [&] { return evolution.view().cultivatePage().ui(); };
+  evolution.showCultivateWindow(nullptr);
+  ASSERT_TRUE(waitFor([&] { return onTop(cultivate()) && settled(); }));
+  driver.frame(3);
+  ASSERT_TRUE(driver.tap(*cultivate()->btn_add));
+  ASSERT_TRUE(waitFor([&] { return arenaShown(); }));
+  driver.frame(2);
+  EXPECT_TRUE(page()->list_awards->visible()) << "the plus button opens the exchange tab";
+
+  // The cultivate button, then back: the exchange tab again.
+  ASSERT_TRUE(driver.tap(*page()->btn_cultive));
+  ASSERT_TRUE(waitFor([&] { return onTop(cultivate()) && settled(); }));
+  driver.frame(2);
+  mainWindow().goBack();
+  ASSERT_TRUE(waitFor([&] { return arenaShown(); }));
+  driver.frame(2);
+  EXPECT_TRUE(page()->list_awards->visible());
+  EXPECT_TRUE(page()->btn_cultive->visible());
+  // A later opening from its enter entry is on the rank tab.
   reopen();
   EXPECT_TRUE(page()->list_rank->visible());
 }
