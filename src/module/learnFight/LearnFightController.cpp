@@ -351,7 +351,9 @@ void LearnFightController::packExchanged(const rt::Value& content) {
   LearnFightUI* ui = view_.page().ui();
   if (ui && item && item->stage()) {
     CardItemVoList cards = exchangeCards_;
+    inputOff();
     playOver(ui->frame_exchange, item.get(), LearnFightConfig::EXCHANGE_X, LearnFightConfig::EXCHANGE_Y, [this, cards] {
+      inputOn();
       controllerContainer->cardInfoController->showList(cards);
     });
   }
@@ -390,13 +392,6 @@ void LearnFightController::afterExchangeInfo() {
     ui->list_cards->update();
     cardUnlockStep(k);
   }
-  // Input comes back even when the scroll never reports its end.
-  rt::Loop::current().setTimeout(LearnFightConfig::UNLOCK_SAFETY_MS, [this, alive = view_.page().life().ref()] {
-    if (alive.expired() || unlocking_ == 0) return;
-    rt::trace("learn fight: a card's unlock did not end in time; input comes back");
-    unlocking_ = 0;
-    controllerContainer->mainController->setMouseEnable(true);
-  });
 }
 
 void LearnFightController::cardUnlockStep(int32_t k) {
@@ -463,10 +458,9 @@ void LearnFightController::playOver(ulvar::FrameClip* clip, ulvar::Component* it
   keep->setX(item->x() + dx);
   keep->setY(item->y() + dy);
   keep->setVisible(true);
-  if (clip == ui->frame_exchange) controllerContainer->mainController->setMouseEnable(false);
-  keep->playFromTo(rt::Value(0), rt::Value(), view_.page().own(rt::Handler([this, keep, home, done, clip] {
-    LearnFightUI* shown = view_.page().ui();
-    if (clip == (shown ? shown->frame_exchange : nullptr)) controllerContainer->mainController->setMouseEnable(true);
+  // The busy overlay of the refresh before may have let input through again since the caller held it off.
+  controllerContainer->mainController->setMouseEnable(false);
+  keep->playFromTo(rt::Value(0), rt::Value(), view_.page().own(rt::Handler([keep, home, done] {
     keep->stop();
     keep->setVisible(false);
     if (auto h = home.lock()) h->addChild(keep);
@@ -493,11 +487,18 @@ ulvar::Component* LearnFightController::packItemFor(const LearnFightIntegralItem
 void LearnFightController::inputOff() {
   ++unlocking_;
   controllerContainer->mainController->setMouseEnable(false);
+  // Input comes back even when an animation never ends: a scroll that reports no end, a page dropped meanwhile.
+  rt::Loop::current().setTimeout(LearnFightConfig::UNLOCK_SAFETY_MS, [this, alive = alive_.ref(), n = ++inputOffs_] {
+    if (alive.expired() || n != inputOffs_ || unlocking_ == 0) return;
+    rt::trace("learn fight: an unlock or exchange animation did not end in time; input comes back");
+    unlocking_ = 0;
+    controllerContainer->mainController->setMouseEnable(true);
+  });
 }
 
 void LearnFightController::inputOn() {
   if (unlocking_ > 0) --unlocking_;
-  controllerContainer->mainController->setMouseEnable(true);
+  if (unlocking_ == 0) controllerContainer->mainController->setMouseEnable(true);
 }
 
 }  // namespace tarvek

@@ -45,7 +45,7 @@ public:
   int32_t tabIndex() const { return _tabIndex; }
   /// A 2711 is out and its reply not in.
   bool exchanging() const { return exchanging_; }
-  /// A card's or pack's unlock animation holds input off.
+  /// An unlock or pack exchange animation holds input off.
   bool unlocking() const { return unlocking_ > 0; }
 
 private:
@@ -98,7 +98,9 @@ private:
   CardItemVoList exchangeCards_;
   rt::Value exchangeReply_;
   bool exchanging_ = false;
+  /// Animations holding input off, and how many were started: a safety time-out acts only for the last.
   int unlocking_ = 0;
+  uint64_t inputOffs_ = 0;
   std::string fightId_;
   rt::Lifetime alive_;
 };

@@ -154,8 +154,9 @@ protected:
       };
       note(controllers().rewardsController->view().running(), rewards, "pop-up");
       note(page()->list_cards->pageIndex() != page0, scrolled, "scroll");
-      note(page()->frame_unlock->visible(), card, "card");
-      note(page()->frame_unlock_up->visible(), pack, "pack");
+      // An animation that shows while input comes through is marked.
+      note(page()->frame_unlock->visible(), card, inputOn() ? "card with input" : "card");
+      note(page()->frame_unlock_up->visible(), pack, inputOn() ? "pack with input" : "pack");
       note(page()->frame_exchange->visible(), exchange, "exchange");
       if (i % 10 == 9 && controllers().rewardsController->view().running() && inputOn()) driver.tapAt(320, 800);
       if (i % 10 == 9 && detailShown() && inputOn()) driver.tap(*detail()->box_mouse);
@@ -405,6 +406,32 @@ TEST_F(SparringScreens, ACardExchangeShowsItsRewardsThenUnlocksTheNextCardAndThe
   EXPECT_FALSE(pack(0)->image_lock->visible()) << "both three-star cards taken: their pack unlocked";
   EXPECT_TRUE(card(1)->image_has_get->visible());
   EXPECT_EQ(page()->label_accumulation->text(), "70");
+  EXPECT_TRUE(inputOn());
+  EXPECT_FALSE(sparring().unlocking());
+}
+
+TEST_F(SparringScreens, InputComesBackWhenThePageGoesDuringAnUnlock) {
+  openMain();
+  setPoints(100);
+  open(true);
+  ASSERT_TRUE(driver.tap(*card(1)));
+  ASSERT_TRUE(waitFor([&] { return settled() && detailShown(); }));
+  driver.frame(2);
+  // Scrolled away, so the unlock plays after a scroll, the busy overlay long gone.
+  page()->list_cards->setPageIndex(3);
+  page()->list_cards->update();
+  ASSERT_TRUE(driver.tap(*detail()->btn_exchange));
+  for (int i = 0; i < 200 && !(page() && page()->frame_unlock->visible()); ++i) {
+    driver.advance(50);
+    driver.frame();
+    if (controllers().rewardsController->view().running() && inputOn() && i % 10 == 9) driver.tapAt(320, 800);
+  }
+  ASSERT_TRUE(page() && page()->frame_unlock->visible());
+  EXPECT_FALSE(inputOn());
+  // Another page covers sparring mid-animation: its end never comes, the safety time-out gives input back.
+  sparring().view().page().hide();
+  driver.advance(6000);
+  driver.frame(2);
   EXPECT_TRUE(inputOn());
   EXPECT_FALSE(sparring().unlocking());
 }
