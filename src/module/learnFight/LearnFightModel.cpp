@@ -107,14 +107,18 @@ LearnFightIntegralItemVoPtr LearnFightModel::itemOf(const rt::Value& entry) cons
   return vo;
 }
 
+std::vector<rt::Value> LearnFightModel::exchangeEntries(bool packages) const {
+  std::vector<rt::Value> out;
+  LearnFightData* learn = store();
+  const rt::Value entries = learn ? orEmpty(learn->exchangeConfigData) : rt::Value::array();
+  for (size_t i = 0; i < entries.length(); ++i)
+    if (entries[i]["isPackageExchange"].toBoolean() == packages) out.push_back(entries[i]);
+  return out;
+}
+
 LearnFightIntegralList LearnFightModel::getIntegralList() const {
   LearnFightIntegralList list;
-  LearnFightData* learn = store();
-  if (!learn) return list;
-  const rt::Value entries = orEmpty(learn->exchangeConfigData);
-  for (size_t i = 0; i < entries.length(); ++i) {
-    const rt::Value entry = entries[i];
-    if (entry["isPackageExchange"].toBoolean()) continue;
+  for (const rt::Value& entry : exchangeEntries(false)) {
     const rt::Value cards = orEmpty(entry["rewards"]["card"]);
     if (cards.length() == 0) {
       rt::trace("learn fight: exchange item " + std::to_string(entry["configId"].toInt32()) +
@@ -130,12 +134,7 @@ LearnFightIntegralList LearnFightModel::getIntegralList() const {
 
 LearnFightIntegralList LearnFightModel::getIntegralUpList() const {
   LearnFightIntegralList list;
-  LearnFightData* learn = store();
-  if (!learn) return list;
-  const rt::Value entries = orEmpty(learn->exchangeConfigData);
-  for (size_t i = 0; i < entries.length(); ++i) {
-    const rt::Value entry = entries[i];
-    if (!entry["isPackageExchange"].toBoolean()) continue;
+  for (const rt::Value& entry : exchangeEntries(true)) {
     auto vo = itemOf(entry);
     const rt::Value price = orEmpty(entry["consumes"]);
     vo->integral = price.length() > 0 ? price[0]["amount"].toInt32() : 0;

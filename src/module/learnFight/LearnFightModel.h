@@ -48,6 +48,8 @@ private:
   using Locks = std::map<int32_t, bool>;
   LearnFightData* store() const;
   LearnFightIntegralItemVoPtr itemOf(const rt::Value& entry) const;
+  /// The exchange configuration's packs, or its cards, in order.
+  std::vector<rt::Value> exchangeEntries(bool packages) const;
   static Locks locks(const LearnFightIntegralList& list);
   static int32_t justUnlocked(const LearnFightIntegralList& list, const Locks& snapshot);
 
