@@ -29,6 +29,8 @@ struct LearnFightConfig {
   static constexpr double EXCHANGE_X = 92, EXCHANGE_Y = 133;
   static constexpr double UNLOCK_X = 64, UNLOCK_Y = 84;
   static constexpr double UNLOCK_UP_X = 94, UNLOCK_UP_Y = 139;
+  /// A press that moves further than this before its release is a drag, not a tap.
+  static constexpr double DRAG_PX = 10;
   /// Input comes back at the latest this long after a card's unlock began.
   static constexpr double UNLOCK_SAFETY_MS = 5000;
 };

@@ -1,5 +1,6 @@
 #include "module/learnFight/LearnFightController.h"
 
+#include <cmath>
 #include <utility>
 
 #include "container/ControllerContainer.h"
@@ -78,8 +79,18 @@ LearnFightController::LearnFightController(orvel::ICommand* cmd, orvel::IData* g
     ui.btn_2->setClickHandler(rt::Handler(this, &LearnFightController::exchangeTabTapped));
   });
   view_.exchangeConstruction().onBuilt([this](LearnFightConstructionUI& ui) {
-    ui.addEventListener(rt::MouseEvent::CLICK, view_.exchangeConstruction().life(), this,
-                        &LearnFightController::closeConstruction);
+    const rt::Lifetime& life = view_.exchangeConstruction().life();
+    ui.addEventListener(rt::MouseEvent::MOUSE_DOWN, life, [this](rt::Event& e) {
+      if (auto* m = dynamic_cast<rt::MouseEvent*>(&e)) explainPressed_ = {m->stageX, m->stageY};
+    });
+    ui.addEventListener(rt::MouseEvent::CLICK, life, [this](rt::Event& e) {
+      // A tap that ends a drag of the text keeps it open.
+      auto* m = dynamic_cast<rt::MouseEvent*>(&e);
+      if (m && (std::abs(m->stageX - explainPressed_.x) > LearnFightConfig::DRAG_PX ||
+                std::abs(m->stageY - explainPressed_.y) > LearnFightConfig::DRAG_PX))
+        return;
+      closeConstruction();
+    });
   });
   view_.exchangeHandler = rt::Handler(this, &LearnFightController::openExchangeTab);
 }

@@ -12,6 +12,7 @@
 #include "module/publicComponents/CardItemRendererVo.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
+#include "runtime/display/Geometry.h"
 
 namespace ulvar {
 struct ListClickEvent;
@@ -101,7 +102,8 @@ private:
   /// Animations holding input off, and how many were started: a safety time-out acts only for the last.
   int unlocking_ = 0;
   uint64_t inputOffs_ = 0;
-  std::string fightId_;
+  /// Where the last press on the explanation went down.
+  rt::Point explainPressed_;
   rt::Lifetime alive_;
 };
 

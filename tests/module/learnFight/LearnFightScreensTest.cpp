@@ -329,6 +329,10 @@ TEST_F(SparringScreens, AChallengeReplyWithoutAFightStartsNoBattleAndTheExplanat
   driver.frame(3);
   ASSERT_NE(sparring().view().exchangeConstruction().ui(), nullptr);
   driver.screenshot("sparring_explanation");
+  // A drag of the text keeps it; a tap closes it.
+  driver.dragAt(200, 260, 0, -120);
+  driver.frame(2);
+  ASSERT_NE(sparring().view().exchangeConstruction().ui(), nullptr);
   driver.tapAt(320, 900);
   driver.frame(2);
   EXPECT_EQ(sparring().view().exchangeConstruction().ui(), nullptr);
