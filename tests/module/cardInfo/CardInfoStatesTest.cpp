@@ -225,7 +225,7 @@ TEST_F(CardInfoStates, TheUpgradeAndExchangeButtonsReachTheirScreens) {
       {7, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_cultivate; }, "cultivate"},
       {15, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_refresh; }, "refresh"},
       {18, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_evolution; }, "evolve"},
-      {7, LEARN_FIGHT_EXCHANGE, [](CardUI& ui) -> ulvar::Component* { return ui.btn_exchange; }, "learn fight: the points exchange is not built yet"},
+      {7, LEARN_FIGHT_EXCHANGE, [](CardUI& ui) -> ulvar::Component* { return ui.btn_exchange; }, "learn fight: no exchange card was tapped; nothing is exchanged"},
   };
   auto& evolution = *controllers().evolutionController;
   for (const Case& c : cases) {

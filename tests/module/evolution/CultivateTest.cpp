@@ -6,6 +6,9 @@
 #include "module/handbook/HandbookController.h"
 #include "layouts/module/handbook/HandbookUI.h"
 #include "module/cardInfo/CardInfoController.h"
+#include "extendComponents/URepeatTouchScrollList.h"
+#include "layouts/module/rankFight/RankFightUI.h"
+#include "module/rankFight/RankFightController.h"
 
 namespace evotest {
 namespace {
@@ -212,7 +215,12 @@ TEST_F(Cultivate, LeavingAndComingBackDropsTheRollAndATopLevelCardShowsAFullBar)
   roll(5, 5);
   lines.clear();
   ASSERT_TRUE(tapped(cultivate()->btn_add));
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "rank fight: the arena exchange is not built yet"), lines.end());
+  // The plus button opens the arena on its exchange tab; back comes to this page again.
+  auto& arena = *controllers().rankFightController;
+  ASSERT_TRUE(waitFor([&] { return onTop(arena.view().page().ui()) && settled(); }));
+  EXPECT_TRUE(arena.view().page().ui()->list_awards->visible());
+  mainWindow().goBack();
+  ASSERT_TRUE(waitFor([this] { return onTop(cultivate()) && settled(); }));
   // Another page over it drops the window; going back rebuilds it on the kept card, without the roll.
   controllers().handbookController->showWindow();
   ASSERT_TRUE(waitFor([this] { return onTop(controllers().handbookController->view().page().ui()); }));
