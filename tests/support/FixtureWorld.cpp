@@ -141,6 +141,7 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   answerDevil(folder);
   answerTemple(folder);
   answerTower(folder);
+  answerTerritory(folder);
 }
 
 rt::Value FixtureWorld::fixture(const std::string& folder, const std::string& name) {

@@ -46,6 +46,7 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
   // is played against the server's recorded campaign battle.
   world.campaign(kVeteranUid) = loadJsonFixture("campaign/invaded.json");
   game.battles();
+  territoryWar();
   // A second after the main window's last opening request, one system notice: another player drew a card and
   // a rune, so the chat shows a link to each.
   game.answer(3601, [this, &loop, vip = loadJsonFixture("3601.json")](const FakeGameServer::Request&) {
@@ -65,6 +66,22 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
     reply.content = vip;
     return std::optional<FakeGameServer::Reply>(reply);
   });
+}
+
+void DevWorld::territoryWar() {
+  // The territory war opens at once, and the player leads a corps, so every territory's tap can be tried.
+  rt::Value levels = loadJsonFixture("2200.json");
+  levels.push(json(R"({"type": 10, "level": 1, "describe": "军团战"})"));
+  game.answer(2200, levels);
+  world.corpsState().set("militaryRankType", 4);
+  // A territory in each state: bidding, open, waiting, ready, fighting, occupied, closed...
+  const std::pair<int32_t, int32_t> fixed[] = {{1, 3}, {6, 2}, {9, 4}, {3, 5}, {4, 6}, {5, 7}, {7, 1}};
+  for (auto [id, state] : fixed) world.territoryFixedStates()[id] = state;
+  // ...and one that opens its battlefield a minute or two after the server starts, fights a minute later and
+  // pushes its battle then.
+  world.territoryGlobal().set("prepareFightDuration", 60);
+  game.answer(3010, world.territoryGlobal());
+  world.territoryOpenMinutes()[2] = (world.robberNow() % 86400) / 60 + 2;
 }
 
 rt::Value DevWorld::drawNotice() {

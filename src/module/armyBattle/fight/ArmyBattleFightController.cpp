@@ -2,6 +2,8 @@
 
 namespace tarvek {
 
+void ArmyBattleFightController::showWindow(int32_t, bool) {}
+
 // The camps come from the join or watch reply, which only the battlefield screen sends.
 void ArmyBattleFightController::onCampFighterChange(const rt::Value&, const rt::Value&) {}
 

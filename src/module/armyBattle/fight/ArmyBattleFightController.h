@@ -13,6 +13,8 @@ public:
   ArmyBattleFightController(orvel::ICommand* cmd, orvel::IData* gameData, ControllerContainer* controllers)
       : orvel::Controller(cmd), data(gameData), controllerContainer(controllers) {}
 
+  /// Opens the battlefield of a territory: joining (true) or watching (false).
+  void showWindow(int32_t configId, bool joinFight);
   /// Observer of the camp push: a member joins or leaves a camp of the battle joined or watched.
   void onCampFighterChange(const rt::Value& message, const rt::Value& param);
   /// Observer of the duel push: the duel waits until the pre-battle countdown has ended.
