@@ -8,7 +8,9 @@
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Stage.h"
 #include "ulvar/core/components/Image.h"
+#include "runtime/text/TextField.h"
 #include "ulvar/core/components/Label.h"
+#include "ulvar/core/components/TextInput.h"
 
 namespace tarvek {
 
@@ -161,6 +163,7 @@ ArmyBattleChooseView::PriceInputUI& ArmyBattleChooseView::priceInput() {
   if (fresh) {
     input.input_price->setRestrict("0-9");
     input.input_price->setMaxChars(9);
+    input.input_price->textField().setNeedsSoftKeyboard(true);
   }
   return input;
 }
