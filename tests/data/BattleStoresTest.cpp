@@ -90,14 +90,14 @@ TEST(LearnFightData, SetsOfTheStateAndOpponentLists) {
   EXPECT_EQ(d.exchangeActivedDic, (IntSet{1, 2}));
   EXPECT_EQ(d.exchangeHasGetDic, (IntSet{1}));
   EXPECT_EQ(d.defeatedRoleSetDic, (TextSet{"关羽"}));
-  EXPECT_EQ(d.exchangeConfigData.length(), 2u);
+  EXPECT_EQ(d.exchangeConfigData.length(), 10u);
   w.feed(2701, R"({"leftLearnCount": 3, "activedIntegralExchangeSet": [2]})");
   EXPECT_EQ(d.exchangeActivedDic, (IntSet{2}));
   EXPECT_TRUE(d.exchangeHasGetDic.empty());
   EXPECT_TRUE(d.defeatedRoleSetDic.empty());
 
   w.feed("2702");
-  EXPECT_EQ(d.getListData.length(), 2u);
+  EXPECT_EQ(d.getListData.length(), 5u);
   rt::Value refreshed = w.feed("2712");
   EXPECT_EQ(d.getListData, refreshed);
 }
@@ -108,10 +108,10 @@ TEST(RankFightData, ArenaRecordsAndDecksByName) {
   const RankFightData& d = w.stores.rankFightData;
   EXPECT_EQ(d.configInfo["needVipLevelSkipFight"].toInt32(), 2);
   EXPECT_EQ(d.getInfo["leftChallengeCount"].toInt32(), 9);
-  EXPECT_EQ(d.challenge["fightResultMap"]["fightResult"].str(), "fail");
+  EXPECT_EQ(d.challenge["fightResultMap"]["fightResult"].str(), "win");
   EXPECT_EQ(d.rankList[0].str(), "吕布");
-  EXPECT_EQ(d.challengeList.length(), 2u);
-  EXPECT_EQ(store::find(d.arenaGetRoleBattleArrayDic, "张飞")["cardList"][0]["configId"].toInt32(), 3);
+  EXPECT_EQ(d.challengeList.length(), 5u);
+  EXPECT_EQ(store::find(d.arenaGetRoleBattleArrayDic, "张飞")["cards"][0]["configId"].toInt32(), 3);
   EXPECT_EQ(d.exchangeConfigInfo[1]["associateModuleType"].toInt32(), 2);
 
   rt::Value twice = json(R"([{"name": "a", "n": 1}, {"name": "a", "n": 2}])");

@@ -71,6 +71,15 @@
 #include "layouts/module/magicTower/MagicTowerPageItemRendererUI.h"
 #include "layouts/module/magicTower/MagicTowerUI.h"
 #include "module/magicTower/MagicTowerController.h"
+#include "layouts/module/cardInfo/CardInfoUI.h"
+#include "layouts/module/learnFight/LearnFightCardItemRendererUI.h"
+#include "layouts/module/learnFight/LearnFightItemRendererUI.h"
+#include "layouts/module/learnFight/LearnFightUI.h"
+#include "layouts/module/rankFight/RankFightItemRendererUI.h"
+#include "layouts/module/rankFight/RankFightUI.h"
+#include "module/cardInfo/CardInfoController.h"
+#include "module/learnFight/LearnFightController.h"
+#include "module/rankFight/RankFightController.h"
 #include "module/map/MapController.h"
 #include "layouts/module/orderForArrest/OrderForArrestUI.h"
 #include "module/orderForArrest/OrderForArrestController.h"
@@ -708,4 +717,80 @@ TEST_F(EndToEnd, TheLocalWorldsBeautiesBoughtTrainedAndSeated) {
   ASSERT_TRUE(player->tap(*page.ui()->btn_set));
   ASSERT_TRUE(waitFor([&] { return page.ui() && page.ui()->btn_release->visible() && settled(); }, 20000));
   EXPECT_EQ(tarvek::ModelManager::getCurrentBeautyId(), 1);
+}
+
+TEST_F(EndToEnd, TheLocalWorldsArenaReplaySparringBattleAndPointsExchange) {
+  dev.world.addCurrency(8, 100);
+  reachHomeAsVeteran();
+  if (HasFatalFailure()) return;
+  closeEntryCalendar();
+  if (HasFatalFailure()) return;
+  auto& k = *app->gameWorld()->controllerContainer;
+  auto& fight = *k.fightController;
+  auto idle = [&] { return !k.loaderController->isShowing() && dev.game.idle(); };
+  auto shown = [](const tarvek::PageLife& page) { return page.window() && page.window()->parent(); };
+
+  // The arena: a challenge replays the server's record.
+  auto& arena = *k.rankFightController;
+  arena.showWindow();
+  ASSERT_TRUE(waitFor([&] { return shown(arena.view().page()) && idle(); }));
+  loop.advance(500);
+  screens::save(*stage, "e2e_arena_1_rank");
+  rt::DisplayObject* challenge = nullptr;
+  auto& rankList = *arena.view().page().ui()->list_rank;
+  rankList.setPageIndex(11);
+  rankList.update();
+  loop.advance(100);
+  for (const auto& r : rankList.items())
+    if (auto* row = dynamic_cast<tarvek::module::rankFight::RankFightItemRendererUI*>(r.get());
+        row && row->parent() && row->btn_challenge->visible())
+      challenge = row->btn_challenge;
+  ASSERT_NE(challenge, nullptr);
+  ASSERT_TRUE(player->tap(*challenge));
+  ASSERT_TRUE(waitFor([&] { return fight.fightType() == "rank_fight" && fight.battleUI && idle(); }));
+  loop.advance(2000);
+  screens::save(*stage, "e2e_arena_2_replay");
+  fight.close();
+  k.mainController->goBack(true);
+  ASSERT_TRUE(waitFor([&] { return idle(); }));
+
+  // Sparring: an interactive battle on the server's fight.
+  auto& sparring = *k.learnFightController;
+  sparring.showWindow();
+  ASSERT_TRUE(waitFor([&] { return shown(sparring.view().page()) && idle(); }));
+  loop.advance(500);
+  rt::DisplayObject* fightButton = nullptr;
+  for (const auto& r : sparring.view().page().ui()->list_learn_fight->items())
+    if (auto* row = dynamic_cast<tarvek::module::learnFight::LearnFightItemRendererUI*>(r.get());
+        row && row->parent() && row->btn_challenge->visible() && !fightButton)
+      fightButton = row->btn_challenge;
+  ASSERT_NE(fightButton, nullptr);
+  ASSERT_TRUE(player->tap(*fightButton));
+  ASSERT_TRUE(waitFor([&] { return fight.fightType() == "learn_fight" && fight.battleUI; }));
+  ASSERT_TRUE(waitFor([&] { return dev.game.battles().state(fight.fightId()) &&
+                                   dev.game.battles().state(fight.fightId())->delivered > 0; }));
+  loop.advance(1000);
+  screens::save(*stage, "e2e_sparring_1_battle");
+  fight.close();
+  k.mainController->goBack(true);
+  ASSERT_TRUE(waitFor([&] { return idle(); }));
+
+  // The points exchange: the first card still to take, through its detail's exchange button.
+  sparring.showExchange();
+  ASSERT_TRUE(waitFor([&] { return shown(sparring.view().page()) && idle(); }));
+  loop.advance(500);
+  auto& cards = *sparring.view().page().ui()->list_cards;
+  rt::DisplayObject* offered = nullptr;
+  for (const auto& r : cards.items())
+    if (r->parent() && r->data == cards.array()[static_cast<size_t>(cards.pageIndex())]) offered = r.get();
+  ASSERT_NE(offered, nullptr);
+  ASSERT_TRUE(player->tap(*offered));
+  auto& detail = k.cardInfoController->view().window();
+  ASSERT_TRUE(waitFor([&] { return detail.ui() && detail.ui()->stage() && idle(); }));
+  loop.advance(300);
+  ASSERT_TRUE(player->tap(*detail.ui()->btn_exchange));
+  ASSERT_TRUE(waitFor([&] { return dev.game.requestsOf(2711).size() == 1 && idle(); }));
+  loop.advance(500);
+  screens::save(*stage, "e2e_sparring_2_exchange");
+  EXPECT_EQ(dev.world.currency(8), 95);
 }

@@ -122,7 +122,14 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
           // The player's own row carries the rank in the player's corps, as 104 gives it.
           if (corps.isObject()) v[i].set("militaryRankType", corps["corpsId"].toInt32() > 0 ? corps["militaryRankType"] : 0);
         }
-      return content(v);
+      // A row per name asked, in the order asked; a name without a row gets none.
+      const rt::Value names = req.args["names"];
+      if (!names.isArray()) return content(v);
+      rt::Value asked = rt::Value::array();
+      for (size_t n = 0; n < names.length(); ++n)
+        for (size_t i = 0; i < v.length(); ++i)
+          if (v[i]["name"] == names[n]) asked.push(v[i]);
+      return content(asked);
     }));
   }
   answerMailbox(folder);
@@ -141,6 +148,9 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   answerDevil(folder);
   answerTemple(folder);
   answerTower(folder);
+  answerArena(folder);
+  answerSparring(folder);
+  answerEvo(folder);
   answerTerritory(folder);
 }
 

@@ -129,6 +129,23 @@ public:
   int32_t currency(int32_t term) const;
   void addCurrency(int32_t term, int32_t amount);
 
+  /// The arena state 1801 gives (at start the 1801 fixture), as 1802, 1808 and 1810 change it, and what the
+  /// next 1802s answer (at start the 1802 fixture).
+  rt::Value& arenaState() { return arena_; }
+  rt::Value& arenaChallenge() { return arenaChallenge_; }
+  /// The sparring state 2701 gives (at start the 2701 fixture), the opponents 2702 gives, the names the next
+  /// 2712 draws and the result push of the next sparring battles (at start the -2704 fixture).
+  rt::Value& sparringState() { return sparring_; }
+  rt::Value& sparringOpponents() { return opponents_; }
+  rt::Value& sparringDraw() { return draw_; }
+  rt::Value& sparringResult() { return learnResult_; }
+  /// The deltas {atDelta, hpDelta} every 240 rolls (one pill each, 504 without one); 241 applies the card's
+  /// last roll to its record.
+  rt::Value& cultivateRoll() { return cultivateRoll_; }
+  /// Gold 203 and 303 credit per item sold.
+  static constexpr int32_t kSellGold = 100;
+  /// The fragments 3301 gives: nine {type, active} (at start the 3301 fixture); a test may change them.
+  rt::Value& fragments() { return fragments_; }
   // ---- The territory war
 
   /// Sets the server clock that 30 reports, and that the territory states follow, to these server seconds.
@@ -189,6 +206,14 @@ private:
   void settleTowerFights();
   /// Strengthening: 201 and 301 from the owned items that 204 and 302 change.
   void answerStrength(const std::string& folder);
+  /// The arena (1801, 1802, 1808, 1809, 1810) over the arena state.
+  void answerArena(const std::string& folder);
+  /// Sparring (2701 to 2705, 2711, 2712) over the sparring state.
+  void answerSparring(const std::string& folder);
+  void settleSparringFights();
+  /// Cultivation (240, 241), evolution (211) and refresh (221), selling (203, 303), the fragments (3301), and
+  /// 201 giving only the cards its ids name.
+  void answerEvo(const std::string& folder);
   /// The territory war: 3001 by the clock, 3002 to 3005, the pushes -3020 and -3021.
   void answerTerritory(const std::string& folder);
   rt::Value territoryInfo();
@@ -244,6 +269,16 @@ private:
   rt::Value devil_;
   rt::Value temple_, chips_;
   rt::Value ownedCards_, ownedRunes_;
+  struct SparringFight {
+    std::string fightId;
+    std::string opponent;
+  };
+  rt::Value arena_, arenaChallenge_;
+  rt::Value sparring_, opponents_, draw_, learnResult_;
+  int sparringFightCount_ = 0;
+  std::vector<SparringFight> sparringFights_;
+  rt::Value cultivateRoll_, fragments_;
+  std::map<int32_t, rt::Value> pendingRolls_;
   rt::Value territoryConfig_, territoryGlobal_, territoryRecord_, territoryBids_;
   std::map<int32_t, int32_t> territoryOpen_, territoryFixed_;
   std::set<std::pair<int32_t, int32_t>> territoryBattles_;

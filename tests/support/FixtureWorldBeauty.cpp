@@ -16,6 +16,9 @@ constexpr int kFavorsADay = 5;
 constexpr int kNoFavorsLeft = 1700;
 constexpr int kUnknown = 1;
 constexpr int kShort = 2;
+// The arena's offers pay battle merit, whose shortage has its own errno.
+constexpr int kMerit = 7;
+constexpr int kMeritShort = 506;
 constexpr int kCrystal = 2;
 /// Crystals a roll asked again costs.
 constexpr int kAgainPrice = 20;
@@ -105,7 +108,8 @@ void FixtureWorld::answerBeauty(const std::string& folder) {
     if (row.isNullish()) return replyOf(rt::Value::null(), kUnknown);
     const rt::Value pay = row["sourceConsumes"], get = row["targetConsumes"];
     for (size_t i = 0; i < pay.length(); ++i)
-      if (currency(pay[i]["term"].toInt32()) < pay[i]["amount"].toInt32()) return replyOf(rt::Value::null(), kShort);
+      if (currency(pay[i]["term"].toInt32()) < pay[i]["amount"].toInt32())
+        return replyOf(rt::Value::null(), pay[i]["term"].toInt32() == kMerit ? kMeritShort : kShort);
     for (size_t i = 0; i < pay.length(); ++i) addCurrency(pay[i]["term"].toInt32(), -pay[i]["amount"].toInt32());
     for (size_t i = 0; i < get.length(); ++i) addCurrency(get[i]["term"].toInt32(), get[i]["amount"].toInt32());
     return replyOf(rt::Value::null());

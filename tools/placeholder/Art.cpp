@@ -207,6 +207,8 @@ enum class Kind {
   Background, Scene, Header, Band, Mask, Panel, Field, Row, Plate, Button, Medallion, Caption, Title, Tile,
   Figure, Frame, Highlight, Card, CardBack, Track, Fill, Cloud, Star, Lock, Plus, Badge, Dot, NewTag, Skull,
   Hourglass, Triangle, Ring, Divider, Dice, Flag, CardPack, StageNode, Logo, Arrow, Close, Person,
+  // a jade token cut into nine parts: the token, a part's outline and the part itself
+  Token, PartOutline, Part,
   // sheets, one picture per cell
   Digits, Countries, RuneTypes, RarityCards, RarityBands, RuneDiscs, Coins, Icons, SettingFaces, HelpTitles,
   Gauge, VipTitles, Rows, Tiles,
@@ -266,6 +268,12 @@ Look classify(const Picture& p) {
   if (p.use.plateW > 0) return {hasAny(b, {"胜利", "失败"}) ? Kind::Title : Kind::Caption, c, kGold};
   // Things a name plainly shows.
   if (b == "黑") return {Kind::Mask, ""};
+  if (has(b, "玉符")) return {Kind::Token, ""};
+  if (startsWith(b, "碎片") && asciiDigits(b.substr(std::string_view("碎片").size()))) {
+    const int n = std::stoi(b.substr(std::string_view("碎片").size()));
+    if (n >= 1 && n <= 9) return {Kind::PartOutline, std::to_string(n)};
+    if (n >= 11 && n <= 19) return {Kind::Part, std::to_string(n - 10)};
+  }
   if (b == "星" || b == "黑星") return {Kind::Star, "", b == "星" ? kGold : kGrey};
   if (has(b, "锁")) return {Kind::Lock, ""};
   if (has(b, "+")) return {Kind::Plus, ""};
@@ -296,7 +304,8 @@ Look classify(const Picture& p) {
   if (hasAny(b, {"头像框", "head_frame", "边框"}) && !has(b, "衬底")) return {Kind::Frame, ""};
   if (hasAny(b, {"头像", "人物", "半身像", "head"}) || b == "男" || b == "女") return {Kind::Figure, c};
   if (has(b, "卡牌空")) return {Kind::CardBack, ""};
-  if (has(b, "卡牌低") || (has(b, "卡牌") && h > w)) return {Kind::Card, ""};
+  // A wide plate named after the cards it holds is a row, not a card.
+  if ((has(b, "卡牌低") && h * 2 > w) || (has(b, "卡牌") && h > w)) return {Kind::Card, ""};
   // Backgrounds and bands across the screen.
   if (hasAny(b, {"主页底图", "登录背景", "创建角色背景", "对战界面", "更新背景", "加载背景"})) return {Kind::Scene, b};
   if (b == "主界面" || b == "主界面0") return {Kind::Header, ""};
@@ -352,6 +361,9 @@ const char* kindName(Kind k) {
     case Kind::Cloud: return "cloud";
     case Kind::Star: return "star";
     case Kind::Lock: return "lock";
+    case Kind::Token: return "token";
+    case Kind::PartOutline: return "part outline";
+    case Kind::Part: return "part";
     case Kind::Plus: return "plus";
     case Kind::Badge: return "badge";
     case Kind::Dot: return "dot";
@@ -1017,6 +1029,16 @@ void caption(cairo_t* cr, Cell c, const std::string& s, const Use& use, const In
   text(cr, s, 0, 0, c.w, c.h, ink, cx, cy, maxW, maxH);
 }
 
+// Part n (1 to 9) of the token: its cell of a 3 × 3 grid, reaching a little into its neighbours so that two
+// parts overlap along their seams, cut to the token's disc.
+void tokenPart(cairo_t* cr, Cell c, int n) {
+  const double r = c.m() * 0.46, cx = c.w / 2, cy = c.h / 2, side = 2 * r / 3, reach = c.m() * 0.012;
+  const int row = (n - 1) / 3, col = (n - 1) % 3;
+  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+  cairo_clip(cr);
+  cairo_rectangle(cr, cx - r + col * side - reach, cy - r + row * side - reach, side + 2 * reach, side + 2 * reach);
+}
+
 void single(cairo_t* cr, Cell c, const Look& look, const Picture& p) {
   const std::string b = baseName(p.name);
   switch (look.kind) {
@@ -1247,6 +1269,36 @@ void single(cairo_t* cr, Cell c, const Look& look, const Picture& p) {
       rgb(cr, kCream);
       cairo_fill(cr);
       break;
+    case Kind::Token:
+      cairo_arc(cr, c.w / 2, c.h / 2, c.m() * 0.46, 0, 2 * kPi);
+      fillRadial(cr, c.w / 2, c.h / 2, c.m() * 0.46, {0.32, 0.3, 0.28}, {0.16, 0.15, 0.14});
+      stroke(cr, kBronze, std::max(2.0, c.m() / 80));
+      cairo_new_path(cr);
+      break;
+    case Kind::PartOutline:
+    case Kind::Part: {
+      const int n = std::stoi(look.caption);
+      const bool part = look.kind == Kind::Part;
+      cairo_save(cr);
+      tokenPart(cr, c, n);
+      if (part) {
+        fillRadial(cr, c.w / 2, c.h / 2, c.m() * 0.46, light(kJade, 0.35), dark(kJade, 0.2));
+      } else {
+        const double dash[] = {6, 4};
+        cairo_set_dash(cr, dash, 2, 0);
+        stroke(cr, kCream, 2, 0.8);
+        cairo_set_dash(cr, nullptr, 0, 0);
+      }
+      cairo_restore(cr);
+      cairo_new_path(cr);
+      if (part) {
+        const double r = c.m() * 0.46, side = 2 * r / 3;
+        const int row = (n - 1) / 3, col = (n - 1) % 3;
+        text(cr, look.caption, c.w / 2 - r + col * side + side * 0.3, c.h / 2 - r + row * side + side * 0.3, side * 0.4,
+             side * 0.4, kWhiteInk);
+      }
+      break;
+    }
     case Kind::Close:
       cairo_arc(cr, c.w / 2, c.h / 2, c.m() * 0.45, 0, 2 * kPi);
       fillRadial(cr, c.w / 2, c.h / 2, c.m() * 0.45, light(kRed, 0.4), dark(kRed, 0.3));

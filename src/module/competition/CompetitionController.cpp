@@ -83,8 +83,6 @@ void CompetitionController::exchangeCultive() {
   if (unlocked(UnlockType::RANK_FIGHT)) controllerContainer->rankFightController->showExchangeWindow();
 }
 
-void CompetitionController::exchangeGeneral() {
-  rt::trace("competition: the sparring exchange is not built yet");
-}
+void CompetitionController::exchangeGeneral() { controllerContainer->learnFightController->showExchange(); }
 
 }  // namespace tarvek

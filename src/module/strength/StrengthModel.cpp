@@ -24,14 +24,13 @@ std::optional<int64_t> entryAt(const rt::Value& list, int64_t pos) {
 
 int64_t lengthOf(const rt::Value& list) { return list.isArray() ? static_cast<int64_t>(list.length()) : 0; }
 
-/// A sum that saturates instead of wrapping.
-int64_t addWide(int64_t a, int64_t b) {
+}  // namespace
+
+int64_t StrengthModel::addWide(int64_t a, int64_t b) {
   int64_t out = 0;
   if (!__builtin_add_overflow(a, b, &out)) return out;
   return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
-
-}  // namespace
 
 int32_t StrengthModel::clamp32(int64_t v) {
   if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -53,12 +52,17 @@ rt::Value StrengthModel::configRow(int32_t kind, int32_t configId) {
                                     : ModelManager::store<RuneData>()->getRuneConfigInfo(configId);
 }
 
+int64_t StrengthModel::cumulativeExp(const CardItemVo& item, const rt::Value& row) {
+  int64_t sum = item.experience;
+  rt::Value exps = row["maxExps"];
+  for (int64_t i = 0; i < lengthOf(exps) && i <= item.level; ++i) sum = addWide(sum, entryAt(exps, i).value_or(0));
+  return sum;
+}
+
 int64_t StrengthModel::getCardAllExp(int32_t kind, const CardItemVo& material) {
   rt::Value row = configRow(kind, material.configId);
   if (row.isNullish()) return material.experience;
-  int64_t sum = material.experience;
-  rt::Value exps = row["maxExps"];
-  for (int64_t i = 0; i < lengthOf(exps) && i <= material.level; ++i) sum = addWide(sum, entryAt(exps, i).value_or(0));
+  int64_t sum = cumulativeExp(material, row);
   double growth = ModelManager::store<StrengthSellData>()->getRatio(kind) / 100.0;
   int64_t scaled = truncWide(static_cast<double>(sum) * growth);
   rt::Value base = row["baseExperience"];

@@ -8,10 +8,10 @@
 #include "layouts/module/publicComponents/HeadItemRendererUI.h"
 #include "layouts/module/strength/StrengthRuneUI.h"
 #include "layouts/module/strength/StrengthUI.h"
+#include "module/cardChoose/CardBaseInfo.h"
 #include "module/publicComponents/RendererManager.h"
 #include "module/strength/StrengthModel.h"
 #include "module/util/RichText.h"
-#include "util/CardUtils.h"
 #include "util/RuneUtils.h"
 
 namespace tarvek {
@@ -85,12 +85,7 @@ void StrengthView::init(bool clearMaterials) {
   UI* ui = window_.ui();
   if (!ui) return;
   resetCommon(*ui);
-  auto* head = ui->item_info;
-  head->box_card->setVisible(false);
-  head->box_choose->setVisible(true);
-  head->btn_choose_card->setVisible(true);
-  head->image_card->setVisible(false);
-  head->image_card_back->setVisible(true);
+  cardBaseInfo::showChoose(*ui->item_info);
   ui->box_properties->setVisible(false);
   ui->progress_back->setValue(0);
   ui->progress_back->setVisible(false);
@@ -133,27 +128,14 @@ void StrengthView::setShowItemVo(const CardItemVoPtr& vo) {
     l->setVisible(true);
   for (auto* c : std::initializer_list<ulvar::Component*>{ui->progress_back, ui->progress_up, ui->label_level_bar})
     c->setVisible(true);
-  auto* head = ui->item_info;
-  head->box_card->setVisible(true);
-  head->box_choose->setVisible(false);
-  head->btn_choose_card->setVisible(false);
   ui->label_level_item->setText(lv(vo->level));
   ui->label_attack_item->setText(std::to_string(vo->attack));
   ui->label_life_item->setText(std::to_string(vo->hp));
-  head->label_name->setText(vo->name());
-  head->label_level->setText(lv(vo->level));
-  head->list_stars->setSelfRepeatNum(vo->stars);
-  const int country = CardUtils::getCountryPicUrlByType(vo->cardType);
-  head->clip_country_back->setFrame(country);
-  head->clip_country->setFrame(country);
   ui->label_level_bar->setText(lvDot(vo->level));
   ui->progress_up->setValue(StrengthModel::barFraction(vo->experience, vo->maxExperience));
   ui->progress_back->setValue(0);
   ui->label_percent->setText(expText(*vo));
-  const std::string picture = vo->bigAsset();
-  head->image_card->setVisible(!picture.empty());
-  head->image_card_back->setVisible(picture.empty());
-  if (!picture.empty()) head->image_card->setUrl(picture);
+  cardBaseInfo::showCard(*ui->item_info, *vo);
 }
 
 void StrengthView::setShowRuneItemVo(const CardItemVoPtr& vo) {

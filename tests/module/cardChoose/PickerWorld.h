@@ -44,7 +44,8 @@ protected:
     row(2).set("actionPoint", 6);
     row(3).set("cost", 11);
     server.answer(200, config);
-    server.answer(201, testsupport::json(R"([
+    // Kept by the fixture world, so the upgrade screens' requests change them.
+    fake->ownedCards() = testsupport::json(R"([
       {"id": 41, "configId": 1, "level": 0, "experience": 0, "fightForce": {"at": 330, "hp": 900}},
       {"id": 42, "configId": 2, "level": 0, "experience": 0, "fightForce": {"at": 280, "hp": 800}},
       {"id": 43, "configId": 3, "level": 5, "experience": 0, "fightForce": {"at": 300, "hp": 700}},
@@ -53,7 +54,7 @@ protected:
       {"id": 46, "configId": 4, "level": 1, "experience": 0, "fightForce": {"at": 350, "hp": 880}},
       {"id": 47, "configId": 5, "level": 0, "experience": 0, "fightForce": {"at": 290, "hp": 850}},
       {"id": 48, "configId": 6, "level": 0, "experience": 0, "fightForce": {"at": 400, "hp": 1000}}
-    ])"));
+    ])");
     setGroup(0, "[44, 46, 0, 0, 0, 0, 0, 0, 0, 0]", "[21, 0, 0, 0]");
     setGroup(1, "[42, 0, 0, 0, 0, 0, 0, 0, 0, 0]", "[0, 0, 0, 0]");
     loadPackage(std::string(build::binaryDir) + "/assets/alert.pkg");

@@ -2,7 +2,10 @@
 // the one-by-one list, as a player taps them.
 #include <gtest/gtest.h>
 
+#include "layouts/module/evolution/CultivateUI.h"
+#include "layouts/module/evolution/EvolutionUI.h"
 #include "module/cardInfo/CardInfoWorld.h"
+#include "module/evolution/EvolutionController.h"
 
 namespace cardinfotest {
 namespace {
@@ -216,28 +219,52 @@ TEST_F(CardInfoStates, TheUpgradeAndExchangeButtonsReachTheirScreens) {
     int id;
     const char* state;
     ulvar::Component* (*button)(CardUI&);
-    const char* logged;
+    const char* reached;  // a page's name, or the line a stub logs
   };
   const Case cases[] = {
-      {7, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_cultivate; }, "evolution: cultivation is not built yet"},
-      {15, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_refresh; }, "evolution: refresh is not built yet"},
-      {18, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_evolution; }, "evolution: evolution is not built yet"},
-      {7, LEARN_FIGHT_EXCHANGE, [](CardUI& ui) -> ulvar::Component* { return ui.btn_exchange; }, "learn fight: the points exchange is not built yet"},
+      {7, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_cultivate; }, "cultivate"},
+      {15, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_refresh; }, "refresh"},
+      {18, NO_DISBOARD_BUTTON, [](CardUI& ui) -> ulvar::Component* { return ui.btn_evolution; }, "evolve"},
+      {7, LEARN_FIGHT_EXCHANGE, [](CardUI& ui) -> ulvar::Component* { return ui.btn_exchange; }, "learn fight: no exchange card was tapped; nothing is exchanged"},
   };
+  auto& evolution = *controllers().evolutionController;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.logged);
+    SCOPED_TRACE(c.reached);
     info().showWindow(ModelManager::getCardItemVo(c.id), false, c.state);
     settle();
     lines.clear();
     ASSERT_TRUE(tapped(c.button(*card())));
-    EXPECT_NE(std::find(lines.begin(), lines.end(), c.logged), lines.end());
     const bool page = std::string(c.state) == NO_DISBOARD_BUTTON;
     EXPECT_EQ(info().isSaveData(), page);
-    // Nothing covers the page while its neighbours are not built: the lower box leaves it.
+    if (!page) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), c.reached), lines.end());
+      // Nothing covers the page while its neighbour is not built: the lower box leaves it.
+      if (card()) {
+        ASSERT_TRUE(tapLowerBox());
+      }
+      EXPECT_TRUE(homeShown());
+      continue;
+    }
+    // The upgrade page opens on the card shown, built afresh from the store.
+    const std::string which = c.reached;
+    auto opened = [&]() -> ulvar::Component* {
+      if (which == "cultivate") return evolution.view().cultivatePage().ui();
+      return evolution.view().window().ui();
+    };
+    ASSERT_TRUE(waitFor([&] {
+      return mainWindow().shownRecord() && opened() && mainWindow().shownRecord()->window.get() == opened();
+    }));
+    const tarvek::CardItemVoPtr& kept = which == "cultivate" ? evolution.cultivateCard() : evolution.evolutionCard();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->sId, c.id);
+    if (which != "cultivate") {
+      EXPECT_EQ(evolution.isRefreshMode(), which == "refresh");
+    }
+    ASSERT_TRUE(driver.tap(*ui().btn_back));
+    settle();
     if (card()) {
       ASSERT_TRUE(tapLowerBox());
     }
-    EXPECT_TRUE(homeShown());
   }
 }
 

@@ -2,10 +2,15 @@
 // of its buttons, and the mode kept when the page stack brings the hub back.
 #include "../armyBattle/TerritoryScreen.h"
 #include "layouts/module/competition/CompetitionUI.h"
+#include "layouts/module/learnFight/LearnFightUI.h"
+#include "layouts/module/rankFight/RankFightUI.h"
 #include "module/competition/CompetitionController.h"
+#include "module/learnFight/LearnFightController.h"
+#include "module/rankFight/RankFightController.h"
 #include "ulvar/core/components/Clip.h"
 
 using territorytest::TerritoryScreen;
+using testsupport::json;
 
 namespace {
 
@@ -17,11 +22,6 @@ protected:
     hub().showWindow(type);
     ASSERT_TRUE(waitFor([&] { return hubPage() && onTop(hubPage()) && settled(); }));
     driver.frame(2);
-  }
-  bool traced(size_t from, const std::string& start) {
-    for (size_t i = from; i < lines.size(); ++i)
-      if (lines[i].rfind(start, 0) == 0) return true;
-    return false;
   }
 };
 
@@ -55,20 +55,43 @@ TEST_F(CompetitionHub, TheArenaButtonsCheckTheUnlockAndSparringsNever) {
   signIn();  // level 3: the arena opens at 10
   openHub("TYPE_RANK_FIGHT");
   for (auto* button : {hubPage()->btn_enter, hubPage()->btn_exchange_cultive}) {
-    const size_t from = lines.size();
+    codes();
     ASSERT_TRUE(driver.tap(*button));
     driver.frame(2);
     EXPECT_EQ(alertText(), "10级此功能开放");
-    EXPECT_FALSE(traced(from, "rank fight:")) << "the arena opened while locked";
     EXPECT_TRUE(onTop(hubPage())) << "the hub stays";
+    EXPECT_FALSE(controllers().rankFightController->view().page().isShown());
     closeAlert();
+    settle();
+    EXPECT_EQ(codes(), std::vector<int>{}) << "the arena sent its opening";
   }
-  openHub("TYPE_LEARN_FIGHT");
-  const size_t from = lines.size();
-  ASSERT_TRUE(driver.tap(*hubPage()->btn_enter));
-  driver.frame(2);
-  EXPECT_FALSE(alerts().alertShowing());
-  EXPECT_TRUE(traced(from, "learn fight:")) << "sparring opens with no unlock check";
+  // Sparring is open (level 1), and its buttons never ask.
+  auto& sparring = *controllers().learnFightController;
+  for (bool exchange : {false, true}) {
+    openHub("TYPE_LEARN_FIGHT");
+    ASSERT_TRUE(driver.tap(exchange ? *hubPage()->btn_exchange_general : *hubPage()->btn_enter));
+    ASSERT_TRUE(waitFor([&] { return sparring.view().page().ui() && settled(); }));
+    EXPECT_FALSE(alerts().alertShowing());
+    EXPECT_TRUE(onTop(sparring.view().page().ui()));
+  }
+}
+
+TEST_F(CompetitionHub, BackFromTheArenaShowsTheArenasHubAgain) {
+  server.answer(2200, json(R"([{"type": 7, "level": 1, "describe": "竞技场"}])"));
+  signIn();
+  auto& arena = *controllers().rankFightController;
+  for (bool exchange : {false, true}) {
+    SCOPED_TRACE(exchange ? "the exchange" : "the arena");
+    openHub("TYPE_RANK_FIGHT");
+    ASSERT_TRUE(driver.tap(exchange ? *hubPage()->btn_exchange_cultive : *hubPage()->btn_enter));
+    ASSERT_TRUE(waitFor([&] { return arena.view().page().ui() && onTop(arena.view().page().ui()) && settled(); }));
+    EXPECT_FALSE(hubPage());
+    mainWindow().goBack();
+    ASSERT_TRUE(waitFor([&] { return hubPage() && onTop(hubPage()) && settled(); }));
+    EXPECT_EQ(hubPage()->clip_describe->frame(), 2);
+    EXPECT_TRUE(hubPage()->btn_exchange_cultive->visible());
+    EXPECT_FALSE(hubPage()->btn_exchange_general->visible());
+  }
 }
 
 TEST_F(CompetitionHub, TheTerritoryHubOpensTheMapAndBackBringsTheHubAgain) {

@@ -13,6 +13,10 @@
 #include "layouts/module/strengthenLaboratory/StrengthenLaboratoryUI.h"
 #include "module/guide/GuideController.h"
 #include "module/main/MainWorld.h"
+#include "layouts/module/evolution/CultivateUI.h"
+#include "layouts/module/sell/SellUI.h"
+#include "module/evolution/EvolutionController.h"
+#include "module/sell/SellController.h"
 #include "module/strength/StrengthController.h"
 #include "module/strengthenLaboratory/StrengthenLaboratoryController.h"
 #include "support/Screens.h"
@@ -96,18 +100,21 @@ TEST_F(Hub, EntriesOpenTheirPagesAndTheFragmentsGateAlerts) {
     alerts().tap();
     driver.frame(2);
   }
-  for (int id : {3, 8}) {
-    if (id == 8) {
-      page()->list_buttons->setPageIndex(1);
-      settle();
-    }
-    lines.clear();
-    ASSERT_TRUE(driver.tap(*entry(id)));
-    settle();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-      return l.find("not built yet") != std::string::npos;
-    })) << id;
-  }
+  ASSERT_TRUE(driver.tap(*entry(3)));
+  ASSERT_TRUE(waitFor([this] { return onTop(controllers().evolutionController->view().cultivatePage().ui()); }));
+  settle();
+  EXPECT_EQ(controllers().evolutionController->cultivateCard(), nullptr) << "no card chosen";
+  ASSERT_TRUE(driver.tap(*ui().btn_back));
+  ASSERT_TRUE(waitFor([this] { return onTop(page()); }));
+  settle();
+  page()->list_buttons->setPageIndex(1);
+  settle();
+  ASSERT_TRUE(driver.tap(*entry(8)));
+  ASSERT_TRUE(waitFor([this] { return onTop(controllers().sellController->view().window().ui()); }));
+  settle();
+  ASSERT_TRUE(driver.tap(*ui().btn_back));
+  ASSERT_TRUE(waitFor([this] { return onTop(page()); }));
+  settle();
   page()->list_buttons->setPageIndex(0);
   settle();
   ASSERT_TRUE(driver.tap(*entry(2)));

@@ -42,6 +42,18 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
   cards.push(json(R"({"configId": 8, "name": "木人", "lang": "木人", "star": 4, "starLevelType": 8, "cardType": 1,
                       "cost": 99, "actionPoint": 2, "modelId": 101, "attacks": [1], "hps": [1], "maxExps": [0]})"));
   game.answer(200, cards);
+  // Sparring (6), the arena (7), the territory war (10) and automatic play (12) are open at the hero's level.
+  rt::Value open = loadJsonFixture("2200.json");
+  for (int type : {6, 7, 10, 12}) {
+    bool listed = false;
+    for (size_t i = 0; i < open.length(); ++i)
+      if (open[i]["type"].toInt32() == type) {
+        open[i].set("level", 3);
+        listed = true;
+      }
+    if (!listed) open.push(rt::Value::object({{"type", type}, {"level", 3}, {"describe", "开放"}}));
+  }
+  game.answer(2200, open);
   // The returning player is midway through chapter 1, its first stage invaded: the chapter map's invaded battle
   // is played against the server's recorded campaign battle.
   world.campaign(kVeteranUid) = loadJsonFixture("campaign/invaded.json");
@@ -69,10 +81,7 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
 }
 
 void DevWorld::territoryWar() {
-  // The territory war opens at once, and the player leads a corps, so every territory's tap can be tried.
-  rt::Value levels = loadJsonFixture("2200.json");
-  levels.push(json(R"({"type": 10, "level": 1, "describe": "军团战"})"));
-  game.answer(2200, levels);
+  // The player leads a corps, so every territory's tap can be tried.
   world.corpsState().set("militaryRankType", 4);
   // A territory in each state: bidding, open, waiting, ready, fighting, occupied, closed...
   const std::pair<int32_t, int32_t> fixed[] = {{1, 3}, {6, 2}, {9, 4}, {3, 5}, {4, 6}, {5, 7}, {7, 1}};

@@ -1,0 +1,106 @@
+// Cultivation, evolution and refresh, selling and the fragments in the fixture world. 240 rolls the set
+// deltas for a pill, 241 writes the card's last roll into its record; 211 and 221 consume the material; 203
+// and 303 take what they sell and credit gold; 201 with ids gives only those cards, as the real server does.
+#include "support/FixtureReplies.h"
+#include "support/FixtureWorld.h"
+
+namespace testsupport {
+
+namespace {
+
+using Reply = FakeGameServer::Reply;
+using Request = FakeGameServer::Request;
+
+/// What the world answers a request naming an item the player does not own, or a roll that is not there.
+constexpr int kRefused = 1;
+constexpr int kNoPills = 504;
+constexpr int32_t kPillTerm = 5, kGoldTerm = 1;
+
+int indexOf(const rt::Value& owned, int32_t id) {
+  for (size_t i = 0; i < owned.length(); ++i)
+    if (owned[i]["id"].toInt32() == id) return static_cast<int>(i);
+  return -1;
+}
+
+/// The owned items without those of the ids; false when an id is not owned.
+bool removeAll(rt::Value& owned, const rt::Value& ids) {
+  if (!ids.isArray() || ids.length() == 0) return false;
+  for (size_t k = 0; k < ids.length(); ++k)
+    if (indexOf(owned, ids[k].toInt32()) < 0) return false;
+  rt::Value kept = rt::Value::array();
+  for (size_t i = 0; i < owned.length(); ++i) {
+    bool gone = false;
+    for (size_t k = 0; k < ids.length(); ++k) gone = gone || owned[i]["id"].toInt32() == ids[k].toInt32();
+    if (!gone) kept.push(owned[i]);
+  }
+  owned = kept;
+  return true;
+}
+
+}  // namespace
+
+void FixtureWorld::answerEvo(const std::string& folder) {
+  cultivateRoll_ = rt::Value::object({{"atDelta", 12}, {"hpDelta", -5}});
+  fragments_ = fixture(folder, "3301.json");
+  server.answer(201, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
+    const rt::Value& ids = req.args["ids"];
+    if (!ids.isArray()) return replyOf(copyOf(ownedCards_));
+    rt::Value some = rt::Value::array();
+    for (size_t k = 0; k < ids.length(); ++k)
+      if (int i = indexOf(ownedCards_, ids[k].toInt32()); i >= 0) some.push(ownedCards_[static_cast<size_t>(i)]);
+    return replyOf(copyOf(some));
+  }));
+  server.answer(240, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
+    const int32_t id = req.args["id"].toInt32();
+    if (indexOf(ownedCards_, id) < 0) return replyOf(rt::Value::null(), kRefused);
+    if (currency(kPillTerm) <= 0) return replyOf(rt::Value::null(), kNoPills);
+    addCurrency(kPillTerm, -1);
+    pendingRolls_[id] = copyOf(cultivateRoll_);
+    return replyOf(copyOf(cultivateRoll_));
+  }));
+  server.answer(241, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
+    const int32_t id = req.args["id"].toInt32();
+    const int i = indexOf(ownedCards_, id);
+    auto roll = pendingRolls_.find(id);
+    if (i < 0 || roll == pendingRolls_.end()) return replyOf(rt::Value::null(), kRefused);
+    rt::Value force = ownedCards_[static_cast<size_t>(i)]["fightForce"];
+    force.set("at", force["at"].toInt32() + roll->second["atDelta"].toInt32());
+    force.set("hp", force["hp"].toInt32() + roll->second["hpDelta"].toInt32());
+    pendingRolls_.erase(roll);
+    return replyOf(rt::Value::null());
+  }));
+  // Evolve and refresh: the material goes, another card of the aim's configuration.
+  auto consume = [this](const rt::Value& stuff, int32_t aim) -> std::optional<Reply> {
+    const int a = indexOf(ownedCards_, aim);
+    if (a < 0 || !stuff.isArray() || stuff.length() != 1 || stuff[0].toInt32() == aim) return replyOf(rt::Value::null(), kRefused);
+    const int m = indexOf(ownedCards_, stuff[0].toInt32());
+    if (m < 0 || ownedCards_[static_cast<size_t>(m)]["configId"].toInt32() !=
+                     ownedCards_[static_cast<size_t>(a)]["configId"].toInt32())
+      return replyOf(rt::Value::null(), kRefused);
+    removeAll(ownedCards_, stuff);
+    return replyOf(rt::Value::object({{"id", aim}}));
+  };
+  server.answer(211, FakeGameServer::Responder([consume](const Request& req) {
+    rt::Value stuff = rt::Value::array();
+    stuff.push(req.args["stuffId"]);
+    return consume(stuff, req.args["aimId"].toInt32());
+  }));
+  server.answer(221, FakeGameServer::Responder([consume](const Request& req) {
+    return consume(req.args["stuffIds"], req.args["aimId"].toInt32());
+  }));
+  auto sell = [this](rt::Value& owned) {
+    return FakeGameServer::Responder([this, &owned](const Request& req) -> std::optional<Reply> {
+      const rt::Value& ids = req.args["ids"];
+      if (!removeAll(owned, ids)) return replyOf(rt::Value::null(), kRefused);
+      addCurrency(kGoldTerm, kSellGold * static_cast<int32_t>(ids.length()));
+      return replyOf(rt::Value::null());
+    });
+  };
+  server.answer(203, sell(ownedCards_));
+  server.answer(303, sell(ownedRunes_));
+  server.answer(3301, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
+    return replyOf(copyOf(fragments_));
+  }));
+}
+
+}  // namespace testsupport
