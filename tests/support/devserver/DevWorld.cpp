@@ -90,7 +90,16 @@ void DevWorld::territoryWar() {
   // pushes its battle then.
   world.territoryGlobal().set("prepareFightDuration", 60);
   game.answer(3010, world.territoryGlobal());
-  world.territoryOpenMinutes()[2] = (world.robberNow() % 86400) / 60 + 2;
+  const int32_t minute = (world.robberNow() % 86400) / 60;
+  world.territoryOpenMinutes()[2] = minute + 2;
+  // The ready territory's battle begins a minute or two from now, so joining it shows the countdown.
+  world.territoryOpenMinutes()[3] = minute + 1;
+  // The player's corps has bid nowhere yet; the territory opening soon has two others bidding.
+  world.territoryBids().set("2", json(R"([
+      {"corpsId": 4, "corpsName": "曹魏", "bidAmount": 1800, "corpsEmblemModelId": 101, "memberCount": 25,
+       "maxMemberCount": 35, "leaderRoleName": "曹操"},
+      {"corpsId": 5, "corpsName": "东吴", "bidAmount": 1600, "corpsEmblemModelId": 103, "memberCount": 8,
+       "maxMemberCount": 25, "leaderRoleName": "孙权"}])"));
 }
 
 rt::Value DevWorld::drawNotice() {
