@@ -191,3 +191,13 @@ TEST_F(Bidding, ABidGoesAsTextAndASuccessOpensTheMapAgain) {
   tap(*list()->btn_cancel);
 
 }
+
+TEST_F(Bidding, StepsStopAtTheLargestAmount) {
+  fake->territoryBids().set("1", json(R"([{"corpsId": 4, "corpsName": "曹魏", "bidAmount": 2147483600}])"));
+  signInToBid();
+  openBid(1);
+  EXPECT_EQ(price(), "2147483647") << "the top bid and a step, in range";
+  tap(*bid()->btn_add);
+  EXPECT_EQ(price(), "2147483647");
+  EXPECT_TRUE(bid()->btn_reduce->disabled());
+}

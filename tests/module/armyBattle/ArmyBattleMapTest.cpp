@@ -1,5 +1,6 @@
 // The territory war map as a player meets it: opened as the hub opens it, territories tapped through the
 // pixel hit test, against the fixture world over loopback on the virtual clock.
+#include <algorithm>
 #include <memory>
 
 #include "TerritoryScreen.h"
@@ -187,4 +188,18 @@ TEST_F(TerritoryScreen, TheHitTestReadsThePicturesPixelsInSlotOrder) {
     for (int slot = 1; slot <= 12; ++slot)
       EXPECT_TRUE(ArmyBattleChooseView::picture(page(), slot)->filters().empty()) << "glow left on " << slot;
   }
+}
+
+TEST_F(TerritoryScreen, ATerritoryOutsideTheTwelveSlotsIsNotDrawn) {
+  server.answer(3000, json(R"([{"configId": 1, "lang": "街亭", "matchCode": 13, "territoryScale": 0},
+                               {"configId": 2, "lang": "五丈原", "matchCode": 2, "territoryScale": 1}])"));
+  answerFixedStates(server);
+  signIn();
+  open();
+  for (int slot = 1; slot <= 12; ++slot)
+    EXPECT_EQ(ArmyBattleChooseView::picture(page(), slot)->visible(), slot == 2) << slot;
+  EXPECT_FALSE(map().view().getFieldVo(13));
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.find("army battle: territory 1 names slot 13") != std::string::npos;
+  }));
 }

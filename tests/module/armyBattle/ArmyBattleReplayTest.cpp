@@ -171,3 +171,22 @@ TEST_F(Replay, NamesAreShownAsTheyStandAndAFifthMemberStaysInCamp) {
   EXPECT_EQ(f->corpsInfos[0].fighterIds, (std::vector<std::string>{"5"})) << "the fifth stays in camp";
   closeAlert();
 }
+
+TEST_F(Replay, ABarOfNothingStaysEmpty) {
+  signIn();
+  // 2 starts its only duel with no card hit points: its card bar shows nothing, not a division by zero.
+  pushRecord(json(R"({"init": {"corps": [{"corpsId": 1, "corpsName": "蜀汉", "joinBattleRoleSet": [{"roleId": 1}]},
+                                         {"corpsId": 2, "corpsName": "曹魏", "joinBattleRoleSet": [{"roleId": 2}]}]},
+                      "actionList": [{"type": "moveSoldier", "roleId": 1, "to": "2"},
+                                     {"type": "moveSoldier", "roleId": 2, "to": "2"},
+                                     {"type": "setFightData", "data": [
+                                       {"1": {"card_hp": 100, "hero_hp": 100}, "2": {"card_hp": 0, "hero_hp": 50}},
+                                       {"1": {"card_hp": 90, "hero_hp": 100}, "2": {"card_hp": 0, "hero_hp": 40}}]}],
+                      "winCorpsId": 1})"));
+  waitForPlay();
+  std::shared_ptr<tarvek::module::armyBattle::fight::ArmyBattleFightItemRendererUI> second = fighter("2").inFightView;
+  ASSERT_TRUE(playUntil([&] { return alerts().alertShowing(); }));
+  EXPECT_EQ(second->progress_blue->value(), 0);
+  EXPECT_DOUBLE_EQ(second->progress_red->value(), 0.8);
+  closeAlert();
+}
