@@ -6,6 +6,7 @@
 #include "layouts/module/publicComponents/HeadItemRendererUI.h"
 #include "module/alert/AlertController.h"
 #include "module/armyBattle/ArmyBattleConfig.h"
+#include "module/armyBattle/ArmyBattleUtil.h"
 #include "module/armyBattle/ArmyBattleState.h"
 #include "module/armyBattle/fight/ArmyBattleFightController.h"
 #include "module/util/Screen.h"
@@ -18,12 +19,9 @@
 
 namespace tarvek {
 
-namespace {
+using armyBattle::onTap;
 
-template <class Button, class Fn>
-void onTap(Button* button, const rt::LifetimeRef& life, Fn fn) {
-  button->addEventListener(rt::MouseEvent::CLICK, life, [fn](rt::Event&) { fn(); });
-}
+namespace {
 
 /// A head of the join window: the corps' emblem and name.
 void showCorps(module::publicComponents::HeadItemRendererUI& head, const rt::Value& corps) {

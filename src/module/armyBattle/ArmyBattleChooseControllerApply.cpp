@@ -10,6 +10,7 @@
 #include "module/alert/AlertController.h"
 #include "module/armyBattle/ArmyBattleChooseController.h"
 #include "module/armyBattle/ArmyBattleConfig.h"
+#include "module/armyBattle/ArmyBattleUtil.h"
 #include "module/util/Screen.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/display/Stage.h"
@@ -21,15 +22,12 @@
 
 namespace tarvek {
 
+using armyBattle::onTap;
+
 namespace {
 
-template <class Button, class Fn>
-void onTap(Button* button, const rt::LifetimeRef& life, Fn fn) {
-  button->addEventListener(rt::MouseEvent::CLICK, life, [fn](rt::Event&) { fn(); });
-}
-
 // Prices stay within what a 32-bit amount can say; a step past it stops at the top.
-int64_t priceOf(int64_t v) { return std::clamp<int64_t>(v, INT32_MIN, INT32_MAX); }
+int64_t priceOf(int64_t v) { return armyBattle::clampToInt32(v); }
 
 int64_t amountOf(const rt::Value& v) {
   const double d = v.toNumber();

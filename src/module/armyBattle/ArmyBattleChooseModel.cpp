@@ -7,6 +7,7 @@
 #include "data/ArmyGroupData.h"
 #include "data/StoreTables.h"
 #include "module/armyBattle/ArmyBattleState.h"
+#include "module/armyBattle/ArmyBattleUtil.h"
 #include "module/util/UrlManager.h"
 #include "util/ModelManager.h"
 
@@ -38,8 +39,6 @@ rt::Value bidRow(const rt::Value& row) {
   if (auto icon = emblemIcon(row["corpsEmblemModelId"])) out.set("iconUrl", *icon);
   return out;
 }
-
-int32_t clamped(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -79,7 +78,7 @@ ArmyBattleFieldVo ArmyBattleChooseModel::fieldOf(int32_t configId) const {
   vo.winIconUrl = emblemIcon(row["winCorpsEmblemModelId"]).value_or("");
   vo.occupyTime = row["beginCaptureTime"].toInt32();
   vo.occupyEndTime =
-      clamped(int64_t{vo.occupyTime} + s->territoryGlobalConfigInfo["captureTerritoryDuration"].toInt32());
+      armyBattle::clampToInt32(int64_t{vo.occupyTime} + s->territoryGlobalConfigInfo["captureTerritoryDuration"].toInt32());
   return vo;
 }
 
@@ -118,7 +117,7 @@ bool ArmyBattleChooseModel::isEnableApply() const {
 }
 
 int32_t ArmyBattleChooseModel::getLeftTime(int32_t time) const {
-  return clamped(int64_t{time} - ModelManager::getTime());
+  return armyBattle::clampToInt32(int64_t{time} - ModelManager::getTime());
 }
 
 std::string ArmyBattleChooseModel::getLeftTimeText(int32_t time) const {

@@ -7,6 +7,7 @@
 #include "module/alert/AlertController.h"
 #include "module/armyBattle/ArmyBattleChooseController.h"
 #include "module/armyBattle/ArmyBattleConfig.h"
+#include "module/armyBattle/ArmyBattleUtil.h"
 #include "module/armyBattle/fight/ArmyBattleFightController.h"
 #include "module/util/Screen.h"
 #include "runtime/core/Trace.h"
@@ -27,8 +28,6 @@ double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
 /// A bar's share: none of nothing.
 double share(int64_t hp, int32_t max) { return max > 0 ? clamp01(static_cast<double>(hp) / max) : 0; }
-
-int32_t toHp(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 
@@ -265,8 +264,8 @@ void ArmyBattleFightController::fightProcess(const rt::Value& args) {
                                  };
                                  bar(hit->inFightView->progress_red, share(hero, hit->hero_max_hp), 0.5);
                                  bar(hit->inFightView->progress_blue, share(card, hit->card_max_hp), 1.0);
-                                 hit->hero_hp = toHp(hero);
-                                 hit->card_hp = toHp(card);
+                                 hit->hero_hp = armyBattle::clampToInt32(hero);
+                                 hit->card_hp = armyBattle::clampToInt32(card);
                                  after(1.5, [this] { next(); });
                                }).ownedBy(replay_));
   });
