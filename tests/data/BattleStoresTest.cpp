@@ -126,29 +126,30 @@ TEST(ArmyBattleData, TerritoryDerivations) {
   rt::Value territories = w.feed("3000");
   rt::Value info = w.feed("3001");
   const ArmyBattleData& d = w.stores.armyBattleData;
-  EXPECT_EQ(d.territoryGlobalConfigInfo["lang"].str(), "领地战");
+  EXPECT_EQ(d.territoryGlobalConfigInfo["prepareFightDuration"].toInt32(), 300);
   EXPECT_EQ(d.territoryConfigInfo, territories);
   EXPECT_EQ(store::find(d.territoryConfigInfoDic, 3), territories[2]);
   EXPECT_EQ(d.territoryGetInfo, info);
   EXPECT_EQ(store::find(d.territoryGetInfoDic, 2), info["territorySet"][1]);
   EXPECT_EQ(store::find(d.territoryOpenTimeDic, 2).toInt32(), 1200);
   EXPECT_EQ(store::find(d.territoryOpenTimeDic, 3).toInt32(), 1260);
-  EXPECT_EQ(store::find(d.appliedGroupDic, 9).str(), "长安");  // the later of its two bids
-  EXPECT_EQ(store::find(d.appliedGroupDic, 4).str(), "长安");
-  EXPECT_EQ(d.appliedGroupDic.size(), 2u);
+  EXPECT_EQ(store::find(d.appliedGroupDic, 4).str(), "建业");  // the last of its four bids
+  EXPECT_EQ(store::find(d.appliedGroupDic, 5).str(), "建业");
+  EXPECT_EQ(store::find(d.appliedGroupDic, 9).str(), "五丈原");
+  EXPECT_EQ(d.appliedGroupDic.size(), 3u);
 }
 
 TEST(ArmyBattleData, LaterReplyRebuildsBidsAndKeepsOpenTimesWithoutAllocations) {
   StoreWorld w;
   w.feed("3000");
   w.feed("3001");
-  w.feed(3001, R"({"territorySet": [{"configId": 7, "territoryBidUnitList": [{"corpsId": 5}]}, {"configId": 1}],
+  w.feed(3001, R"({"territorySet": [{"configId": 77, "territoryBidUnitList": [{"corpsId": 5}]}, {"configId": 1}],
                    "allocateTerritorySet": null})");
   const ArmyBattleData& d = w.stores.armyBattleData;
-  EXPECT_EQ(store::find(d.territoryOpenTimeDic, 1).toInt32(), 1200);
-  EXPECT_EQ(d.territoryOpenTimeDic.size(), 3u);
+  EXPECT_EQ(store::find(d.territoryOpenTimeDic, 1).toInt32(), 1260);
+  EXPECT_EQ(d.territoryOpenTimeDic.size(), 5u);
   ASSERT_EQ(d.appliedGroupDic.count(5), 1u);
-  EXPECT_TRUE(store::find(d.appliedGroupDic, 5).isUndefined());  // territory 7 has no configuration row
+  EXPECT_TRUE(store::find(d.appliedGroupDic, 5).isUndefined());  // territory 77 has no configuration row
   EXPECT_EQ(d.appliedGroupDic.count(9), 0u);
   EXPECT_EQ(d.territoryGetInfoDic.size(), 2u);
   EXPECT_TRUE(store::find(d.territoryGetInfoDic, 2).isUndefined());

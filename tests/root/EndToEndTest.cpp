@@ -54,6 +54,11 @@
 #include "module/cardGroup/CardGroupController.h"
 #include "module/configCardGroup/ConfigCardGroupController.h"
 #include "module/menu/MenuController.h"
+#include "layouts/module/menu/MenuUI.h"
+#include "module/armyBattle/ArmyBattleChooseController.h"
+#include "module/armyBattle/fight/ArmyBattleFightController.h"
+#include "module/competition/CompetitionController.h"
+#include "support/TestSupport.h"
 #include "module/news/NewsController.h"
 #include "layouts/module/devilGod/DevilGodUI.h"
 #include "layouts/module/temple/TempleUI.h"
@@ -848,4 +853,72 @@ TEST_F(EndToEnd, TheLocalWorldsArenaReplaySparringBattleAndPointsExchange) {
   loop.advance(500);
   screens::save(*stage, "e2e_sparring_2_exchange");
   EXPECT_EQ(dev.world.currency(8), 95);
+}
+
+TEST_F(EndToEnd, TheLocalWorldsTerritoryWarFromTheHomePage) {
+  reachHomeAsVeteran();
+  if (HasFatalFailure()) return;
+  closeEntryCalendar();
+  if (HasFatalFailure()) return;
+  auto& k = *app->gameWorld()->controllerContainer;
+  auto idle = [&] { return !k.loaderController->isShowing() && dev.game.idle(); };
+  auto& map = *k.armyBattleChooseController;
+  auto& field = *k.armyBattleFightController;
+  // A tap on a territory at its centre in the map's own space.
+  auto tapTerritory = [&](double x, double y) {
+    const rt::Point p = map.view().page.ui()->box_map->localToGlobal({x, y});
+    stage->pointerDown(p.x, p.y);
+    stage->pointerUp(p.x, p.y);
+    loop.advance(100);
+  };
+
+  // Home → the hub → the map.
+  ASSERT_TRUE(player->tap(*k.menuController->window()->btn_army_battle));
+  auto& hub = k.competitionController->view().page;
+  ASSERT_TRUE(waitFor([&] { return hub.ui() && hub.ui()->parent() && idle(); }));
+  loop.advance(300);
+  ASSERT_TRUE(player->tap(*hub.ui()->btn_enter));
+  ASSERT_TRUE(waitFor([&] { return map.view().page.ui() && map.view().page.ui()->parent() && idle(); }));
+  loop.advance(300);
+  screens::save(*stage, "e2e_territory_1_map");
+
+  // 街亭 takes bids: the list, the bid window, one step up, the bid.
+  tapTerritory(150, 200);
+  ASSERT_TRUE(waitFor([&] { return map.view().applyListWindowIfBuilt() != nullptr; }));
+  loop.advance(200);
+  ASSERT_TRUE(player->tap(*map.view().applyListWindowIfBuilt()->btn_apply));
+  ASSERT_TRUE(waitFor([&] { return map.view().applyWindowIfBuilt() != nullptr; }));
+  loop.advance(200);
+  ASSERT_TRUE(player->tap(*map.view().applyWindowIfBuilt()->btn_add));
+  loop.advance(100);
+  screens::save(*stage, "e2e_territory_2_bid");
+  ASSERT_TRUE(player->tap(*map.view().applyWindowIfBuilt()->btn_apply));
+  ASSERT_TRUE(waitFor([&] { return k.alertController->alertShowing() && idle(); }));
+  EXPECT_EQ(k.alertController->queue().front().text, "竞价成功,竞价结果将于今天12:00公布!");
+  ASSERT_EQ(dev.game.requestsOf(3002).size(), 1u);
+  k.alertController->tap();
+  loop.advance(300);
+
+  // A finished battle pushed before any battlefield was opened plays at once over the map.
+  dev.game.push(-3021, testsupport::loadJsonFixture("-3021.json"));
+  ASSERT_TRUE(waitFor([&] { return field.battleField() != nullptr; }));
+  loop.advance(4500);
+  screens::save(*stage, "e2e_territory_3_replay");
+  ASSERT_TRUE(waitFor([&] { return k.alertController->alertShowing(); }, 60000));
+  EXPECT_EQ(k.alertController->queue().front().text, "蜀汉取得胜利！");
+  k.alertController->tap();
+  ASSERT_TRUE(waitFor([&] { return !field.playFightingCartoon(); }));
+  loop.advance(300);
+
+  // 定军山 is ready: join it and the countdown to its battle runs.
+  tapTerritory(110, 855);
+  ASSERT_TRUE(waitFor([&] { return map.view().joinWindowIfBuilt() != nullptr; }));
+  loop.advance(200);
+  screens::save(*stage, "e2e_territory_4_join");
+  ASSERT_TRUE(player->tap(*map.view().joinWindowIfBuilt()->btn_join));
+  ASSERT_TRUE(waitFor([&] { return field.isCountDown() && idle(); }));
+  loop.advance(1200);
+  EXPECT_GT(field.lastTime(), 3);
+  EXPECT_EQ(field.warInfo().size(), 2u);
+  screens::save(*stage, "e2e_territory_5_countdown");
 }

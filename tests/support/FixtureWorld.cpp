@@ -151,6 +151,7 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   answerArena(folder);
   answerSparring(folder);
   answerEvo(folder);
+  answerTerritory(folder);
 }
 
 rt::Value FixtureWorld::fixture(const std::string& folder, const std::string& name) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,23 @@ public:
   static constexpr int32_t kSellGold = 100;
   /// The fragments 3301 gives: nine {type, active} (at start the 3301 fixture); a test may change them.
   rt::Value& fragments() { return fragments_; }
+  // ---- The territory war
+
+  /// Sets the server clock that 30 reports, and that the territory states follow, to these server seconds.
+  void setServerTime(int32_t seconds);
+  /// Each territory's open minute of the day (at start the 3001 fixture's schedule); a test may change it.
+  std::map<int32_t, int32_t>& territoryOpenMinutes() { return territoryOpen_; }
+  /// The bids by territory id as text ({"3": [...]}; at start the 3001 fixture's), as 3002 adds them.
+  rt::Value& territoryBids() { return territoryBids_; }
+  /// The state 3001 gives a territory at server time now: 3 until noon, 4 until its open minute, 5 until
+  /// the preparation is over, 6 while the battle is fought, 7 while occupied, then 2.
+  int32_t territoryState(int32_t configId, int32_t now) const;
+  /// Territories held in one state whatever the clock says (an occupation then began a minute ago).
+  std::map<int32_t, int32_t>& territoryFixedStates() { return territoryFixed_; }
+  /// The global territory configuration the states are timed by (at start the 3010 fixture).
+  rt::Value& territoryGlobal() { return territoryGlobal_; }
+  /// Seconds a battle is fought before the occupation begins.
+  static constexpr int32_t kTerritoryFightSeconds = 60;
 
 private:
   void answerMailbox(const std::string& folder);
@@ -195,6 +214,11 @@ private:
   /// Cultivation (240, 241), evolution (211) and refresh (221), selling (203, 303), the fragments (3301), and
   /// 201 giving only the cards its ids name.
   void answerEvo(const std::string& folder);
+  /// The territory war: 3001 by the clock, 3002 to 3005, the pushes -3020 and -3021.
+  void answerTerritory(const std::string& folder);
+  rt::Value territoryInfo();
+  rt::Value territoryCamps(int32_t configId) const;
+  void scheduleTerritoryBattle(int32_t configId, int32_t startsAt);
 
   FakeGameServer& server;
 
@@ -255,6 +279,11 @@ private:
   std::vector<SparringFight> sparringFights_;
   rt::Value cultivateRoll_, fragments_;
   std::map<int32_t, rt::Value> pendingRolls_;
+  rt::Value territoryConfig_, territoryGlobal_, territoryRecord_, territoryBids_;
+  std::map<int32_t, int32_t> territoryOpen_, territoryFixed_;
+  std::set<std::pair<int32_t, int32_t>> territoryBattles_;
+  // The world's delayed pushes do nothing once it is gone.
+  std::shared_ptr<int> territoryAlive_ = std::make_shared<int>(0);
 };
 
 }  // namespace testsupport

@@ -29,6 +29,7 @@ const char* kClasses =
     "png.t.btn_购买=130x156\n"
     "png.t.clip_数字=11x16x10\n"
     "jpg.t.登录背景=64x96\n"
+    "png.t.领地=64x96@8,16,32,40\n"
     "frame_连接中=88x88x12\n";
 
 const char* kLayout =
@@ -168,4 +169,22 @@ TEST_F(PlaceholderArt, PicturesAreDrawnShapesWithTheirCaptions) {
   };
   EXPECT_GT(luma(52 + 30), luma(30));
   EXPECT_LT(luma(104 + 30), luma(30));
+}
+
+TEST_F(PlaceholderArt, AnAreaPictureIsOpaqueOnlyInsideItsEllipse) {
+  ASSERT_TRUE(makePackage()) << readAll(dir / "err.txt");
+  rt::ClassDomain domain;
+  ASSERT_TRUE(load(domain, dir / "t.pkg"));
+  auto b = domain.newBitmapData("png.t.领地");
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->width(), 64);
+  EXPECT_EQ(b->height(), 96);
+  EXPECT_GT(alphaAt(b, 24, 36), 0u) << "the ellipse's centre";
+  // The box's corners lie outside the ellipse, and everything outside the box is nothing at all.
+  for (auto [x, y] : {std::pair{9, 17}, std::pair{38, 54}, std::pair{0, 0}, std::pair{63, 95}, std::pair{24, 10}})
+    EXPECT_EQ(b->getPixel32(x, y), 0u) << x << "," << y;
+  EXPECT_NE(readAll(dir / "t.pkg.list").find("opaque in the ellipse of 8,16 32x40"), std::string::npos);
+  // A malformed area is refused.
+  write(dir / "bad.txt", "png.t.x=64x96@8,16,0,40\n");
+  EXPECT_FALSE(run("'" + (dir / "bad.pkg").string() + "' @'" + (dir / "bad.txt").string() + "'"));
 }

@@ -1,8 +1,10 @@
-// placeholder [--layouts DIR --classes DIR] <out.pkg> <class>[=W×H[×frames]] ... (or @listfile, one per line):
+// placeholder [--layouts DIR --classes DIR] <out.pkg> <class>[=W×H[×frames][@X,Y,W,H]] ... (or @listfile, one per line):
 // stand-in art as a package. Each bitmap class is drawn at its real size as what its name says it shows (see
 // Art.h); a bitmap given a frame count becomes a row of that many W×H cells (a sheet for clips); each "frame_"
 // class a strip of frames at 24 a second. "effect:NAME=W×H×frames" makes an effect animation class NAME at 18
-// frames a second, its registration point at the centre of a frame. With --layouts and --classes the layouts'
+// frames a second, its registration point at the centre of a frame. "@X,Y,W,H" after a bitmap's size keeps it
+// opaque only inside the ellipse of that box and transparent (every pixel 0) outside it, for pictures whose
+// opaque area is tested pixel by pixel. With --layouts and --classes the layouts'
 // use of each picture is read too (button state sheets, captions over plates and the plates' sizes).
 // Beside every package or picture it writes OUT.list: each class with its size and what was drawn for it.
 // placeholder <out> sound:MS writes a silent sound of MS milliseconds (a WAV file, whatever its name ends with).
@@ -30,6 +32,8 @@ struct Spec {
   int width = 100, height = 100, frames = 8;
   bool sheet = false;  // a bitmap cut into frames by its users
   bool effect = false;
+  // The opaque area: an ellipse in this box; none (w 0) for the whole picture.
+  int areaX = 0, areaY = 0, areaW = 0, areaH = 0;
 };
 
 bool parseSpec(std::string text, Spec& s) {
@@ -46,6 +50,13 @@ bool parseSpec(std::string text, Spec& s) {
     return true;
   }
   int w = 0, h = 0, n = 0;
+  if (auto at = text.find('@', eq); at != std::string::npos) {
+    char end = 0;
+    if (std::sscanf(text.c_str() + at + 1, "%d,%d,%d,%d%c", &s.areaX, &s.areaY, &s.areaW, &s.areaH, &end) != 4 ||
+        s.areaW < 1 || s.areaH < 1 || s.effect || s.name.rfind("frame_", 0) == 0)
+      return false;
+    text.resize(at);
+  }
   int got = std::sscanf(text.c_str() + eq + 1, "%dx%dx%d", &w, &h, &n);
   if (got < 2 || w < 1 || h < 1 || w > 4096 || h > 4096) return false;
   s.width = w, s.height = h;
@@ -243,14 +254,34 @@ int main(int argc, char** argv) {
       cairo_translate(cr, f * s.width, 0);
       cairo_rectangle(cr, 0, 0, s.width, s.height);
       cairo_clip(cr);
-      placeholder::draw(cr, pic, f);
+      if (s.areaW > 0) {
+        // Drawn at the area's size in its place, then laid down only inside the area's ellipse.
+        placeholder::Picture inArea = pic;
+        inArea.width = s.areaW, inArea.height = s.areaH;
+        cairo_push_group(cr);
+        cairo_translate(cr, s.areaX, s.areaY);
+        placeholder::draw(cr, inArea, f);
+        cairo_pop_group_to_source(cr);
+        cairo_save(cr);
+        cairo_translate(cr, s.areaX + s.areaW / 2.0, s.areaY + s.areaH / 2.0);
+        cairo_scale(cr, s.areaW / 2.0, s.areaH / 2.0);
+        cairo_arc(cr, 0, 0, 1, 0, 6.283185307179586);
+        cairo_restore(cr);
+        cairo_fill(cr);
+      } else {
+        placeholder::draw(cr, pic, f);
+      }
       cairo_restore(cr);
     }
     cairo_destroy(cr);
     builder.addFile(file, placeholder::pngBytes(surf));
     cairo_surface_destroy(surf);
     listing += s.name + "\t" + std::to_string(s.width) + "x" + std::to_string(s.height) +
-               (frames > 1 ? "x" + std::to_string(frames) : "") + "\t" + placeholder::describe(pic) + "\n";
+               (frames > 1 ? "x" + std::to_string(frames) : "") + "\t" + placeholder::describe(pic) +
+               (s.areaW > 0 ? ", opaque in the ellipse of " + std::to_string(s.areaX) + "," + std::to_string(s.areaY) +
+                                  " " + std::to_string(s.areaW) + "x" + std::to_string(s.areaH)
+                            : "") +
+               "\n";
     if (s.effect) {
       classes.set(s.name, rt::Value::object({{"kind", "animation"}, {"sheet", file}, {"columns", frames}, {"rows", 1},
                                              {"frameRate", 18},

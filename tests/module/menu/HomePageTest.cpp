@@ -19,6 +19,7 @@
 #include "module/luckyTable/LuckyTableController.h"
 #include "module/store/StoreController.h"
 #include "module/main/MainWorld.h"
+#include "module/competition/CompetitionController.h"
 #include "module/menu/MenuController.h"
 #include "module/strengthenLaboratory/StrengthenLaboratoryController.h"
 #include "module/news/NewsController.h"
@@ -193,9 +194,9 @@ TEST_F(HomePage, EveryGatedButtonOpensItsScreenOnlyFromItsLevel) {
     const char* opens;  // the start of the trace line of what opens; nullptr: a built screen
   };
   const Case cases[] = {
-      {"btn_competition", 7, "competition: the competition screens are not built yet: TYPE_RANK_FIGHT"},
-      {"btn_learn_fight", 6, "competition: the competition screens are not built yet: TYPE_LEARN_FIGHT"},
-      {"btn_army_battle", 10, "competition: the competition screens are not built yet: TYPE_ARMY_BATTLE"},
+      {"btn_competition", 7, nullptr},
+      {"btn_learn_fight", 6, nullptr},
+      {"btn_army_battle", 10, nullptr},
       {"btn_magic_tower", 30, nullptr},
       {"btn_temple", 20, nullptr},
       // Each covers the home page, which comes back after it.
@@ -211,6 +212,8 @@ TEST_F(HomePage, EveryGatedButtonOpensItsScreenOnlyFromItsLevel) {
     }
     if (button == "btn_shop") return controllers().storeController->view().page().ui() != nullptr;
     if (button == "btn_strength") return controllers().strengthenLaboratoryController->view().page().isShown();
+    if (button == "btn_competition" || button == "btn_learn_fight" || button == "btn_army_battle")
+      return controllers().competitionController->view().page.isShown();
     return false;
   };
   rt::Value rows = rt::Value::array();

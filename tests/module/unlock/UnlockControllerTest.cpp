@@ -364,7 +364,7 @@ TEST_F(Unlocks, EveryAnnouncedFeatureShowsItsIconOrTextAndTryItOpensItsScreen) {
     const char* opens; // the start of the trace line of the feature's showWindow; "" for a screen built
   };
   const Case cases[] = {
-      {6, 0, "", ""},              {7, 1, "", ""},              {10, 2, "", "army battle:"},
+      {6, 0, "", ""},              {7, 1, "", ""},              {10, 2, "", ""},
       {30, 3, "", ""},             {20, 4, "", ""},             {40, 5, "", ""},
       {1, 6, "", ""},              {2, 7, "", ""},              {5, -1, "好友功能开放", ""},
       {9, -1, "军团功能开放", ""},

@@ -58,6 +58,7 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
   // is played against the server's recorded campaign battle.
   world.campaign(kVeteranUid) = loadJsonFixture("campaign/invaded.json");
   game.battles();
+  territoryWar();
   // A second after the main window's last opening request, one system notice: another player drew a card and
   // a rune, so the chat shows a link to each.
   game.answer(3601, [this, &loop, vip = loadJsonFixture("3601.json")](const FakeGameServer::Request&) {
@@ -77,6 +78,28 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
     reply.content = vip;
     return std::optional<FakeGameServer::Reply>(reply);
   });
+}
+
+void DevWorld::territoryWar() {
+  // The player leads a corps, so every territory's tap can be tried.
+  world.corpsState().set("militaryRankType", 4);
+  // A territory in each state: bidding, open, waiting, ready, fighting, occupied, closed...
+  const std::pair<int32_t, int32_t> fixed[] = {{1, 3}, {6, 2}, {9, 4}, {3, 5}, {4, 6}, {5, 7}, {7, 1}};
+  for (auto [id, state] : fixed) world.territoryFixedStates()[id] = state;
+  // ...and one that opens its battlefield a minute or two after the server starts, fights a minute later and
+  // pushes its battle then.
+  world.territoryGlobal().set("prepareFightDuration", 60);
+  game.answer(3010, world.territoryGlobal());
+  const int32_t minute = (world.robberNow() % 86400) / 60;
+  world.territoryOpenMinutes()[2] = minute + 2;
+  // The ready territory's battle begins a minute or two from now, so joining it shows the countdown.
+  world.territoryOpenMinutes()[3] = minute + 1;
+  // The player's corps has bid nowhere yet; the territory opening soon has two others bidding.
+  world.territoryBids().set("2", json(R"([
+      {"corpsId": 4, "corpsName": "曹魏", "bidAmount": 1800, "corpsEmblemModelId": 101, "memberCount": 25,
+       "maxMemberCount": 35, "leaderRoleName": "曹操"},
+      {"corpsId": 5, "corpsName": "东吴", "bidAmount": 1600, "corpsEmblemModelId": 103, "memberCount": 8,
+       "maxMemberCount": 25, "leaderRoleName": "孙权"}])"));
 }
 
 rt::Value DevWorld::drawNotice() {

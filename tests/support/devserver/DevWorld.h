@@ -33,6 +33,8 @@ public:
   static rt::Value drawNotice();
 
 private:
+  void territoryWar();
+
   bool noticeSent_ = false;
 };
 
