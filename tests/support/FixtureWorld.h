@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/core/Value.h"
+#include "support/FakeBattleServer.h"
 #include "support/FakeGameServer.h"
 
 namespace testsupport {
@@ -169,6 +171,12 @@ private:
   void settleTowerFights();
   /// Strengthening: 201 and 301 from the owned items that 204 and 302 change.
   void answerStrength(const std::string& folder);
+  /// The level of a hero whose role was created here (13), none for any other.
+  std::optional<int32_t> newHeroLevel(const std::string& account) const;
+  /// The battle 711 starts for a stage: the recorded campaign battle, or for a new hero the paced ones of the
+  /// tutorial's stages; a new hero's wins raise its level.
+  FakeBattleServer::Battle stageBattle(const std::string& account, size_t dungeonIndex, size_t battleIndex,
+                                       const std::string& fightId);
 
   FakeGameServer& server;
 
@@ -219,6 +227,8 @@ private:
   rt::Value devil_;
   rt::Value temple_, chips_;
   rt::Value ownedCards_, ownedRunes_;
+  /// Levels of the heroes whose roles were created here.
+  std::map<std::string, int32_t> newHeroes_;
 };
 
 }  // namespace testsupport
