@@ -750,19 +750,21 @@ TEST_F(EndToEnd, ANewAccountPlaysTheWholeTutorialThroughTheRealScreens) {
   if (HasFatalFailure()) return;
 
   auto onStage = [](rt::DisplayObject* d) { return d && d->stage() && d->visible(); };
-  auto chapterRow = [&](int id) -> rt::DisplayObject* {
-    auto* ui = map.view().chapterPage().ui();
+  // The row of a map list showing the chapter or stage of that id, while its page is on screen.
+  auto rowOf = [&](auto* ui, auto list, auto vo, int id) -> rt::DisplayObject* {
     if (!ui || !onStage(ui)) return nullptr;
-    for (const auto& r : ui->list_chapter->items())
-      if (auto vo = r->data.as<tarvek::MapItemRendererVo>(); vo && vo->configId == id && r->parent()) return r.get();
+    using Vo = typename decltype(vo)::element_type;
+    for (const auto& r : (ui->*list)->items())
+      if (auto row = r->data.template as<Vo>(); row && row->configId == id && r->parent()) return r.get();
     return nullptr;
   };
-  auto stageHead = [&](int id) -> rt::DisplayObject* {
-    auto* ui = map.view().stagePage().ui();
-    if (!ui || !onStage(ui)) return nullptr;
-    for (const auto& r : ui->list_stages->items())
-      if (auto vo = r->data.as<tarvek::MapStageItemRendererVo>(); vo && vo->configId == id && r->parent()) return r.get();
-    return nullptr;
+  auto chapterRow = [&](int id) {
+    return rowOf(map.view().chapterPage().ui(), &tarvek::module::map::MapUI::list_chapter,
+                 std::shared_ptr<tarvek::MapItemRendererVo>(), id);
+  };
+  auto stageHead = [&](int id) {
+    return rowOf(map.view().stagePage().ui(), &tarvek::module::map::MapStagesUI::list_stages,
+                 std::shared_ptr<tarvek::MapStageItemRendererVo>(), id);
   };
   auto battleReady = [&] { return fight.battleUI && onStage(fight.battleUI); };
   // The hand card of that slot (from 1) once it is dealt, with the player choosing.
