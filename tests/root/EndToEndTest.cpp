@@ -46,6 +46,16 @@
 #include "module/loader/LoaderController.h"
 #include "module/main/MainController.h"
 #include "module/guide/GuideController.h"
+#include "module/guide/GuideScripts.h"
+#include "module/fight/player/BattleUI.h"
+#include "module/fight/player/battle/component/List.h"
+#include "container/WindowContainer.h"
+#include "module/guide/GuideDiologue.h"
+#include "module/alert/AlertView.h"
+#include "layouts/module/alert/NewActiveAlertUI.h"
+#include "module/fight/player/battle/FightHeadItemRendererUI_1.h"
+#include "module/stageInfo/StageInfoController.h"
+#include "layouts/module/stageInfo/StageInfoUI.h"
 #include "module/chat/ChatPanel.h"
 #include "layouts/module/chat/ChatUI.h"
 #include "extendComponents/UScrollTextArea.h"
@@ -278,7 +288,12 @@ TEST_F(EndToEnd, NewAccountSignsInCreatesARoleAndReachesTheMainWindow) {
   auto& home = *app->gameWorld()->controllerContainer->menuController;
   ASSERT_TRUE(waitFor([&] { return home.window() && home.window()->parent() && home.initDone(); }, 30000));
   loop.advance(500);
-  EXPECT_EQ(guide.stepOverlayCount(), 0u);
+  EXPECT_EQ(guide.stepOverlayCount(), 0u) << "the calendar shows first";
+  closeEntryCalendar();
+  if (HasFatalFailure()) return;
+  // The prologue's overlays are gone; "mapguide" points at the home page's map button.
+  EXPECT_EQ(guide.guideType(), "mapguide");
+  EXPECT_EQ(guide.stepsPlayed(), 20);
   EXPECT_EQ(guide.stepBlocker(), nullptr);
   screens::save(*stage, "e2e_main_window_after_sign_in");
   // The header names the role just created, and a clean start-up has every asset and no refused size.
@@ -921,4 +936,255 @@ TEST_F(EndToEnd, TheLocalWorldsTerritoryWarFromTheHomePage) {
   EXPECT_GT(field.lastTime(), 3);
   EXPECT_EQ(field.warInfo().size(), 2u);
   screens::save(*stage, "e2e_territory_5_countdown");
+// The whole tutorial as a new account meets it on the local world: after the prologue every step of "mapguide",
+// "firstFightOver", "secondLevelOver" and "returnLevel" is tapped at its hole's centre, which lies on the control
+// the step is about and reaches it; story boxes, alerts, results and rewards are tapped away and the battles
+// played out as a player would.
+TEST_F(EndToEnd, ANewAccountPlaysTheWholeTutorialThroughTheRealScreens) {
+  using tarvek::module::map::MapItemRendererUI;
+  using tarvek::module::map::MapStageItemRendererUI;
+  std::vector<std::string> lines;
+  rt::setTraceSink([&](const std::string& l) { lines.push_back(l); });
+  launch();
+  reachServerList();
+  if (HasFatalFailure()) return;
+  player->beforeStepTap = [&](int step) { screens::save(*stage, "tutorial_fightguide_" + std::to_string(step)); };
+  ASSERT_TRUE(waitFor([&] { return player->poll(); }, 240000));
+  auto& k = *app->gameWorld()->controllerContainer;
+  auto& guide = *k.guideContriller;
+  auto& fight = *k.fightController;
+  auto& map = *k.mapController;
+  auto& alerts = *k.alertController;
+  ASSERT_EQ(guide.stepsPlayed(), 19);
+  // The day is not signed: the calendar comes first, and the home page shown after it starts "mapguide".
+  closeEntryCalendar();
+  if (HasFatalFailure()) return;
+
+  auto onStage = [](rt::DisplayObject* d) { return d && d->stage() && d->visible(); };
+  // The row of a map list showing the chapter or stage of that id, while its page is on screen.
+  auto rowOf = [&](auto* ui, auto list, auto vo, int id) -> rt::DisplayObject* {
+    if (!ui || !onStage(ui)) return nullptr;
+    using Vo = typename decltype(vo)::element_type;
+    for (const auto& r : (ui->*list)->items())
+      if (auto row = r->data.template as<Vo>(); row && row->configId == id && r->parent()) return r.get();
+    return nullptr;
+  };
+  auto chapterRow = [&](int id) {
+    return rowOf(map.view().chapterPage().ui(), &tarvek::module::map::MapUI::list_chapter,
+                 std::shared_ptr<tarvek::MapItemRendererVo>(), id);
+  };
+  auto stageHead = [&](int id) {
+    return rowOf(map.view().stagePage().ui(), &tarvek::module::map::MapStagesUI::list_stages,
+                 std::shared_ptr<tarvek::MapStageItemRendererVo>(), id);
+  };
+  auto battleReady = [&] { return fight.battleUI && onStage(fight.battleUI); };
+  // The hand card of that slot (from 1) once it is dealt, with the player choosing.
+  auto handSlot = [&](int slot) -> rt::DisplayObject* {
+    if (!battleReady()) return nullptr;
+    auto* ui = fight.battleUI;
+    const bool choosing = onStage(ui->btn_start_fight) || (onStage(ui->btn_round_over) && !ui->btn_round_over->disabled());
+    if (!choosing) return nullptr;
+    int seen = 0;
+    auto* hand = fight.battleUI->handList;
+    for (int i = 0; hand && i < hand->numChildren(); ++i)
+      if (auto item = std::dynamic_pointer_cast<tarvek::FightHeadItemRendererUI_1>(hand->getChildAt(i));
+          item && item->visible() && ++seen == slot)
+        return item.get();
+    return nullptr;
+  };
+  auto startFight = [&]() -> rt::DisplayObject* {
+    return battleReady() && onStage(fight.battleUI->btn_start_fight) && !fight.battleUI->btn_start_fight->disabled()
+               ? fight.battleUI->btn_start_fight
+               : nullptr;
+  };
+  auto battleButton = [&]() -> rt::DisplayObject* {
+    auto* ui = k.stageInfoController->view().page().ui();
+    return ui && onStage(ui) ? ui->btn_battle : nullptr;
+  };
+  auto pageControl = [&](auto& page, auto member) -> rt::DisplayObject* {
+    auto* ui = page.ui();
+    return ui && onStage(ui) ? ui->*member : nullptr;
+  };
+  auto carouselCard = [&]() -> rt::DisplayObject* {
+    auto* ui = k.configCardGroupController->view().window().ui();
+    return ui && onStage(ui) ? ui->list_scale : nullptr;
+  };
+  auto backButton = [&]() -> rt::DisplayObject* { return k.mainController->window()->btn_back; };
+  auto dialogue = [&]() -> rt::DisplayObject* { return guide.dialogue(); };
+
+  struct Step {
+    const char* list;
+    int number;
+    std::function<rt::DisplayObject*()> control;  // what the hole is over; the dialogue for a dialogue step
+    bool battleHand = false;                      // the battle screen takes the tap by position
+  };
+  const std::vector<Step> steps = {
+      {"mapguide", 1, [&]() -> rt::DisplayObject* { return k.menuController->window() && onStage(k.menuController->window()) ? k.menuController->window()->btn_fight : nullptr; }},
+      {"mapguide", 2, [&] { return chapterRow(1); }},
+      {"mapguide", 3, [&] { return stageHead(1); }},
+      {"mapguide", 4, battleButton},
+      {"mapguide", 5, dialogue},
+      {"mapguide", 6, [&] { return handSlot(2); }, true},
+      {"mapguide", 7, startFight},
+      {"mapguide", 8, [&] { return handSlot(2); }, true},
+      {"mapguide", 9, startFight},
+      {"firstFightOver", 1, [&] { return stageHead(2); }},
+      {"firstFightOver", 2, battleButton},
+      {"secondLevelOver", 1, dialogue},
+      {"secondLevelOver", 2, dialogue},
+      {"secondLevelOver", 3, [&] { return pageControl(map.view().stagePage(), &tarvek::module::map::MapStagesUI::btn_hero); }},
+      {"secondLevelOver", 4, [&] { return pageControl(k.cardGroupController->view().window(), &tarvek::module::cardGroup::CardGroupUI::btn_config_cards); }},
+      {"secondLevelOver", 5, carouselCard},
+      {"secondLevelOver", 6, [&] { return pageControl(k.configCardGroupController->view().window(), &tarvek::module::configCardGroup::ConfigCardGroupUI::btn_save); }},
+      {"returnLevel", 1, dialogue},
+      {"returnLevel", 2, backButton},
+      {"returnLevel", 3, [&] { return stageHead(3); }},
+      {"returnLevel", 4, battleButton},
+      {"returnLevel", 5, dialogue},
+  };
+
+  // What a player does between the steps: alerts and story boxes tapped away, results and rewards closed, and a
+  // battle's turns ended, at most one tap in a while.
+  double lastTap = -1e9;
+  auto tapAt = [&](double x, double y) {
+    stage->pointerDown(x, y);
+    stage->pointerUp(x, y);
+    lastTap = loop.now();
+  };
+  auto centre = [&](rt::DisplayObject& d) {
+    const rt::Rect b = d.getBounds(stage.get());
+    return rt::Point{b.x + b.width / 2, b.y + b.height / 2};
+  };
+  auto holeCentre = [&]() -> std::optional<rt::Point> {
+    const rt::Value s = guide.currentStep();
+    if (!guide.shade() || s["width"].toNumber() <= 0 || s["height"].toNumber() <= 0) return std::nullopt;
+    return rt::Point{s["x"].toNumber() + s["width"].toNumber() / 2, s["y"].toNumber() + s["height"].toNumber() / 2};
+  };
+  auto clearWay = [&] {
+    if (loop.now() - lastTap < 400) return;
+    if (!alerts.queue().empty()) {
+      alerts.tap();
+      lastTap = loop.now();
+      return;
+    }
+    if (auto& announce = alerts.view().newActiveAlert; announce.showing()) {
+      const rt::Point c = centre(*announce().btn_close);
+      tapAt(c.x, c.y);
+      return;
+    }
+    if (k.storyController->isShowing()) {
+      // Under a step's shade only its hole takes a tap.
+      auto* box = k.storyController->view().window().window().get();
+      const auto hole = holeCentre();
+      const rt::Point c = box ? centre(*box) : rt::Point{320, 480};
+      tapAt(hole ? hole->x : c.x, hole ? hole->y : c.y);
+      return;
+    }
+    if (guide.stepOverlayCount() > 0) return;
+    if (battleReady()) {
+      for (ulvar::Component* b : {fight.battleUI->btn_start_fight, fight.battleUI->btn_round_over})
+        if (onStage(b) && !b->disabled()) {
+          const rt::Point c = centre(*b);
+          tapAt(c.x, c.y);
+          return;
+        }
+      return;
+    }
+    auto& pops = *app->gameWorld()->windowContainer().getPopWindowContainer();
+    if (pops.numChildren() > 0) {
+      const rt::Point c = centre(*pops.getChildAt(pops.numChildren() - 1));
+      tapAt(c.x, c.y);
+    }
+  };
+  auto quiet = [&] {
+    return !k.loaderController->isShowing() && alerts.queue().empty() && !alerts.view().newActiveAlert.showing() &&
+           !k.storyController->isShowing() &&
+           dev.game.idle();
+  };
+  // Holds the point: the control's bounds, and a tap there lands on the control or inside it.
+  auto reachedAt = [&](rt::DisplayObject& control, const rt::Point& p, bool byPosition) {
+    const rt::Rect b = control.getBounds(stage.get());
+    if (p.x < b.x || p.x >= b.x + b.width || p.y < b.y || p.y >= b.y + b.height) return false;
+    if (byPosition) return true;
+    for (rt::DisplayObject* o = stage->hitTarget(p.x, p.y); o; o = o->parent())
+      if (o == &control) return true;
+    return false;
+  };
+
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Step& s = steps[i];
+    const int number = 20 + static_cast<int>(i);
+    const std::string name = std::string(s.list) + " " + std::to_string(s.number);
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(waitFor([&] {
+      clearWay();
+      return guide.stepsPlayed() == number && guide.stepOverlayCount() > 0 && quiet() && s.control();
+    }, 120000)) << guide.stepsPlayed() << " steps played, " << guide.guideType() << " current" << [&] {
+      screens::save(*stage, "tutorial_stuck");
+      std::string out = " battle " + std::to_string(battleReady()) + " start " +
+                        std::to_string(battleReady() && onStage(fight.battleUI->btn_start_fight)) + " hand " +
+                        std::to_string(battleReady() && fight.battleUI->handList ? fight.battleUI->handList->numChildren() : -1) +
+                        " quiet " + std::to_string(quiet()) + " blockers " + std::to_string(guide.cardBlocker(1) != nullptr) + std::to_string(guide.cardBlocker(2) != nullptr) + " overlays " + std::to_string(guide.stepOverlayCount());
+      for (size_t j = lines.size() > 40 ? lines.size() - 40 : 0; j < lines.size(); ++j) out += "\n" + lines[j];
+      return out;
+    }();
+    EXPECT_EQ(guide.guideType(), s.list);
+    loop.advance(300);
+    screens::save(*stage, "tutorial_" + std::string(s.list) + "_" + std::to_string(s.number));
+    rt::DisplayObject* control = s.control();
+    ASSERT_NE(control, nullptr);
+    if (control == guide.dialogue()) {
+      ASSERT_TRUE(player->tap(*control));
+      continue;
+    }
+    const auto hole = holeCentre();
+    ASSERT_TRUE(hole.has_value());
+    if (auto* hand = guide.hand()) {
+      const rt::Rect h = hand->getBounds(stage.get());
+      const rt::Value st = guide.currentStep();
+      EXPECT_NEAR(h.x, st["handx"].toNumber(), 1) << "the hand where the step puts it";
+    }
+    if (std::string(s.list) == "mapguide" && s.number == 8) {
+      // The two-card check: the hole spans hand slots 1 and 2, each tapped at its own spot's centre.
+      for (int slot : {1, 2}) {
+        const rt::Point c{slot == 1 ? 174 + 49.0 : 287 + 49.0, 853 + 49.0};
+        rt::DisplayObject* card = handSlot(slot);
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(reachedAt(*card, c, true)) << "slot " << slot << " holds its spot's centre";
+        tapAt(c.x, c.y);
+        loop.advance(300);
+      }
+      continue;
+    }
+    EXPECT_TRUE(reachedAt(*control, *hole, s.battleHand)) << "the control holds the hole's centre";
+    tapAt(hole->x, hole->y);
+  }
+  // The last battle played out: the stage list again, and no tutorial left on screen.
+  ASSERT_TRUE(waitFor([&] {
+    clearWay();
+    return !battleReady() && quiet() && guide.stepOverlayCount() == 0 && stageHead(3) != nullptr;
+  }, 120000));
+  loop.advance(300);
+  screens::save(*stage, "tutorial_done");
+  EXPECT_EQ(guide.stepsPlayed(), 41);
+
+  std::vector<std::string> guideSaves;
+  for (const auto& r : dev.game.requestsOf(tarvek::GameCommand::CLIENT_ADD))
+    if (r.args["type"].toString() == "guide") guideSaves.push_back(rt::toJson(r.args["content"]));
+  EXPECT_EQ(guideSaves, (std::vector<std::string>{
+                            R"(["fightguide"])", R"(["fightguide","mapguide"])",
+                            R"(["fightguide","mapguide","firstFightOver","secondLevelOver"])",
+                            R"(["fightguide","mapguide","firstFightOver","secondLevelOver","returnLevel"])"}));
+  // Every name a step of the five lists waits for came, but the one no screen sends.
+  rt::setTraceSink(nullptr);
+  auto scripts = tarvek::GuideScripts::builtIn();
+  ASSERT_TRUE(scripts.has_value());
+  for (const char* list : {"fightguide", "mapguide", "firstFightOver", "secondLevelOver", "returnLevel"})
+    for (const auto& step : scripts->list(list)) {
+      const std::string event = step["eventType"].toString();
+      if (!step["eventType"].isString() || event == "secondFightOver") continue;
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                              [&](const std::string& l) { return l == "guide: \"" + event + "\" arrived"; }))
+          << list << " waits for \"" << event << "\"";
+    }
 }

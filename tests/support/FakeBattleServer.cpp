@@ -28,6 +28,37 @@ rt::Value moveCard(const std::string& id, const char* to) {
   return rt::Value::object({{"type", "moveCard"}, {"cardId", id}, {"to", to}});
 }
 
+// Filler: the enemy hero's action points set at once, every fourth action a hit on his life that plays for a
+// moment, so a stretch runs quickly and still shows something.
+void fillStretch(rt::Value& stretch, int actions, int& life) {
+  for (int i = 0; i < actions; ++i) {
+    if (i % 4 == 3) {
+      life -= 40;
+      stretch.push(rt::Value::object({{"type", "setAttribute"}, {"soldierId", "hero2"}, {"attribute", "hp"},
+                                      {"value", life}}));
+    } else {
+      stretch.push(rt::Value::object({{"type", "setAttribute"}, {"soldierId", "hero2"}, {"attribute", "ap"},
+                                      {"value", i % 7}}));
+    }
+  }
+}
+
+rt::Value battleHero(const char* id, const char* name, int hp) {
+  return rt::Value::object({{"id", id}, {"hp", hp}, {"maxHp", hp}, {"level", 1}, {"name", name}, {"modelId", 900}});
+}
+
+rt::Value ownCard(const std::string& id, int configId) {
+  return rt::Value::object({{"id", id}, {"hp", 300}, {"maxHp", 300}, {"level", 1}, {"at", 100}, {"configId", configId}});
+}
+
+rt::Value battleInit(const rt::Value& own, const char* enemy, int enemyHp) {
+  return rt::Value::object(
+      {{"m1", rt::Value::object({{"hero", battleHero("hero1", "刘备", 3000)}, {"cardList", own},
+                                 {"runeList", rt::Value::array()}, {"beauty", rt::Value::object()}})},
+       {"m2", rt::Value::object({{"hero", battleHero("hero2", enemy, enemyHp)}, {"cardList", rt::Value::array()},
+                                 {"runeList", rt::Value::array()}, {"beauty", rt::Value::object()}})}});
+}
+
 }  // namespace
 
 FakeBattleServer::FakeBattleServer(FakeGameServer& server) : server_(server) {
@@ -52,6 +83,7 @@ FakeBattleServer::FakeBattleServer(FakeGameServer& server) : server_(server) {
       s.turnOpen = !s.finished && !s.automatic;
       content.set("finish", s.finished);
       if (s.finished) {
+        if (e.battle.beforeResult) e.battle.beforeResult();
         rt::Value result = e.battle.result;
         if (result.isUndefined()) result = loadJsonFixture(std::to_string(e.battle.resultCode) + ".json");
         server_.push(e.battle.resultCode, result);
@@ -150,33 +182,11 @@ const std::vector<std::pair<std::string, int>>& FakeBattleServer::prologueCards(
 FakeBattleServer::Battle FakeBattleServer::prologue(const std::string& fightId) {
   Battle b;
   b.fightId = fightId;
-  auto hero = [](const char* id, const char* name, int hp) {
-    return rt::Value::object({{"id", id}, {"hp", hp}, {"maxHp", hp}, {"level", 1}, {"name", name}, {"modelId", 900}});
-  };
   rt::Value own = rt::Value::array();
-  for (const auto& [id, configId] : prologueCards())
-    own.push(rt::Value::object({{"id", id}, {"hp", 300}, {"maxHp", 300}, {"level", 1}, {"at", 100},
-                                {"configId", configId}}));
-  b.init = rt::Value::object(
-      {{"m1", rt::Value::object({{"hero", hero("hero1", "刘备", 3000)}, {"cardList", own},
-                                 {"runeList", rt::Value::array()}, {"beauty", rt::Value::object()}})},
-       {"m2", rt::Value::object({{"hero", hero("hero2", "吕布", 9000)}, {"cardList", rt::Value::array()},
-                                 {"runeList", rt::Value::array()}, {"beauty", rt::Value::object()}})}});
-  // Filler: the enemy hero's action points set at once, every fourth action a hit on his life that plays for a
-  // moment, so a stretch runs quickly and still shows something.
+  for (const auto& [id, configId] : prologueCards()) own.push(ownCard(id, configId));
+  b.init = battleInit(own, "吕布", 9000);
   int life = 9000;
-  auto fill = [&life](rt::Value& stretch, int actions) {
-    for (int i = 0; i < actions; ++i) {
-      if (i % 4 == 3) {
-        life -= 40;
-        stretch.push(rt::Value::object({{"type", "setAttribute"}, {"soldierId", "hero2"}, {"attribute", "hp"},
-                                        {"value", life}}));
-      } else {
-        stretch.push(rt::Value::object({{"type", "setAttribute"}, {"soldierId", "hero2"}, {"attribute", "ap"},
-                                        {"value", i % 7}}));
-      }
-    }
-  };
+  auto fill = [&life](rt::Value& stretch, int actions) { fillStretch(stretch, actions, life); };
   auto cardsOf = [](size_t from, size_t n) {
     std::vector<std::string> ids;
     for (size_t i = from; i < from + n; ++i) ids.push_back(prologueCards()[i].first);
@@ -208,6 +218,34 @@ FakeBattleServer::Battle FakeBattleServer::prologue(const std::string& fightId) 
   rt::Value s4 = rt::Value::array({rt::Value::object({{"type", "setRound"}, {"round", 5}})});
   fill(s4, 30);
   b.stretches = {a, s1, s2, s3, s4};
+  return b;
+}
+
+FakeBattleServer::Battle FakeBattleServer::paced(const std::string& fightId, const std::vector<Pace>& stretches,
+                                                 int resultCode) {
+  Battle b;
+  b.fightId = fightId;
+  b.resultCode = resultCode;
+  rt::Value own = rt::Value::array();
+  for (const auto& pace : stretches)
+    for (const auto& [id, configId] : pace.drawn) own.push(ownCard(id, configId));
+  b.init = battleInit(own, "黄巾贼", 2000);
+  int life = 2000;
+  for (size_t i = 0; i < stretches.size(); ++i) {
+    rt::Value stretch = rt::Value::array({rt::Value::object({{"type", "setRound"}, {"round", int(i) + 1}})});
+    if (i == 0)
+      for (size_t k = 0; k < own.length(); ++k) stretch.push(moveCard(own[k]["id"].toString(), "heap"));
+    else
+      stretch.push(rt::Value::object({{"type", "tidy"}}));
+    fillStretch(stretch, stretches[i].actions, life);
+    if (i + 1 < stretches.size()) {
+      std::vector<std::string> ids;
+      for (const auto& card : stretches[i].drawn) ids.push_back(card.first);
+      const rt::Value deal = turn("hero1", 10, ids);
+      for (size_t k = 0; k < deal.length(); ++k) stretch.push(deal[k]);
+    }
+    b.stretches.push_back(stretch);
+  }
   return b;
 }
 

@@ -2,6 +2,7 @@
 // The fake game server's interactive battles: 1900 hands out a battle's stretches in order (the first with its
 // init), a player's turn follows each stretch but the last until 1902 plays the chosen cards, 1901 lets the server
 // play the rest on its own, and the mode's result push goes out just before the stretch that finishes the battle.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     bool playsChosenCards = true;
     /// Every stretch comes with init again, not only the first (a faulty server).
     bool initEveryStretch = false;
+    /// Runs right before the result push (a world that pushes what the battle changed first).
+    std::function<void()> beforeResult;
   };
 
   /// What the server knows of a battle.
@@ -60,6 +63,15 @@ public:
   /// The prologue of a new player, paced for the tutorial's counts: a first turn with the three fixed cards,
   /// then three turns of the player's with 3, 2 and 1 hand cards, each count falling well inside its stretch.
   static Battle prologue(const std::string& fightId);
+  /// One stretch of a paced battle: this many filler actions, then a turn dealing these own cards (no turn
+  /// after the last stretch, which finishes the battle).
+  struct Pace {
+    int actions;
+    std::vector<std::pair<std::string, int>> drawn;  // instance id and configuration id
+  };
+  /// A battle paced for the tutorial's counts of a campaign stage: stretch by stretch as given, each later one
+  /// opening with the cards played going to the field.
+  static Battle paced(const std::string& fightId, const std::vector<Pace>& stretches, int resultCode = -712);
   /// The hand cards of the prologue's turns, in hand order, and their configuration ids.
   static const std::vector<std::pair<std::string, int>>& prologueCards();
   /// The actions that open a turn: the own hero's action points, then each card drawn from the heap to the hand.

@@ -66,6 +66,7 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
                                         {"sex", req.args["sex"]},
                                         {"level", 1}});
     list.push(role);
+    newHeroes_[account(req)] = 1;
     return content(role);
   }));
   server.answer(14, FakeGameServer::Responder([](const Request& req) -> std::optional<Reply> {
@@ -107,6 +108,10 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
       if (v.isObject() && role.isObject()) {
         v.set("name", role["name"]);
         v.set("sex", role["sex"]);
+      }
+      if (auto level = newHeroLevel(account(req))) {
+        v.set("level", *level);
+        v.set("experience", 0);
       }
       return content(v);
     }));

@@ -7,10 +7,12 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/core/Value.h"
+#include "support/FakeBattleServer.h"
 #include "support/FakeGameServer.h"
 
 namespace testsupport {
@@ -219,6 +221,12 @@ private:
   rt::Value territoryInfo();
   rt::Value territoryCamps(int32_t configId) const;
   void scheduleTerritoryBattle(int32_t configId, int32_t startsAt);
+  /// The level of a hero whose role was created here (13), none for any other.
+  std::optional<int32_t> newHeroLevel(const std::string& account) const;
+  /// The battle 711 starts for a stage: the recorded campaign battle, or for a new hero the paced ones of the
+  /// tutorial's stages; a new hero's wins raise its level.
+  FakeBattleServer::Battle stageBattle(const std::string& account, size_t dungeonIndex, size_t battleIndex,
+                                       const std::string& fightId);
 
   FakeGameServer& server;
 
@@ -284,6 +292,8 @@ private:
   std::set<std::pair<int32_t, int32_t>> territoryBattles_;
   // The world's delayed pushes do nothing once it is gone.
   std::shared_ptr<int> territoryAlive_ = std::make_shared<int>(0);
+  /// Levels of the heroes whose roles were created here.
+  std::map<std::string, int32_t> newHeroes_;
 };
 
 }  // namespace testsupport

@@ -124,7 +124,7 @@ void FixtureWorld::answerMap(const std::string& folder) {
     const rt::Value stage = byConfigId(chapter["mapBattles"], row["mapBattleConfigIds"][static_cast<size_t>(b)].toInt32());
     if (!chapter["enable"].toBoolean() || !stage["enable"].toBoolean()) return refused();
     const std::string fightId = "campaign-" + std::to_string(++campaignFightCount_);
-    server.battles().add(FakeBattleServer::campaign(fightId, -712));
+    server.battles().add(stageBattle(account(req), static_cast<size_t>(d), static_cast<size_t>(b), fightId));
     campaignFights_.push_back({account(req), fightId, static_cast<size_t>(d), static_cast<size_t>(b)});
     Reply r;
     r.content = rt::Value::object({{"fightId", fightId}});

@@ -7,6 +7,8 @@
 #include "container/ControllerContainer.h"
 #include "container/WindowContainer.h"
 #include "module/alert/AlertController.h"
+#include "module/cardChoose/CardChooseController.h"
+#include "module/configCardGroup/ConfigCardGroupController.h"
 #include "module/fight/FightController.h"
 #include "module/fight/player/FightPlayerController.h"
 #include "module/guide/GuideBubble.h"
@@ -44,9 +46,6 @@ bool savesOnly(const std::string& name) {
          name == GuideEvent::SAVE_HERO_END || name == GuideEvent::GET_LEVEL_GIFT ||
          name == GuideEvent::GUIDE_MOVIE_END;
 }
-
-// The lists whose screens exist: the others lead through the map, the decks, the picker or the upgrade hub.
-bool screensBuilt(const std::string& name) { return name == GuideConstant::FIGHT_GUIDE; }
 
 int whole(const rt::Value& step, const char* key) { return step[key].isNumber() ? step[key].toInt32() : 0; }
 bool flag(const rt::Value& step, const char* key) { return step[key].toBoolean(); }
@@ -87,7 +86,8 @@ GuideController::GuideController(orvel::ICommand* cmd, WindowContainer* windows,
 
 GuideController::~GuideController() {
   alive_.end();
-  for (auto& [name, wait] : waits_) wait.target->removeEventListener(name, wait.id);
+  for (auto& [name, wait] : waits_)
+    if (auto target = wait.target.lock()) target->removeEventListener(name, wait.id);
   if (layer_)
     for (auto& [name, id] : twoCardListeners_) layer_->removeEventListener(name, id);
 }
@@ -147,7 +147,7 @@ void GuideController::resume(const rt::Value& stored) {
     return;
   }
   const std::string& next = table[n];
-  if (next == GuideConstant::MAP_GUIDE) return openMainThen(next);
+  if (next == GuideConstant::MAP_GUIDE) return openMainThen(next, false);
   if (next == GuideConstant::SECOND_LEVEL_OVER_GUIDE) return resumeWithChapter(next);
   // Two names: how far the first chapter has come decides between the second stage and the deck editor.
   rt::LifetimeRef alive = alive_;
@@ -164,29 +164,22 @@ void GuideController::resume(const rt::Value& stored) {
 
 void GuideController::resumeWithChapter(const std::string& name) {
   if (scripts_) lists_[name].insert(lists_[name].begin(), scripts_->chapterStep());
-  openMainThen(name);
+  openMainThen(name, true);
 }
 
-void GuideController::openMainThen(const std::string& name) {
+void GuideController::openMainThen(const std::string& name, bool withMap) {
   MainController* main = controllerContainer->mainController;
-  if (!screensBuilt(name)) {
-    startWhenBuilt(name);
-    if (main) main->showWindow();
-    return;
-  }
-  if (main)
-    main->showWindow(rt::Handler([this, name](const rt::Args&) { startGuide(name); }));
-}
-
-void GuideController::startWhenBuilt(const std::string& name) {
-  if (screensBuilt(name)) {
+  if (!main) return;
+  rt::LifetimeRef alive = alive_;
+  main->showWindow(rt::Handler([this, alive, name, withMap](const rt::Args&) {
+    if (alive.expired()) return;
+    if (withMap)
+      if (MapController* map = controllerContainer->mapController) map->showWindow();
     startGuide(name);
-    return;
-  }
-  rt::trace("guide: \"" + name + "\" leads through screens not built yet; the main window opens without it");
+  }));
 }
 
-void GuideController::startAfterPrologue() { startWhenBuilt(GuideConstant::MAP_GUIDE); }
+void GuideController::startAfterPrologue() { startGuide(GuideConstant::MAP_GUIDE); }
 
 void GuideController::prologueBattleEnded() {
   MainController* main = controllerContainer ? controllerContainer->mainController : nullptr;
@@ -423,6 +416,14 @@ void GuideController::lock(const std::string& which) {
     controllerContainer->strengthenLaboratoryController->setListDisDrag();
     return;
   }
+  if (which == GuideConstant::CARD_LIST && controllerContainer && controllerContainer->cardChooseController) {
+    controllerContainer->cardChooseController->setCardListDisDrag();
+    return;
+  }
+  if (which == GuideConstant::CONFIG_CARD_LIST && controllerContainer && controllerContainer->configCardGroupController) {
+    controllerContainer->configCardGroupController->setCardListDisDrag();
+    return;
+  }
   rt::trace("guide: the list lock \"" + which + "\" has no screen to lock yet");
 }
 
@@ -474,15 +475,31 @@ void GuideController::dispatchGuideEvent(const std::string& name) {
 
 // ---- Waits
 
+std::shared_ptr<rt::EventDispatcher> GuideController::waitTarget(const std::string& name) const {
+  ulvar::ComponentPtr window;
+  if (name == GuideEvent::SELECT_HERO && controllerContainer && controllerContainer->cardChooseController)
+    window = controllerContainer->cardChooseController->view().page().window();
+  else if (name == GuideEvent::CLICK_HERO && controllerContainer && controllerContainer->configCardGroupController)
+    window = controllerContainer->configCardGroupController->view().window().window();
+  else
+    return layer_;
+  if (window) return window;
+  // The screen is not open: nothing can send the name, and the layer holds the wait harmlessly.
+  rt::trace("guide: \"" + name + "\" is sent by a screen that is not open");
+  return layer_;
+}
+
 void GuideController::arm(const std::string& name) {
-  if (waits_.count(name) || !layer_) return;
-  // The picker and the deck editor send their two names on their own windows; neither screen exists yet, so
-  // such a wait listens on the layer, where nothing sends them.
-  if (name == GuideEvent::SELECT_HERO || name == GuideEvent::CLICK_HERO)
-    rt::trace("guide: \"" + name + "\" comes from a screen not built yet");
+  if (!layer_) return;
+  auto it = waits_.find(name);
+  if (it != waits_.end()) {
+    if (!it->second.target.expired()) return;
+    waits_.erase(it);  // its window was dropped: armed anew on the window there is now
+  }
   if (countsActions(name)) _count = 0;
-  const uint64_t id = layer_->addEventListener(name, alive_, [this, name](rt::Event&) { waitFired(name); });
-  waits_[name] = Wait{layer_.get(), id};
+  std::shared_ptr<rt::EventDispatcher> target = waitTarget(name);
+  const uint64_t id = target->addEventListener(name, alive_, [this, name](rt::Event&) { waitFired(name); });
+  waits_[name] = Wait{target, id};
   rt::trace("guide: waiting for \"" + name + "\"");
 }
 
@@ -491,7 +508,7 @@ void GuideController::disarm(const std::string& name) {
   if (it == waits_.end()) return;
   Wait w = it->second;
   waits_.erase(it);
-  w.target->removeEventListener(name, w.id);
+  if (auto target = w.target.lock()) target->removeEventListener(name, w.id);
 }
 
 void GuideController::waitFired(const std::string& name) {

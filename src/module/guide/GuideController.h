@@ -68,7 +68,7 @@ public:
 
   /// The battle is paused at its count and its step waits for the opening text.
   bool heldAtCount() const { return heldAtCount_; }
-  /// The closing text's main window is up: the next list starts where its screens exist.
+  /// The closing text's main window is up: "mapguide" starts.
   void startAfterPrologue();
   /// The prologue battle ended without its closing text (or never started): the main window opens.
   void prologueBattleEnded();
@@ -114,9 +114,9 @@ private:
   void newPlayer();
   void resume(const rt::Value& stored);
   void resumeWithChapter(const std::string& name);
-  /// Opens the main window, then starts the list where the screens it leads through exist.
-  void openMainThen(const std::string& name);
-  void startWhenBuilt(const std::string& name);
+  /// Opens the main window; once the home page is up, opens the chapter map first when asked, then starts
+  /// the list.
+  void openMainThen(const std::string& name, bool withMap);
 
   void loadPackage();
   void packageLoaded(bool ok, const std::string& error);
@@ -160,10 +160,15 @@ private:
   bool heldAtCount_ = false;
   bool _clickCancel = false, _clickCount = false, _clickDispath = false;
 
+  // Held weakly: the picker's and the deck editor's windows are dropped when their pages go, and a wait
+  // on a window gone can neither fire nor be taken off it.
   struct Wait {
-    rt::EventDispatcher* target;
+    std::weak_ptr<rt::EventDispatcher> target;
     uint64_t id;
   };
+  /// Where a wait for the name listens: the picker's or the deck editor's window for their own two names,
+  /// the layer for every other.
+  std::shared_ptr<rt::EventDispatcher> waitTarget(const std::string& name) const;
   std::map<std::string, Wait> waits_;
   std::vector<std::pair<std::string, uint64_t>> twoCardListeners_;
   bool seen_[2] = {false, false};

@@ -19,7 +19,8 @@ constexpr const char* kCardText = "新的武将位开放了，可上阵更多武
 
 class DeckLevelChange : public DeckWorld {
 protected:
-  /// Signs in at level 3 with the tutorial lists already started.
+  /// Signs in at level 3 with the tutorial lists already started. Four names or more, so that the login decision
+  /// resumes no list of its own.
   void openWithGuides(const char* started) {
     fake->setRecord(kAccount, "guide", testsupport::json(started));
     loadPackage(std::string(build::binaryDir) + "/assets/alert.pkg");
@@ -71,7 +72,7 @@ TEST_F(DeckLevelChange, ARiseLightsTheKeysOfWhatOpenedAndSavesOnce) {
 }
 
 TEST_F(DeckLevelChange, AtTheEndOfTheRewardsTheAlertsComeRuneGroupCardThenDoneTutorialAndNewFeatures) {
-  openWithGuides(R"(["fightguide","mapguide"])");
+  openWithGuides(R"(["fightguide","mapguide","returnLevel","beautyInteract"])");
   levelUpTo(20);
   auto& rewards = *controllers().rewardsController;
   auto& dialog = alerts().view().newActiveAlert;
@@ -97,7 +98,7 @@ TEST_F(DeckLevelChange, AtTheEndOfTheRewardsTheAlertsComeRuneGroupCardThenDoneTu
 }
 
 TEST_F(DeckLevelChange, WithoutARiseOnlyDoneRunsAndARiseThatOpensNothingStillTriesTheTutorial) {
-  openWithGuides(R"(["fightguide","mapguide","firstFightOver"])");
+  openWithGuides(R"(["fightguide","mapguide","firstFightOver","returnLevel"])");
   decks().checkLevelChange(note("no rise"));
   EXPECT_EQ(log, std::vector<std::string>{"no rise"});
   EXPECT_FALSE(alerts().alertShowing());

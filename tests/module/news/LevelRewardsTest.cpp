@@ -17,6 +17,7 @@
 #include "support/Screens.h"
 #include "ulvar/core/components/Clip.h"
 #include "ulvar/core/components/Image.h"
+#include "module/guide/GuideScripts.h"
 #include "ulvar/core/components/UMenuButton.h"
 
 namespace {
@@ -86,6 +87,24 @@ TEST_F(LevelRewards, TheRowsNotTakenStandInLevelOrderAndOnlyReachedLevelsCanBeTa
   }
   EXPECT_EQ(all[0]->item_head->clip_coins->frame(), 0) << "the gold icon";
   driver.screenshot("news_welfare_tab");
+  // The level-reward tutorial's spots: the tab, the first row's take button and the row, each hole's centre on
+  // its control and reaching it.
+  auto scripts = tarvek::GuideScripts::builtIn();
+  ASSERT_TRUE(scripts.has_value());
+  const auto gift = scripts->list("getLevelGift");
+  ASSERT_EQ(gift.size(), 6u);
+  const std::pair<size_t, rt::DisplayObject*> spots[] = {
+      {3, window()->btn_welfare}, {4, all[0]->btn_done}, {5, all[0]}};
+  for (const auto& [step, control] : spots) {
+    SCOPED_TRACE(step);
+    const rt::Value& st = gift[step - 1];
+    const double x = st["x"].toNumber() + st["width"].toNumber() / 2, y = st["y"].toNumber() + st["height"].toNumber() / 2;
+    const rt::Rect b = control->getBounds(stage.get());
+    EXPECT_TRUE(b.contains(x, y)) << x << ", " << y;
+    bool reached = false;
+    for (rt::DisplayObject* o = stage->hitTarget(x, y); o; o = o->parent()) reached = reached || o == control;
+    EXPECT_TRUE(reached);
+  }
 
   // The home page's question: a row at the hero's level, taken or not.
   EXPECT_TRUE(news().getHasNewWelfares());

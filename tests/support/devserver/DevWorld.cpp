@@ -9,8 +9,10 @@
 namespace testsupport {
 
 namespace {
-// Four started tutorials: the login decision opens the main window plainly.
-rt::Value tutorialsSeen() { return rt::Value::array({"guide1", "guide2", "guide3", "guide4"}); }
+// The four tutorials of the login decision's table started: the main window opens with no list.
+rt::Value tutorialsSeen() {
+  return rt::Value::array({"fightguide", "mapguide", "firstFightOver", "secondLevelOver"});
+}
 // A new player's feature record with the corps already open.
 rt::Value corpsOpen() {
   rt::Value r = rt::Value::object();
@@ -42,8 +44,16 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
   cards.push(json(R"({"configId": 8, "name": "木人", "lang": "木人", "star": 4, "starLevelType": 8, "cardType": 1,
                       "cost": 99, "actionPoint": 2, "modelId": 101, "attacks": [1], "hps": [1], "maxExps": [0]})"));
   game.answer(200, cards);
+  // Chapters not yet open stay off the chapter list, so a new player's first chapter is its top row, where the
+  // tutorial points.
+  rt::Value chapters = loadJsonFixture("700.json");
+  for (size_t i = 0; i < chapters.length(); ++i) chapters[i].set("visibleUnderDisable", false);
+  game.answer(700, chapters);
   // Sparring (6), the arena (7), the territory war (10) and automatic play (12) are open at the hero's level.
+  // Strengthening opens at level 4, past the tutorial's lists (levels 1 to 3).
   rt::Value open = loadJsonFixture("2200.json");
+  for (size_t i = 0; i < open.length(); ++i)
+    if (open[i]["type"].toInt32() == tarvek::UnlockType::STRENGTH) open[i].set("level", 4);
   for (int type : {6, 7, 10, 12}) {
     bool listed = false;
     for (size_t i = 0; i < open.length(); ++i)
