@@ -936,6 +936,8 @@ TEST_F(EndToEnd, TheLocalWorldsTerritoryWarFromTheHomePage) {
   EXPECT_GT(field.lastTime(), 3);
   EXPECT_EQ(field.warInfo().size(), 2u);
   screens::save(*stage, "e2e_territory_5_countdown");
+}
+
 // The whole tutorial as a new account meets it on the local world: after the prologue every step of "mapguide",
 // "firstFightOver", "secondLevelOver" and "returnLevel" is tapped at its hole's centre, which lies on the control
 // the step is about and reaches it; story boxes, alerts, results and rewards are tapped away and the battles

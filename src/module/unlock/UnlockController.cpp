@@ -199,17 +199,31 @@ void UnlockController::showAlert() {
     const rt::Handler next(this, &UnlockController::showAlert);
     if (item.type == UnlockType::SIGN || item.type == UnlockType::EXPLORE) {
       if (!alert) continue;
+      announcing_ = true;
       alert->showAlert(item.content, {}, {}, next);
       return;
     }
     rt::Handler open = openerOf(item.type);
     if (!open || !alert) continue;
+    announcing_ = true;
     alert->showNewActiveAlert(item.type, open, {}, next);
     return;
   }
+  announcing_ = false;
   rt::Handler done = levelDoneHandler_;
   levelDoneHandler_ = {};
   done.execute();
+  std::vector<std::function<void()>> after = std::move(afterAnnouncements_);
+  afterAnnouncements_.clear();
+  for (auto& fn : after) fn();
+}
+
+void UnlockController::afterAnnouncements(std::function<void()> fn) {
+  if (!announcing_) {
+    fn();
+    return;
+  }
+  afterAnnouncements_.push_back(std::move(fn));
 }
 
 }  // namespace tarvek

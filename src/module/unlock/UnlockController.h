@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Feature unlocks and button highlights, kept in the per-player "unlock" record; after a level-up it
 // announces, one after the other, the features the new level opened.
 #include <string>
@@ -60,6 +61,10 @@ public:
   void checkLevelChange(const rt::Handler& doneHandler = {});
   /// The announcements not yet shown, in list order.
   const std::vector<UnlockItemVo>& pendingList() const { return levelChangeList_; }
+  /// An announcement is on screen.
+  bool announcing() const { return announcing_; }
+  /// Runs the function once no announcement is on screen: at once, or after the last is closed.
+  void afterAnnouncements(std::function<void()> fn);
 
   /// The record in memory: the truth from start-up on.
   const rt::Value& record() const { return record_; }
@@ -85,6 +90,8 @@ private:
   rt::Value record_;
   bool writesBlocked_ = false;
   std::vector<UnlockItemVo> levelChangeList_;
+  bool announcing_ = false;
+  std::vector<std::function<void()>> afterAnnouncements_;
 };
 
 }  // namespace tarvek

@@ -1,5 +1,5 @@
 // The deck's level-up bookkeeping: the keys lit by a rise, and at the end of the reward pop-ups the alerts of
-// what opened (rune slots, groups, card slots), the caller's done, the tutorial lists and the new features.
+// what opened (rune slots, groups, card slots), the caller's done, the new features, then the tutorial lists.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,7 +71,7 @@ TEST_F(DeckLevelChange, ARiseLightsTheKeysOfWhatOpenedAndSavesOnce) {
   EXPECT_EQ(writes[0]["BTN_GENERAL_GROUP_3"].toInt32(), 1);
 }
 
-TEST_F(DeckLevelChange, AtTheEndOfTheRewardsTheAlertsComeRuneGroupCardThenDoneTutorialAndNewFeatures) {
+TEST_F(DeckLevelChange, AtTheEndOfTheRewardsTheAlertsComeRuneGroupCardThenDoneNewFeaturesAndTheTutorial) {
   openWithGuides(R"(["fightguide","mapguide","returnLevel","beautyInteract"])");
   levelUpTo(20);
   auto& rewards = *controllers().rewardsController;
@@ -92,9 +92,16 @@ TEST_F(DeckLevelChange, AtTheEndOfTheRewardsTheAlertsComeRuneGroupCardThenDoneTu
   driver.screenshot("deck_level_up_alert");
   tapAlerts();
   EXPECT_EQ(log, (std::vector<std::string>{kRuneText, kGroupText, kCardText, "done"}));
+  ASSERT_TRUE(dialog.showing()) << "the new features come last";
+  // A list started now would shade the dialog, which catches every tap: it waits for the last to close.
+  EXPECT_FALSE(started("firstFightOver"));
+  for (int i = 0; i < 20 && dialog.showing(); ++i) {
+    ASSERT_TRUE(driver.tap(*dialog().btn_close));
+    next();
+  }
+  ASSERT_FALSE(dialog.showing());
   EXPECT_TRUE(started("firstFightOver"));
   EXPECT_FALSE(started("secondLevelOver")) << "only when the first list has run before";
-  ASSERT_TRUE(dialog.showing()) << "the new features come last";
 }
 
 TEST_F(DeckLevelChange, WithoutARiseOnlyDoneRunsAndARiseThatOpensNothingStillTriesTheTutorial) {

@@ -50,10 +50,7 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
   for (size_t i = 0; i < chapters.length(); ++i) chapters[i].set("visibleUnderDisable", false);
   game.answer(700, chapters);
   // Sparring (6), the arena (7), the territory war (10) and automatic play (12) are open at the hero's level.
-  // Strengthening opens at level 4, past the tutorial's lists (levels 1 to 3).
   rt::Value open = loadJsonFixture("2200.json");
-  for (size_t i = 0; i < open.length(); ++i)
-    if (open[i]["type"].toInt32() == tarvek::UnlockType::STRENGTH) open[i].set("level", 4);
   for (int type : {6, 7, 10, 12}) {
     bool listed = false;
     for (size_t i = 0; i < open.length(); ++i)
