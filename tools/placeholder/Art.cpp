@@ -807,8 +807,10 @@ void spinner(cairo_t* cr, Cell c, int f, int n) {
 
 // The nine faces of the settings hub, in its order.
 const char* const kSettingFaces[] = {"卡牌", "符文", "成就", "战报", "更新", "设置", "通缉", "帮助", "邮件"};
-const char* const kCountries[] = {"魏", "蜀", "吴", "群", "神"};
-const char* const kRunes[] = {"风", "林", "火", "山", "全"};
+// The country and rune-type sheets in the frame order the game picks their frames by (country 4, 8, 2, 1;
+// rune type 4, 1, 2, 8), so that a badge shows the country or rune type it stands for.
+const char* const kCountries[] = {"吴", "群", "蜀", "魏"};
+const char* const kRunes[] = {"风", "火", "林", "山"};
 const char* const kNumerals[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十", "十一", "十二",
                                  "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十", "二十一",
                                  "二十二", "二十三", "二十四"};
@@ -1340,6 +1342,14 @@ std::string describe(const Picture& p) {
   std::string d = kindName(look.kind);
   if (!look.caption.empty() && look.kind != Kind::Scene && look.kind != Kind::Background && look.kind != Kind::Arrow)
     d += " \"" + look.caption + "\"";
+  if (look.kind == Kind::Countries || look.kind == Kind::RuneTypes) {
+    d += " \"";
+    for (int i = 0; i < p.frames; ++i) {
+      if (i) d += ' ';
+      d += pick(look.kind == Kind::Countries ? kCountries : kRunes, i);
+    }
+    d += "\"";
+  }
   if (p.use.stateSheet) d += ", three states stacked";
   if (p.use.plateW > 0) d += ", over a " + std::to_string(p.use.plateW) + "x" + std::to_string(p.use.plateH) + " plate";
   return d;
