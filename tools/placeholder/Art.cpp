@@ -206,7 +206,7 @@ void text(cairo_t* cr, const std::string& s, double bx, double by, double bw, do
 enum class Kind {
   Background, Scene, Header, Band, Mask, Panel, Field, Row, Plate, Button, Medallion, Caption, Title, Tile,
   Figure, Frame, Highlight, Card, CardBack, Track, Fill, Cloud, Star, Lock, Plus, Badge, Dot, NewTag, Skull,
-  Hourglass, Triangle, Ring, Divider, Dice, Flag, CardPack, StageNode, Logo, Arrow, Close, Person,
+  Hourglass, Triangle, Ring, Divider, Dice, Flag, CardPack, StageNode, Logo, Arrow, Close, Person, Pill,
   // a jade token cut into nine parts: the token, a part's outline and the part itself
   Token, PartOutline, Part,
   // sheets, one picture per cell
@@ -277,6 +277,8 @@ Look classify(const Picture& p) {
   if (b == "星" || b == "黑星") return {Kind::Star, "", b == "星" ? kGold : kGrey};
   if (has(b, "锁")) return {Kind::Lock, ""};
   if (has(b, "+")) return {Kind::Plus, ""};
+  // The view-details strip laid under or over a card picture: a small tab to tap, not a title.
+  if (has(b, "查看")) return {Kind::Pill, c, kBlue};
   if (has(b, "说明")) return {Kind::Badge, "?", kBlue};
   if (has(b, "提醒")) return {Kind::Badge, "!", kRed};
   if (has(b, "头像选择")) return {Kind::Frame, ""};
@@ -380,6 +382,7 @@ const char* kindName(Kind k) {
     case Kind::Logo: return "logo";
     case Kind::Arrow: return "arrow";
     case Kind::Close: return "close";
+    case Kind::Pill: return "tab";
     case Kind::Person: return "account";
     case Kind::Digits: return "digits";
     case Kind::Countries: return "countries";
@@ -1083,6 +1086,15 @@ void single(cairo_t* cr, Cell c, const Look& look, const Picture& p) {
       medallion(cr, c, look.colour);
       text(cr, look.caption, c.w * 0.16, c.h * 0.3, c.w * 0.68, c.h * 0.4, kWhiteInk);
       break;
+    case Kind::Pill: {
+      const double lw = std::clamp(c.m() / 18, 1.0, 2.0);
+      roundRect(cr, lw / 2, lw / 2, c.w - lw, c.h - lw, (c.h - lw) / 2);
+      fillDown(cr, 0, c.h, dark(look.colour, 0.25), dark(look.colour, 0.6), 0.85);
+      stroke(cr, kGold, lw);
+      cairo_new_path(cr);
+      text(cr, look.caption, c.w * 0.2, c.h * 0.2, c.w * 0.6, c.h * 0.6, kWhiteInk);
+      break;
+    }
     case Kind::Caption: caption(cr, c, look.caption, p.use, kWhiteInk); break;
     case Kind::Title: {
       const bool lost = look.colour.r == kGrey.r;
