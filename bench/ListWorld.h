@@ -1,6 +1,6 @@
 #pragma once
 // The world of the list benchmarks: the bench stage with the stores, and a fling of a touch list now and then
-// with one frame stepped and drawn per iteration.
+// with one frame stepped and drawn per iteration; and a line-by-line slide through a list's rows.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -49,5 +49,21 @@ struct ListWorld : benchsupport::BenchStage {
   orvel::Data data;
   tarvek::Stores stores;
 };
+
+/// A slide of one line every time the last came to rest, down and up again over the whole list; frame()
+/// steps and draws one frame per iteration.
+template <class Frame>
+void scrollFrames(benchmark::State& state, ulvar::URepeatTouchScrollList& list, Frame frame) {
+  int line = 0, step = 1;
+  for (auto _ : state) {
+    if (!list.isMoving()) {
+      if (line + step < 0 || line + step > list.lastLine()) step = -step;
+      line += step;
+      list.moveToIndex(line);
+    }
+    frame();
+  }
+  state.counters["line"] = list.pageIndex();
+}
 
 }  // namespace benchlists

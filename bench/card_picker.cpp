@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BenchStage.h"
+#include "ListWorld.h"
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/cardChoose/CardChooseUI.h"
 #include "layouts/module/handbook/HandbookUI.h"
@@ -82,24 +83,9 @@ void BM_PickerSelectAllRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_PickerSelectAllRedraw)->Unit(benchmark::kMillisecond);
 
-/// A slide of one line every time the last came to rest, down and up again over the whole list.
-template <class Frame>
-void scrollFrames(benchmark::State& state, ulvar::URepeatTouchScrollList& list, Frame frame) {
-  int line = 0, step = 1;
-  for (auto _ : state) {
-    if (!list.isMoving()) {
-      if (line + step < 0 || line + step > list.lastLine()) step = -step;
-      line += step;
-      list.moveToIndex(line);
-    }
-    frame();
-  }
-  state.counters["line"] = list.pageIndex();
-}
-
 void BM_PickerScrollFrame(benchmark::State& state) {
   Picker p;
-  scrollFrames(state, *p.view.list(), [&p] { p.world.frame(); });
+  benchlists::scrollFrames(state, *p.view.list(), [&p] { p.world.frame(); });
 }
 BENCHMARK(BM_PickerScrollFrame)->Unit(benchmark::kMicrosecond);
 
@@ -112,7 +98,7 @@ void BM_HandbookScrollFrame(benchmark::State& state) {
   view.showEntries(model.getCardList({1, 2, 4, 8}));
   w.frame();
   auto& list = *view.page().ui()->list_cards;
-  scrollFrames(state, list, [&w] { w.frame(); });
+  benchlists::scrollFrames(state, list, [&w] { w.frame(); });
   state.counters["entries"] = static_cast<double>(list.simulateArray().size());
   view.page().hide();
 }

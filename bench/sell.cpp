@@ -5,6 +5,7 @@
 #include <string>
 
 #include "BenchStage.h"
+#include "ListWorld.h"
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/sell/SellUI.h"
 #include "module/sell/SellModel.h"
@@ -65,17 +66,7 @@ BENCHMARK(BM_SellTotal500)->Unit(benchmark::kMillisecond);
 
 void BM_SellRowScrollFrame(benchmark::State& state) {
   World w;
-  auto& list = *w.view.window().ui()->list_cards;
-  int line = 0, step = 1;
-  for (auto _ : state) {
-    if (!list.isMoving()) {
-      if (line + step < 0 || line + step > list.lastLine()) step = -step;
-      line += step;
-      list.moveToIndex(line);
-    }
-    w.frame();
-  }
-  state.counters["line"] = list.pageIndex();
+  benchlists::scrollFrames(state, *w.view.window().ui()->list_cards, [&w] { w.frame(); });
 }
 BENCHMARK(BM_SellRowScrollFrame)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "BenchStage.h"
+#include "ListWorld.h"
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/strength/StrengthUI.h"
 #include "module/strength/StrengthModel.h"
@@ -67,17 +68,7 @@ BENCHMARK(BM_StrengthPreview500)->Unit(benchmark::kMillisecond);
 
 void BM_StrengthRowScrollFrame(benchmark::State& state) {
   World w;
-  auto& list = *w.view.window().ui()->list_added_cards;
-  int line = 0, step = 1;
-  for (auto _ : state) {
-    if (!list.isMoving()) {
-      if (line + step < 0 || line + step > list.lastLine()) step = -step;
-      line += step;
-      list.moveToIndex(line);
-    }
-    w.frame();
-  }
-  state.counters["line"] = list.pageIndex();
+  benchlists::scrollFrames(state, *w.view.window().ui()->list_added_cards, [&w] { w.frame(); });
 }
 BENCHMARK(BM_StrengthRowScrollFrame)->Unit(benchmark::kMicrosecond);
 

@@ -8,6 +8,12 @@ function(tarvek_set_warnings target)
   endif()
   set(flags -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough
             -Wno-unused-parameter)
+  # GCC 12's string headers warn -Wrestrict about "x" + std::to_string(n) and the like once inlined (GCC bug
+  # 105329): a false positive about the library's own insert, not about the code that calls it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND flags -Wno-restrict)
+  endif()
   if(TARVEK_WARNINGS_AS_ERRORS)
     list(APPEND flags -Werror)
   endif()

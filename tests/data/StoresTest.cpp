@@ -19,7 +19,6 @@ namespace {
 // A store's observable state as one JSON text: public fields, lookups and queries over the fixtures' keys.
 rt::Value v(const rt::Value& x) { return x; }
 rt::Value v(int32_t x) { return rt::Value(x); }
-rt::Value v(double x) { return rt::Value(x); }
 rt::Value v(bool x) { return rt::Value(x); }
 rt::Value v(const std::string& x) { return rt::Value(x); }
 template <class K>

@@ -206,7 +206,7 @@ void text(cairo_t* cr, const std::string& s, double bx, double by, double bw, do
 enum class Kind {
   Background, Scene, Header, Band, Mask, Panel, Field, Row, Plate, Button, Medallion, Caption, Title, Tile,
   Figure, Frame, Highlight, Card, CardBack, Track, Fill, Cloud, Star, Lock, Plus, Badge, Dot, NewTag, Skull,
-  Hourglass, Triangle, Ring, Divider, Dice, Flag, CardPack, StageNode, Logo, Arrow, Close, Person,
+  Hourglass, Triangle, Ring, Divider, Dice, Flag, CardPack, StageNode, Logo, Arrow, Close, Person, Pill,
   // a jade token cut into nine parts: the token, a part's outline and the part itself
   Token, PartOutline, Part,
   // sheets, one picture per cell
@@ -277,6 +277,8 @@ Look classify(const Picture& p) {
   if (b == "星" || b == "黑星") return {Kind::Star, "", b == "星" ? kGold : kGrey};
   if (has(b, "锁")) return {Kind::Lock, ""};
   if (has(b, "+")) return {Kind::Plus, ""};
+  // The view-details strip laid under or over a card picture: a small tab to tap, not a title.
+  if (has(b, "查看")) return {Kind::Pill, c, kBlue};
   if (has(b, "说明")) return {Kind::Badge, "?", kBlue};
   if (has(b, "提醒")) return {Kind::Badge, "!", kRed};
   if (has(b, "头像选择")) return {Kind::Frame, ""};
@@ -380,6 +382,7 @@ const char* kindName(Kind k) {
     case Kind::Logo: return "logo";
     case Kind::Arrow: return "arrow";
     case Kind::Close: return "close";
+    case Kind::Pill: return "tab";
     case Kind::Person: return "account";
     case Kind::Digits: return "digits";
     case Kind::Countries: return "countries";
@@ -807,8 +810,10 @@ void spinner(cairo_t* cr, Cell c, int f, int n) {
 
 // The nine faces of the settings hub, in its order.
 const char* const kSettingFaces[] = {"卡牌", "符文", "成就", "战报", "更新", "设置", "通缉", "帮助", "邮件"};
-const char* const kCountries[] = {"魏", "蜀", "吴", "群", "神"};
-const char* const kRunes[] = {"风", "林", "火", "山", "全"};
+// The country and rune-type sheets in the frame order the game picks their frames by (country 4, 8, 2, 1;
+// rune type 4, 1, 2, 8), so that a badge shows the country or rune type it stands for.
+const char* const kCountries[] = {"吴", "群", "蜀", "魏"};
+const char* const kRunes[] = {"风", "火", "林", "山"};
 const char* const kNumerals[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十", "十一", "十二",
                                  "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十", "二十一",
                                  "二十二", "二十三", "二十四"};
@@ -1081,6 +1086,15 @@ void single(cairo_t* cr, Cell c, const Look& look, const Picture& p) {
       medallion(cr, c, look.colour);
       text(cr, look.caption, c.w * 0.16, c.h * 0.3, c.w * 0.68, c.h * 0.4, kWhiteInk);
       break;
+    case Kind::Pill: {
+      const double lw = std::clamp(c.m() / 18, 1.0, 2.0);
+      roundRect(cr, lw / 2, lw / 2, c.w - lw, c.h - lw, (c.h - lw) / 2);
+      fillDown(cr, 0, c.h, dark(look.colour, 0.25), dark(look.colour, 0.6), 0.85);
+      stroke(cr, kGold, lw);
+      cairo_new_path(cr);
+      text(cr, look.caption, c.w * 0.2, c.h * 0.2, c.w * 0.6, c.h * 0.6, kWhiteInk);
+      break;
+    }
     case Kind::Caption: caption(cr, c, look.caption, p.use, kWhiteInk); break;
     case Kind::Title: {
       const bool lost = look.colour.r == kGrey.r;
@@ -1340,6 +1354,14 @@ std::string describe(const Picture& p) {
   std::string d = kindName(look.kind);
   if (!look.caption.empty() && look.kind != Kind::Scene && look.kind != Kind::Background && look.kind != Kind::Arrow)
     d += " \"" + look.caption + "\"";
+  if (look.kind == Kind::Countries || look.kind == Kind::RuneTypes) {
+    d += " \"";
+    for (int i = 0; i < p.frames; ++i) {
+      if (i) d += ' ';
+      d += pick(look.kind == Kind::Countries ? kCountries : kRunes, i);
+    }
+    d += "\"";
+  }
   if (p.use.stateSheet) d += ", three states stacked";
   if (p.use.plateW > 0) d += ", over a " + std::to_string(p.use.plateW) + "x" + std::to_string(p.use.plateH) + " plate";
   return d;

@@ -22,7 +22,8 @@ void NewsView::setSelectedIndex(int index) {
   index_ = index;
   if (index == NewsConfig::TAB_SIGN) ui->item_sign->list_signs->setPageIndex(0);
   if (index == NewsConfig::TAB_WELFARE) showWelfareHandler.execute();
-  selectChangeHandler.executeWith({rt::Value(index)});
+  // One value rather than a braced list: over the list GCC 12 warns falsely of an uninitialised read.
+  selectChangeHandler.executeWith(rt::Args(1, rt::Value(index)));
 }
 
 }  // namespace tarvek

@@ -4,7 +4,9 @@
 #include <cairo.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,9 @@
 #include "support/ScreenDriver.h"
 #include "ulvar/KitFixture.h"
 #include "ulvar/MConfig.h"
+#include "util/CardUtils.h"
 #include "util/ModelManager.h"
+#include "util/RuneUtils.h"
 
 namespace {
 
@@ -214,6 +218,44 @@ TEST_F(RendererManagerTest, CardFaceFramesFollowStarsCountryAndRuneType) {
   RendererManager::cardItemRenderHandler(item.get(), vo.get());
   EXPECT_TRUE(item->image_check_info->visible());
   EXPECT_EQ(item->image_check_info->y(), 191);
+}
+
+// The badge sheets the build draws name, frame by frame, the country or rune type they show: the frame the face
+// picks for a type must show that type.
+TEST(CardFaceBadges, TheFramePickedForATypeShowsThatType) {
+  auto framesOf = [](const std::string& pkg, const std::string& name) {
+    std::ifstream in(std::string(build::binaryDir) + "/assets/" + pkg + ".pkg.list");
+    std::vector<std::string> frames;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind(name + "\t", 0) != 0) continue;
+      const size_t open = line.find('"'), close = line.rfind('"');
+      if (open == std::string::npos || close <= open) break;
+      std::istringstream words(line.substr(open + 1, close - open - 1));
+      for (std::string w; words >> w;) frames.push_back(w);
+    }
+    return frames;
+  };
+  // The first character of a country's name ("魏国" → "魏").
+  auto countryMark = [](int type) { return tarvek::CardUtils::getCountryNameByType(type).substr(0, 3); };
+  struct Sheet {
+    const char* pkg;
+    const char* name;
+    bool countries;
+  };
+  for (const Sheet& sheet : {Sheet{"public", "png.public.clip_contryname", true},
+                             Sheet{"cardInfo", "png.cardInfo.clip_国家底", true},
+                             Sheet{"public", "png.public.clip_runesmalltype", false}}) {
+    const auto frames = framesOf(sheet.pkg, sheet.name);
+    ASSERT_EQ(frames.size(), 4u) << sheet.name;
+    for (int type : {1, 2, 4, 8}) {
+      const int frame = sheet.countries ? tarvek::CardUtils::getCountryPicUrlByType(type)
+                                        : tarvek::RuneUtils::getRuneImgByType(type);
+      const std::string mark = sheet.countries ? countryMark(type) : tarvek::RuneUtils::getRuneTypeName(type);
+      ASSERT_GE(frame, 0);
+      ASSERT_LT(frame, 4);
+      EXPECT_EQ(frames[frame], mark) << sheet.name << " type " << type;
+    }
+  }
 }
 
 TEST_F(RendererManagerTest, DigitItemsShowOneCentredDigitTwoDigitsOrNothing) {

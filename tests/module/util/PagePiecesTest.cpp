@@ -90,7 +90,9 @@ TEST_F(PagePieces, AListIsKeptOnlyUnderItsOwnDetailAndDroppedWhenPoppedOrLeftBeh
     EXPECT_EQ(list.isShown(), c.listShown);
     EXPECT_EQ(list.isShown() && list.window() == first.lock(), c.sameWindow);
     EXPECT_EQ(list.isCovered(), c.covered);
-    if (c.freed) EXPECT_TRUE(first.expired()) << "nothing else holds a popped window";
+    if (c.freed) {
+      EXPECT_TRUE(first.expired()) << "nothing else holds a popped window";
+    }
   }
 }
 

@@ -62,16 +62,14 @@ struct ProbeStore : orvel::ISubData {
   }
 };
 
-Bytes frameOf(const std::string& body) {
-  Bytes out;
-  uint32_t n = static_cast<uint32_t>(body.size());
-  for (int s : {24, 16, 8, 0}) out.push_back(static_cast<uint8_t>(n >> s));
-  out.insert(out.end(), body.begin(), body.end());
-  return out;
-}
 Bytes lengthOnly(int32_t n) {
   Bytes out;
   for (int s : {24, 16, 8, 0}) out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(n) >> s));
+  return out;
+}
+Bytes frameOf(const std::string& body) {
+  Bytes out = lengthOnly(static_cast<int32_t>(body.size()));
+  out.insert(out.end(), body.begin(), body.end());
   return out;
 }
 Bytes operator+(Bytes a, const Bytes& b) {

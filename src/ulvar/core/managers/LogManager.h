@@ -27,26 +27,35 @@ public:
 
   template <class... T>
   void info(T&&... values) {
-    print("info", {rt::Value(std::forward<T>(values))...});
+    print("info", valuesOf(std::forward<T>(values)...));
   }
   template <class... T>
   void echo(T&&... values) {
-    print("echo", {rt::Value(std::forward<T>(values))...});
+    print("echo", valuesOf(std::forward<T>(values)...));
   }
   template <class... T>
   void debug(T&&... values) {
-    print("debug", {rt::Value(std::forward<T>(values))...});
+    print("debug", valuesOf(std::forward<T>(values)...));
   }
   template <class... T>
   void error(T&&... values) {
-    print("error", {rt::Value(std::forward<T>(values))...});
+    print("error", valuesOf(std::forward<T>(values)...));
   }
   template <class... T>
   void warn(T&&... values) {
-    print("warn", {rt::Value(std::forward<T>(values))...});
+    print("warn", valuesOf(std::forward<T>(values)...));
   }
 
   void print(const std::string& level, const std::vector<rt::Value>& values);
+  /// The values as a list built in place: over a braced list of Values, GCC 12 warns of an uninitialised read
+  /// as the list's copies are destroyed.
+  template <class... T>
+  static std::vector<rt::Value> valuesOf(T&&... values) {
+    std::vector<rt::Value> out;
+    out.reserve(sizeof...(T));
+    (out.emplace_back(std::forward<T>(values)), ...);
+    return out;
+  }
   /// Shows or hides the panel; showing rebuilds the area from every kept message that passes the filter.
   void toggle();
   void clear();
