@@ -88,7 +88,6 @@ struct Allocator {
   using propagate_on_container_move_assignment = std::true_type;
   using is_always_equal = std::true_type;
   Allocator() noexcept = default;
-  Allocator(const Allocator&) noexcept = default;
   template <class U>
   Allocator(const Allocator<U>&) noexcept {}
   [[nodiscard]] T* allocate(size_t n) {
@@ -107,14 +106,13 @@ struct Allocator {
 
 // The lists of values keep their standard types, so every use of them stays as it is; their storage comes from
 // the pool. (A program may specialise a standard template for its own types.)
-#define TARVEK_POOLED_LISTS_OF(T)                 \
-  template <>                                     \
+#define TARVEK_POOLED_LISTS_OF(T)                           \
+  template <>                                               \
   class std::allocator<T> : public rt::pool::Allocator<T> { \
-  public:                                         \
-    allocator() noexcept = default;               \
-    allocator(const allocator&) noexcept = default; \
-    template <class U>                            \
-    allocator(const allocator<U>&) noexcept {}    \
+  public:                                                   \
+    allocator() noexcept = default;                         \
+    template <class U>                                      \
+    allocator(const allocator<U>&) noexcept {}              \
   };
 TARVEK_POOLED_LISTS_OF(rt::Value)
 TARVEK_POOLED_LISTS_OF(rt::SharedString)
