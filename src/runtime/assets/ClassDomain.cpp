@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "runtime/assets/ManifestCheck.h"
@@ -16,17 +17,21 @@
 
 namespace rt {
 
+// Decoded pictures are kept only while something shows them: the package keeps the file, and a picture that
+// nothing holds any more is decoded again when next asked for. So the art of screens that are gone (sign-in,
+// a closed page) does not stay in memory for the rest of the run.
 struct ClassDomain::Package {
   std::string origin;
   zip::Files files;
-  std::map<std::string, BitmapDataPtr> pictures;  // decoded once, shared by the instances
+  std::map<std::string, std::weak_ptr<BitmapData>, std::less<>> pictures;  // shared by the instances that show it
+  std::set<std::string, std::less<>> unreadable;                           // reported once
 };
 
 struct ClassDomain::Entry {
   ClassInfo info;
   Value spec;
   std::shared_ptr<Package> pkg;
-  std::vector<BitmapDataPtr> cells;  // a sheet animation's frames, cut once
+  std::vector<std::weak_ptr<BitmapData>> cells;  // a sheet animation's frames, cut again once one is gone
 };
 
 namespace {
@@ -125,12 +130,17 @@ std::vector<std::string> ClassDomain::definitionNames() const {
 }
 
 BitmapDataPtr ClassDomain::picture(Package& p, const std::string& file, const std::string& forClass) {
-  auto it = p.pictures.find(file);
-  if (it != p.pictures.end()) return it->second;
+  if (auto it = p.pictures.find(file); it != p.pictures.end())
+    if (auto shown = it->second.lock()) return shown;
+  if (p.unreadable.count(file)) return nullptr;
   auto bytes = p.files.at(file);
   auto bmp = BitmapData::decodeNow(bytes->data(), bytes->size());
-  if (!bmp) trace("package " + p.origin + ": class \"" + forClass + "\": \"" + file + "\" is not a readable picture");
-  p.pictures[file] = bmp;  // a bad picture is reported once
+  if (!bmp) {
+    trace("package " + p.origin + ": class \"" + forClass + "\": \"" + file + "\" is not a readable picture");
+    p.unreadable.insert(file);
+    return nullptr;
+  }
+  p.pictures[file] = bmp;
   return bmp;
 }
 
@@ -143,7 +153,14 @@ BitmapDataPtr ClassDomain::masterOf(std::string_view bitmapClass) {
 
 BitmapDataPtr ClassDomain::newBitmapData(std::string_view name) {
   auto master = masterOf(name);
-  return master ? master->clone() : nullptr;
+  if (!master) return nullptr;
+  // The canvas keeps its picture alive, so the next one asked for shares the same pixels instead of decoding
+  // them again; the pixels are copied only when one of them is drawn into.
+  struct Held {
+    BitmapDataPtr master, canvas;
+  };
+  auto held = std::make_shared<Held>(Held{master, master->clone()});
+  return BitmapDataPtr(held, held->canvas.get());
 }
 
 DisplayObjectPtr ClassDomain::newInstance(std::string_view name) { return make(name, 0); }
@@ -164,7 +181,12 @@ DisplayObjectPtr ClassDomain::make(std::string_view name, int depth) {
       if (std::isnan(ry)) ry = 0;
       std::vector<TimelineClip::Frame> frames;
       if (spec.has("sheet")) {
-        if (e.cells.empty()) {
+        std::vector<BitmapDataPtr> cells;
+        for (auto& kept : e.cells)
+          if (auto cell = kept.lock()) cells.push_back(std::move(cell));
+        if (cells.size() != e.cells.size() || cells.empty()) {
+          cells.clear();
+          e.cells.clear();
           auto sheet = picture(*e.pkg, spec.get("sheet").str(), e.info.name);
           if (!sheet) return nullptr;
           int cols = spec.get("columns").toInt32(), rows = spec.get("rows").toInt32();
@@ -174,9 +196,10 @@ DisplayObjectPtr ClassDomain::make(std::string_view name, int depth) {
             cell->copyPixels(*sheet, {double((i % cols) * fw), double((i / cols) * fh), double(fw), double(fh)},
                              {0, 0});
             e.cells.push_back(cell);
+            cells.push_back(std::move(cell));
           }
         }
-        for (auto& cell : e.cells) {
+        for (auto& cell : cells) {
           auto b = std::make_shared<Bitmap>(cell);
           b->setX(-rx);
           b->setY(-ry);

@@ -1,7 +1,6 @@
 #include "runtime/bytes/Amf3.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -208,80 +207,10 @@ struct Traits {
   size_t lastCount = 0;  // members of the last object of these traits: room for the next
 };
 
-// Decoded objects and arrays are cut from chunks in the order they are read, so a tree lies together in
-// memory and costs one heap allocation per chunk; a chunk goes back to the heap when its last node does
-// (a node kept long keeps at most one chunk's worth). Under the address sanitizer every node is its own
-// allocation, so a use after free still shows.
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVEK_NODE_CHUNKS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVEK_NODE_CHUNKS 0
-#endif
-#endif
-#ifndef TARVEK_NODE_CHUNKS
-#define TARVEK_NODE_CHUNKS 1
-#endif
-constexpr size_t kChunkSize = 8 * 1024;
-struct Chunk {
-  std::atomic<size_t> live{1};  // its nodes, and one while it is the one being cut
-  size_t used = 0;
-};
-constexpr size_t kChunkHead = (sizeof(Chunk) + 15) / 16 * 16;
-
-struct ChunkCutter {
-  Chunk* current = nullptr;
-  ~ChunkCutter() { retire(); }
-  void retire() {
-    if (current && current->live.fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(current);
-    current = nullptr;
-  }
-  void* take(size_t size) {
-    size = (size + 15) / 16 * 16;
-    if (size > kChunkSize - kChunkHead) return nullptr;
-    if (!current || current->used + size > kChunkSize - kChunkHead) {
-      retire();
-      void* mem = std::aligned_alloc(kChunkSize, kChunkSize);
-      if (!mem) throw std::bad_alloc();
-      current = new (mem) Chunk();
-    }
-    void* p = reinterpret_cast<char*>(current) + kChunkHead + current->used;
-    current->used += size;
-    current->live.fetch_add(1, std::memory_order_relaxed);
-    return p;
-  }
-};
-
-ChunkCutter& cutter() {
-  thread_local ChunkCutter c;
-  return c;
-}
-
-template <class T>
-struct NodeAllocator {
-  using value_type = T;
-  NodeAllocator() = default;
-  template <class U>
-  NodeAllocator(const NodeAllocator<U>&) {}
-  T* allocate(size_t n) {
-    if (void* p = n == 1 ? cutter().take(sizeof(T)) : nullptr) return static_cast<T*>(p);
-    return static_cast<T*>(::operator new(n * sizeof(T)));
-  }
-  void deallocate(T* p, size_t n) noexcept {
-    if (n != 1 || sizeof(T) > kChunkSize - kChunkHead) return ::operator delete(p);
-    auto* c = reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t(kChunkSize - 1));
-    if (c->live.fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(c);
-  }
-  template <class U>
-  bool operator==(const NodeAllocator<U>&) const {
-    return true;
-  }
-};
-
+// Decoded objects and arrays come from the values' pool, in the order they are read, with their lists and texts.
 template <class T>
 std::shared_ptr<T> makeNode() {
-  if constexpr (TARVEK_NODE_CHUNKS) return std::allocate_shared<T>(NodeAllocator<T>());
-  else return std::make_shared<T>();
+  return std::allocate_shared<T>(pool::Allocator<T>());
 }
 
 const char* kindName(uint8_t marker) {

@@ -10,8 +10,45 @@
 
 namespace rt {
 
+namespace pool {
+
+thread_local constinit Chunk* cutting = nullptr;
+
+namespace {
+// The chunk a thread was cutting is let go when the thread ends.
+thread_local constinit bool ended = false;
+struct Retire {
+  ~Retire() {
+    ended = true;
+    if (cutting && --cutting->live == 0) release(cutting);
+    cutting = nullptr;
+  }
+};
+}  // namespace
+
+void* cutFromNewChunk(size_t size) {
+  void* mem = std::aligned_alloc(kChunkSize, kChunkSize);
+  if (!mem) throw std::bad_alloc();
+  // Blocks still asked for while the thread ends (destructors at exit) each get a chunk of their own.
+  if (ended) return reinterpret_cast<char*>(new (mem) Chunk{1, kChunkHead + size}) + kChunkHead;
+  thread_local Retire retire;
+  (void)retire;
+  if (cutting && --cutting->live == 0) release(cutting);
+  cutting = new (mem) Chunk{2, kChunkHead + size};  // the block, and the cutting
+  return static_cast<char*>(mem) + kChunkHead;
+}
+
+void release(Chunk* c) noexcept { std::free(c); }
+
+}  // namespace pool
+
 SharedString::SharedString(std::string s) {
-  if (!s.empty()) rep_ = new Rep{1, std::move(s)};
+  if (!s.empty()) rep_ = new (pool::take(sizeof(Rep))) Rep{1, std::move(s)};
+}
+
+void SharedString::release(Rep* rep) noexcept {
+  rep->~Rep();
+  pool::give(rep, sizeof(Rep));
 }
 
 const std::string& SharedString::emptyText() {

@@ -1,11 +1,14 @@
 #pragma once
 // Dynamic values as the wire and the stores carry them: AMF 3 kinds with reference semantics.
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
-#include <optional>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <variant>
@@ -16,6 +19,107 @@ namespace rt {
 class ByteArray;
 class Array;
 class Object;
+class Value;
+class SharedString;
+using Member = std::pair<SharedString, Value>;
+
+namespace pool {
+// The small blocks of values (element and member lists, texts, decoded nodes) are cut in turn from chunks, so
+// a decoded tree lies together in memory and costs one heap allocation per chunk; a chunk goes back to the heap
+// when the last of its blocks does (a block kept long keeps at most one chunk). Values live on one thread, so
+// the counts are plain. Under the address sanitizer every block is its own heap allocation, so a use after
+// free still shows.
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVEK_VALUE_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVEK_VALUE_POOL 0
+#endif
+#endif
+#ifndef TARVEK_VALUE_POOL
+#define TARVEK_VALUE_POOL 1
+#endif
+
+constexpr size_t kChunkSize = 16 * 1024;  // chunks are aligned to their size: a block finds its chunk
+constexpr size_t kLargest = 1024;         // larger blocks come from the heap
+struct Chunk {
+  size_t live;  // its blocks, and one while it is the one being cut
+  size_t used;
+};
+constexpr size_t kChunkHead = (sizeof(Chunk) + 15) / 16 * 16;
+extern thread_local constinit Chunk* cutting;
+void* cutFromNewChunk(size_t size);
+void release(Chunk* c) noexcept;
+
+inline void* take(size_t bytes) {
+  if constexpr (TARVEK_VALUE_POOL) {
+    if (bytes <= kLargest) {
+      const size_t size = bytes ? (bytes + 15) / 16 * 16 : 16;
+      Chunk* c = cutting;
+      if (c && c->used + size <= kChunkSize) [[likely]] {
+        void* p = reinterpret_cast<char*>(c) + c->used;
+        c->used += size;
+        ++c->live;
+        return p;
+      }
+      return cutFromNewChunk(size);
+    }
+  }
+  return ::operator new(bytes);
+}
+
+inline void give(void* p, size_t bytes) noexcept {
+  if constexpr (TARVEK_VALUE_POOL) {
+    if (bytes <= kLargest) {
+      auto* c = reinterpret_cast<Chunk*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t(kChunkSize - 1));
+      if (--c->live == 0) release(c);
+      return;
+    }
+  }
+  ::operator delete(p);
+}
+
+/// The standard allocator's contract over the pool.
+template <class T>
+struct Allocator {
+  using value_type = T;
+  using size_type = size_t;
+  using difference_type = ptrdiff_t;
+  using propagate_on_container_move_assignment = std::true_type;
+  using is_always_equal = std::true_type;
+  Allocator() noexcept = default;
+  template <class U>
+  Allocator(const Allocator<U>&) noexcept {}
+  [[nodiscard]] T* allocate(size_t n) {
+    if (n > size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(take(n * sizeof(T)));
+  }
+  void deallocate(T* p, size_t n) noexcept { give(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const Allocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+}  // namespace pool
+}  // namespace rt
+
+// The lists of values keep their standard types, so every use of them stays as it is; their storage comes from
+// the pool. (A program may specialise a standard template for its own types.)
+#define TARVEK_POOLED_LISTS_OF(T)                           \
+  template <>                                               \
+  class std::allocator<T> : public rt::pool::Allocator<T> { \
+  public:                                                   \
+    allocator() noexcept = default;                         \
+    template <class U>                                      \
+    allocator(const allocator<U>&) noexcept {}              \
+  };
+TARVEK_POOLED_LISTS_OF(rt::Value)
+TARVEK_POOLED_LISTS_OF(rt::SharedString)
+TARVEK_POOLED_LISTS_OF(rt::Member)
+#undef TARVEK_POOLED_LISTS_OF
+
+namespace rt {
 
 /// Base of native objects that travel inside values (display objects, replies, controllers).
 class Native {
@@ -52,7 +156,7 @@ public:
     return *this;
   }
   ~SharedString() {
-    if (rep_ && --rep_->refs == 0) delete rep_;
+    if (rep_ && --rep_->refs == 0) release(rep_);
   }
 
   const std::string& str() const { return rep_ ? rep_->text : emptyText(); }
@@ -78,6 +182,7 @@ private:
     std::string text;
   };
   static const std::string& emptyText();
+  static void release(Rep* rep) noexcept;
   Rep* rep_ = nullptr;  // null for the empty text, which never allocates
 };
 
@@ -191,8 +296,6 @@ private:
 
   std::variant<Undefined, Null, bool, int32_t, double, SharedString, BytesPtr, ArrayPtr, ObjectPtr, NativePtr> v_;
 };
-
-using Member = std::pair<SharedString, Value>;
 
 /// Ordered named members with lookup; used by objects and by the named part of arrays.
 class Members {

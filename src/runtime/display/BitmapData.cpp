@@ -44,28 +44,69 @@ void pixelRect(cairo_t* cr, const Rect& r) {
 
 }  // namespace
 
+// The pixels and their bordered copy, shared by a canvas and its clones.
+struct BitmapData::Pixels {
+  explicit Pixels(cairo_surface_t* s) : surface(s) {}
+  ~Pixels() {
+    dropBordered();
+    cairo_surface_destroy(surface);
+  }
+  Pixels(const Pixels&) = delete;
+  Pixels& operator=(const Pixels&) = delete;
+  void dropBordered() {
+    if (bordered) cairo_surface_destroy(bordered);
+    bordered = nullptr;
+  }
+
+  cairo_surface_t* surface;
+  cairo_surface_t* bordered = nullptr;
+};
+
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
     : width_(std::max(1, width)), height_(std::max(1, height)), transparent_(transparent) {
-  surface_ = cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width_, height_);
+  pixels_ = std::make_shared<Pixels>(
+      cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width_, height_));
+  surface_ = pixels_->surface;
   if (fillColor != 0 || !transparent) fillRect(rect(), fillColor);
   changed();
 }
 
-BitmapData::BitmapData(cairo_surface_t* adopted) : surface_(adopted) {
+BitmapData::BitmapData(cairo_surface_t* adopted) : pixels_(std::make_shared<Pixels>(adopted)), surface_(adopted) {
   width_ = cairo_image_surface_get_width(adopted);
   height_ = cairo_image_surface_get_height(adopted);
   transparent_ = cairo_image_surface_get_format(adopted) == CAIRO_FORMAT_ARGB32;
   changed();
 }
 
-BitmapData::~BitmapData() {
-  dropBordered();
-  if (surface_) cairo_surface_destroy(surface_);
+BitmapData::BitmapData(SharedTag, std::shared_ptr<Pixels> pixels, bool transparent)
+    : pixels_(std::move(pixels)), surface_(pixels_->surface), transparent_(transparent) {
+  width_ = cairo_image_surface_get_width(surface_);
+  height_ = cairo_image_surface_get_height(surface_);
+  changed();
+}
+
+BitmapData::~BitmapData() = default;
+
+void BitmapData::own() {
+  if (!pixels_ || pixels_.use_count() == 1) return;
+  cairo_surface_t* copy = cairo_image_surface_create(cairo_image_surface_get_format(surface_), width_, height_);
+  cairo_t* cr = cairo_create(copy);
+  cairo_set_source_surface(cr, surface_, 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  pixels_ = std::make_shared<Pixels>(copy);
+  surface_ = copy;
+}
+
+cairo_surface_t* BitmapData::surfaceForDrawing() {
+  own();
+  return surface_;
 }
 
 void BitmapData::markChanged() {
   if (surface_) cairo_surface_mark_dirty(surface_);
-  dropBordered();
+  if (pixels_) pixels_->dropBordered();
   changed();
 }
 
@@ -74,23 +115,19 @@ void BitmapData::changed() {
   DisplayObject::sharedContentChanged();
 }
 
-void BitmapData::dropBordered() const {
-  if (bordered_) cairo_surface_destroy(bordered_);
-  bordered_ = nullptr;
-}
-
 cairo_surface_t* BitmapData::borderedSurface() const {
   if (!surface_) return nullptr;
-  if (bordered_) return bordered_;
-  bordered_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_ + 2, height_ + 2);
-  cairo_t* cr = cairo_create(bordered_);
+  cairo_surface_t*& bordered = pixels_->bordered;
+  if (bordered) return bordered;
+  bordered = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_ + 2, height_ + 2);
+  cairo_t* cr = cairo_create(bordered);
   cairo_set_source_surface(cr, surface_, 1, 1);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_rectangle(cr, 1, 1, width_, height_);
   cairo_fill(cr);
   cairo_destroy(cr);
-  cairo_surface_flush(bordered_);
-  return bordered_;
+  cairo_surface_flush(bordered);
+  return bordered;
 }
 
 uint64_t BitmapData::changeCount() { return gChanges; }
@@ -106,6 +143,7 @@ uint32_t BitmapData::getPixel32(int x, int y) const {
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
   if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  own();
   cairo_surface_flush(surface_);
   unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
   reinterpret_cast<uint32_t*>(row)[x] = transparent_ ? premultiply(argb) : (argb | 0xFF000000u);
@@ -114,6 +152,7 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb) {
 
 void BitmapData::fillRect(const Rect& r, uint32_t argb) {
   if (!surface_) return;
+  own();
   cairo_t* cr = cairo_create(surface_);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   setSource(cr, argb, transparent_);
@@ -125,6 +164,7 @@ void BitmapData::fillRect(const Rect& r, uint32_t argb) {
 
 void BitmapData::copyPixels(const BitmapData& src, const Rect& srcRect, Point dest, bool mergeAlpha) {
   if (!surface_ || !src.surface_) return;
+  own();  // first: src may be this canvas, or share its pixels
   cairo_surface_t* from = src.surface_;
   bool self = from == surface_;
   if (self) {
@@ -174,7 +214,8 @@ cairo_t* drawContext(cairo_surface_t* s, const Matrix* m, const Rect* clip) {
 }  // namespace
 
 void BitmapData::draw(const BitmapData& src, const Matrix* m, const Rect* clip, bool smoothing, BlendMode blend) {
-  if (!surface_ || !src.surface_ || src.surface_ == surface_) return;
+  if (!surface_ || !src.surface_ || &src == this) return;
+  own();
   cairo_t* cr = drawContext(surface_, m, clip);
   cairo_set_operator(cr, opOf(blend));
   cairo_pattern_t* p = cairo_pattern_create_for_surface(src.surface_);
@@ -190,6 +231,7 @@ void BitmapData::draw(const BitmapData& src, const Matrix* m, const Rect* clip, 
 
 void BitmapData::draw(DisplayObject& src, const Matrix* m, const Rect* clip, bool smoothing, BlendMode blend) {
   if (!surface_) return;
+  own();
   cairo_t* cr = drawContext(surface_, m, clip);
   bool group = blend != BlendMode::Normal;
   if (group) cairo_push_group(cr);
@@ -206,6 +248,7 @@ void BitmapData::draw(DisplayObject& src, const Matrix* m, const Rect* clip, boo
 
 void BitmapData::applyFilter(const BitmapData& src, const Rect& srcRect, Point dest, const Filter& filter) {
   if (!surface_ || !src.surface_) return;
+  own();
   int w = int(std::trunc(srcRect.width)), h = int(std::trunc(srcRect.height));
   if (w <= 0 || h <= 0) return;
   cairo_surface_t* tmp = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -229,15 +272,12 @@ void BitmapData::applyFilter(const BitmapData& src, const Rect& srcRect, Point d
 
 BitmapDataPtr BitmapData::clone() const {
   if (!surface_) return std::make_shared<BitmapData>(1, 1, transparent_, 0);
-  auto out = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
-  out->copyPixels(*this, rect(), {0, 0});
-  return out;
+  return std::make_shared<BitmapData>(SharedTag{}, pixels_, transparent_);
 }
 
 void BitmapData::dispose() {
   if (!surface_) return;
-  dropBordered();
-  cairo_surface_destroy(surface_);
+  pixels_.reset();
   surface_ = nullptr;
   width_ = height_ = 0;
   changed();

@@ -19,6 +19,7 @@ using BitmapDataPtr = std::shared_ptr<BitmapData>;
 
 /// Colours in and out are unpremultiplied 0xAARRGGBB. An opaque canvas reads alpha 0xFF everywhere.
 /// Once disposed it has no pixels and no size: reads give 0, writes and draws do nothing.
+/// A clone shares its original's pixels until either of them is written to: the writer copies them first.
 class BitmapData : public Native {
 public:
   /// Sizes below 1 become 1.
@@ -55,12 +56,15 @@ public:
             BlendMode blend = BlendMode::Normal);
   /// Filters the rectangle of src and writes the result at dest.
   void applyFilter(const BitmapData& src, const Rect& srcRect, Point dest, const Filter& filter);
+  /// A new canvas with these pixels; they are copied only once one of the two changes.
   BitmapDataPtr clone() const;
-  /// Frees the pixels at once.
+  /// Lets go of the pixels at once (clones that share them keep them).
   void dispose();
 
-  /// The pixels; null once disposed. Call markChanged() after drawing into it directly.
+  /// The pixels, for reading: a clone may share them. Null once disposed.
   cairo_surface_t* surface() const { return surface_; }
+  /// The pixels for drawing into directly, this canvas's own; call markChanged() after. Null once disposed.
+  cairo_surface_t* surfaceForDrawing();
   /// The pixels inside a one-pixel transparent border (ARGB), made on first use and kept until a change:
   /// a rotated bitmap painted from it gets soft edges in one composite. Null once disposed.
   cairo_surface_t* borderedSurface() const;
@@ -76,11 +80,20 @@ public:
   static BitmapDataPtr decodeNow(const uint8_t* data, size_t size);
 
 private:
-  void dropBordered() const;
+  struct Pixels;
+  struct SharedTag {};
 
-  cairo_surface_t* surface_ = nullptr;
-  mutable cairo_surface_t* bordered_ = nullptr;
+public:
+  /// A clone's canvas (only clone() can name the tag).
+  BitmapData(SharedTag, std::shared_ptr<Pixels> pixels, bool transparent);
+
+private:
+  /// Makes the pixels this canvas's own before a write: shared ones are copied.
+  void own();
   void changed();
+
+  std::shared_ptr<Pixels> pixels_;
+  cairo_surface_t* surface_ = nullptr;  // pixels_'s surface, at hand
 
   int width_ = 0, height_ = 0;
   bool transparent_ = true;

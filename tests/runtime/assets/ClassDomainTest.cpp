@@ -152,6 +152,52 @@ TEST(ClassDomain, InstancesOfEveryKind) {
   EXPECT_EQ(domain.bytesOf("png.public.ok"), nullptr);
 }
 
+// Canvases of one class share one decoded picture while any of them is alive, a write copies only the writer's
+// pixels, and a picture that nothing shows any more is let go (and decoded again when asked for).
+TEST(ClassDomain, PicturesAreSharedWhileShownAndLetGoOnceNothingShowsThem) {
+  Loop loop;
+  ClassDomain domain;
+  ASSERT_TRUE(domain.loadNow(buildPackage("shared"), "shared.pkg"));
+  auto partOf = [](const DisplayObjectPtr& clip) {
+    auto bmp = std::dynamic_pointer_cast<Bitmap>(std::dynamic_pointer_cast<TimelineClip>(clip)->getChildAt(0));
+    return bmp ? bmp->bitmapData() : nullptr;
+  };
+
+  auto a = domain.newBitmapData("IMG_logo");
+  auto b = domain.newBitmapData("IMG_logo");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->surface(), b->surface());
+  const uint32_t green = a->getPixel32(0, 0);
+  b->setPixel32(0, 0, 0xFFFFFFFF);
+  EXPECT_EQ(a->getPixel32(0, 0), green);
+  EXPECT_EQ(domain.newBitmapData("IMG_logo")->getPixel32(0, 0), green);
+
+  // The second frame of frame_walk shows the class's picture itself.
+  auto walk = std::dynamic_pointer_cast<TimelineClip>(domain.newInstance("frame_walk"));
+  walk->gotoAndStop(2);
+  std::weak_ptr<BitmapData> picture = partOf(walk);
+  ASSERT_FALSE(picture.expired());
+  EXPECT_EQ(picture.lock()->surface(), a->surface());
+  walk.reset();
+  EXPECT_FALSE(picture.expired());  // the canvases keep it
+  a.reset();
+  b.reset();
+  EXPECT_TRUE(picture.expired());
+  EXPECT_EQ(domain.newBitmapData("IMG_logo")->getPixel32(0, 0), green);
+
+  // A sheet's cells are shared by the clips that show them and cut again once they are gone.
+  auto star = domain.newInstance("frame_star");
+  auto again = domain.newInstance("frame_star");
+  std::weak_ptr<BitmapData> cell = partOf(star);
+  EXPECT_EQ(partOf(again), cell.lock());
+  star.reset();
+  again.reset();
+  EXPECT_TRUE(cell.expired());
+  star = domain.newInstance("frame_star");
+  EXPECT_EQ(star->getBounds(star.get()), (Rect{-5, -5, 8, 8}));
+  EXPECT_EQ(partOf(star)->getPixel32(0, 0), 0xFFFFFF00u);
+}
+
 TEST(ClassDomain, CorruptArchivesAndManifestsAreClearErrorsAndDefineNothing) {
   auto good = buildPackage("corrupt");
   auto zipOf = [](std::map<std::string, std::vector<uint8_t>> files) {
@@ -240,6 +286,9 @@ TEST(ClassDomain, FirstDefinitionStaysAndABadPictureIsReportedAtUse) {
   EXPECT_EQ(clip->numChildren(), 0);
   ASSERT_EQ(traces.lines.size(), 1u);
   EXPECT_NE(traces.lines[0].find("not a readable picture"), std::string::npos);
+  clip.reset();
+  ASSERT_TRUE(domain.newInstance("frame_bad"));
+  EXPECT_EQ(traces.lines.size(), 1u);  // once, however often it is asked for
 }
 
 TEST(ClassDomain, MissingFileAndBadPictureStopThePacker) {

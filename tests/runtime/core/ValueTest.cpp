@@ -2,6 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "runtime/core/Value.h"
 
@@ -134,4 +139,56 @@ TEST(Value, ATreeFarDeeperThanTheStackIsFreedInALoop) {
     root = Value();  // must not overflow the stack
     EXPECT_TRUE(shared.isObject() || shared.isArray()) << inObject;  // a level still held elsewhere lives on
   }
+}
+
+// Lists and texts of every size, short-lived and long-kept side by side across many chunks, freed in any order
+// and after growth, copies and moves, keep what they hold; so do values a finished thread made.
+TEST(Value, ListsAndTextsKeepTheirContentWhateverOrderTheyAreFreedIn) {
+  auto listOf = [](int n) {
+    std::vector<Value> items;
+    for (int i = 0; i < n; ++i)
+      items.push_back(i % 3 ? Value(i) : Value(std::string(size_t(i % 40), char('a' + i % 26))));
+    return Value::array(std::move(items));
+  };
+  auto holds = [](const Value& list, int n) {
+    if (list.length() != size_t(n)) return false;
+    for (int i = 0; i < n; ++i) {
+      Value want = i % 3 ? Value(i) : Value(std::string(size_t(i % 40), char('a' + i % 26)));
+      if (list[i].toString() != want.toString()) return false;
+    }
+    return true;
+  };
+  std::vector<std::pair<Value, int>> kept;
+  std::mt19937 next(7);
+  for (int round = 0; round < 4000; ++round) {
+    const int n = int(next() % 70);  // past the largest pooled block, into the heap
+    Value list = listOf(n);
+    Value record = Value::object({{"id", round}, {"list", list}, {"name", "record " + std::to_string(round)}});
+    if (next() % 4 == 0) kept.emplace_back(record, n);
+    if (!kept.empty() && next() % 8 == 0) {
+      std::swap(kept[next() % kept.size()], kept.back());
+      kept.pop_back();
+    }
+  }
+  ASSERT_FALSE(kept.empty());
+  for (auto& [record, n] : kept) {
+    ASSERT_TRUE(holds(record["list"], n)) << record["id"].toInt32();
+    Value grown = record["list"];
+    for (int i = n; i < n + 50; ++i) grown.push(i % 3 ? Value(i) : Value(std::string(size_t(i % 40), char('a' + i % 26))));
+    ASSERT_TRUE(holds(grown, n + 50));
+    std::vector<Value> copy = grown.asArray()->dense;
+    std::vector<Value> moved = std::move(grown.asArray()->dense);
+    EXPECT_EQ(copy.size(), moved.size());
+    EXPECT_EQ(record["name"].str(), "record " + std::to_string(record["id"].toInt32()));
+  }
+
+  Value fromThread;
+  std::thread([&fromThread, &listOf] {
+    Value many = Value::array();
+    for (int i = 0; i < 3000; ++i) many.push(listOf(i % 50));
+    fromThread = many;
+  }).join();
+  ASSERT_EQ(fromThread.length(), 3000u);
+  for (int i = 0; i < 3000; i += 97) EXPECT_TRUE(holds(fromThread[i], i % 50));
+  fromThread = Value();
 }

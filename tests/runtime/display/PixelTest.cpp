@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+
 #include "runtime/core/Loop.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/ColorMatrixFilter.h"
@@ -61,6 +64,76 @@ TEST(BitmapData, PixelsRoundTripAndFillCopyAndDispose) {
   EXPECT_EQ(dst->getPixel32(5, 6), 0u);
   EXPECT_EQ(shown->width(), 0);
   dst->fillRect({0, 0, 4, 4}, 0xFFFFFFFF);  // ignored
+}
+
+// A clone shares its original's pixels until one of the two is written to, whichever way: the writer gets a copy
+// and the other keeps what it showed.
+TEST(BitmapData, CloneSharesPixelsUntilEitherIsWritten) {
+  const BitmapDataPtr blue = BitmapData::create(4, 2, true, 0xFF0000FF);
+  struct Case {
+    const char* name;
+    std::function<void(BitmapData&)> write;
+  };
+  const Case cases[] = {
+      {"setPixel32", [](BitmapData& b) { b.setPixel32(0, 0, 0xFFFFFFFF); }},
+      {"fillRect", [](BitmapData& b) { b.fillRect({0, 0, 1, 1}, 0xFFFFFFFF); }},
+      {"copyPixels from itself", [](BitmapData& b) { b.copyPixels(b, {1, 0, 1, 1}, {0, 0}); }},
+      {"copyPixels", [&](BitmapData& b) { b.copyPixels(*blue, {0, 0, 1, 1}, {0, 0}); }},
+      {"draw a canvas", [&](BitmapData& b) { b.draw(*blue); }},
+      {"draw a display object",
+       [](BitmapData& b) {
+         Sprite s;
+         s.graphics().beginFill(0xFFFFFF);
+         s.graphics().drawRect(0, 0, 1, 1);
+         b.draw(s);
+       }},
+      {"applyFilter",
+       [](BitmapData& b) {
+         std::array<double, 20> redOut{};
+         redOut[4] = 255;
+         redOut[18] = 1;
+         b.applyFilter(b, b.rect(), {0, 0}, ColorMatrixFilter(redOut));
+       }},
+      {"draw into the surface",
+       [](BitmapData& b) {
+         cairo_t* cr = cairo_create(b.surfaceForDrawing());
+         cairo_set_source_rgb(cr, 1, 1, 1);
+         cairo_rectangle(cr, 0, 0, 1, 1);
+         cairo_fill(cr);
+         cairo_destroy(cr);
+         b.markChanged();
+       }},
+  };
+  for (const Case& c : cases) {
+    for (bool writeTheClone : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (writeTheClone ? " on the clone" : " on the original"));
+      auto original = ramp();
+      auto clone = original->clone();
+      EXPECT_NE(clone, original);
+      EXPECT_EQ(clone->surface(), original->surface());  // one set of pixels
+      const uint32_t before = original->getPixel32(0, 0);
+      const uint64_t otherStamp = (writeTheClone ? original : clone)->stamp();
+      BitmapData& written = writeTheClone ? *clone : *original;
+      BitmapData& other = writeTheClone ? *original : *clone;
+      c.write(written);
+      EXPECT_NE(clone->surface(), original->surface());
+      EXPECT_NE(written.getPixel32(0, 0), before);
+      EXPECT_EQ(other.getPixel32(0, 0), before);
+      EXPECT_EQ(other.getPixel32(3, 1), ramp()->getPixel32(3, 1));
+      EXPECT_EQ(other.stamp(), otherStamp);
+    }
+  }
+  // Disposing the original leaves the clone its pixels; the clone's bordered copy is its own once it changes.
+  auto original = ramp();
+  auto clone = original->clone();
+  EXPECT_EQ(clone->borderedSurface(), original->borderedSurface());
+  original->dispose();
+  EXPECT_EQ(clone->getPixel32(3, 1), ramp()->getPixel32(3, 1));
+  auto second = clone->clone();
+  cairo_surface_t* shared = second->borderedSurface();
+  clone->setPixel32(0, 0, 0xFFFFFFFF);
+  EXPECT_NE(clone->borderedSurface(), shared);
+  EXPECT_EQ(second->borderedSurface(), shared);
 }
 
 TEST(BitmapData, DrawThroughMatrixScalesMirrorsAndClips) {
