@@ -130,7 +130,7 @@ TEST_F(TerritoryScreen, TheJoinWindowNamesTheCorpsItHas) {
     EXPECT_TRUE(join->item_1->visible());
     EXPECT_EQ(join->item_1->label_name->text(), "曹魏");
     EXPECT_EQ(join->item_2->visible(), c.second);
-    if (c.second) EXPECT_EQ(join->item_2->label_name->text(), "东吴");
+    if (c.second) { EXPECT_EQ(join->item_2->label_name->text(), "东吴"); }
     EXPECT_EQ(join->label_content->text(), c.content);
     EXPECT_EQ(join->btn_join->disabled(), !c.enabled);
     EXPECT_EQ(join->btn_watch->disabled(), !c.enabled);
@@ -181,7 +181,7 @@ TEST_F(TerritoryScreen, TheHitTestReadsThePicturesPixelsInSlotOrder) {
     EXPECT_FALSE(map().handled());
     const rt::Point p = onMap(c.press.x, c.press.y), r = onMap(c.release.x, c.release.y);
     driver.press(p.x, p.y);
-    if (c.tapped == 1) EXPECT_FALSE(ArmyBattleChooseView::picture(page(), 1)->filters().empty()) << "the press glow";
+    if (c.tapped == 1) { EXPECT_FALSE(ArmyBattleChooseView::picture(page(), 1)->filters().empty()) << "the press glow"; }
     driver.release(r.x, r.y);
     driver.frame();
     EXPECT_EQ(map().handled() ? map().handled()->configId : 0, c.tapped);

@@ -205,7 +205,7 @@ TEST(GuideScriptsCheck, TheStartedListsTextsHaveTheirLengthsAndDialoguesTheirInd
     ASSERT_GE(steps.size(), t.step);
     const std::string text = steps[t.step - 1][t.key].toString();
     EXPECT_EQ(rt::utf16::length(text), t.length);
-    if (std::string(t.key) == "content") EXPECT_EQ(text.rfind("    ", 0), 0u) << "four blanks as an indent";
+    if (std::string(t.key) == "content") { EXPECT_EQ(text.rfind("    ", 0), 0u) << "four blanks as an indent"; }
   }
 }
 

@@ -89,7 +89,7 @@ TEST_F(Campaign, ChapterRowsCountStarsEarningsAndTheAllStarCondition) {
     EXPECT_EQ(vo->allPassHasGet, c.allPassHasGet);
     EXPECT_EQ(vo->allPassStarLevel, c.starLevel);
     EXPECT_EQ(vo->allPassCardVo != nullptr, c.hasCard);
-    if (vo->allPassCardVo) EXPECT_EQ(vo->allPassCardVo->configId, 6);
+    if (vo->allPassCardVo) { EXPECT_EQ(vo->allPassCardVo->configId, 6); }
   }
   auto vo = model.getChapterVo(1);
   ASSERT_NE(vo, nullptr);

@@ -247,11 +247,11 @@ TEST_F(MapStageTaps, TheOpenCheckGlowsTheNewStageWhicheverHalfOfTheReturnComesFi
   for (const bool storyFirst : {true, false}) {
     SCOPED_TRACE(storyFirst ? "story's end first" : "refresh first");
     // A stage opened for its detail (the map's part ends there), then its battle won.
-    const int32_t stage = storyFirst ? 2 : 3;
-    ASSERT_TRUE(driver.tap(*stageRow(stage)));
+    const int32_t shown = storyFirst ? 2 : 3;
+    ASSERT_TRUE(driver.tap(*stageRow(shown)));
     driver.frame(2);
     EXPECT_EQ(map().stageGlow(), nullptr) << "the tap takes the old glow";
-    fake->winCampaignStage(kAccount, 0, static_cast<size_t>(stage - 1));
+    fake->winCampaignStage(kAccount, 0, static_cast<size_t>(shown - 1));
     if (storyFirst) {
       map().checkOpen();
       EXPECT_TRUE(map().checkPending());
@@ -262,7 +262,7 @@ TEST_F(MapStageTaps, TheOpenCheckGlowsTheNewStageWhicheverHalfOfTheReturnComesFi
       EXPECT_EQ(map().stageGlow(), nullptr) << "no story ended yet";
       map().checkOpen();
     }
-    auto* opened = stageRow(stage + 1);
+    auto* opened = stageRow(shown + 1);
     ASSERT_NE(opened, nullptr);
     ASSERT_NE(map().stageGlow(), nullptr);
     EXPECT_EQ(map().stageGlow()->parent(), opened);

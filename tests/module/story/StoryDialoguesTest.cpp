@@ -199,10 +199,10 @@ TEST_F(Story, LinesNameTheHeroAtItsMarkerAndFallBackToTheHeroHead) {
   driver.frame(3);
   auto* ui = story().view().window().ui();
   ASSERT_NE(ui, nullptr);
-  std::vector<tarvek::StoryItemVoPtr> lines;
+  std::vector<tarvek::StoryItemVoPtr> shown;
   for (size_t i = 0; i < ui->list_contents->array().length(); ++i)
-    lines.push_back(ui->list_contents->array()[i].as<tarvek::StoryItemVo>());
-  ASSERT_EQ(lines.size(), 3u) << "the null line skipped";
+    shown.push_back(ui->list_contents->array()[i].as<tarvek::StoryItemVo>());
+  ASSERT_EQ(shown.size(), 3u) << "the null line skipped";
   struct Want {
     int position;
     const char* name;
@@ -212,12 +212,12 @@ TEST_F(Story, LinesNameTheHeroAtItsMarkerAndFallBackToTheHeroHead) {
   const Want want[] = {{1, "赵云", "s_101", "赵云与#主人公#"},  // the hero's own head; the first marker of a text
                        {3, "路人", "s_101", "无名"},            // a model without a row: the hero's head
                        {2, "曹操", "s_101", "孟德"}};
-  for (size_t i = 0; i < lines.size(); ++i) {
+  for (size_t i = 0; i < shown.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(lines[i]->position, want[i].position);
-    EXPECT_EQ(lines[i]->name, want[i].name);
-    EXPECT_EQ(lines[i]->asset, want[i].asset);
-    EXPECT_EQ(lines[i]->content, want[i].content);
+    EXPECT_EQ(shown[i]->position, want[i].position);
+    EXPECT_EQ(shown[i]->name, want[i].name);
+    EXPECT_EQ(shown[i]->asset, want[i].asset);
+    EXPECT_EQ(shown[i]->content, want[i].content);
   }
   // Position 3 is a blank row: neither side shows.
   driver.tap("box_all");
