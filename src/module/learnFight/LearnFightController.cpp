@@ -471,10 +471,15 @@ void LearnFightController::playOver(ulvar::FrameClip* clip, ulvar::Component* it
   keep->setVisible(true);
   // The busy overlay of the refresh before may have let input through again since the caller held it off.
   controllerContainer->mainController->setMouseEnable(false);
-  keep->playFromTo(rt::Value(0), rt::Value(), view_.page().own(rt::Handler([keep, home, done] {
-    keep->stop();
-    keep->setVisible(false);
-    if (auto h = home.lock()) h->addChild(keep);
+  // The clip keeps its end handler: holding itself there would keep it, and the page it lies in, alive for good
+  // when the page goes before the end.
+  std::weak_ptr<ulvar::FrameClip> weakClip = keep;
+  keep->playFromTo(rt::Value(0), rt::Value(), view_.page().own(rt::Handler([weakClip, home, done] {
+    if (auto clip = weakClip.lock()) {
+      clip->stop();
+      clip->setVisible(false);
+      if (auto h = home.lock()) h->addChild(clip);
+    }
     if (done) done();
   })));
 }
