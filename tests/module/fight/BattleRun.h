@@ -24,7 +24,8 @@ public:
 
   /// True once the result window is up; a failure is added when no battle screen or no result comes.
   bool toResult(bool autoPlay) {
-    if (!waitFor_([&] { return fight_.battleUI && !loader_.isShowing(); })) {
+    // Automatic play is a button of the interactive battle only.
+    if (!waitFor_([&] { return fight_.battleUI && (!autoPlay || fight_.directFight) && !loader_.isShowing(); })) {
       ADD_FAILURE() << "no battle screen";
       return false;
     }

@@ -11,6 +11,7 @@
 
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/alert/AlertUI.h"
+#include "module/fight/BattleRun.h"
 #include "module/alert/AlertView.h"
 #include "layouts/module/alert/ChargeAlertUI.h"
 #include "layouts/module/magicTower/MagicTowerItemRendererUI.h"
@@ -146,26 +147,10 @@ protected:
   }
   /// Plays the open battle out on automatic play and taps away its result and reward windows.
   bool playBattleOut(const std::function<bool()>& back) {
-    auto& fight = *controllers().fightController;
-    if (!waitFor([&] { return fight.battleUI && fight.directFight && !loader().isShowing(); })) {
-      ADD_FAILURE() << "no battle screen";
-      return false;
-    }
-    driver.frame(3);
-    driver.tap(*fight.battleUI->btn_auto_fight);
-    for (int i = 0; i < 100 && !(fight.view().result.ui() && fight.view().result.ui()->stage()); ++i) {
-      driver.advance(500);
-      driver.frame();
-      if (fight.battleUI && fight.battleUI->btn_skip->visible() && !fight.battleUI->btn_skip->disabled())
-        driver.tap(*fight.battleUI->btn_skip);
-    }
-    if (!waitFor([&] { return fight.view().result.ui() && fight.view().result.ui()->stage(); })) {
-      ADD_FAILURE() << "no result window";
-      return false;
-    }
-    driver.frame(2);
-    rt::MouseEvent click(rt::MouseEvent::CLICK);
-    fight.view().result.ui()->dispatchEvent(click);
+    maintest::BattleRun run(*controllers().fightController, loader(), driver,
+                            [this](const std::function<bool()>& f) { return waitFor(f); });
+    if (!run.toResult(true)) return false;
+    run.closeResult();
     for (int i = 0; i < 40 && !(back() && settled()); ++i) {
       driver.frame(3);
       driver.advance(200);

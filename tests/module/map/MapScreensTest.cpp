@@ -13,6 +13,7 @@
 #include "layouts/module/map/MapStagesUI.h"
 #include "layouts/module/map/MapUI.h"
 #include "layouts/module/menu/MenuUI.h"
+#include "module/fight/BattleRun.h"
 #include "module/cardInfo/CardInfoController.h"
 #include "module/fight/FightController.h"
 #include "module/fight/player/BattleUI.h"
@@ -121,28 +122,10 @@ protected:
   }
   /// Plays the open battle out on automatic play and taps away its result and reward windows.
   bool playBattleOut() {
-    auto& fight = *controllers().fightController;
-    if (!waitFor([&] { return fight.battleUI && fight.directFight && !loader().isShowing(); })) {
-      ADD_FAILURE() << "no battle screen";
-      return false;
-    }
-    driver.frame(3);
-    driver.tap(*fight.battleUI->btn_auto_fight);
-    // The recorded battle is long: skipped to its end once the server has played it out.
-    for (int i = 0; i < 100 && !(fight.view().result.ui() && fight.view().result.ui()->stage()); ++i) {
-      driver.advance(500);
-      driver.frame();
-      if (fight.battleUI && fight.battleUI->btn_skip->visible() && !fight.battleUI->btn_skip->disabled())
-        driver.tap(*fight.battleUI->btn_skip);
-    }
-    if (!waitFor([&] { return fight.view().result.ui() && fight.view().result.ui()->stage(); })) {
-      driver.screenshot("map_debug_battle");
-      ADD_FAILURE() << "no result window";
-      return false;
-    }
-    driver.frame(2);
-    rt::MouseEvent click(rt::MouseEvent::CLICK);
-    fight.view().result.ui()->dispatchEvent(click);
+    maintest::BattleRun run(*controllers().fightController, loader(), driver,
+                            [this](const std::function<bool()>& f) { return waitFor(f); });
+    if (!run.toResult(true)) return false;
+    run.closeResult();
     for (int i = 0; i < 40 && !onTop(stages()); ++i) {
       driver.frame(3);
       driver.advance(200);
