@@ -268,6 +268,8 @@ Look classify(const Picture& p) {
   if (p.use.plateW > 0) return {hasAny(b, {"胜利", "失败"}) ? Kind::Title : Kind::Caption, c, kGold};
   // Things a name plainly shows.
   if (b == "黑") return {Kind::Mask, ""};
+  // A corner piece named only by where it sits frames what lies there; it has no words of its own.
+  if (hasAny(b, {"左上", "左下", "右上", "右下"}) && b.size() == std::string_view("右上").size()) return {Kind::Panel, ""};
   if (has(b, "玉符")) return {Kind::Token, ""};
   if (startsWith(b, "碎片") && asciiDigits(b.substr(std::string_view("碎片").size()))) {
     const int n = std::stoi(b.substr(std::string_view("碎片").size()));
