@@ -206,7 +206,13 @@ void UnlockController::showAlert() {
     rt::Handler open = openerOf(item.type);
     if (!open || !alert) continue;
     announcing_ = true;
-    alert->showNewActiveAlert(item.type, open, {}, next);
+    // Trying the feature leaves the map for its screen; a tutorial list waiting for the announcements would
+    // shade that screen with a hole over nothing the player can reach, so it waits for a later rise instead.
+    const rt::Handler tryIt([this, open] {
+      afterAnnouncements_.clear();
+      open.execute();
+    });
+    alert->showNewActiveAlert(item.type, tryIt, {}, next);
     return;
   }
   announcing_ = false;

@@ -49,6 +49,32 @@ protected:
       driver.frame(3);
     }
   }
+  void next() {
+    driver.advance(500);
+    driver.frame(3);
+  }
+  /// A rise to the level, then a battle's rewards up to the deck's alerts: the gold card and the level-up window.
+  void riseThroughRewards(int level) {
+    levelUpTo(level);
+    auto& rewards = *controllers().rewardsController;
+    const auto gold = tarvek::RewardsController::getList(testsupport::json(R"({"consumes":[{"term":1,"amount":5}]})"), true);
+    rewards.showWindow(gold, note("done"));
+    next();
+    driver.tapAt(320, 800);  // the gold card
+    next();
+    ASSERT_EQ(rewards.view().lastWindow().get(), &rewards.view().levelUpWindow());
+    driver.tapAt(320, 800);
+    next();
+  }
+  tarvek::module::alert::NewActiveAlertUI& dialog() { return alerts().view().newActiveAlert(); }
+  bool dialogShowing() { return alerts().view().newActiveAlert.showing(); }
+  void closeDialogs() {
+    for (int i = 0; i < 20 && dialogShowing(); ++i) {
+      ASSERT_TRUE(driver.tap(*dialog().btn_close));
+      next();
+    }
+    ASSERT_FALSE(dialogShowing());
+  }
   std::vector<std::string> log;
 };
 
@@ -73,35 +99,32 @@ TEST_F(DeckLevelChange, ARiseLightsTheKeysOfWhatOpenedAndSavesOnce) {
 
 TEST_F(DeckLevelChange, AtTheEndOfTheRewardsTheAlertsComeRuneGroupCardThenDoneNewFeaturesAndTheTutorial) {
   openWithGuides(R"(["fightguide","mapguide","returnLevel","beautyInteract"])");
-  levelUpTo(20);
-  auto& rewards = *controllers().rewardsController;
-  auto& dialog = alerts().view().newActiveAlert;
-  const auto gold = tarvek::RewardsController::getList(testsupport::json(R"({"consumes":[{"term":1,"amount":5}]})"), true);
-  rewards.showWindow(gold, note("done"));
-  auto next = [&] {
-    driver.advance(500);
-    driver.frame(3);
-  };
-  next();
-  driver.tapAt(320, 800);  // the gold card
-  next();
-  ASSERT_EQ(rewards.view().lastWindow().get(), &rewards.view().levelUpWindow());
-  driver.tapAt(320, 800);
-  next();
+  riseThroughRewards(20);
   ASSERT_TRUE(alerts().alertShowing());
   driver.screenshot("deck_level_up_alert");
   tapAlerts();
   EXPECT_EQ(log, (std::vector<std::string>{kRuneText, kGroupText, kCardText, "done"}));
-  ASSERT_TRUE(dialog.showing()) << "the new features come last";
+  ASSERT_TRUE(dialogShowing()) << "the new features come last";
   // A list started now would shade the dialog, which catches every tap: it waits for the last to close.
   EXPECT_FALSE(started("firstFightOver"));
-  for (int i = 0; i < 20 && dialog.showing(); ++i) {
-    ASSERT_TRUE(driver.tap(*dialog().btn_close));
-    next();
-  }
-  ASSERT_FALSE(dialog.showing());
+  closeDialogs();
   EXPECT_TRUE(started("firstFightOver"));
   EXPECT_FALSE(started("secondLevelOver")) << "only when the first list has run before";
+}
+
+TEST_F(DeckLevelChange, TryingANewFeatureLeavesTheTutorialForALaterRise) {
+  openWithGuides(R"(["fightguide","mapguide","returnLevel","beautyInteract"])");
+  riseThroughRewards(20);
+  tapAlerts();
+  ASSERT_TRUE(dialogShowing());
+  ASSERT_TRUE(driver.tap(*dialog().btn_taste));
+  next();
+  closeDialogs();
+  EXPECT_FALSE(started("firstFightOver")) << "its holes would lie over the feature's screen";
+  riseThroughRewards(21);
+  tapAlerts();
+  closeDialogs();
+  EXPECT_TRUE(started("firstFightOver"));
 }
 
 TEST_F(DeckLevelChange, WithoutARiseOnlyDoneRunsAndARiseThatOpensNothingStillTriesTheTutorial) {
