@@ -63,7 +63,8 @@ public:
   const std::vector<UnlockItemVo>& pendingList() const { return levelChangeList_; }
   /// An announcement is on screen.
   bool announcing() const { return announcing_; }
-  /// Runs the function once no announcement is on screen: at once, or after the last is closed.
+  /// Runs the function once no announcement is on screen: at once, or after the last is closed. Trying a
+  /// feature from an announcement drops the functions still waiting.
   void afterAnnouncements(std::function<void()> fn);
 
   /// The record in memory: the truth from start-up on.
