@@ -1,9 +1,12 @@
 // The test programs' main: every test starts and ends with the process-wide services in their first state,
 // so tests pass alone, repeated and shuffled in one process.
+#include <execinfo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -24,9 +27,48 @@ class ServiceReset : public ::testing::EmptyTestEventListener {
   }
 };
 
+// A test program that dies of a signal says where, so a crash seen once on a CI machine can be found again.
+// The sanitizers print their own reports, so there this stays out of their way.
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVEK_TEST_CRASH_TRACE 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVEK_TEST_CRASH_TRACE 0
+#endif
+#endif
+#ifndef TARVEK_TEST_CRASH_TRACE
+#define TARVEK_TEST_CRASH_TRACE 1
+#endif
+
+void onFatalSignal(int sig) {
+  const char* name = sig == SIGSEGV ? "SIGSEGV" : sig == SIGFPE ? "SIGFPE" : sig == SIGBUS ? "SIGBUS" : "SIGILL";
+  const char* test = "";
+  if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) test = info->name();
+  // Only calls that are safe in a signal handler, apart from the test's name, read from memory already there.
+  auto put = [](const char* s) { (void)!::write(STDERR_FILENO, s, std::strlen(s)); };
+  put("\nfatal signal ");
+  put(name);
+  put(" in test ");
+  put(test);
+  put("; stack (addr2line -e <program> <offset>):\n");
+  void* frames[64];
+  ::backtrace_symbols_fd(frames, ::backtrace(frames, 64), STDERR_FILENO);
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void traceCrashes() {
+  if constexpr (TARVEK_TEST_CRASH_TRACE) {
+    void* warm[1];
+    ::backtrace(warm, 1);  // loads the unwinder now, not inside the handler
+    for (int sig : {SIGSEGV, SIGFPE, SIGBUS, SIGILL}) std::signal(sig, onFatalSignal);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  traceCrashes();
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new ServiceReset);
   // The app's storage defaults to the user's data folder: each test process gets one of its own, so test
