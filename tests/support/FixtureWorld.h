@@ -288,6 +288,7 @@ private:
   rt::Value cultivateRoll_, fragments_;
   std::map<int32_t, rt::Value> pendingRolls_;
   rt::Value territoryConfig_, territoryGlobal_, territoryRecord_, territoryBids_;
+  rt::Value territoryHolders_;  // id -> the winner the fixture names, for an occupied territory nobody bid for
   std::map<int32_t, int32_t> territoryOpen_, territoryFixed_;
   std::set<std::pair<int32_t, int32_t>> territoryBattles_;
   // The world's delayed pushes do nothing once it is gone.

@@ -85,9 +85,12 @@ rt::Value FixtureWorld::territoryInfo() {
     rt::Value row = rt::Value::object({{"configId", id}, {"state", state},
                                        {"territoryBidUnitList", copyOf(territoryBids_[std::to_string(id)])}});
     if (state == 7) {
+      // The top bidder won; with no bids, the holder the fixture names.
       const auto top = topTwo(territoryBids_[std::to_string(id)]);
-      row.set("winCorpsName", top.empty() ? rt::Value("") : top[0]["corpsName"]);
-      row.set("winCorpsEmblemModelId", top.empty() ? rt::Value(0) : top[0]["corpsEmblemModelId"]);
+      const rt::Value held = territoryHolders_[std::to_string(id)];
+      row.set("winCorpsName", top.empty() ? (held.isObject() ? held["winCorpsName"] : rt::Value("")) : top[0]["corpsName"]);
+      row.set("winCorpsEmblemModelId",
+              top.empty() ? (held.isObject() ? held["winCorpsEmblemModelId"] : rt::Value(0)) : top[0]["corpsEmblemModelId"]);
       row.set("beginCaptureTime", territoryFixed_.count(id) ? now - 60
                                                             : dayStart + minute * 60 +
                                                                   territoryGlobal_["prepareFightDuration"].toInt32() +
@@ -132,9 +135,14 @@ void FixtureWorld::answerTerritory(const std::string& folder) {
   for (size_t i = 0; i < territoryConfig_.length(); ++i)
     territoryBids_.set(std::to_string(territoryConfig_[i]["configId"].toInt32()), rt::Value::array());
   const rt::Value rows = info["territorySet"];
-  for (size_t i = 0; i < rows.length(); ++i)
-    if (rows[i]["territoryBidUnitList"].isArray())
-      territoryBids_.set(std::to_string(rows[i]["configId"].toInt32()), copyOf(rows[i]["territoryBidUnitList"]));
+  territoryHolders_ = rt::Value::object();
+  for (size_t i = 0; i < rows.length(); ++i) {
+    const std::string id = std::to_string(rows[i]["configId"].toInt32());
+    if (rows[i]["territoryBidUnitList"].isArray()) territoryBids_.set(id, copyOf(rows[i]["territoryBidUnitList"]));
+    if (rows[i].has("winCorpsName"))
+      territoryHolders_.set(id, rt::Value::object({{"winCorpsName", rows[i]["winCorpsName"]},
+                                                   {"winCorpsEmblemModelId", rows[i]["winCorpsEmblemModelId"]}}));
+  }
   const rt::Value schedule = info["allocateTerritorySet"];
   for (size_t i = 0; i < schedule.length(); ++i)
     for (size_t k = 0; k < schedule[i]["territory"].length(); ++k)
