@@ -1,6 +1,6 @@
 #pragma once
 // What the display benchmarks stand on: the registered face, a stage on a virtual clock with the kit started
-// over its main sprite, and the named packages of the build's assets loaded.
+// over its main sprite, and the named packages of the build's assets loaded; a page put on it and a frame stepped.
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -33,6 +33,21 @@ struct BenchStage {
     }
   }
   ~BenchStage() { ulvar::App::reset(); }
+
+  /// A frame at 30 a second, a hair over so that a timer due at its end has fired.
+  static constexpr double kFrameMs = 1000.0 / 30 + 0.01;
+  /// Steps one frame and draws it.
+  void frame() {
+    loop.advance(kFrameMs);
+    stage->draw();
+  }
+  /// Shows a page window at the top of the stage, over the main sprite.
+  template <class Page>
+  void put(Page& page) {
+    page.show();
+    page.window()->setY(0);
+    main->addChild(page.window());
+  }
   BenchStage(const BenchStage&) = delete;
   BenchStage& operator=(const BenchStage&) = delete;
 

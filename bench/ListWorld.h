@@ -23,7 +23,7 @@ struct ListWorld : benchsupport::BenchStage {
   ~ListWorld() { tarvek::ModelManager::setInstance(nullptr); }
   /// Flings the list now and then and steps one frame; the lines moved per frame as a counter.
   void fling(benchmark::State& state, ulvar::URepeatTouchScrollList& list, int n) {
-    const double frameMs = 1000.0 / 30 + 0.01;
+    const double frameMs = kFrameMs;
     loop.advance(frameMs * 3);
     stage->draw();
     int lines = 0;

@@ -82,7 +82,7 @@ void BM_SparringCardStripScrolled(benchmark::State& state) {
     if (item && vo) LearnFightView::drawCard(*item, *vo);
   });
   list.setArray(cards);
-  const double frameMs = 1000.0 / 30 + 0.01;
+  const double frameMs = benchsupport::BenchStage::kFrameMs;
   w.loop.advance(frameMs * 3);
   w.stage->draw();
   int64_t frames = 0;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 30 + 0.01;
+constexpr double kFrameMs = benchsupport::BenchStage::kFrameMs;
 
 rt::Value camp(const std::string& side, const std::string& heroId) {
   rt::Value cards = rt::Value::array();

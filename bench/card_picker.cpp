@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BenchStage.h"
+#include "CardTables.h"
 #include "ListWorld.h"
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/cardChoose/CardChooseUI.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int kItems = 500;
-const double kFrameMs = 1000.0 / 30 + 0.01;
 
 struct World : benchsupport::BenchStage {
   World() : BenchStage({"public", "handBook"}) {
@@ -30,26 +30,14 @@ struct World : benchsupport::BenchStage {
     // 500 configured cards of the four countries and 500 owned ones, at varied levels; every third owned.
     rt::Value config = rt::Value::array(), owned = rt::Value::array(), ever = rt::Value::array();
     for (int i = 1; i <= kItems; ++i) {
-      config.push(rt::Value::object({{"configId", i}, {"lang", "卡" + std::to_string(i)}, {"starLevelType", 1 << (i % 5)},
-                                     {"cardType", 1 << (i % 4)}, {"cost", 6 + i % 9}, {"actionPoint", 2 + i % 3},
-                                     {"modelId", 101}, {"attacks", rt::Value::array()}, {"hps", rt::Value::array()}}));
-      owned.push(rt::Value::object({{"id", i}, {"configId", i}, {"level", i % 7}, {"experience", i % 50}}));
+      config.push(benchcards::config(i, {{"cost", 6 + i % 9}, {"actionPoint", 2 + i % 3}, {"modelId", 101},
+                                         {"attacks", rt::Value::array()}, {"hps", rt::Value::array()}}));
+      owned.push(benchcards::owned(i, i % 7));
       if (i % 3 == 0) ever.push(i);
     }
     stores.feed(200, config);
     stores.feed(201, owned);
     stores.feed(230, ever);
-  }
-
-  template <class Page>
-  void put(Page& page) {
-    page.show();
-    page.window()->setY(0);
-    main->addChild(page.window());
-  }
-  void frame() {
-    loop.advance(kFrameMs);
-    stage->draw();
   }
 
   testsupport::StoreWorld stores;

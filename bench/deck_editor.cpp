@@ -59,7 +59,7 @@ void BM_DeckEditorSwipeFrame(benchmark::State& state) {
   World w;
   w.view.showEntries(w.model.filteredItems(true, {7}));
   auto& list = *w.view.carousel();
-  const double frameMs = 1000.0 / 30 + 0.01;
+  const double frameMs = benchsupport::BenchStage::kFrameMs;
   w.loop.advance(frameMs * 3);
   w.stage->draw();
   int target = 0;

@@ -61,7 +61,7 @@ void BM_RecyclingListFlingFrame(benchmark::State& state) {
   rt::Value rows = rt::Value::array();
   for (int i = 0; i < n; ++i) rows.push(rt::Value::object({{"n", i}}));
   list->setArray(rows);
-  const double frameMs = 1000.0 / 30 + 0.01;
+  const double frameMs = benchsupport::BenchStage::kFrameMs;
   loop.advance(frameMs * 3);
   stage->draw();
 

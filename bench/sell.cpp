@@ -5,6 +5,7 @@
 #include <string>
 
 #include "BenchStage.h"
+#include "CardTables.h"
 #include "ListWorld.h"
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/sell/SellUI.h"
@@ -16,38 +17,26 @@
 namespace {
 
 constexpr int kItems = 500;
-const double kFrameMs = 1000.0 / 30 + 0.01;
 
 struct World : benchsupport::BenchStage {
   World() : BenchStage({"public", "sell"}) {
     for (const char* f : {"202", "400", "401", "900", "901", "800-model"}) stores.feed(f);
     rt::Value config = rt::Value::array(), owned = rt::Value::array(), ids = rt::Value::array();
-    rt::Value exps = rt::Value::array(), attacks = rt::Value::array();
-    for (int l = 0; l <= 60; ++l) {
-      exps.push(l * 100);
-      attacks.push(300 + l * 10);
-    }
+    const benchcards::Growth growth;
     for (int i = 1; i <= kItems; ++i) {
-      config.push(rt::Value::object({{"configId", i}, {"lang", "卡" + std::to_string(i)}, {"starLevelType", 1 << (i % 5)},
-                                     {"cardType", 1 << (i % 4)}, {"maxExps", exps}, {"attacks", attacks},
-                                     {"hps", attacks}, {"basePrice", 100}}));
-      owned.push(rt::Value::object({{"id", i}, {"configId", i}, {"level", i % 60}, {"experience", i % 50}}));
+      config.push(benchcards::config(i, {{"maxExps", growth.exps}, {"attacks", growth.attacks},
+                                         {"hps", growth.attacks}, {"basePrice", 100}}));
+      owned.push(benchcards::owned(i, i % 60));
       ids.push(i);
     }
     stores.feed(200, config);
     stores.feed(201, owned);
     view.cards = *tarvek::SellModel::getCardItemVoArray(ids);
-    view.window().show();
-    view.window().window()->setY(0);
-    main->addChild(view.window().window());
+    put(view.window());
     view.showRow(false);
     frame();
   }
   ~World() { view.window().hide(); }
-  void frame() {
-    loop.advance(kFrameMs);
-    stage->draw();
-  }
 
   testsupport::StoreWorld stores;
   tarvek::SellView view;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 30 + 0.01;
+constexpr double kFrameMs = benchsupport::BenchStage::kFrameMs;
 constexpr int kMembers = 40;
 
 rt::Value hp(int card, int hero) { return rt::Value::object({{"card_hp", card}, {"hero_hp", hero}}); }
