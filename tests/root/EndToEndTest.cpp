@@ -188,6 +188,13 @@ protected:
     loop.advance(500);
   }
 
+  /// The returning player on the home page, the entry calendar closed.
+  void reachHomePastCalendar() {
+    reachHomeAsVeteran();
+    if (HasFatalFailure()) return;
+    closeEntryCalendar();
+  }
+
   /// Entering the game on an unsigned day shows the sign-in calendar over the events window: both go.
   void closeEntryCalendar() {
     auto& k = *app->gameWorld()->controllerContainer;
@@ -416,12 +423,10 @@ TEST_F(EndToEnd, FromProcessStartToTheHomePageAndIntoTheSettings) {
 }
 
 TEST_F(EndToEnd, TheReturningPlayerReachesTheChapterMapAndFightsTheInvadedStage) {
-  reachHomeAsVeteran();
+  reachHomePastCalendar();
   if (HasFatalFailure()) return;
   auto& k = *app->gameWorld()->controllerContainer;
   auto* home = k.menuController;
-  closeEntryCalendar();
-  if (HasFatalFailure()) return;
   ASSERT_TRUE(player->tap(*home->window()->btn_fight));
   auto& map = *k.mapController;
   auto shown = [](const tarvek::PageLife& page) { return page.window() && page.window()->parent(); };
@@ -459,9 +464,7 @@ TEST_F(EndToEnd, TheReturningPlayerReachesTheChapterMapAndFightsTheInvadedStage)
 }
 
 TEST_F(EndToEnd, TheReturningPlayerOpensTheArrestWarrantsFromTheThiefNotice) {
-  reachHomeAsVeteran();
-  if (HasFatalFailure()) return;
-  closeEntryCalendar();
+  reachHomePastCalendar();
   if (HasFatalFailure()) return;
   auto& k = *app->gameWorld()->controllerContainer;
   auto* home = k.menuController->window();
@@ -512,9 +515,7 @@ TEST_F(EndToEnd, TheReturningPlayerOpensATowerChestAndFightsItsGuard) {
   rt::Value layers = dev.world.towerStates()[2]["magicTowerLayers"];
   ASSERT_EQ(dev.world.towerStates()[2]["configId"].toInt32(), 1);
   layers[0].set("turntableIndex", 3);
-  reachHomeAsVeteran();
-  if (HasFatalFailure()) return;
-  closeEntryCalendar();
+  reachHomePastCalendar();
   if (HasFatalFailure()) return;
   auto& k = *app->gameWorld()->controllerContainer;
   auto& tower = *k.magicTowerController;
@@ -578,12 +579,10 @@ TEST_F(EndToEnd, TheReturningPlayerOpensATowerChestAndFightsItsGuard) {
 }  // namespace
 
 TEST_F(EndToEnd, TheLocalWorldLeadsFromTheHomePageToTheDeckPagesAndASaveComesBack) {
-  reachHomeAsVeteran();
+  reachHomePastCalendar();
   if (HasFatalFailure()) return;
   auto& k = *app->gameWorld()->controllerContainer;
   auto* home = k.menuController;
-  closeEntryCalendar();
-  if (HasFatalFailure()) return;
   ASSERT_TRUE(player->tap(*home->window()->btn_general));
   auto& overview = k.cardGroupController->view().window();
   ASSERT_TRUE(waitFor([&] { return overview.ui() && overview.window()->parent(); }, 20000));
@@ -676,12 +675,10 @@ TEST_F(EndToEnd, TheLocalWorldsShopWheelAndAchievementsFromTheHomePage) {
 }
 
 TEST_F(EndToEnd, TheHomePageLeadsToTheInvadingDevilGodItsFightAndTheTemple) {
-  reachHomeAsVeteran();
+  reachHomePastCalendar();
   if (HasFatalFailure()) return;
   auto& k = *app->gameWorld()->controllerContainer;
   auto* home = k.menuController;
-  closeEntryCalendar();
-  if (HasFatalFailure()) return;
   // The dev world announces the invasion after the sign-in: the box shows and opens the boss page.
   ASSERT_TRUE(waitFor([&] { return home->window()->box_devil_god->visible(); }, 20000));
   loop.advance(500);
@@ -710,11 +707,9 @@ TEST_F(EndToEnd, TheHomePageLeadsToTheInvadingDevilGodItsFightAndTheTemple) {
 }
 
 TEST_F(EndToEnd, TheLocalWorldsBeautiesBoughtTrainedAndSeated) {
-  reachHomeAsVeteran();
+  reachHomePastCalendar();
   if (HasFatalFailure()) return;
   auto& k = *app->gameWorld()->controllerContainer;
-  closeEntryCalendar();
-  if (HasFatalFailure()) return;
   auto settled = [&] { return !k.loaderController->isShowing() && dev.game.idle(); };
   // The home page's beauty button carries her picture, which the placeholder packages lack: opened as it does.
   auto& beauty = *k.beautyController;
@@ -747,14 +742,10 @@ TEST_F(EndToEnd, TheLocalWorldsBeautiesBoughtTrainedAndSeated) {
   EXPECT_EQ(tarvek::ModelManager::getCurrentBeautyId(), 1);
 }
 
-namespace {
-
 TEST_F(EndToEnd, TheUpgradeHubLeadsToCultivationFragmentsAndSelling) {
-  reachHomeAsVeteran();
+  reachHomePastCalendar();
   if (HasFatalFailure()) return;
   auto& k = *app->gameWorld()->controllerContainer;
-  closeEntryCalendar();
-  if (HasFatalFailure()) return;
   ASSERT_TRUE(player->tap(*k.menuController->window()->btn_strength));
   auto& hub = k.strengthenLaboratoryController->view().page();
   auto hubShown = [&] {
@@ -792,13 +783,9 @@ TEST_F(EndToEnd, TheUpgradeHubLeadsToCultivationFragmentsAndSelling) {
   }
 }
 
-}  // namespace
-
 TEST_F(EndToEnd, TheLocalWorldsArenaReplaySparringBattleAndPointsExchange) {
   dev.world.addCurrency(8, 100);
-  reachHomeAsVeteran();
-  if (HasFatalFailure()) return;
-  closeEntryCalendar();
+  reachHomePastCalendar();
   if (HasFatalFailure()) return;
   auto& k = *app->gameWorld()->controllerContainer;
   auto& fight = *k.fightController;
@@ -871,9 +858,7 @@ TEST_F(EndToEnd, TheLocalWorldsArenaReplaySparringBattleAndPointsExchange) {
 }
 
 TEST_F(EndToEnd, TheLocalWorldsTerritoryWarFromTheHomePage) {
-  reachHomeAsVeteran();
-  if (HasFatalFailure()) return;
-  closeEntryCalendar();
+  reachHomePastCalendar();
   if (HasFatalFailure()) return;
   auto& k = *app->gameWorld()->controllerContainer;
   auto idle = [&] { return !k.loaderController->isShowing() && dev.game.idle(); };
