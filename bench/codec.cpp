@@ -93,6 +93,19 @@ void BM_DecodeInflatedReply(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeInflatedReply)->Unit(benchmark::kMillisecond);
 
+// Letting a decoded reply go: its tree is freed, node by node.
+void BM_FreeDecodedReply(benchmark::State& state) {
+  const Reply& r = configReply();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto decoded = rt::amf3::decode(r.plain.data(), r.plain.size());
+    state.ResumeTiming();
+    decoded.value = Value();
+  }
+  report(state, r.plain.size());
+}
+BENCHMARK(BM_FreeDecodedReply)->Unit(benchmark::kMillisecond);
+
 // A reply keyed by id: one object with many members must decode in linear time.
 void BM_DecodeKeyedTable(benchmark::State& state) {
   Value table = Value::object();

@@ -207,12 +207,6 @@ struct Traits {
   size_t lastCount = 0;  // members of the last object of these traits: room for the next
 };
 
-// Decoded objects and arrays come from the values' pool, in the order they are read, with their lists and texts.
-template <class T>
-std::shared_ptr<T> makeNode() {
-  return std::allocate_shared<T>(pool::Allocator<T>());
-}
-
 const char* kindName(uint8_t marker) {
   switch (marker) {
     case kXmlDoc: return "XML document";
@@ -234,7 +228,7 @@ const char* kindName(uint8_t marker) {
 constexpr size_t kSlotCost = sizeof(Value);
 constexpr size_t kMemberCost = sizeof(Member);
 constexpr size_t kTextCost = sizeof(std::string) + sizeof(size_t);
-constexpr size_t kNodeCost = 16;  // the shared pointer's control block
+constexpr size_t kNodeCost = 16;  // the record's count and its block's rounding
 
 class Decoder {
 public:
@@ -490,7 +484,7 @@ private:
     checkCount(n, 1, "array", at);
     Nest nest(*this, at);
     charge(kNodeCost + sizeof(Array), at);
-    auto node = makeNode<Array>();
+    auto node = make<Array>();
     Array* a = node.get();
     Value v(std::move(node));  // one count, no copy of the pointer
     size_t self = enter(v, kArray, true);
@@ -542,7 +536,7 @@ private:
     // traits_ may grow while members are read, so it is read by index only.
     size_t sealedCount = traits_[traitsIndex].sealed.size();
     charge(kNodeCost + sizeof(Object) + sealedCount * sizeof(SharedString), at);
-    auto node = makeNode<Object>();
+    auto node = make<Object>();
     Object* o = node.get();
     o->className = traits_[traitsIndex].className;
     o->sealed = traits_[traitsIndex].sealed;
@@ -604,7 +598,7 @@ private:
     size_t width = marker == kVectorDouble ? 8 : 4;
     checkCount(n, width, what, at);
     charge(kNodeCost + sizeof(Array) + n * kSlotCost, at);
-    auto a = makeNode<Array>();
+    auto a = make<Array>();
     a->dense.reserve(n);
     for (uint32_t i = 0; i < n; ++i) {
       if (marker == kVectorDouble) {
@@ -631,7 +625,7 @@ private:
     checkCount(n, 1, "object vector", at);
     Nest nest(*this, at);
     charge(kNodeCost + sizeof(Array) + n * kSlotCost, at);
-    auto node = makeNode<Array>();
+    auto node = make<Array>();
     Array* a = node.get();
     Value v(std::move(node));  // one count, no copy of the pointer
     size_t self = enter(v, kVectorObject, true);
@@ -659,7 +653,7 @@ private:
     checkCount(n, 2, "dictionary", at);
     Nest nest(*this, at);
     charge(kNodeCost + sizeof(Object), at);
-    auto node = makeNode<Object>();
+    auto node = make<Object>();
     Object* o = node.get();
     Value v(std::move(node));
     size_t self = enter(v, kDictionary, true);

@@ -58,37 +58,53 @@ const std::string& SharedString::emptyText() {
 
 std::ostream& operator<<(std::ostream& out, const SharedString& s) { return out << s.view(); }
 
-Value::Value(ArrayPtr a) {
-  if (a) v_ = std::move(a); else v_ = Null{};
+Value::Value(ArrayPtr a) noexcept : kind_(Kind::Null), bits_(0) {
+  if (a) {
+    kind_ = Kind::Array;
+    a_ = a.release();
+  }
 }
-Value::Value(ObjectPtr o) {
-  if (o) v_ = std::move(o); else v_ = Null{};
+Value::Value(ObjectPtr o) noexcept : kind_(Kind::Null), bits_(0) {
+  if (o) {
+    kind_ = Kind::Object;
+    o_ = o.release();
+  }
 }
-Value::Value(BytesPtr b) {
-  if (b) v_ = std::move(b); else v_ = Null{};
+Value::Value(BytesPtr b) : kind_(Kind::Null), bits_(0) {
+  if (b) {
+    kind_ = Kind::Bytes;
+    bytes_ = new Box<BytesPtr>(std::move(b));
+    ++bytes_->refs_;
+  }
 }
-Value::Value(NativePtr n) {
-  if (n) v_ = std::move(n); else v_ = Null{};
+Value::Value(NativePtr n) : kind_(Kind::Null), bits_(0) {
+  if (n) {
+    kind_ = Kind::Native;
+    native_ = new Box<NativePtr>(std::move(n));
+    ++native_->refs_;
+  }
 }
 
-std::variant<Undefined, Null, bool, int32_t, double, SharedString, BytesPtr, ArrayPtr, ObjectPtr, NativePtr>
-Value::fromWhole(double d) {
+void Value::destroy(Array* a) noexcept { delete a; }
+void Value::destroy(Object* o) noexcept { delete o; }
+
+Value Value::fromWhole(double d) {
   if (d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max())
-    return static_cast<int32_t>(d);
-  return d;
+    return Value(static_cast<int>(d));
+  return Value(d);
 }
 
-Value Value::array() { return Value(std::make_shared<Array>()); }
-Value Value::object() { return Value(std::make_shared<Object>()); }
+Value Value::array() { return Value(make<Array>()); }
+Value Value::object() { return Value(make<Object>()); }
 Value Value::array(std::vector<Value> items) {
-  auto a = std::make_shared<Array>();
+  auto a = make<Array>();
   a->dense = std::move(items);
-  return Value(a);
+  return Value(std::move(a));
 }
 Value Value::object(std::initializer_list<std::pair<std::string, Value>> members) {
-  auto o = std::make_shared<Object>();
+  auto o = make<Object>();
   for (auto& m : members) o->members.set(m.first, m.second);
-  return Value(o);
+  return Value(std::move(o));
 }
 Value Value::ref(Native* n) {
   if (!n) return null();
@@ -191,16 +207,16 @@ double Value::toNumber() const {
   switch (kind()) {
     case Kind::Undefined: return std::numeric_limits<double>::quiet_NaN();
     case Kind::Null: return 0;
-    case Kind::Boolean: return std::get<bool>(v_) ? 1 : 0;
-    case Kind::Integer: return std::get<int32_t>(v_);
-    case Kind::Number: return std::get<double>(v_);
-    case Kind::String: return stringToNumber(std::get<SharedString>(v_).view());
+    case Kind::Boolean: return (bits_ != 0) ? 1 : 0;
+    case Kind::Integer: return i_;
+    case Kind::Number: return d_;
+    case Kind::String: return stringToNumber(s_.view());
     default: return std::numeric_limits<double>::quiet_NaN();
   }
 }
 
 int32_t Value::toInt32() const {
-  if (isInt()) return std::get<int32_t>(v_);
+  if (isInt()) return i_;
   return rt::toInt32(toNumber());
 }
 
@@ -251,11 +267,11 @@ std::string Value::toString() const {
   switch (kind()) {
     case Kind::Undefined: return "undefined";
     case Kind::Null: return "null";
-    case Kind::Boolean: return std::get<bool>(v_) ? "true" : "false";
-    case Kind::Integer: return std::to_string(std::get<int32_t>(v_));
-    case Kind::Number: return numberToString(std::get<double>(v_));
-    case Kind::String: return std::get<SharedString>(v_).str();
-    case Kind::Bytes: return std::get<BytesPtr>(v_)->toString();
+    case Kind::Boolean: return (bits_ != 0) ? "true" : "false";
+    case Kind::Integer: return std::to_string(i_);
+    case Kind::Number: return numberToString(d_);
+    case Kind::String: return s_.str();
+    case Kind::Bytes: return bytes_->p->toString();
     case Kind::Array: return *toStringWithin(std::numeric_limits<size_t>::max());
     case Kind::Object: return "[object Object]";
     case Kind::Native: return "[object Native]";
@@ -267,13 +283,13 @@ bool Value::toBoolean() const {
   switch (kind()) {
     case Kind::Undefined:
     case Kind::Null: return false;
-    case Kind::Boolean: return std::get<bool>(v_);
-    case Kind::Integer: return std::get<int32_t>(v_) != 0;
+    case Kind::Boolean: return (bits_ != 0);
+    case Kind::Integer: return i_ != 0;
     case Kind::Number: {
-      double d = std::get<double>(v_);
+      double d = d_;
       return d != 0 && !std::isnan(d);
     }
-    case Kind::String: return !std::get<SharedString>(v_).empty();
+    case Kind::String: return !s_.empty();
     default: return true;
   }
 }
@@ -282,79 +298,73 @@ const std::string& Value::str() const& { return sharedStr().str(); }
 
 const SharedString& Value::sharedStr() const {
   static const SharedString empty;
-  if (auto* s = std::get_if<SharedString>(&v_)) return *s;
-  return empty;
+  return kind_ == Kind::String ? s_ : empty;
 }
 
-ArrayPtr Value::asArray() const {
-  if (auto* p = std::get_if<ArrayPtr>(&v_)) return *p;
-  return nullptr;
-}
-ObjectPtr Value::asObject() const {
-  if (auto* p = std::get_if<ObjectPtr>(&v_)) return *p;
-  return nullptr;
-}
-BytesPtr Value::asBytes() const {
-  if (auto* p = std::get_if<BytesPtr>(&v_)) return *p;
-  return nullptr;
-}
-NativePtr Value::asNative() const {
-  if (auto* p = std::get_if<NativePtr>(&v_)) return *p;
-  return nullptr;
-}
+ArrayPtr Value::asArray() const { return kind_ == Kind::Array ? ArrayPtr(a_) : nullptr; }
+ObjectPtr Value::asObject() const { return kind_ == Kind::Object ? ObjectPtr(o_) : nullptr; }
+BytesPtr Value::asBytes() const { return kind_ == Kind::Bytes ? bytes_->p : nullptr; }
+NativePtr Value::asNative() const { return kind_ == Kind::Native ? native_->p : nullptr; }
 
 Value Value::get(std::string_view key) const {
-  if (auto* o = std::get_if<ObjectPtr>(&v_)) {
-    if (auto* v = (*o)->members.find(key)) return *v;
-  } else if (auto* a = std::get_if<ArrayPtr>(&v_)) {
-    if (auto* v = (*a)->named.find(key)) return *v;
+  if (kind_ == Kind::Object) {
+    if (auto* v = o_->members.find(key)) return *v;
+  } else if (kind_ == Kind::Array) {
+    if (auto* v = a_->named.find(key)) return *v;
   }
   return Value();
 }
 
 Value Value::at(size_t index) const {
-  if (auto* a = std::get_if<ArrayPtr>(&v_)) {
-    if (index < (*a)->dense.size()) return (*a)->dense[index];
-  }
+  if (kind_ == Kind::Array && index < a_->dense.size()) return a_->dense[index];
   return Value();
 }
 
 bool Value::has(std::string_view key) const {
-  if (auto* o = std::get_if<ObjectPtr>(&v_)) return (*o)->members.find(key) != nullptr;
-  if (auto* a = std::get_if<ArrayPtr>(&v_)) return (*a)->named.find(key) != nullptr;
+  if (kind_ == Kind::Object) return o_->members.find(key) != nullptr;
+  if (kind_ == Kind::Array) return a_->named.find(key) != nullptr;
   return false;
 }
 
 void Value::set(std::string_view key, Value v) const {
-  if (auto* o = std::get_if<ObjectPtr>(&v_)) (*o)->members.set(key, std::move(v));
-  else if (auto* a = std::get_if<ArrayPtr>(&v_)) (*a)->named.set(key, std::move(v));
+  if (kind_ == Kind::Object) o_->members.set(key, std::move(v));
+  else if (kind_ == Kind::Array) a_->named.set(key, std::move(v));
 }
 
 void Value::setAt(size_t index, Value v) const {
-  if (auto* a = std::get_if<ArrayPtr>(&v_)) {
-    auto& d = (*a)->dense;
+  if (kind_ == Kind::Array) {
+    auto& d = a_->dense;
     if (index >= d.size()) d.resize(index + 1);
     d[index] = std::move(v);
   }
 }
 
 void Value::push(Value v) const {
-  if (auto* a = std::get_if<ArrayPtr>(&v_)) (*a)->dense.push_back(std::move(v));
+  if (kind_ == Kind::Array) a_->dense.push_back(std::move(v));
 }
 
 size_t Value::length() const {
-  if (auto* a = std::get_if<ArrayPtr>(&v_)) return (*a)->dense.size();
+  if (kind_ == Kind::Array) return a_->dense.size();
   return 0;
 }
 
 bool Value::operator==(const Value& o) const {
   if (isNumber() && o.isNumber()) {
-    if (isInt() && o.isInt()) return std::get<int32_t>(v_) == std::get<int32_t>(o.v_);
+    if (isInt() && o.isInt()) return i_ == o.i_;
     return toNumber() == o.toNumber();
   }
-  if (kind() != o.kind()) return false;
-  if (kind() == Kind::Native) return asNative().get() == o.asNative().get();
-  return v_ == o.v_;
+  if (kind_ != o.kind_) return false;
+  switch (kind_) {
+    case Kind::Undefined:
+    case Kind::Null: return true;
+    case Kind::Boolean: return (bits_ != 0) == (o.bits_ != 0);
+    case Kind::String: return s_ == o.s_;
+    case Kind::Bytes: return bytes_->p == o.bytes_->p;
+    case Kind::Array:
+    case Kind::Object: return bits_ == o.bits_;
+    case Kind::Native: return native_->p.get() == o.native_->p.get();
+    default: return false;
+  }
 }
 
 namespace {

@@ -11,7 +11,6 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace rt {
@@ -127,15 +126,58 @@ public:
   virtual ~Native() = default;
 };
 
-struct Undefined {
-  bool operator==(const Undefined&) const = default;
-};
-struct Null {
-  bool operator==(const Null&) const = default;
+/// Base of the records values share (arrays, objects): the count lives in the record, and is plain, since
+/// values live on one thread. A copy of a record is a new record, uncounted until something holds it.
+class Counted {
+public:
+  Counted() = default;
+  Counted(const Counted&) noexcept {}
+  Counted& operator=(const Counted&) noexcept { return *this; }
+
+private:
+  template <class T>
+  friend class Ref;
+  friend class Value;
+  size_t refs_ = 0;
 };
 
-using ArrayPtr = std::shared_ptr<Array>;
-using ObjectPtr = std::shared_ptr<Object>;
+/// A counted handle on a record; copies share it, the last one frees it.
+template <class T>
+class Ref {
+public:
+  Ref() noexcept = default;
+  Ref(std::nullptr_t) noexcept {}
+  /// Holds p (a new record, or one another handle holds).
+  explicit Ref(T* p) noexcept : p_(p) {
+    if (p_) ++p_->refs_;
+  }
+  Ref(const Ref& o) noexcept : Ref(o.p_) {}
+  Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+  Ref& operator=(Ref o) noexcept {
+    std::swap(p_, o.p_);
+    return *this;
+  }
+  ~Ref() {
+    if (p_ && --p_->refs_ == 0) delete p_;
+  }
+
+  T* get() const noexcept { return p_; }
+  T* operator->() const noexcept { return p_; }
+  T& operator*() const noexcept { return *p_; }
+  explicit operator bool() const noexcept { return p_ != nullptr; }
+  void reset() noexcept { Ref().swap(*this); }
+  void swap(Ref& o) noexcept { std::swap(p_, o.p_); }
+  /// Gives up the hold without freeing; the caller takes over the count.
+  T* release() noexcept { return std::exchange(p_, nullptr); }
+  friend bool operator==(const Ref& a, const Ref& b) noexcept { return a.p_ == b.p_; }
+  friend bool operator==(const Ref& a, std::nullptr_t) noexcept { return a.p_ == nullptr; }
+
+private:
+  T* p_ = nullptr;
+};
+
+using ArrayPtr = Ref<Array>;
+using ObjectPtr = Ref<Object>;
 using BytesPtr = std::shared_ptr<ByteArray>;
 using NativePtr = std::shared_ptr<Native>;
 
@@ -198,25 +240,48 @@ enum class Kind { Undefined, Null, Boolean, Integer, Number, String, Bytes, Arra
 /// Accessors never throw: a missing member or element reads as undefined.
 class Value {
 public:
-  Value() = default;
-  Value(std::nullptr_t) : v_(Null{}) {}
-  Value(bool b) : v_(b) {}
-  Value(int i) : v_(static_cast<int32_t>(i)) {}
-  Value(long i) : v_(fromWhole(static_cast<double>(i))) {}
-  Value(long long i) : v_(fromWhole(static_cast<double>(i))) {}
-  Value(unsigned i) : v_(fromWhole(static_cast<double>(i))) {}
-  Value(unsigned long i) : v_(fromWhole(static_cast<double>(i))) {}
-  Value(double d) : v_(d) {}
-  Value(const char* s) : v_(SharedString(s)) {}
-  Value(std::string s) : v_(SharedString(std::move(s))) {}
-  Value(std::string_view s) : v_(SharedString(s)) {}
-  Value(SharedString s) : v_(std::move(s)) {}
-  Value(ArrayPtr a);
-  Value(ObjectPtr o);
+  Value() noexcept : kind_(Kind::Undefined), bits_(0) {}
+  Value(std::nullptr_t) noexcept : kind_(Kind::Null), bits_(0) {}
+  Value(bool b) noexcept : kind_(Kind::Boolean), bits_(b) {}
+  Value(int i) noexcept : kind_(Kind::Integer), bits_(0) { i_ = i; }
+  Value(long i) : Value(fromWhole(static_cast<double>(i))) {}
+  Value(long long i) : Value(fromWhole(static_cast<double>(i))) {}
+  Value(unsigned i) : Value(fromWhole(static_cast<double>(i))) {}
+  Value(unsigned long i) : Value(fromWhole(static_cast<double>(i))) {}
+  Value(double d) noexcept : kind_(Kind::Number), d_(d) {}
+  Value(const char* s) : Value(SharedString(s)) {}
+  Value(std::string s) : Value(SharedString(std::move(s))) {}
+  Value(std::string_view s) : Value(SharedString(s)) {}
+  Value(SharedString s) noexcept : kind_(Kind::String), s_(std::move(s)) {}
+  Value(ArrayPtr a) noexcept;
+  Value(ObjectPtr o) noexcept;
   Value(BytesPtr b);
   Value(NativePtr n);
   template <class T, class = std::enable_if_t<std::is_base_of_v<Native, T>>>
   Value(std::shared_ptr<T> n) : Value(NativePtr(std::move(n))) {}
+
+  // Copies and moves are inline and branch on the kind only where a count is kept.
+  Value(const Value& o) noexcept : kind_(o.kind_), bits_(o.bits_) {
+    if (kind_ >= Kind::String) [[unlikely]]
+      hold(o);
+  }
+  Value(Value&& o) noexcept : kind_(o.kind_), bits_(o.bits_) {
+    if (kind_ == Kind::String) new (&s_) SharedString(std::move(o.s_));
+    o.forget();
+  }
+  Value& operator=(const Value& o) {
+    if (this != &o) *this = Value(o);
+    return *this;
+  }
+  Value& operator=(Value&& o) noexcept {
+    if (this != &o) {
+      Value taken(std::move(o));  // o may be part of what this holds
+      drop();
+      new (this) Value(std::move(taken));
+    }
+    return *this;
+  }
+  ~Value() { drop(); }
 
   static Value null() { return Value(nullptr); }
   static Value undefined() { return Value(); }
@@ -229,7 +294,7 @@ public:
   /// Refers to a native that something else owns; the value does not keep it alive.
   static Value ref(Native* n);
 
-  Kind kind() const { return static_cast<Kind>(v_.index()); }
+  Kind kind() const { return kind_; }
   bool isUndefined() const { return kind() == Kind::Undefined; }
   bool isNull() const { return kind() == Kind::Null; }
   /// Undefined or null.
@@ -291,10 +356,46 @@ public:
   bool operator!=(const Value& o) const { return !(*this == o); }
 
 private:
-  static std::variant<Undefined, Null, bool, int32_t, double, SharedString, BytesPtr, ArrayPtr, ObjectPtr, NativePtr>
-  fromWhole(double d);
+  static Value fromWhole(double d);
+  inline void hold(const Value& o) noexcept;
+  /// Leaves a moved-from value undefined without releasing what it held.
+  void forget() noexcept {
+    if (kind_ == Kind::String) s_.~SharedString();
+    kind_ = Kind::Undefined;
+    bits_ = 0;
+  }
+  void drop() noexcept {
+    if (kind_ >= Kind::String) [[unlikely]]
+      release();
+  }
+  inline void release() noexcept;
+  static void destroy(Array* a) noexcept;
+  static void destroy(Object* o) noexcept;
+  // Byte arrays and natives are shared with code that holds them by shared pointer; a value holds that
+  // pointer in a counted box of its own, so every value is one word and a kind.
+  template <class P>
+  struct Box : Counted {
+    explicit Box(P ptr) : p(std::move(ptr)) {}
+    static void* operator new(size_t n) { return pool::take(n); }
+    static void operator delete(void* q, size_t n) noexcept { pool::give(q, n); }
+    P p;
+  };
+  template <class P>
+  static void drop(Box<P>* b) noexcept {
+    if (--b->refs_ == 0) delete b;
+  }
 
-  std::variant<Undefined, Null, bool, int32_t, double, SharedString, BytesPtr, ArrayPtr, ObjectPtr, NativePtr> v_;
+  Kind kind_;
+  union {
+    uint64_t bits_;  // the whole payload of every kind but String
+    int32_t i_;
+    double d_;
+    Array* a_;
+    Object* o_;
+    SharedString s_;
+    Box<BytesPtr>* bytes_;
+    Box<NativePtr>* native_;
+  };
 };
 
 /// Ordered named members with lookup; used by objects and by the named part of arrays.
@@ -336,8 +437,11 @@ private:
 };
 
 /// An array: a dense part and a named part.
-class Array {
+class Array : public Counted {
 public:
+  static void* operator new(size_t n) { return pool::take(n); }
+  static void operator delete(void* p, size_t n) noexcept { pool::give(p, n); }
+
   Array() = default;
   Array(const Array&) = default;
   Array(Array&&) noexcept = default;
@@ -351,8 +455,11 @@ public:
 };
 
 /// An object: members in order (sealed first), its class name (empty: anonymous) and traits.
-class Object {
+class Object : public Counted {
 public:
+  static void* operator new(size_t n) { return pool::take(n); }
+  static void operator delete(void* p, size_t n) noexcept { pool::give(p, n); }
+
   Object() = default;
   Object(const Object&) = default;
   Object(Object&&) noexcept = default;
@@ -365,6 +472,38 @@ public:
   bool dynamic = true;
   Members members;
 };
+
+/// A new empty record of T (an array or object), held.
+template <class T>
+Ref<T> make() {
+  return Ref<T>(new T());
+}
+
+void Value::hold(const Value& o) noexcept {
+  switch (kind_) {
+    case Kind::String: new (&s_) SharedString(o.s_); break;
+    case Kind::Array: ++a_->refs_; break;
+    case Kind::Object: ++o_->refs_; break;
+    case Kind::Bytes: ++bytes_->refs_; break;
+    case Kind::Native: ++native_->refs_; break;
+    default: break;
+  }
+}
+
+void Value::release() noexcept {
+  switch (kind_) {
+    case Kind::String: s_.~SharedString(); break;
+    case Kind::Array:
+      if (--a_->refs_ == 0) destroy(a_);
+      break;
+    case Kind::Object:
+      if (--o_->refs_ == 0) destroy(o_);
+      break;
+    case Kind::Bytes: drop(bytes_); break;
+    case Kind::Native: drop(native_); break;
+    default: break;
+  }
+}
 
 // Conversions on plain doubles, shared with the rest of the runtime.
 int32_t toInt32(double d);

@@ -60,7 +60,7 @@ Bytes repeat(const Bytes& unit, size_t n, const Bytes& tail) {
 }
 
 Value sealedObject(const std::string& cls, std::vector<rt::Member> members, bool dynamic) {
-  auto o = std::make_shared<rt::Object>();
+  auto o = rt::make<rt::Object>();
   o->className = cls;
   o->dynamic = dynamic;
   for (auto& [k, v] : members) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/bytes/ByteArray.h"
 #include "runtime/core/Value.h"
 
 using rt::Value;
@@ -71,6 +72,64 @@ TEST(Value, ObjectsAndArraysAreSharedAndTotal) {
   EXPECT_NE(Value::object(), Value::object());
   EXPECT_EQ(o, alias);
   EXPECT_NE(Value(), Value::null());
+}
+
+namespace {
+struct Thing : rt::Native {
+  explicit Thing(int* counter) : alive(counter) { ++*alive; }
+  ~Thing() override { --*alive; }
+  int* alive;
+};
+}  // namespace
+
+// Copies, moves and assignments of every kind keep what they share alive exactly as long as a value holds it.
+TEST(Value, CopiesMovesAndAssignmentsHoldWhatTheyShare) {
+  int alive = 0;
+  {
+    auto thing = std::make_shared<Thing>(&alive);
+    auto bytes = std::make_shared<rt::ByteArray>();
+    const Value kinds[] = {Value(),      Value::null(),     Value(true),
+                           Value(-3),    Value(2.5),        Value("text"),
+                           Value(bytes), Value::array({1}), Value::object({{"k", 1}}),
+                           Value(thing)};
+    for (const Value& v : kinds) {
+      Value copy = v;
+      EXPECT_EQ(copy.kind(), v.kind());
+      EXPECT_EQ(copy.toString(), v.toString());
+      EXPECT_EQ(copy, v) << v.toString();
+      Value moved = std::move(copy);
+      EXPECT_TRUE(copy.isUndefined());
+      EXPECT_EQ(moved.kind(), v.kind());
+      copy = moved;      // copy-assign over undefined
+      moved = Value(7);  // and a shared kind replaced by a plain one
+      EXPECT_EQ(copy.kind(), v.kind());
+      const Value& same = copy;
+      copy = same;  // self-assignment keeps it
+      EXPECT_EQ(copy.kind(), v.kind());
+    }
+    EXPECT_EQ(kinds[9].as<Thing>(), thing);
+    EXPECT_EQ(kinds[6].asBytes(), bytes);
+    thing.reset();
+    EXPECT_EQ(alive, 1);  // the table still holds it
+  }
+  EXPECT_EQ(alive, 0);
+
+  // A value given a part of what it alone holds keeps the part.
+  Value tree = Value::array({Value::object({{"leaf", "kept"}})});
+  tree = tree[0];
+  EXPECT_EQ(tree["leaf"].str(), "kept");
+  tree = std::move(*tree.asObject()->members.find("leaf"));
+  EXPECT_EQ(tree.str(), "kept");
+
+  // A reference to a native that something else owns neither keeps nor frees it.
+  {
+    Thing owned(&alive);
+    Value r = Value::ref(&owned);
+    Value copy = r;
+    EXPECT_EQ(copy, r);
+    EXPECT_EQ(copy.asNative().get(), &owned);
+  }
+  EXPECT_EQ(alive, 0);
 }
 
 TEST(Value, NumbersPrintAsTheRuntimePrintsThem) {

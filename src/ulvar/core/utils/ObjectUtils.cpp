@@ -33,13 +33,13 @@ rt::Value ObjectUtils::clone(const rt::Value& value) {
 
 rt::Value ObjectUtils::deepCopy(const rt::Value& value) {
   if (auto a = value.asArray()) {
-    auto copy = std::make_shared<rt::Array>();
+    auto copy = rt::make<rt::Array>();
     for (const rt::Value& v : a->dense) copy->dense.push_back(deepCopy(v));
     for (const auto& [k, v] : a->named.items()) copy->named.set(k, deepCopy(v));
     return rt::Value(copy);
   }
   if (auto o = value.asObject()) {
-    auto copy = std::make_shared<rt::Object>();
+    auto copy = rt::make<rt::Object>();
     copy->className = o->className;
     copy->sealed = o->sealed;
     copy->dynamic = o->dynamic;
