@@ -475,10 +475,10 @@ void LearnFightController::playOver(ulvar::FrameClip* clip, ulvar::Component* it
   // when the page goes before the end.
   std::weak_ptr<ulvar::FrameClip> weakClip = keep;
   keep->playFromTo(rt::Value(0), rt::Value(), view_.page().own(rt::Handler([weakClip, home, done] {
-    if (auto clip = weakClip.lock()) {
-      clip->stop();
-      clip->setVisible(false);
-      if (auto h = home.lock()) h->addChild(clip);
+    if (auto played = weakClip.lock()) {
+      played->stop();
+      played->setVisible(false);
+      if (auto h = home.lock()) h->addChild(played);
     }
     if (done) done();
   })));

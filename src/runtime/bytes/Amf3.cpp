@@ -1,6 +1,7 @@
 #include "runtime/bytes/Amf3.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -204,7 +205,6 @@ struct Traits {
   static constexpr size_t kNameLists = 8;
   std::vector<SharedString> names[kNameLists];
   size_t nextList = 0;
-  size_t lastCount = 0;  // members of the last object of these traits: room for the next
 };
 
 const char* kindName(uint8_t marker) {
@@ -230,6 +230,49 @@ constexpr size_t kMemberCost = sizeof(Member);
 constexpr size_t kTextCost = sizeof(std::string) + sizeof(size_t);
 constexpr size_t kNodeCost = 16;  // the record's count and its block's rounding
 
+// The members of every object and array open on the way down, each one's after its parent's: appending is a
+// store, and an object takes its own from the top in one move once they are all read.
+class MemberStack {
+public:
+  MemberStack() = default;
+  MemberStack(const MemberStack&) = delete;
+  MemberStack& operator=(const MemberStack&) = delete;
+  ~MemberStack() {
+    popTo(0);
+    ::operator delete(data_);
+  }
+
+  size_t size() const { return size_; }
+  Member* at(size_t i) { return data_ + i; }
+  Member* top() { return data_ + size_; }
+  [[gnu::always_inline]] void push(SharedString&& name, Value&& v) {
+    if (size_ == cap_) [[unlikely]]
+      grow();
+    new (data_ + size_) Member(std::move(name), std::move(v));
+    ++size_;
+  }
+  void popTo(size_t n) {
+    while (size_ > n) data_[--size_].~Member();
+  }
+
+private:
+  [[gnu::noinline]] void grow() {
+    size_t cap = cap_ ? cap_ * 2 : 64;
+    auto* data = static_cast<Member*>(::operator new(cap * sizeof(Member)));
+    for (size_t i = 0; i < size_; ++i) {
+      new (data + i) Member(std::move(data_[i]));
+      data_[i].~Member();
+    }
+    ::operator delete(data_);
+    data_ = data;
+    cap_ = cap;
+  }
+
+  Member* data_ = nullptr;
+  size_t size_ = 0;
+  size_t cap_ = 0;
+};
+
 class Decoder {
 public:
   Decoder(const uint8_t* data, size_t size, const Limits& limits)
@@ -238,14 +281,13 @@ public:
     // Nodes come denser than texts: records hold small lists and objects of a few bytes each.
     entries_.reserve(std::min<size_t>(size / 20, 1u << 16));
     strings_.reserve(std::min<size_t>(size / 32, 1u << 16));
-    pending_.reserve(64);
   }
 
-  Value value() {
-    size_t at = offset();
+  // Numbers, flags and texts, most of a reply, are read inline in the loops that read members and elements;
+  // the other kinds go out of line, so those loops keep a small frame.
+  [[gnu::always_inline]] Value value() {
     uint8_t marker = byte("marker");
     switch (marker) {
-      case kUndefined: return Value();
       case kNull: return Value::null();
       case kFalse: return Value(false);
       case kTrue: return Value(true);
@@ -256,6 +298,13 @@ public:
       }
       case kDouble: return Value(dbl("double"));
       case kString: return Value(string("string"));
+      default: return compound(marker);
+    }
+  }
+
+  [[gnu::noinline]] Value compound(uint8_t marker) {
+    switch (marker) {
+      case kUndefined: return Value();
       case kXmlDoc:
       case kXml: return xml(marker);
       case kDate: return date();
@@ -267,7 +316,7 @@ public:
       case kVectorDouble: return numberVector(marker);
       case kVectorObject: return objectVector();
       case kDictionary: return dictionary();
-      default: unknownMarker(marker, at);
+      default: unknownMarker(marker, offset() - 1);
     }
   }
   [[noreturn, gnu::cold, gnu::noinline]] void unknownMarker(uint8_t marker, size_t at) {
@@ -327,8 +376,9 @@ private:
   double dbl(const char* what) {
     if (remaining() < 8) [[unlikely]]
       truncated(what);
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) bits = (bits << 8) | p_[i];
+    uint64_t bits;
+    std::memcpy(&bits, p_, 8);
+    if constexpr (std::endian::native == std::endian::little) bits = __builtin_bswap64(bits);  // sent big-endian
     p_ += 8;
     double d;
     std::memcpy(&d, &bits, 8);
@@ -361,7 +411,7 @@ private:
 
   // Each text is read once; references to it share that copy.
   // Most texts in a reply are references (member names above all), so that path is kept small.
-  SharedString string(const char* what) {
+  [[gnu::always_inline]] SharedString string(const char* what) {
     size_t at = offset();
     uint32_t u = u29(what);
     if (!(u & 1)) {
@@ -429,13 +479,13 @@ private:
 
   // Moves the members read since start into m.
   void takeMembers(Members& m, size_t start) {
-    m.assign(pending_.data() + start, pending_.data() + pending_.size());
-    pending_.resize(start);
+    m.assign(pending_.at(start), pending_.top());
+    pending_.popTo(start);
   }
 
   void addMember(SharedString name, Value v, size_t at) {
     charge(kMemberCost, at);
-    pending_.emplace_back(std::move(name), std::move(v));
+    pending_.push(std::move(name), std::move(v));
   }
 
   // The kinds replies rarely hold stay out of line, which keeps value()'s frame small.
@@ -476,7 +526,7 @@ private:
     return v;
   }
 
-  Value array() {
+  [[gnu::noinline]] Value array() {
     size_t at = offset();
     uint32_t n;
     Value ref;
@@ -499,13 +549,13 @@ private:
     takeMembers(a->named, start);
     checkCount(n, 1, "array", at);  // the named part may have used the bytes the dense part needs
     charge(n * kSlotCost, at);
-    a->dense.reserve(n);
-    for (uint32_t i = 0; i < n; ++i) a->dense.push_back(value());
+    a->dense.resize(n);
+    for (Value& slot : a->dense) slot = value();
     entries_[self].open = false;
     return v;
   }
 
-  Value object() {
+  [[gnu::noinline]] Value object() {
     size_t at = offset();
     uint32_t u;
     Value ref;
@@ -543,15 +593,12 @@ private:
     o->dynamic = traits_[traitsIndex].dynamic;
     Value v(std::move(node));
     size_t self = enter(v, kObject, true);
-    // The members go straight into the vector the object keeps.
-    std::vector<Member> items;
-    // Room as the last object of these traits had (bounded: a body must not buy memory with one big object).
-    items.reserve(std::max(sealedCount, std::min<size_t>(traits_[traitsIndex].lastCount, 64)));
+    const size_t start = pending_.size();
     for (size_t i = 0; i < sealedCount; ++i) {
       size_t memberAt = offset();
       Value member = value();
       charge(kMemberCost, memberAt);
-      items.emplace_back(o->sealed[i], std::move(member));
+      pending_.push(SharedString(o->sealed[i]), std::move(member));
     }
     if (o->dynamic) {
       for (;;) {
@@ -560,13 +607,13 @@ private:
         if (name.empty()) break;
         Value member = value();
         charge(kMemberCost, nameAt);
-        items.emplace_back(std::move(name), std::move(member));
+        pending_.push(std::move(name), std::move(member));
       }
     }
-    // traits_ may have grown while members were read.
+    // traits_ and the stack may have grown while members were read.
     Traits& traits = traits_[traitsIndex];
-    const size_t count = items.size();
-    traits.lastCount = count;
+    Member* items = pending_.at(start);
+    const size_t count = pending_.size() - start;
     bool known = count < 2;
     for (size_t l = 0; !known && l < Traits::kNameLists; ++l) {
       const auto& names = traits.names[l];
@@ -574,9 +621,11 @@ private:
       for (size_t i = 0; known && i < count; ++i) known = items[i].first.sameBuffer(names[i]);
     }
     if (known) {
-      o->members.assignDistinct(std::move(items));
+      o->members.assignDistinct(
+          std::vector<Member>(std::make_move_iterator(items), std::make_move_iterator(items + count)));
+      pending_.popTo(start);
     } else {
-      o->members.assign(items.data(), items.data() + items.size());
+      takeMembers(o->members, start);
       if (o->members.size() == count) {
         auto& names = traits.names[traits.nextList];
         traits.nextList = (traits.nextList + 1) % Traits::kNameLists;
@@ -684,7 +733,7 @@ private:
   size_t depth_ = 0;
   size_t built_ = 0;
   std::vector<SharedString> strings_;
-  std::vector<Member> pending_;  // members of the objects being read
+  MemberStack pending_;  // members of the objects and arrays being read
   std::vector<Entry> entries_;
   std::vector<Traits> traits_;
 };

@@ -15,30 +15,61 @@ namespace pool {
 thread_local constinit Chunk* cutting = nullptr;
 
 namespace {
-// The chunk a thread was cutting is let go when the thread ends.
+// A few emptied chunks are kept for the next tree: a reply decoded after another one takes the chunks the
+// other let go instead of asking the heap for aligned blocks again.
+constexpr size_t kSpareChunks = 64;
+thread_local constinit void* spare = nullptr;  // linked through each chunk's first word
+thread_local constinit size_t spareCount = 0;
+
+// The chunk a thread was cutting, and its spare ones, are let go when the thread ends.
 thread_local constinit bool ended = false;
 struct Retire {
   ~Retire() {
     ended = true;
     if (cutting && --cutting->live == 0) release(cutting);
     cutting = nullptr;
+    while (spare) {
+      void* next = *static_cast<void**>(spare);
+      std::free(spare);
+      spare = next;
+    }
+    spareCount = 0;
   }
 };
+void retireAtExit() {
+  thread_local Retire retire;
+  (void)retire;
+}
 }  // namespace
 
 void* cutFromNewChunk(size_t size) {
-  void* mem = std::aligned_alloc(kChunkSize, kChunkSize);
-  if (!mem) throw std::bad_alloc();
+  void* mem;
+  if (spare) {
+    mem = spare;
+    spare = *static_cast<void**>(mem);
+    --spareCount;
+  } else {
+    mem = std::aligned_alloc(kChunkSize, kChunkSize);
+    if (!mem) throw std::bad_alloc();
+  }
   // Blocks still asked for while the thread ends (destructors at exit) each get a chunk of their own.
   if (ended) return reinterpret_cast<char*>(new (mem) Chunk{1, kChunkHead + size}) + kChunkHead;
-  thread_local Retire retire;
-  (void)retire;
+  retireAtExit();
   if (cutting && --cutting->live == 0) release(cutting);
   cutting = new (mem) Chunk{2, kChunkHead + size};  // the block, and the cutting
   return static_cast<char*>(mem) + kChunkHead;
 }
 
-void release(Chunk* c) noexcept { std::free(c); }
+void release(Chunk* c) noexcept {
+  if (!ended && spareCount < kSpareChunks) {
+    retireAtExit();  // a thread that only frees keeps spares too
+    *reinterpret_cast<void**>(c) = spare;
+    spare = c;
+    ++spareCount;
+    return;
+  }
+  std::free(c);
+}
 
 }  // namespace pool
 
