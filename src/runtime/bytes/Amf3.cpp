@@ -448,7 +448,10 @@ private:
     // Values are reference counted: a cycle would never be freed, so a body may not nest an object in itself.
     if (index >= entries_.size() || entries_[index].marker != marker || entries_[index].open) [[unlikely]]
       badObjectRef(marker, index, at);
-    *out = entries_[index].value;
+    const Entry& e = entries_[index];
+    if (!e.node) *out = e.value;
+    else if (e.marker == kObject || e.marker == kDictionary) *out = Value(ObjectPtr(static_cast<Object*>(e.node)));
+    else *out = Value(ArrayPtr(static_cast<Array*>(e.node)));
     return true;
   }
   [[noreturn, gnu::cold, gnu::noinline]] void badObjectRef(uint8_t marker, uint32_t index, size_t at) {
@@ -463,9 +466,14 @@ private:
     fail(std::string(what) + " reference " + std::to_string(index) + " to an object that contains it", at);
   }
 
-  // Enters a value in the object table; open ones are still being read.
+  // Enters a value in the object table; open ones are still being read. The table holds texts, numbers and
+  // byte arrays; arrays and objects it only names, since the tree being built holds every one of them until
+  // the body is read (what it lets go meanwhile waits in dropped_): so the end of a decode need not go back
+  // over every node of the tree to let go of it.
   size_t enter(const Value& v, uint8_t marker, bool open) {
-    entries_.emplace_back(v, marker, open);
+    if (auto a = v.asArray()) entries_.push_back(Entry{Value(), a.get(), marker, open});
+    else if (auto o = v.asObject()) entries_.push_back(Entry{Value(), o.get(), marker, open});
+    else entries_.push_back(Entry{v, nullptr, marker, open});
     return entries_.size() - 1;
   }
 
@@ -479,7 +487,7 @@ private:
 
   // Moves the members read since start into m.
   void takeMembers(Members& m, size_t start) {
-    m.assign(pending_.at(start), pending_.top());
+    m.assign(pending_.at(start), pending_.top(), &dropped_);
     pending_.popTo(start);
   }
 
@@ -713,6 +721,7 @@ private:
       SharedString name = keyText(key, keyAt);
       Value member = value();
       addMember(std::move(name), std::move(member), keyAt);
+      if (key.isArray() || key.isObject()) dropped_.push_back(std::move(key));
     }
     takeMembers(o->members, start);
     entries_[self].open = false;
@@ -720,8 +729,8 @@ private:
   }
 
   struct Entry {
-    Entry(const Value& v, uint8_t m, bool o) : value(v), marker(m), open(o) {}
     Value value;
+    void* node;  // the array or object, else null
     uint8_t marker;
     bool open;
   };
@@ -735,6 +744,7 @@ private:
   std::vector<SharedString> strings_;
   MemberStack pending_;  // members of the objects and arrays being read
   std::vector<Entry> entries_;
+  std::vector<Value> dropped_;  // arrays and objects the body let go of while entries_ names them
   std::vector<Traits> traits_;
 };
 

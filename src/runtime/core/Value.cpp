@@ -449,7 +449,7 @@ void Members::add(SharedString key, Value v) {
   else if (items_.size() >= kIndexFrom) reindex();
 }
 
-void Members::assign(Member* first, Member* last) {
+void Members::assign(Member* first, Member* last, std::vector<Value>* replaced) {
   items_.clear();
   index_.reset();
   size_t n = static_cast<size_t>(last - first);
@@ -459,8 +459,12 @@ void Members::assign(Member* first, Member* last) {
       Member* same = nullptr;
       for (auto& kept : items_)
         if (kept.first == m->first) same = &kept;
-      if (same) same->second = std::move(m->second);
-      else items_.push_back(std::move(*m));
+      if (!same) {
+        items_.push_back(std::move(*m));
+        continue;
+      }
+      if (replaced) replaced->push_back(std::move(same->second));
+      same->second = std::move(m->second);
     }
     return;
   }
@@ -468,8 +472,12 @@ void Members::assign(Member* first, Member* last) {
   index_->reserve(n);
   for (Member* m = first; m != last; ++m) {
     auto [it, fresh] = index_->try_emplace(m->first.view(), items_.size());
-    if (fresh) items_.push_back(std::move(*m));
-    else items_[it->second].second = std::move(m->second);
+    if (fresh) {
+      items_.push_back(std::move(*m));
+      continue;
+    }
+    if (replaced) replaced->push_back(std::move(items_[it->second].second));
+    items_[it->second].second = std::move(m->second);
   }
 }
 

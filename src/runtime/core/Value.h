@@ -414,8 +414,9 @@ public:
   void setShared(const SharedString& key, Value v);
   bool erase(std::string_view key);
   /// Replaces every member by those in [first, last), moved out in order; a later duplicate name
-  /// replaces the earlier value in its place, as assigning them one by one would.
-  void assign(Member* first, Member* last);
+  /// replaces the earlier value in its place, as assigning them one by one would (the value it replaces
+  /// goes to replaced when one is given).
+  void assign(Member* first, Member* last, std::vector<Value>* replaced = nullptr);
   /// Takes the members as they are, for names known to differ.
   void assignDistinct(std::vector<Member>&& items);
   const std::vector<Member>& items() const { return items_; }

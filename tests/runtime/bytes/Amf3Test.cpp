@@ -228,6 +228,24 @@ TEST(Amf3, TwoReferencesDecodeToOneSharedObject) {
   self.asObject()->members.erase("self");
 }
 
+// An object the body lets go of while reading (a member name given twice, a dictionary key) can still be
+// named by a later reference, and comes back whole.
+TEST(Amf3, ReferencesReachObjectsTheBodyLetGoOf) {
+  // [{a: {x: 1}, a: 2}, <object 2>]
+  auto twice = decodeBytes({0x09, 0x05, 0x01, 0x0A, 0x0B, 0x01, 0x03, 'a', 0x0A, 0x01, 0x03, 'x', 0x04, 0x01,
+                            0x01, 0x00, 0x04, 0x02, 0x01, 0x0A, 0x04});
+  ASSERT_TRUE(twice.ok()) << twice.error;
+  EXPECT_EQ(describe(twice.value),
+            describe(Value::array({Value::object({{"a", 2}}), Value::object({{"x", 1}})})));
+
+  // [{<object {k: 5}>: 1}, <object 2>]: a dictionary keyed by an object, then that key again.
+  auto keyed = decodeBytes({0x09, 0x05, 0x01, 0x11, 0x03, 0x00, 0x0A, 0x0B, 0x01, 0x03, 'k', 0x04, 0x05, 0x01,
+                            0x04, 0x01, 0x0A, 0x04});
+  ASSERT_TRUE(keyed.ok()) << keyed.error;
+  EXPECT_EQ(keyed.value[0]["[object Object]"].toInt32(), 1);
+  EXPECT_EQ(keyed.value[1]["k"].toInt32(), 5);
+}
+
 TEST(Amf3, RoundTripKeepsKindsOrderAndTraits) {
   Value sample = richSample();
   auto r = decodeBytes(encoded(sample));
