@@ -254,6 +254,8 @@ public:
   void popTo(size_t n) {
     while (size_ > n) data_[--size_].~Member();
   }
+  /// As popTo, for members that were all moved out: an empty text and an undefined value hold nothing to free.
+  void dropMovedTo(size_t n) { size_ = n; }
 
 private:
   [[gnu::noinline]] void grow() {
@@ -631,7 +633,7 @@ private:
     if (known) {
       o->members.assignDistinct(
           std::vector<Member>(std::make_move_iterator(items), std::make_move_iterator(items + count)));
-      pending_.popTo(start);
+      pending_.dropMovedTo(start);
     } else {
       takeMembers(o->members, start);
       if (o->members.size() == count) {
