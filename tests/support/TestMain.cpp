@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "runtime/core/Sanitizer.h"
 #include "runtime/core/Services.h"
 #include "runtime/core/Trace.h"
 
@@ -29,17 +30,6 @@ class ServiceReset : public ::testing::EmptyTestEventListener {
 
 // A test program that dies of a signal says where, so a crash seen once on a CI machine can be found again.
 // The sanitizers print their own reports, so there this stays out of their way.
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVEK_TEST_CRASH_TRACE 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVEK_TEST_CRASH_TRACE 0
-#endif
-#endif
-#ifndef TARVEK_TEST_CRASH_TRACE
-#define TARVEK_TEST_CRASH_TRACE 1
-#endif
-
 void onFatalSignal(int sig) {
   const char* name = sig == SIGSEGV ? "SIGSEGV" : sig == SIGFPE ? "SIGFPE" : sig == SIGBUS ? "SIGBUS" : "SIGILL";
   const char* test = "";
@@ -58,7 +48,7 @@ void onFatalSignal(int sig) {
 }
 
 void traceCrashes() {
-  if constexpr (TARVEK_TEST_CRASH_TRACE) {
+  if constexpr (!TARVEK_ADDRESS_SANITIZER) {
     void* warm[1];
     ::backtrace(warm, 1);  // loads the unwinder now, not inside the handler
     for (int sig : {SIGSEGV, SIGFPE, SIGBUS, SIGILL}) std::signal(sig, onFatalSignal);

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/core/Sanitizer.h"
+
 namespace rt {
 
 class ByteArray;
@@ -28,16 +30,7 @@ namespace pool {
 // when the last of its blocks does (a block kept long keeps at most one chunk). Values live on one thread, so
 // the counts are plain. Under the address sanitizer every block is its own heap allocation, so a use after
 // free still shows.
-#if defined(__SANITIZE_ADDRESS__)
-#define TARVEK_VALUE_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARVEK_VALUE_POOL 0
-#endif
-#endif
-#ifndef TARVEK_VALUE_POOL
-#define TARVEK_VALUE_POOL 1
-#endif
+#define TARVEK_VALUE_POOL (!TARVEK_ADDRESS_SANITIZER)
 
 constexpr size_t kChunkSize = 16 * 1024;  // chunks are aligned to their size: a block finds its chunk
 constexpr size_t kLargest = 1024;         // larger blocks come from the heap
@@ -165,8 +158,6 @@ public:
   T* operator->() const noexcept { return p_; }
   T& operator*() const noexcept { return *p_; }
   explicit operator bool() const noexcept { return p_ != nullptr; }
-  void reset() noexcept { Ref().swap(*this); }
-  void swap(Ref& o) noexcept { std::swap(p_, o.p_); }
   /// Gives up the hold without freeing; the caller takes over the count.
   T* release() noexcept { return std::exchange(p_, nullptr); }
   friend bool operator==(const Ref& a, const Ref& b) noexcept { return a.p_ == b.p_; }
