@@ -493,7 +493,7 @@ private:
     pending_.popTo(start);
   }
 
-  void addMember(SharedString name, Value v, size_t at) {
+  [[gnu::always_inline]] void addMember(SharedString&& name, Value&& v, size_t at) {
     charge(kMemberCost, at);
     pending_.push(std::move(name), std::move(v));
   }
@@ -607,8 +607,7 @@ private:
     for (size_t i = 0; i < sealedCount; ++i) {
       size_t memberAt = offset();
       Value member = value();
-      charge(kMemberCost, memberAt);
-      pending_.push(SharedString(o->sealed[i]), std::move(member));
+      addMember(SharedString(o->sealed[i]), std::move(member), memberAt);
     }
     if (o->dynamic) {
       for (;;) {
@@ -616,8 +615,7 @@ private:
         SharedString name = string("member name");
         if (name.empty()) break;
         Value member = value();
-        charge(kMemberCost, nameAt);
-        pending_.push(std::move(name), std::move(member));
+        addMember(std::move(name), std::move(member), nameAt);
       }
     }
     // traits_ and the stack may have grown while members were read.
