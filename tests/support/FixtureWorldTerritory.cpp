@@ -88,9 +88,16 @@ rt::Value FixtureWorld::territoryInfo() {
       // The top bidder won; with no bids, the holder the fixture names.
       const auto top = topTwo(territoryBids_[std::to_string(id)]);
       const rt::Value held = territoryHolders_[std::to_string(id)];
-      row.set("winCorpsName", top.empty() ? (held.isObject() ? held["winCorpsName"] : rt::Value("")) : top[0]["corpsName"]);
-      row.set("winCorpsEmblemModelId",
-              top.empty() ? (held.isObject() ? held["winCorpsEmblemModelId"] : rt::Value(0)) : top[0]["corpsEmblemModelId"]);
+      rt::Value name(""), emblem(0);
+      if (!top.empty()) {
+        name = top[0]["corpsName"];
+        emblem = top[0]["corpsEmblemModelId"];
+      } else if (held.isObject()) {
+        name = held["winCorpsName"];
+        emblem = held["winCorpsEmblemModelId"];
+      }
+      row.set("winCorpsName", name);
+      row.set("winCorpsEmblemModelId", emblem);
       row.set("beginCaptureTime", territoryFixed_.count(id) ? now - 60
                                                             : dayStart + minute * 60 +
                                                                   territoryGlobal_["prepareFightDuration"].toInt32() +
