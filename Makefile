@@ -2,7 +2,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 
-.PHONY: all deps configure build test run bench clean check-asan fuzz check-shuffle
+.PHONY: all deps configure build test run bench clean check-asan fuzz check-shuffle exercise exercise-asan
 
 all: build
 
@@ -58,6 +58,21 @@ fuzz: deps $(ASAN_BUILD)/build.ninja
 	    || { tail -60 $(ASAN_BUILD)/fuzz/$$t/log.txt; exit 1; }; \
 	  grep -E "stat::number_of_executed_units|stat::new_units_added" $(ASAN_BUILD)/fuzz/$$t/log.txt; \
 	done
+
+# The restless player: seeded random taps, backs, drags and clock jumps against a slow server, with the page-life
+# rules checked after every event; one line per check, non-zero on any breach. A seed replays exactly.
+EXERCISE_SEEDS ?= 4
+EXERCISE_EVENTS ?= 3000
+EXERCISE_MODE ?= both
+EXERCISE_ENV = EXERCISE_SEEDS=$(EXERCISE_SEEDS) EXERCISE_EVENTS=$(EXERCISE_EVENTS) EXERCISE_MODE=$(EXERCISE_MODE)
+
+exercise: build
+	@$(EXERCISE_ENV) $(BUILD)/tests/exerciser
+
+# The same under the sanitizers (a few seeds, as CI runs it).
+exercise-asan: deps $(ASAN_BUILD)/build.ninja
+	@$(SAN_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS) --target exerciser
+	@$(SAN_ENV) $(EXERCISE_ENV) $(ASAN_BUILD)/tests/exerciser
 
 # Every test program once more in one process, in shuffled order: state left behind by one test shows at once.
 check-shuffle: build

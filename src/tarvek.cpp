@@ -219,7 +219,7 @@ void tarvek::sdkReady() {
   if (world_) return;
   step_ = Step::SdkReady;
   ulvar::App::init(*this);
-  world_ = std::make_unique<TarvekGameWorld>(this);
+  world_ = std::make_unique<TarvekGameWorld>(this, settings_.makeConnection ? settings_.makeConnection() : nullptr);
   PlatformInterfaceManager::controllerContainer = world_->controllerContainer;
   // The game logo is the installed one always: a download never replaces it.
   const std::string installed = UrlManager::urlBases.size() >= 2 ? UrlManager::urlBases[1] : std::string();

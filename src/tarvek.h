@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "orvel/core/interfaces/INetworkServerManager.h"
 #include "runtime/core/Handler.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/display/Sprite.h"
@@ -49,6 +50,8 @@ public:
     std::string installedDir;
     /// The publisher platform; by default the Zemra adapter.
     std::function<std::shared_ptr<PlatformInterface>()> makePlatform;
+    /// The game server connection; by default a socket on the loop.
+    std::function<std::unique_ptr<orvel::INetworkServerManager>()> makeConnection;
     /// The build's values (platform id, addresses) and the app's directories.
     static Settings fromBuild();
   };

@@ -67,6 +67,9 @@ struct FakeGameServer::Impl : std::enable_shared_from_this<Impl> {
   std::vector<uint8_t> joinBuf;
   std::function<bool()> pieceGate;
   rt::ListenerId hook = 0;
+  ReplyFilter filter;
+  uint64_t bytesIn = 0;
+  uint64_t bytesOut = 0;
   uint64_t ticks = 0;
   bool stopped = false;
 
@@ -130,6 +133,7 @@ struct FakeGameServer::Impl : std::enable_shared_from_this<Impl> {
         self->closeConn(*conn);
         return;
       }
+      self->bytesIn += n;
       conn->in.insert(conn->in.end(), conn->readBuf.begin(), conn->readBuf.begin() + static_cast<std::ptrdiff_t>(n));
       self->parse(conn);
       if (conn->open) self->read(conn);
@@ -184,6 +188,8 @@ struct FakeGameServer::Impl : std::enable_shared_from_this<Impl> {
     Responder fn = *responder;  // it may replace its own entry
     std::optional<Reply> reply = fn(req);
     if (!reply || reply->drop) return;
+    if (filter && !filter(req, *reply)) return;
+    if (reply->drop) return;
     queueFrame(conn, replyFrame(reply->code.value_or(req.code), reply->content, reply->errorNo, reply->withErrno),
                reply->delayMs);
   }
@@ -245,8 +251,9 @@ struct FakeGameServer::Impl : std::enable_shared_from_this<Impl> {
     conn->outbox.pop_front();
     conn->writing = true;
     auto self = shared_from_this();
-    asio::async_write(conn->socket, asio::buffer(*bytes), [self, conn, bytes](const asio::error_code& ec, size_t) {
+    asio::async_write(conn->socket, asio::buffer(*bytes), [self, conn, bytes](const asio::error_code& ec, size_t n) {
       conn->writing = false;
+      self->bytesOut += n;
       conn->lastWriteTick = self->ticks;
       if (self->stopped) return;
       if (ec) {
@@ -395,6 +402,27 @@ bool FakeGameServer::idle() const {
   for (const auto& c : impl_->conns)
     if (c->open && (c->writing || !c->outbox.empty())) return false;
   return impl_->joinRemaining == 0;
+}
+
+bool FakeGameServer::quietNow() const {
+  for (const auto& c : impl_->conns) {
+    if (!c->open) continue;
+    if (c->writing) return false;
+    if (!c->outbox.empty() && c->outbox.front().notBefore <= impl_->loop.now()) return false;
+  }
+  return true;
+}
+
+uint64_t FakeGameServer::bytesRead() const { return impl_->bytesIn; }
+uint64_t FakeGameServer::bytesWritten() const { return impl_->bytesOut; }
+
+void FakeGameServer::setReplyFilter(ReplyFilter filter) { impl_->filter = std::move(filter); }
+
+bool FakeGameServer::answerLater(size_t connection, int code, const Reply& reply) {
+  auto conn = impl_->latest();
+  if (!conn || conn->index != connection) return false;
+  impl_->queueFrame(conn, replyFrame(reply.code.value_or(code), reply.content, reply.errorNo, reply.withErrno), 0);
+  return true;
 }
 
 std::vector<uint8_t> FakeGameServer::frame(const std::vector<uint8_t>& body) {

@@ -91,6 +91,18 @@ public:
   void setPieceGate(std::function<bool()> gate);
   /// Nothing queued or being written.
   bool idle() const;
+  /// Nothing being written and nothing due now (a delayed reply may still wait for its time).
+  bool quietNow() const;
+  /// Request bytes read from the client, and reply bytes whose write has completed, over every connection.
+  uint64_t bytesRead() const;
+  uint64_t bytesWritten() const;
+
+  /// Sees every answer before it is queued and may change it (delay, drop); false takes it away, as the
+  /// filter's owner then answers (or not) by itself. The login chain and fixtures go through it too.
+  using ReplyFilter = std::function<bool(const Request&, Reply&)>;
+  void setReplyFilter(ReplyFilter filter);
+  /// A reply frame to connection index `connection` (as in Request), if it is still the latest open one.
+  bool answerLater(size_t connection, int code, const Reply& reply);
 
   // The wire format, for tests that build frames by hand.
   static std::vector<uint8_t> frame(const std::vector<uint8_t>& body);

@@ -79,6 +79,11 @@ public:
 
   /// The clock time of the next timer, frame or posted call.
   double nextDue() const;
+  /// What is registered now (for leak checks): live timers, frame listeners, phase hooks, posted calls.
+  size_t timerCount() const { return timers_.size(); }
+  size_t frameListenerCount() const { return frameListeners_.size(); }
+  size_t phaseHookCount() const { return hooks_.size(); }
+  size_t postedCount() const { return posted_.size(); }
 
 private:
   struct Timer {

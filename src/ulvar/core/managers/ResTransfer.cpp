@@ -63,6 +63,12 @@ struct UrlTransfer::Web {
   }
 };
 
+namespace {
+size_t openWebTransfers = 0;
+}  // namespace
+
+size_t UrlTransfer::webTransfersOpen() { return openWebTransfers; }
+
 UrlTransfer::UrlTransfer() = default;
 
 UrlTransfer::~UrlTransfer() {
@@ -101,6 +107,7 @@ void UrlTransfer::start(const std::string& address, Listener listener) {
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, 10000L);
     curl_multi_add_handle(web_->multi, e);
     web_->attached = true;
+    ++openWebTransfers;
     return;
   }
   job_->path = address.rfind("file://", 0) == 0 ? address.substr(7) : address;
@@ -114,6 +121,7 @@ void UrlTransfer::close() {
   if (web_ && web_->attached) {
     curl_multi_remove_handle(web_->multi, web_->easy);
     web_->attached = false;
+    --openWebTransfers;
   }
   job_.reset();
 }

@@ -45,6 +45,8 @@ public:
 
   UrlTransfer();
   ~UrlTransfer() override;
+  /// Web transfers under way in the process (tests wait for none before they look).
+  static size_t webTransfersOpen();
   void start(const std::string& address, Listener listener) override;
   void close() override;
 

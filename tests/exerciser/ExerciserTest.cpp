@@ -1,0 +1,125 @@
+// The restless player finds what it is for: a planted fault of each kind is reported with its seed, and a seed
+// replays exactly.
+#include <gtest/gtest.h>
+
+#include "TarvekGameWorld.h"
+#include "container/ControllerContainer.h"
+#include "exerciser/run/Exerciser.h"
+#include "module/main/MainController.h"
+#include "runtime/core/Loop.h"
+#include "runtime/display/MouseEvent.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "support/devserver/DevWorld.h"
+#include "tarvek.h"
+#include "ulvar/core/components/Component.h"
+
+namespace {
+
+using exerciser::Check;
+
+constexpr int kLateCode = 9901;
+constexpr int kTwiceCode = 9903;
+
+/// A control over every page, so the player can meet it anywhere.
+std::shared_ptr<rt::Sprite> plantButton(exerciser::Run& run, const std::string& name, double x, double y,
+                                        std::function<void()> onTap) {
+  auto b = std::make_shared<rt::Sprite>();
+  b->setName(name);
+  b->graphics().beginFill(0xFF00FF, 1);
+  b->graphics().drawRect(0, 0, 90, 60);
+  b->graphics().endFill();
+  b->setX(x);
+  b->setY(y);
+  b->addEventListener(rt::MouseEvent::CLICK, [onTap](rt::Event&) { onTap(); });
+  run.stage().addChild(b);
+  return b;
+}
+
+orvel::ICommand& commandOf(exerciser::Run& run) { return *run.app().gameWorld()->command(); }
+
+struct Planted {
+  const char* name;
+  Check check;
+  uint64_t seed;
+  std::function<void(exerciser::Run&)> plant;
+};
+
+// A page pushed by a reply that comes seconds later, whatever the player did meanwhile.
+void plantLatePush(exerciser::Run& run) {
+  testsupport::FakeGameServer::Reply slow;
+  slow.delayMs = 5000;
+  run.world().game.answer(kLateCode, slow);
+  plantButton(run, "planted_late_push", 10, 500, [&run] {
+    commandOf(run).call(kLateCode, rt::Handler([&run](const rt::Value&, const rt::Value&) {
+      auto page = ulvar::make<ulvar::Component>();
+      run.app().gameWorld()->controllerContainer->mainController->addPageWindow(page, "PANEL");
+    }));
+  });
+}
+
+// A shade over everything that never goes.
+void plantStuckShade(exerciser::Run& run) {
+  plantButton(run, "planted_shade", 10, 580, [&run] {
+    auto shade = std::make_shared<rt::Sprite>();
+    shade->setName("planted_full_shade");
+    shade->graphics().beginFill(0, 0.5);
+    shade->graphics().drawRect(0, 0, 640, 960);
+    shade->graphics().endFill();
+    run.stage().addChild(shade);
+  });
+}
+
+// A request sent from a button with nothing to stop the second tap.
+void plantDoubleSend(exerciser::Run& run) {
+  testsupport::FakeGameServer::Reply slow;
+  slow.delayMs = 6500;
+  run.world().game.answer(kTwiceCode, slow);
+  plantButton(run, "planted_double_send", 10, 660, [&run] { commandOf(run).call(kTwiceCode, rt::Handler()); });
+}
+
+TEST(Exerciser, PlantedFaultsAreCaughtWithTheirSeed) {
+  const Planted cases[] = {
+      {"a late push", Check::Root, 3, plantLatePush},
+      {"a stuck shade", Check::Stuck, 1, plantStuckShade},
+      {"a double send", Check::DoubleSend, 2, plantDoubleSend},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    exerciser::Options o;
+    o.seed = c.seed;
+    o.events = 400;
+    o.slowServer = false;
+    o.screenshots = false;
+    o.prepare = c.plant;
+    auto r = exerciser::exercise(o);
+    ASSERT_TRUE(r.started) << r.startFailure;
+    const auto& first = r.first[static_cast<size_t>(c.check)];
+    ASSERT_TRUE(first.has_value()) << "not caught in " << o.events << " events";
+    EXPECT_EQ(first->seed, c.seed);
+    EXPECT_FALSE(first->lead.empty()) << "the report names the events that led to it";
+  }
+}
+
+TEST(Exerciser, ASeedReplaysExactly) {
+  exerciser::Options o;
+  o.seed = 2;
+  o.events = 300;
+  o.screenshots = false;
+  o.prepare = plantDoubleSend;
+  auto a = exerciser::exercise(o);
+  auto b = exerciser::exercise(o);
+  ASSERT_TRUE(a.started && b.started);
+  EXPECT_EQ(a.eventKinds, b.eventKinds);
+  EXPECT_EQ(a.breaches, b.breaches);
+  EXPECT_EQ(a.repliesHeld, b.repliesHeld);
+  for (size_t c = 0; c < exerciser::kChecks; ++c) {
+    ASSERT_EQ(a.first[c].has_value(), b.first[c].has_value()) << c;
+    if (a.first[c]) {
+      EXPECT_EQ(a.first[c]->event, b.first[c]->event) << c;
+      EXPECT_EQ(a.first[c]->lead, b.first[c]->lead) << c;
+    }
+  }
+}
+
+}  // namespace
