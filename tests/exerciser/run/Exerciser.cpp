@@ -109,6 +109,14 @@ bool inside(const rt::DisplayObject* o, const rt::DisplayObject* ancestor) {
   return false;
 }
 
+/// The var a layout binds the control to, else its display name.
+std::string nameOf(const rt::DisplayObject& o) {
+  if (auto* c = dynamic_cast<const ulvar::Component*>(&o))
+    if (ulvar::LayoutNode xml = c->comXml())
+      if (const char* var = xml.attribute("var").value(); var && *var) return var;
+  return o.name();
+}
+
 /// A path a person would recognise again: names (or positions) from the stage down.
 std::string pathOf(const rt::DisplayObject* o) {
   std::vector<std::string> parts;
@@ -118,7 +126,8 @@ std::string pathOf(const rt::DisplayObject* o) {
     const auto& kids = parent->children();
     for (size_t i = 0; i < kids.size(); ++i)
       if (kids[i].get() == o) index = static_cast<int>(i);
-    parts.push_back((o->name().empty() ? std::string("#") : o->name() + "#") + std::to_string(index));
+    const std::string name = nameOf(*o);
+    parts.push_back((name.empty() ? std::string("#") : name + "#") + std::to_string(index));
   }
   std::string path;
   for (auto it = parts.rbegin(); it != parts.rend(); ++it) path += (path.empty() ? "" : "/") + *it;
@@ -143,7 +152,7 @@ std::string shortPath(const rt::DisplayObject* o) {
   if (text.size() > 24) text = text.substr(0, 24) + "…";
   std::vector<std::string> names;
   for (; o && names.size() < 3; o = o->parent())
-    if (!o->name().empty() && o->name().rfind("instance", 0) != 0) names.push_back(o->name());
+    if (std::string n = nameOf(*o); !n.empty() && n.rfind("instance", 0) != 0) names.push_back(n);
   std::string s;
   for (auto it = names.rbegin(); it != names.rend(); ++it) s += (s.empty() ? "" : ".") + *it;
   if (s.empty()) s = "(unnamed)";
@@ -661,17 +670,20 @@ private:
                                shortPath(top) + (k->loaderController->isShowing() ? " (busy overlay up)" : "") +
                                ", page \"" + topTag() + "\"");
     }
-    // The home page never shows the main back button.
+    // The home page is the stack's root and never shows the main back button.
     auto& main = *k->mainController;
     auto* window = main.window();
-    const bool atRoot = main.hasInit() && main.homeRecord() &&
-                        (main.windowList().empty() || main.windowList().back() == main.homeRecord()) &&
-                        main.shownRecord() == main.homeRecord();
-    if (window && atRoot && onStageAndVisible(*window->btn_back) && app_->gameWorld()->windowContainer().getPopWindowChildrenNum() == 0 &&
-        !k->loaderController->isShowing()) {
+    const rt::DisplayObject* home = k->menuController->window();
+    if (home && main.homeRecord() && main.homeRecord()->window.get() != home && !rootReported_) {
+      rootReported_ = true;
+      breach(Check::Root, "the page stack's root is \"" + main.homeRecord()->tag + "\", not the home page");
+    }
+    const bool atHome = home && main.shownRecord() && main.shownRecord()->window.get() == home && home->parent();
+    if (window && atHome && onStageAndVisible(*window->btn_back) &&
+        app_->gameWorld()->windowContainer().getPopWindowChildrenNum() == 0 && !k->loaderController->isShowing()) {
       if (!rootBackReported_) {
         rootBackReported_ = true;
-        breach(Check::Root, "the root page (\"" + topTag() + "\") shows the main back button");
+        breach(Check::Root, "the home page shows the main back button");
       }
     } else {
       rootBackReported_ = false;
@@ -717,6 +729,9 @@ private:
   void breach(Check c, const std::string& what) {
     const size_t i = static_cast<size_t>(c);
     ++r_.breaches[i];
+    std::string key = std::to_string(i + 1) + " " + what;
+    key.erase(std::remove_if(key.begin() + 2, key.end(), [](char ch) { return ch >= '0' && ch <= '9'; }), key.end());
+    if (seenKeys_.insert(key).second) r_.distinct.emplace_back(event_, std::to_string(i + 1) + " " + what);
     if (r_.first[i]) return;
     Breach b;
     b.check = c;
@@ -762,8 +777,10 @@ private:
   std::vector<const void*> lastScreen_;
   bool stuckReported_ = false;
   bool rootBackReported_ = false;
+  bool rootReported_ = false;
   size_t objects_ = 0;
   std::vector<std::array<double, 5>> samples_;
+  std::set<std::string> seenKeys_;
 };
 
 }  // namespace
@@ -791,6 +808,7 @@ std::string serialise(const Result& r) {
   for (const auto& g : r.growth) o << "growth\t" << g.first << '\t' << g.last << '\t' << g.perThousand << '\t' << clean(g.what) << '\n';
   for (const auto& [k, n] : r.eventKinds) o << "kind\t" << n << '\t' << clean(k) << '\n';
   for (const auto& [k, n] : r.pages) o << "page\t" << n << '\t' << clean(k) << '\n';
+  for (const auto& [e, w] : r.distinct) o << "distinct\t" << e << '\t' << clean(w) << '\n';
   return o.str();
 }
 
@@ -833,6 +851,8 @@ void deserialise(const std::string& text, Result& r) {
       r.growth.push_back({f[4], std::stod(f[1]), std::stod(f[2]), std::stod(f[3])});
     } else if (f[0] == "kind" && f.size() >= 3) {
       r.eventKinds[f[2]] = std::stoi(f[1]);
+    } else if (f[0] == "distinct" && f.size() >= 3) {
+      r.distinct.emplace_back(std::stoi(f[1]), f[2]);
     } else if (f[0] == "page" && f.size() >= 3) {
       r.pages[f[2]] = std::stoi(f[1]);
     }

@@ -74,6 +74,8 @@ struct Result {
   int eventsPlayed = 0;
   std::array<int, kChecks> breaches{};
   std::array<std::optional<Breach>, kChecks> first;
+  /// Each different breach once (numbers aside), with the event it was first seen at.
+  std::vector<std::pair<int, std::string>> distinct;
   std::vector<Growth> growth;
   std::map<std::string, int> eventKinds;
   /// Player events ended on each page (by its kind).

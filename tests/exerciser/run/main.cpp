@@ -77,6 +77,8 @@ int main() {
         std::printf("mode %s seed %llu: %d events, %d breaches; replies held %d, dropped %d; unsettled %d\n", exerciser::modeName(m),
                     static_cast<unsigned long long>(seed), r.eventsPlayed, total, r.repliesHeld, r.repliesDropped, r.unsettled);
       }
+      if (std::getenv("EXERCISE_ALL"))
+        for (const auto& [e, w] : r.distinct) std::printf("  event %d: check %s\n", e, w.c_str());
       if (std::getenv("EXERCISE_PAGES")) {
         std::printf("  pages:");
         for (const auto& [page, n] : r.pages) std::printf(" %s %d", page.c_str(), n);
