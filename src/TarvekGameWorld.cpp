@@ -48,9 +48,16 @@ rt::TimerId TarvekGameWorld::after(double ms, void (TarvekGameWorld::*fn)()) {
   });
 }
 
-void TarvekGameWorld::showBusy() { controllerContainer->loaderController->show(); }
+void TarvekGameWorld::showBusy() {
+  LoaderController& loader = *controllerContainer->loaderController;
+  if (!loader.holds({busyWait_})) busyWait_ = loader.hold().id;
+}
 
-void TarvekGameWorld::hideBusy() { controllerContainer->loaderController->hide(); }
+void TarvekGameWorld::hideBusy() {
+  LoaderController::Wait wait{busyWait_};
+  busyWait_ = 0;
+  controllerContainer->loaderController->release(wait);
+}
 
 // ---- Preload and sign-in
 

@@ -131,6 +131,7 @@ private:
   void loaderPackageLoaded(const rt::Value& content);
   void defaultGroupLoaded();
 
+  /// The world's own steps share one wait on the overlay: raised once, released once.
   void showBusy();
   void hideBusy();
   void clearTimer(rt::TimerId& id);
@@ -161,6 +162,7 @@ private:
   bool reconnecting_ = false;
   rt::TimerId reconnectTimer_ = 0;
   rt::TimerId connectTimer_ = 0;
+  uint64_t busyWait_ = 0;
   rt::Lifetime alive_;
 };
 

@@ -1,6 +1,8 @@
 // The world's reconnection after a failed write once start-up has finished.
 #include "TarvekGameWorld.h"
 
+#include "module/alert/AlertController.h"
+#include "module/loader/LoaderController.h"
 #include "runtime/core/Trace.h"
 
 namespace tarvek {
@@ -22,6 +24,10 @@ void TarvekGameWorld::reconnectTimerFired() {
   connect();
 }
 
-void TarvekGameWorld::reconnectLoginDone() { hideBusy(); }
+void TarvekGameWorld::reconnectLoginDone() {
+  hideBusy();
+  // The link is back: the network alerts its loss raised are answered.
+  if (alertController) alertController->closeAlerts(LoaderController::kNetworkAlert);
+}
 
 }  // namespace tarvek

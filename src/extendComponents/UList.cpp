@@ -5,6 +5,7 @@
 #include "funComponents/pool/LPoolFactory.h"
 #include "ulvar/App.h"
 #include "ulvar/MConfig.h"
+#include "ulvar/core/components/Image.h"
 #include "ulvar/core/events/UIEvent.h"
 #include "ulvar/core/managers/LogManager.h"
 
@@ -51,7 +52,7 @@ void UList::setArray(const rt::Value& v) {
 rt::Value UList::pair(const UItemRendererPtr& r, const rt::Value& v) { return rt::Value::array({rt::Value(r), v}); }
 
 void UList::render(const UItemRendererPtr& r, const rt::Value& item) {
-  if (renderHandler) renderHandler.executeWith({rt::Value(r), item});
+  if (renderHandler && r) Image::renderRow(*r, [&] { renderHandler.executeWith({rt::Value(r), item}); });
   sendEvent(UIEvent::LIST_RENDER, pair(r, item));
 }
 

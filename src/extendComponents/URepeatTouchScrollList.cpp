@@ -4,6 +4,7 @@
 
 #include "ulvar/App.h"
 #include "ulvar/MConfig.h"
+#include "ulvar/core/components/Image.h"
 #include "ulvar/core/managers/TimerManager.h"
 
 namespace ulvar {
@@ -139,7 +140,7 @@ void URepeatTouchScrollList::rendererItems() {
     if (!rec->active || !r) continue;
     r->setItemVo(rec);
     r->data = rec->data;
-    if (renderHandler) renderHandler.executeWith({rt::Value(r), rec->data});
+    if (renderHandler) Image::renderRow(*r, [&] { renderHandler.executeWith({rt::Value(r), rec->data}); });
     if (serial != buildSerial_) return;
     r->setSelected(rec->selected);
     if (selectHandler) selectHandler.executeWith({rt::Value(r), r->data});

@@ -4,6 +4,7 @@
 
 #include "ulvar/App.h"
 #include "ulvar/MConfig.h"
+#include "ulvar/core/components/Image.h"
 #include "ulvar/core/managers/TimerManager.h"
 
 namespace ulvar {
@@ -163,7 +164,7 @@ void URepeatScaleScrollList::rendererItems() {
     const LItemVoPtr rec = records[k];
     auto r = std::static_pointer_cast<UItemRenderer>(rec->item);
     if (!rec->active || !r) continue;
-    if (renderHandler) renderHandler.executeWith({rt::Value(r), rec->data});
+    if (renderHandler) Image::renderRow(*r, [&] { renderHandler.executeWith({rt::Value(r), rec->data}); });
     if (serial != buildSerial_) return;
     r->setSelected(rec->selected);
     if (selectHandler) selectHandler.executeWith({rt::Value(r), r->data});

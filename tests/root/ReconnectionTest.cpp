@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "core/GameCommand.h"
+#include "module/alert/AlertController.h"
+#include "module/loader/LoaderController.h"
 #include "module/player/PlayerController.h"
 #include "module/util/ObserverController.h"
 #include "root/WorldFixture.h"
 #include "runtime/core/Json.h"
 #include "support/MemoryLink.h"
+#include "support/TestSupport.h"
 
 using rt::Value;
 using tarvek::GameCommand;
@@ -24,6 +27,14 @@ protected:
     ASSERT_TRUE(waitFor([&] { return traced("关闭连接") == 1; }));
     // After start-up a close is only traced: the next write reconnects.
     ASSERT_TRUE(alerts().queue().empty());
+  }
+  /// Moves the clock on in steps, letting the link run between them, until pred holds (20 s at most).
+  bool overTime(const std::function<bool()>& pred) {
+    for (int i = 0; i < 200 && !pred(); ++i) {
+      loop.advance(100);
+      loop.runUntil(pred, 20);
+    }
+    return pred();
   }
   void failedWrite(int code = GameCommand::MAILBOX_GET_INFO) {
     world->command()->call(code, rt::Handler([this](const Value&, const Value&) { ++lateAnswers; }));
@@ -81,6 +92,25 @@ TEST_F(Reconnection, BurstOfFailedWritesStartsOneReconnection) {
   failedWrite();
   ASSERT_TRUE(waitFor([&] { return server->connections() == 3 && codesOn(3).size() == kChain.size() && !busy(); }));
   EXPECT_EQ(traced("开始断线重连"), 2u);
+}
+
+TEST_F(Reconnection, ASlowReconnectionClosesTheNetworkAlertItsOverlayRaised) {
+  droppedAfterStartUp();
+  // The login chain takes longer than the overlay's limit: the overlay gives up with its alert meanwhile.
+  testsupport::FakeGameServer::Reply slow;
+  slow.content = testsupport::loadJsonFixture("3700.json");
+  slow.delayMs = 9000;
+  server->answer(GameCommand::CHARLENGTH_CONFIG_INFO, slow);
+  alerts().showAlert("其他");  // an alert of another kind stays
+  failedWrite();
+  ASSERT_TRUE(overTime([&] { return alertQueued(tarvek::LoaderController::kNetworkAlert); }));
+  EXPECT_LT(codesOn(2).size(), kChain.size());
+  ASSERT_TRUE(overTime([&] { return codesOn(2).size() == kChain.size() && server->idle() && !busy(); }));
+  loop.runUntil([] { return false; }, 30);
+  EXPECT_FALSE(alertQueued(tarvek::LoaderController::kNetworkAlert));
+  EXPECT_TRUE(alertQueued("其他"));
+  EXPECT_FALSE(busy());
+  EXPECT_EQ(traced("开始断线重连"), 1u);
 }
 
 TEST_F(Reconnection, ObserversStayRegisteredOnceAcrossAReconnection) {

@@ -39,6 +39,13 @@ bool isInside(const rt::DisplayObject* hit, const rt::DisplayObject* control) {
   return false;
 }
 
+/// The hit lands on a disabled control or inside one.
+bool disabledAt(const rt::DisplayObject* hit) {
+  for (const rt::DisplayObject* o = hit; o; o = o->parent())
+    if (auto* c = dynamic_cast<const ulvar::Component*>(o); c && c->disabled()) return true;
+  return false;
+}
+
 }  // namespace
 
 ScreenDriver::ScreenDriver(rt::Stage& stage, rt::Loop& loop, rt::DisplayObject* root)
@@ -80,6 +87,8 @@ rt::Point ScreenDriver::centreOf(const rt::DisplayObject& c) const {
 bool ScreenDriver::reaches(const rt::DisplayObject& c) const {
   rt::Point p = centreOf(c);
   rt::InteractiveObject* hit = stage_.hitTarget(p.x, p.y);
+  // A disabled control takes the hit and does nothing with it.
+  if (disabledAt(hit)) return false;
   if (isInside(hit, &c)) return true;
   // A picture or shape is never a target itself: its nearest interactive container takes the hit for it.
   if (dynamic_cast<const rt::InteractiveObject*>(&c)) return false;

@@ -56,9 +56,32 @@ void AlertController::showWindow(int errorNo) {
   if (!text.empty()) showAlert(text);
 }
 
+namespace {
+
+bool sameCallback(const rt::Handler& a, const rt::Handler& b) { return a.sameAs(b) && a.args == b.args; }
+
+}  // namespace
+
+bool AlertController::AlertRecord::sameAs(const AlertRecord& o) const {
+  return text == o.text && align == o.align && isTop == o.isTop && isConfirm == o.isConfirm && isMask == o.isMask &&
+         sameCallback(confirm, o.confirm) && sameCallback(cancel, o.cancel) && sameCallback(hide, o.hide);
+}
+
 void AlertController::request(AlertRecord record) {
+  // One loss of the link can raise the same alert many times: the player taps it through once.
+  for (const AlertRecord& r : queue_)
+    if (r.sameAs(record)) return rt::trace("alert: \"" + record.text + "\" is up or queued already");
   queue_.push_back(std::move(record));
   showNext();
+}
+
+void AlertController::closeAlerts(const std::string& text) {
+  if (queue_.empty()) return;
+  // Those waiting go uncalled; the one up closes as a tap would, so the queue moves on.
+  const bool frontMatches = shown_ && queue_.front().text == text;
+  for (auto it = queue_.begin() + (shown_ ? 1 : 0); it != queue_.end();)
+    it = it->text == text ? queue_.erase(it) : std::next(it);
+  if (frontMatches && !closing_) close(nullptr);
 }
 
 void AlertController::showAlert(const RichText& text, const rt::Handler& confirmHandler,

@@ -40,6 +40,8 @@ public:
     bool withButtons() const { return !isConfirm && !isMask && (confirm || cancel); }
     /// Without buttons a tap anywhere closes it.
     bool closesOnTap() const { return !isConfirm && !isMask && !withButtons(); }
+    /// The same text, form and callbacks: queued again it would only be tapped through twice.
+    bool sameAs(const AlertRecord& o) const;
   };
 
   static constexpr const char* kExitText = AlertConfig::kExitText;
@@ -59,12 +61,15 @@ public:
   virtual void showWindow(int errorNo);
   /// What 502 starts: the main window's stamina purchase.
   void setBuyMuscleHandler(const rt::Handler& handler) { buyMuscle_ = handler; }
-  /// Queues a text alert: with a confirm or a cancel callback it shows both buttons, else none.
+  /// Queues a text alert: with a confirm or a cancel callback it shows both buttons, else none. An alert the
+  /// same as one up or waiting is not queued again.
   void showAlert(const std::string& text, const rt::Handler& confirm = {}, const rt::Handler& cancel = {},
                  const rt::Handler& hide = {}, const std::string& align = "center", bool isTop = false);
   /// The same with text from outside in it (names, messages): only the builder's own markup is markup.
   void showAlert(const RichText& text, const rt::Handler& confirm = {}, const rt::Handler& cancel = {},
                  const rt::Handler& hide = {}, const std::string& align = "center", bool isTop = false);
+  /// Takes every alert of this text off the queue: those waiting uncalled, the one up as a tap closes it.
+  void closeAlerts(const std::string& text);
   /// Queues an alert closed only by its single confirm button.
   void showConfirmAlert(const std::string& text, const rt::Handler& confirm = {});
   /// Queues an alert that no tap closes; it holds back every later request.

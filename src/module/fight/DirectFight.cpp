@@ -51,8 +51,7 @@ void DirectFight::stop() {
 void DirectFight::busy(bool on) {
   LoaderController* loader = controllers_ ? controllers_->loaderController : nullptr;
   if (!loader) return;
-  if (on) loader->show();
-  else loader->hide();
+  loader->setHeld(busyWait_, on);
 }
 
 void DirectFight::tick() {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "module/loader/LoaderController.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Loop.h"
 #include "runtime/core/Value.h"
@@ -57,7 +58,9 @@ private:
   bool retry(void (DirectFight::*send)());
   void sendLater(void (DirectFight::*send)(), double ms);
   void runStopd();
+  /// The battle's requests share one wait on the overlay.
   void busy(bool on);
+  LoaderController::Wait busyWait_;
 
   orvel::ICommand* command_;
   ControllerContainer* controllers_;

@@ -180,7 +180,7 @@ void FightController::close() {
   }
   enterFieldIds.clear();
   tipBox_.reset();
-  if (LoaderController* loader = controllerContainer->loaderController) loader->hide();
+  if (LoaderController* loader = controllerContainer->loaderController) loader->release(busyWait_);
   rt::Tween::killAll();
   result_.battleClosed();
 }
@@ -206,8 +206,7 @@ void FightController::showResult() {
 void FightController::busy(bool on) {
   LoaderController* loader = controllerContainer->loaderController;
   if (!loader) return;
-  if (on) loader->show();
-  else loader->hide();
+  loader->setHeld(busyWait_, on);
 }
 
 rt::Handler FightController::owned(void (FightController::*fn)(const rt::Value&, const rt::Value&)) {

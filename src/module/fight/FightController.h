@@ -13,6 +13,7 @@
 #include "module/fight/FightTipVo.h"
 #include "module/fight/FightView.h"
 #include "runtime/core/Handler.h"
+#include "module/loader/LoaderController.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Loop.h"
 
@@ -118,7 +119,9 @@ private:
   void actionPressed();
   void showTipText(const std::string& text);
   void hideTip();
+  /// The battle's requests share one wait on the overlay.
   void busy(bool on);
+  LoaderController::Wait busyWait_;
   void sendTurn(const rt::Value& ids);
   /// The poll gave up: the battle ends as if finished, and the screen goes when the end left it open.
   void pollFailed();

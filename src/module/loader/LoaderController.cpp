@@ -43,6 +43,35 @@ LoaderController::~LoaderController() {
 }
 
 void LoaderController::show() {
+  ++shows_;
+  raise();
+}
+
+void LoaderController::hide() {
+  if (shows_ > 0) --shows_;
+  lower();
+}
+
+LoaderController::Wait LoaderController::hold() {
+  Wait wait{nextHold_++};
+  holds_.insert(wait.id);
+  shows_ = 0;
+  raise();
+  return wait;
+}
+
+void LoaderController::release(Wait& wait) {
+  const bool held = holds_.erase(wait.id) > 0;
+  wait = Wait{};
+  if (held) lower();
+}
+
+void LoaderController::setHeld(Wait& wait, bool on) {
+  if (!on) return release(wait);
+  if (!holds(wait)) wait = hold();
+}
+
+void LoaderController::raise() {
   if (isShow_) return;
   isHide_ = false;
   isShow_ = true;
@@ -51,7 +80,9 @@ void LoaderController::show() {
   scheduleFrameStep();
 }
 
-void LoaderController::hide() {
+void LoaderController::lower() {
+  // Another request still waits behind the overlay.
+  if (up()) return;
   isHide_ = true;
   isShow_ = false;
   scheduleFrameStep();
@@ -107,6 +138,10 @@ void LoaderController::closeOverlay() {
 }
 
 void LoaderController::overlayTimedOut() {
+  // Every wait goes with it: their late hides and releases change nothing, and what they own is dropped.
+  shows_ = 0;
+  holds_.clear();
+  life_.end();
   closeOverlay();
   // Input is back first so the alert can be dismissed; the request itself goes on.
   if (auto* alert = controllerContainer ? controllerContainer->alertController : nullptr) alert->showAlert(kNetworkAlert);

@@ -1,5 +1,6 @@
 #pragma once
 // The resource loader with the busy overlay.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -32,11 +33,33 @@ public:
                    ResourceContainer* resourceContainer, ControllerContainer* controllerContainer);
   ~LoaderController() override;
 
-  /// A flag, not a count: a show while shown does nothing, one hide closes it. Input goes at show; the
-  /// overlay ends at the next frame step after a hide, the last call in a frame deciding.
+  /// One request's wait on the overlay, from hold() to its release.
+  struct Wait {
+    uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+  };
+
+  /// Counted: the overlay stays while any show is not yet matched by its hide, or any wait is held. Input
+  /// goes at the first; the overlay ends at the next frame step after the last hide, the last call in a
+  /// frame deciding. A hide with nothing shown only gives input back at the next frame.
   void show();
   void hide();
+  /// A wait of its own: only its release ends it, so a stray hide() elsewhere cannot take the overlay away
+  /// from it. The shows not yet matched go into it (a show right before a request belongs to that request's
+  /// wait), so they end with it.
+  Wait hold();
+  /// A caller's one wait as a switch: on holds it unless it is held already, off releases it.
+  void setHeld(Wait& wait, bool on);
+  /// The wait is still held: neither released nor dropped by the limit.
+  bool holds(const Wait& wait) const { return holds_.count(wait.id) > 0; }
+  /// Ends the wait (and empties it); one the limit already dropped, or an empty one, does nothing.
+  void release(Wait& wait);
+  /// The overlay's life: the 7-second limit ends it, and whatever a wait's owner named it with is dropped,
+  /// so the chains behind a timed-out overlay push nothing afterwards. A new life begins at once.
+  rt::LifetimeRef life() const { return life_; }
   bool isShowing() const { return isShow_; }
+  /// Shows and waits not yet matched.
+  size_t waiting() const { return shows_ + holds_.size(); }
   /// The overlay view on the pop-up layer (drawn after the wait has lasted kOverlayDrawMs).
   bool isDrawn() const;
 
@@ -62,6 +85,9 @@ private:
     std::vector<rt::Handler> progress;
   };
 
+  void raise();
+  void lower();
+  bool up() const { return shows_ > 0 || !holds_.empty(); }
   void closeOverlay();
   void overlayTimedOut();
   void setMouseEnable(bool on);
@@ -85,6 +111,10 @@ private:
   rt::ListenerId frameListener_ = 0;
   bool isShow_ = false;
   bool isHide_ = false;
+  size_t shows_ = 0;
+  std::set<uint64_t> holds_;
+  uint64_t nextHold_ = 1;
+  rt::Lifetime life_;
   rt::TimerId drawTimer_ = 0;
   rt::TimerId timeoutTimer_ = 0;
   std::shared_ptr<module::loader::LoaderUI> view_;

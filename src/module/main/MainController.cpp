@@ -29,6 +29,7 @@
 #include "module/util/UrlManager.h"
 #include "module/vip/VipController.h"
 #include "orvel/core/implement/ResponseContent.h"
+#include "runtime/core/Loop.h"
 #include "runtime/core/Trace.h"
 #include "ulvar/App.h"
 #include "ulvar/core/managers/AssetManager.h"
@@ -54,6 +55,10 @@ MainController::MainController(orvel::ICommand* cmd, orvel::IData* gameData, Win
                                ResourceContainer* resources, ControllerContainer* controllers)
     : ModuleController(cmd, gameData, windows, resources, controllers), model_(gameData) {}
 
+MainController::~MainController() {
+  if (popUpWatch_ && rt::Loop::hasCurrent()) rt::Loop::current().removeFrameListener(popUpWatch_);
+}
+
 // ---- showWindow
 
 void MainController::showWindow(const rt::Handler& guideCallback) {
@@ -70,7 +75,8 @@ void MainController::mainGroupLoaded() {
 }
 
 void MainController::refreshForShow(int code) {
-  controllerContainer->loaderController->show();
+  // One wait from the first refresh to the home page's start, however many refreshes are sent again.
+  if (!openWait_) openWait_ = controllerContainer->loaderController->hold();
   command->call(code, rt::Handler(this, &MainController::showRefreshReplied));
 }
 
@@ -126,7 +132,7 @@ void MainController::openMain() {
   if (auto* player = controllerContainer->playerController) player->cleanView();
   if (auto* guide = controllerContainer->guideContriller) guide->endGuide();
   if (auto* menu = controllerContainer->menuController) menu->showWindow(guideCallback_);
-  controllerContainer->loaderController->hide();
+  controllerContainer->loaderController->release(openWait_);
 }
 
 void MainController::onBackClick() { goBack(); }
@@ -148,6 +154,10 @@ void MainController::addPageWindow(ulvar::ComponentPtr window, const std::string
 void MainController::pushPage(WindowData page, bool isShowBackButton) {
   // Held here: the caller's window may be the one a hide function below drops.
   const ulvar::ComponentPtr window = page.window;
+  const bool home = page.style == MainWindowStyle::MAIN;
+  // Pages pushed before the home page existed (a tap while it loads) are not the root: the home page is.
+  std::vector<WindowDataPtr> early;
+  WindowDataPtr leaving;
   if (_hideVo) {
     // Only a real match refreshes in place: two pages without re-show functions are two pages, unless it is
     // the same window again.
@@ -157,9 +167,15 @@ void MainController::pushPage(WindowData page, bool isShowBackButton) {
       _hideVo->hideFun = page.hideFun;
       _hideVo->style = page.style;
       _hideVo->dropFun = page.dropFun;
+      if (home) setBackVisible(false);
       return;
     }
-    WindowDataPtr leaving = std::move(_hideVo);
+    if (home && _menuVo && _menuVo->style != MainWindowStyle::MAIN) {
+      early = std::move(_windowList);
+      _windowList.clear();
+      _menuVo.reset();
+    }
+    leaving = std::move(_hideVo);
     _hideVo.reset();
     // The same window under another re-show function (a tab switch) is a new record over its old one: the
     // window stays on screen and its hide function is not run, which would drop the window being pushed.
@@ -174,6 +190,8 @@ void MainController::pushPage(WindowData page, bool isShowBackButton) {
       covering_ = nullptr;
     }
   }
+  std::erase(early, leaving);
+  dropRecords(early);
   _showVo = _windowList.empty() ? _menuVo : _windowList.back();
   if (_showVo == _menuVo) {
     ulvar::App::asset().clearCache();
@@ -236,6 +254,18 @@ bool MainController::goBack(bool) {
   return home;
 }
 
+bool MainController::goBackTo(const WindowDataPtr& page) {
+  const auto it = std::find(_windowList.begin(), _windowList.end(), page);
+  if (!page || it == _windowList.end() || page == _windowList.back()) return goBack();
+  // The page and whatever was pushed over it since leave together; the one it came from shows again.
+  std::vector<WindowDataPtr> off(it, _windowList.end());
+  _windowList.erase(it, _windowList.end());
+  _showVo = _windowList.empty() ? _menuVo : _windowList.back();
+  std::erase(off, _hideVo);
+  dropRecords(off);
+  return goBack();
+}
+
 void MainController::leavingByBack(const WindowData& shown) {
   auto* guide = controllerContainer ? controllerContainer->guideContriller : nullptr;
   if (!guide) return;
@@ -258,12 +288,62 @@ void MainController::goToTop() {
   }
 }
 
-void MainController::popUp(const ulvar::ComponentPtr& view) { windowContainer->addOnTopLayer(view); }
+void MainController::popUp(const ulvar::ComponentPtr& view) {
+  if (!view) return;
+  prunePopUps();
+  if (popUps_.empty()) {
+    // The first pop-up over the page: what the page had is what its last close gives back.
+    backUnderPopUps_ = backVisible();
+    pageUnderPopUps_ = _hideVo;
+    holdPageInput(true);
+    watchPopUps();
+  }
+  if (std::none_of(popUps_.begin(), popUps_.end(), [&](const auto& p) { return p.lock() == view; }))
+    popUps_.push_back(view);
+  windowContainer->addOnTopLayer(view);
+}
 
 void MainController::removePopUp(const ulvar::ComponentPtr& view) {
   if (view)
     if (auto* parent = view->parent()) parent->removeChild(view.get());
-  if (windowContainer->getPopWindowChildrenNum() == 0) setBackVisible(true);
+  if (popUps_.empty()) return;
+  prunePopUps();
+  if (popUps_.empty()) popUpsGone();
+}
+
+void MainController::popUpsGone() {
+  holdPageInput(false);
+  // A page pushed while the pop-up was up set the button itself; the page it covered gets its own back.
+  const bool samePage = pageUnderPopUps_.lock() == _hideVo;
+  pageUnderPopUps_.reset();
+  if (samePage) setBackVisible(backUnderPopUps_);
+}
+
+void MainController::holdPageInput(bool hold) {
+  // While a pop-up is up (waiting for its reply, say) the page beneath takes no tap that could push another.
+  if (windowContainer) windowContainer->getSystemLayer()->setMouseChildren(!hold);
+}
+
+void MainController::watchPopUps() {
+  if (popUpWatch_ || !rt::Loop::hasCurrent()) return;
+  // A pop-up taken off its layer some other way (its page's hide, a direct removal) ends as a close does.
+  popUpWatch_ = rt::Loop::current().addFrameListener([this] {
+    if (popUps_.empty()) return;
+    prunePopUps();
+    if (popUps_.empty()) popUpsGone();
+  });
+}
+
+void MainController::prunePopUps() {
+  std::erase_if(popUps_, [](const std::weak_ptr<ulvar::Component>& p) {
+    auto v = p.lock();
+    return !v || !v->parent();
+  });
+}
+
+bool MainController::backVisible() {
+  auto* ui = view_.window();
+  return ui && ui->btn_back->visible();
 }
 
 void MainController::setBackVisible(bool b) {
@@ -288,23 +368,18 @@ void MainController::reset() {
 // ---- Header values
 
 void MainController::updateBaseValues(const rt::Handler& doneHandler) {
-  baseValuesDone_ = doneHandler;
-  controllerContainer->updateController->updateBaseValues(rt::Handler(this, &MainController::baseValuesRefreshed));
-}
-
-void MainController::baseValuesRefreshed() {
-  fillBaseValues();
-  runOnce(baseValuesDone_);
+  // Each call's follow-up rides on its own refresh, so a second call never drops the first's.
+  controllerContainer->updateController->updateBaseValues(rt::Handler([this, doneHandler] {
+    fillBaseValues();
+    doneHandler.execute();
+  }));
 }
 
 void MainController::updateHeroData(const rt::Handler& doneHandler) {
-  heroDone_ = doneHandler;
-  controllerContainer->updateController->updateHeroValues(rt::Handler(this, &MainController::heroRefreshed));
-}
-
-void MainController::heroRefreshed() {
-  updateHeroTextData();
-  runOnce(heroDone_);
+  controllerContainer->updateController->updateHeroValues(rt::Handler([this, doneHandler] {
+    updateHeroTextData();
+    doneHandler.execute();
+  }));
 }
 
 void MainController::setValueItem(module::publicComponents::ValueItemRendererUI* item, const std::string& text) {
@@ -431,7 +506,7 @@ void MainController::buyMuscleConfirmed() {
 
 void MainController::buyMuscleReplied(const rt::Value& reply, const rt::Value&) {
   auto* rc = orvel::ResponseContent::from(reply);
-  if (rc && rc->errno_ == 0) return updateHeroData();
+  if (rc && rc->errno_ == 0) updateHeroData();
   controllerContainer->loaderController->hide();
 }
 

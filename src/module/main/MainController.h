@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "container/ModuleController.h"
+#include "module/loader/LoaderController.h"
 #include "module/main/MainModel.h"
 #include "module/main/MainView.h"
 #include "module/main/WindowData.h"
 #include "module/rewards/RewardsItemVo.h"
 #include "runtime/core/Handler.h"
+#include "runtime/core/Loop.h"
 #include "runtime/core/Value.h"
 
 namespace tarvek {
@@ -35,6 +37,7 @@ public:
 
   MainController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows, ResourceContainer* resources,
                  ControllerContainer* controllers);
+  ~MainController() override;
 
   // ---- The window and the page stack
 
@@ -62,13 +65,19 @@ public:
   /// Pops the shown page and runs the re-show function of the page below, skipping records that have none
   /// (down to the home page). True when the page re-shown is the home page.
   bool goBack(bool isForce = false);
+  /// Back from that page, however many pages were pushed over it since: they go with it and the page it
+  /// came from shows again (an end handler's back). A page no longer on the stack: one step back.
+  bool goBackTo(const WindowDataPtr& page);
   /// Empties the stack and re-shows the home page.
   void goToTop();
 
+  /// Puts the view on the pop-up layer; while any is up the pages beneath take no taps.
   void popUp(const ulvar::ComponentPtr& view);
   void addOnTopLayer(const ulvar::ComponentPtr& view) { popUp(view); }
-  /// Takes the view off its parent; with the pop-up layer then empty the back button shows.
+  /// Takes the view off its parent; with no pop-up of popUp() left up, the back button is put back as the
+  /// page under them had it when the first opened (left alone when another page was pushed meanwhile).
   void removePopUp(const ulvar::ComponentPtr& view);
+  bool backVisible();
   void setEnableGoBack(bool b) { setBackVisible(b); }
   void setBackVisible(bool b);
   /// Pointer input of the whole window container, for itself and its children.
@@ -80,7 +89,8 @@ public:
 
   // ---- Header values and level tracking
 
-  /// Refreshes the currencies (500), fills the values bar, then runs doneHandler once.
+  /// Refreshes the currencies (500), fills the values bar, then runs doneHandler once, on that refresh's own
+  /// reply (calls made meanwhile each run theirs).
   void updateBaseValues(const rt::Handler& doneHandler = {});
   /// Refreshes the hero (901), redraws the hero header, then runs doneHandler once.
   void updateHeroData(const rt::Handler& doneHandler = {});
@@ -120,9 +130,13 @@ private:
   /// Tells records that left the stack without being shown (emptied, trimmed, passed over).
   void dropRecords(const std::vector<WindowDataPtr>& records);
   void onAddMuscleClick();
+  /// Forgets pop-ups taken off by other means.
+  void prunePopUps();
+  /// The last pop-up went: page input and the back button come back as the page had them.
+  void popUpsGone();
+  void holdPageInput(bool hold);
+  void watchPopUps();
 
-  void baseValuesRefreshed();
-  void heroRefreshed();
   void fillBaseValues();
   void setValueItem(module::publicComponents::ValueItemRendererUI* item, const std::string& text);
   void setExperience(int32_t experience, int32_t maxExp);
@@ -140,14 +154,18 @@ private:
   bool hidingCovered_ = false;
   const ulvar::Component* covering_ = nullptr;
   bool windowShown_ = false;
+  /// The pop-ups of popUp() still up, the back button and the page shown when the first opened.
+  std::vector<std::weak_ptr<ulvar::Component>> popUps_;
+  bool backUnderPopUps_ = false;
+  std::weak_ptr<WindowData> pageUnderPopUps_;
+  rt::ListenerId popUpWatch_ = 0;
   rt::Handler guideCallback_;
   int showRetries_ = 0;
+  LoaderController::Wait openWait_;
 
   int _oldLevel = INT_MAX;
   int _newLevel = INT_MAX;
   RewardsItemVoPtr _updateVo;
-  rt::Handler baseValuesDone_;
-  rt::Handler heroDone_;
 };
 
 }  // namespace tarvek

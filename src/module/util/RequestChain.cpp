@@ -28,27 +28,39 @@ struct RequestChain::State : std::enable_shared_from_this<State> {
   // What the owner's end needs: kept apart from the chain, which the command channel may drop first.
   struct Watch {
     LoaderController* busy = nullptr;
-    bool waiting = false;
+    // The chain's own wait on the overlay, released once whichever way the chain ends.
+    LoaderController::Wait wait;
     // Ended with the chain, so an owner ending later does not hide someone else's overlay.
     rt::Lifetime alive;
+    void release() {
+      if (busy) busy->release(wait);
+    }
   };
   std::shared_ptr<Watch> watch = std::make_shared<Watch>();
+  // The overlay's life when the chain raised it: an owned chain behind an overlay that reached its limit is
+  // dropped, so the page it would fill or push never lands on what the player went to since.
+  rt::LifetimeRef overlay;
+
+  bool droppedByLimit() const {
+    if (!owner.owned() || !overlay.expired()) return false;
+    rt::trace("request chain: the busy overlay reached its limit, the rest is dropped");
+    watch->alive.end();
+    return true;
+  }
 
   rt::Handler owned(const rt::Handler& h) const { return owner.owned() ? h.ownedBy(owner) : h; }
 
   void loadGroup() {
-    watch->waiting = true;
     auto self = shared_from_this();
     auto urls = LoadType::getResURlByType(group);
     busy->loadUrlList(urls, owned(rt::Handler([self] {
-      self->watch->waiting = false;
+      if (self->droppedByLimit()) return;
       self->send();
     })));
   }
 
   void send() {
     if (next >= requests.size()) return finish();
-    watch->waiting = true;
     auto self = shared_from_this();
     rt::Handler reply([self](const rt::Value& rc, const rt::Value&) { self->replied(rc); });
     const Request& r = requests[next];
@@ -56,7 +68,7 @@ struct RequestChain::State : std::enable_shared_from_this<State> {
   }
 
   void replied(const rt::Value& reply) {
-    watch->waiting = false;
+    if (droppedByLimit()) return;
     const Request& r = requests[next++];
     auto* rc = orvel::ResponseContent::from(reply);
     const int errorNo = rc ? rc->errno_ : -1;
@@ -69,7 +81,7 @@ struct RequestChain::State : std::enable_shared_from_this<State> {
   }
 
   void fail(int errorNo) {
-    if (busy) busy->hide();
+    watch->release();
     rt::trace("request chain: code " + std::to_string(requests[next - 1].code) + " failed with errno " +
               std::to_string(errorNo) + ", the rest is not sent");
     watch->alive.end();
@@ -77,7 +89,7 @@ struct RequestChain::State : std::enable_shared_from_this<State> {
   }
 
   void finish() {
-    if (busy) busy->hide();
+    watch->release();
     watch->alive.end();
     if (done) done();
   }
@@ -115,14 +127,13 @@ void RequestChain::run(Done done) {
   s->done = std::move(done);
   if (s->owner.expired()) return;
   if (s->owner.owned()) {
-    s->owner.whenEnded(s->watch->alive, [watch = s->watch] {
-      if (!watch->waiting) return;
-      watch->waiting = false;
-      if (watch->busy) watch->busy->hide();
-    });
+    s->owner.whenEnded(s->watch->alive, [watch = s->watch] { watch->release(); });
   }
   const bool loads = s->busy && !s->group.empty();
-  if (s->busy && (loads || !s->requests.empty())) s->busy->show();
+  if (s->busy && (loads || !s->requests.empty())) {
+    s->watch->wait = s->busy->hold();
+    s->overlay = s->busy->life();
+  }
   if (loads) s->loadGroup();
   else s->send();
 }

@@ -9,8 +9,9 @@
 //       .then(GameCommand::ROLE_GET_INFO, [this] { return namesOf(list_); })   // built when it goes out
 //       .run([this] { pushPage(); });
 //
-// With an owner, every reply callback is owned by it: once the owner's life ends the rest of the chain is
-// dropped uncalled and the overlay goes off.
+// The chain holds a wait of its own on the overlay, so another request's reply cannot take the overlay away
+// while it runs. With an owner, every reply callback is owned by it: once the owner's life ends, or the
+// overlay reaches its limit and hands input back, the rest of the chain is dropped uncalled and its wait goes.
 #include <functional>
 #include <memory>
 #include <string>

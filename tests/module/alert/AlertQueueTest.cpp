@@ -98,3 +98,54 @@ TEST(AlertQueue, UpdateWithNothingShownChangesNothing) {
   alerts.updateAlert("x");
   EXPECT_TRUE(alerts.queue().empty());
 }
+
+TEST(AlertQueue, AnAlertTheSameAsOneUpOrWaitingIsNotQueuedAgain) {
+  Recorder rec;
+  const rt::Handler ok = rec.note("ok");
+  const struct {
+    const char* name;
+    void (*second)(AlertController&, const rt::Handler& ok);
+    size_t queued;
+  } cases[] = {
+      {"the same text again", [](AlertController& a, const rt::Handler&) { a.showAlert("网络"); }, 1},
+      {"the same text as a single-confirm alert",
+       [](AlertController& a, const rt::Handler& ok) { a.showConfirmAlert("网络", ok); }, 2},
+      {"the same text with a callback", [](AlertController& a, const rt::Handler& ok) { a.showAlert("网络", ok); }, 2},
+      {"the same text on the pop-up layer",
+       [](AlertController& a, const rt::Handler&) { a.showAlert("网络", {}, {}, {}, "center", true); }, 2},
+      {"another text", [](AlertController& a, const rt::Handler&) { a.showAlert("别的"); }, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AlertController alerts;
+    alerts.showAlert("网络");
+    c.second(alerts, ok);
+    EXPECT_EQ(alerts.queue().size(), c.queued);
+  }
+  // Waiting behind another alert, and with the same callback: still one.
+  AlertController alerts;
+  alerts.showAlert("first");
+  for (int i = 0; i < 24; ++i) alerts.showAlert("网络");
+  alerts.showConfirmAlert("确认", ok);
+  alerts.showConfirmAlert("确认", ok);
+  EXPECT_EQ(alerts.queue().size(), 3u);
+  // Once tapped away it can come again.
+  alerts.tap();
+  alerts.tap();
+  alerts.showAlert("网络");
+  EXPECT_EQ(alerts.queue().size(), 2u);
+}
+
+TEST(AlertQueue, ClosingAllOfATextTakesTheOneUpAndThoseWaiting) {
+  AlertController alerts;
+  Recorder rec;
+  alerts.showAlert("网络", {}, {}, rec.note("hide"));
+  alerts.showAlert("other");
+  alerts.showAlert("网络");
+  alerts.closeAlerts("网络");
+  ASSERT_EQ(alerts.queue().size(), 1u);
+  EXPECT_EQ(alerts.queue().front().text, "other");
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"hide"}));
+  alerts.closeAlerts("网络");  // nothing of it left
+  EXPECT_EQ(alerts.queue().size(), 1u);
+}

@@ -63,7 +63,7 @@ TEST_F(ErrorHook, RepliesQueueTheirTextOrNothingAndTheCallbackStillSeesTheErrno)
   EXPECT_EQ(alerts().queue().size(), before + 2);
 }
 
-TEST_F(ErrorHook, RepeatedFailuresQueueOneAlertEachAndEvery502StartsThePurchase) {
+TEST_F(ErrorHook, RepeatedFailuresQueueTheirAlertOnceAndEvery502StartsThePurchase) {
   int purchases = 0;
   alerts().setBuyMuscleHandler(rt::Handler([&] { ++purchases; }));
   startUp();
@@ -73,12 +73,12 @@ TEST_F(ErrorHook, RepeatedFailuresQueueOneAlertEachAndEvery502StartsThePurchase)
   replyWith(502);
   replyWith(502);
   replyWith(0, false);  // no errno member reads as success
-  ASSERT_EQ(alerts().queue().size(), before + 2);
-  EXPECT_EQ(alerts().queue()[before].text, alerts().queue()[before + 1].text);
+  // The same text twice while the first is still up: one alert to tap away.
+  ASSERT_EQ(alerts().queue().size(), before + 1);
   EXPECT_EQ(purchases, 2);
 
   server->push(kCode, Value::null(), 2906);
-  ASSERT_TRUE(waitFor([&] { return alerts().queue().size() == before + 3; }));
+  ASSERT_TRUE(waitFor([&] { return alerts().queue().size() == before + 2; }));
   EXPECT_EQ(alerts().queue().back().text, "科技等级不得超过军团等级\n请先提升军团等级");
 }
 

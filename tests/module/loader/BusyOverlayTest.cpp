@@ -75,10 +75,14 @@ TEST_F(BusyOverlay, BlocksAtOnceDrawsAt500msAndGivesUpAt7000ms) {
   shot("busy_overlay_at_7000ms_closed_input_back");
 }
 
-TEST_F(BusyOverlay, AFlagNotACountAndTheLastCallInAFrameDecides) {
-  // show, show, hide: one hide ends it, at the next frame.
+TEST_F(BusyOverlay, ACountAndTheLastCallInAFrameDecides) {
+  // show, show, hide: the second show still waits; its own hide ends it, at the next frame.
   loader().show();
   loader().show();
+  loader().hide();
+  EXPECT_TRUE(loader().isShowing());
+  frame();
+  EXPECT_FALSE(inputOn());
   loader().hide();
   EXPECT_FALSE(loader().isShowing());
   EXPECT_FALSE(inputOn());
@@ -113,4 +117,44 @@ TEST_F(BusyOverlay, AFlagNotACountAndTheLastCallInAFrameDecides) {
   EXPECT_FALSE(loader().isDrawn());
   EXPECT_TRUE(inputOn());
   EXPECT_TRUE(alerts().empty());
+}
+
+TEST_F(BusyOverlay, AWaitOutlastsStrayHidesAndTheLimitDropsEveryWait) {
+  // A hide of someone else's (or one too many) leaves a held wait up.
+  LoaderController::Wait first = loader().hold();
+  loader().show();  // a show right before a request goes into the next wait
+  LoaderController::Wait second = loader().hold();
+  loader().hide();
+  loader().hide();
+  frame();
+  EXPECT_TRUE(loader().isShowing());
+  EXPECT_FALSE(inputOn());
+  loader().release(first);
+  frame();
+  EXPECT_TRUE(loader().isShowing());
+  EXPECT_EQ(loader().waiting(), 1u);
+  loader().release(second);
+  loader().release(second);  // emptied: nothing
+  frame();
+  EXPECT_FALSE(loader().isShowing());
+  EXPECT_TRUE(inputOn());
+
+  // At the limit every wait goes with the overlay's life; their late releases change nothing.
+  LoaderController::Wait late = loader().hold();
+  loader().show();
+  const rt::LifetimeRef life = loader().life();
+  toFrameStep();
+  driver.advance(LoaderController::kOverlayLimitMs);
+  EXPECT_FALSE(loader().isShowing());
+  EXPECT_TRUE(inputOn());
+  EXPECT_TRUE(life.expired());
+  EXPECT_FALSE(loader().holds(late));
+  LoaderController::Wait next = loader().hold();
+  loader().release(late);
+  loader().hide();
+  frame();
+  EXPECT_TRUE(loader().isShowing());  // the newer wait is untouched
+  loader().release(next);
+  frame();
+  EXPECT_FALSE(loader().isShowing());
 }

@@ -63,14 +63,16 @@ protected:
 
 }  // namespace
 
-TEST_F(Loader, BusyOverlayIsAFlagThatBlocksInputAndGivesUpWithTheNetworkAlert) {
+TEST_F(Loader, BusyOverlayCountsItsShowsBlocksInputAndGivesUpWithTheNetworkAlert) {
   auto& windows = w.world->windowContainer();
   loader().show();
   loader().show();
   EXPECT_TRUE(loader().isShowing());
   EXPECT_FALSE(windows.mouseEnabled());
   EXPECT_FALSE(windows.mouseChildren());
-  loader().hide();  // one hide closes it, whatever number of shows came before
+  loader().hide();  // the other show still waits
+  EXPECT_TRUE(loader().isShowing());
+  loader().hide();
   EXPECT_FALSE(loader().isShowing());
   frame();
   EXPECT_TRUE(windows.mouseEnabled());

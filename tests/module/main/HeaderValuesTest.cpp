@@ -218,3 +218,25 @@ TEST_F(HeaderValues, Errno502OpensThePurchaseAndAnEmptyPriceListOpensNothing) {
   EXPECT_FALSE(alerts().view().vipAlert.showing());
   EXPECT_EQ(traces, (std::vector<std::string>{"main window: the hero configuration lists no stamina price; no purchase offered"}));
 }
+
+TEST_F(HeaderValues, EveryCallersFollowUpRunsOnceOnItsOwnRefresh) {
+  // A sparring refresh during a pack exchange: the first caller's follow-up must not be dropped.
+  std::string ran;
+  m().updateBaseValues(rt::Handler([&] { ran += "exchange "; }));
+  m().updateBaseValues(rt::Handler([&] { ran += "sparring "; }));
+  m().updateHeroData(rt::Handler([&] { ran += "hero1 "; }));
+  m().updateHeroData(rt::Handler([&] { ran += "hero2 "; }));
+  const auto values = testsupport::json(R"([{"term": 1, "amount": 100}, {"term": 2, "amount": 7}])");
+  // Replies of one code take the newest request first.
+  reply(500, values);
+  EXPECT_EQ(ran, "sparring ");
+  EXPECT_TRUE(controllers().loaderController->isShowing());  // three refreshes still out
+  reply(500, values);
+  hero(2, 150, 0);
+  hero(2, 150, 0);
+  EXPECT_EQ(ran, "sparring exchange hero2 hero1 ");
+  reply(500, values);
+  reply(901, Value::object());
+  EXPECT_EQ(ran, "sparring exchange hero2 hero1 ");
+  EXPECT_FALSE(controllers().loaderController->isShowing());
+}

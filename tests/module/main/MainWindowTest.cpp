@@ -21,7 +21,8 @@ TEST_F(MainWindow, ShowWindowSendsHeroCurrenciesCardsRoleAndVipInOrderThenOpensT
   world->loginGame("zemra", "s1", kAccount, "auth-77", testsupport::FakeGameServer::host(), server.port());
   ASSERT_TRUE(waitFor([&] { return mainWindow().windowShown(); }));
   const size_t from = server.requests().size();
-  ASSERT_TRUE(waitFor([&] { return mainWindow().hasInit() && !loader().isShowing(); }));
+  // The window opens with the overlay still up: the home page's chain goes on behind it.
+  ASSERT_TRUE(waitFor([&] { return mainWindow().hasInit(); }));
   EXPECT_EQ(codesFrom(from), (std::vector<int>{901, 500, 201, 102, 3601}));
   const auto cards = server.requestsOf(201).back();
   EXPECT_TRUE(cards.args.has("ids"));
@@ -141,7 +142,7 @@ TEST_F(MainWindow, AFailedHeroOrCurrencyRefreshIsSentAgainThenTheWindowOpensWith
     ASSERT_TRUE(waitFor([&] { return mainWindow().windowShown(); }));
     const size_t from = server.requests().size();
     server.fail(c.code, 503, c.failures);
-    ASSERT_TRUE(waitFor([&] { return mainWindow().hasInit() && !loader().isShowing(); }));
+    ASSERT_TRUE(waitFor([&] { return mainWindow().hasInit(); }));
     EXPECT_EQ(codesFrom(from), c.sent);
     EXPECT_EQ(windows().getSystemLayer()->numChildren(), 1);
     EXPECT_EQ(ui().label_name->text(), "赵云");  // from the start-up fetch

@@ -10,6 +10,8 @@
 #include "module/util/KitLinkWorld.h"
 #include "layouts/module/main/MainWindowUI.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/MouseEvent.h"
+#include "support/ScreenDriver.h"
 #include "ulvar/App.h"
 #include "ulvar/core/components/Box.h"
 #include "ulvar/core/managers/AssetManager.h"
@@ -28,7 +30,7 @@ protected:
 
   MainController& m() { return *controllers().mainController; }
 
-  /// Pages by name; a name ending in '-' has no re-show function.
+  /// Pages by name; a name ending in '-' has no re-show function; H, the home page, shows itself again in "MAIN".
   Page& page(const std::string& name) {
     auto it = pages.find(name);
     if (it != pages.end()) return it->second;
@@ -37,7 +39,7 @@ protected:
     names[p.window.get()] = name;
     if (name.back() != '-') p.show = rt::Handler([this, name] {
       note("show " + name);
-      push(name);
+      push(name, name == "H" ? tarvek::MainWindowStyle::MAIN : tarvek::MainWindowStyle::PANEL);
     });
     p.hide = rt::Handler([this, name] { note("hide " + name); });
     return p;
@@ -57,6 +59,17 @@ protected:
     m().addPageWindow(t.window, tarvek::MainWindowStyle::PANEL, show, t.hide);
   }
   void note(const std::string& s) { log += (log.empty() ? "" : ", ") + s; }
+  /// A new world, so a new main window, and no pages yet.
+  void freshWorld() {
+    world.reset();
+    link = nullptr;
+    auto owned = std::make_unique<testsupport::MemoryLink>();
+    link = owned.get();
+    world = std::make_unique<tarvek::TarvekGameWorld>(main.get(), std::move(owned));
+    pages.clear();
+    names.clear();
+    tabShows.clear();
+  }
   /// The stack, bottom first, by page name.
   std::string stack() {
     std::string out;
@@ -121,14 +134,7 @@ TEST_F(PageStack, PushBackTopAndSelfRefreshAsTheRecordsSay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // A new main window for every case: the home record is the first push of the app's life.
-    world.reset();
-    link = nullptr;
-    auto owned = std::make_unique<testsupport::MemoryLink>();
-    link = owned.get();
-    world = std::make_unique<tarvek::TarvekGameWorld>(main.get(), std::move(owned));
-    pages.clear();
-    names.clear();
-    tabShows.clear();
+    freshWorld();
     probe();
     push("H", tarvek::MainWindowStyle::MAIN);
     EXPECT_TRUE(probeCleared());  // the very first push
@@ -173,16 +179,64 @@ TEST_F(PageStack, At101RecordsTheOldest20GoAndBackPastTheSurvivorsEndsAtHome) {
   EXPECT_EQ(log.substr(log.rfind("show")), "show H, hide P20");
 }
 
-TEST_F(PageStack, BackButtonFollowsPopUpsAndTheNoBackButtonPush) {
+TEST_F(PageStack, ClosingAPopUpPutsTheBackButtonBackAsThePageUnderItHadIt) {
+  // Scripts after the home page H: "push A", "bare D" (pushed without a back button), "hideback" (a window
+  // of the page hides it, as the explore window does), "pop X" and "close X" for pop-ups.
+  struct Case {
+    const char* name;
+    const char* script;
+    bool back;  // after the script
+  };
+  const Case cases[] = {
+      {"the lucky wheel on the home page", "pop W close W", false},
+      {"a card detail over the home page", "pop C close C", false},
+      {"a card detail over the VIP page, pushed without a back button", "bare V pop C close C", false},
+      {"a card detail over a page with a back button", "push A pop C close C", true},
+      {"the sweep's reward over the open explore window", "push S hideback pop R close R", false},
+      {"two pop-ups, the first closed last", "push A pop C pop R close R close C", true},
+      {"two pop-ups over the home page, the first closed first", "pop C pop R close C close R", false},
+      {"a page pushed from the pop-up keeps its own button", "pop C push A close C", true},
+      {"a pop-up closed twice changes nothing more", "push A pop C close C hideback close C", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshWorld();
+    std::map<std::string, ulvar::ComponentPtr> popUps;
+    push("H", tarvek::MainWindowStyle::MAIN);
+    std::istringstream in(c.script);
+    std::string op, name;
+    while (in >> op) {
+      if (op == "hideback") {
+        m().setBackVisible(false);
+        continue;
+      }
+      in >> name;
+      if (op == "push") push(name);
+      else if (op == "bare") m().addPageWindow(page(name).window, tarvek::MainWindowStyle::PANEL, page(name).show, {}, false);
+      else if (op == "pop") m().popUp(popUps[name] = ulvar::make<ulvar::Box>());
+      else if (op == "close") m().removePopUp(popUps[name]);
+    }
+    EXPECT_EQ(m().window()->btn_back->visible(), c.back);
+  }
+}
+
+TEST_F(PageStack, TheHomePageIsTheRootWhateverWasPushedBeforeIt) {
+  // A tap while the home page loads pushes the charge page first.
+  push("C");
   push("H", tarvek::MainWindowStyle::MAIN);
+  EXPECT_EQ(stack(), "H");
+  EXPECT_EQ(names[m().homeRecord()->window.get()], "H");
   EXPECT_FALSE(m().window()->btn_back->visible());
-  m().addPageWindow(page("D").window, tarvek::MainWindowStyle::PANEL, page("D").show, {}, false);
-  EXPECT_FALSE(m().window()->btn_back->visible());  // card details: no back button until the next style
-  auto popup = ulvar::make<ulvar::Box>();
-  m().popUp(popup);
-  EXPECT_EQ(windows().getPopWindowChildrenNum(), 1);
-  m().removePopUp(popup);
-  EXPECT_TRUE(m().window()->btn_back->visible());  // the last pop-up gone, whatever the style
+  EXPECT_EQ(log, "hide C");
+  push("A");
+  log.clear();
+  m().goToTop();
+  EXPECT_EQ(log, "show H, hide A");
+  EXPECT_EQ(stack(), "H");
+  EXPECT_FALSE(m().window()->btn_back->visible());
+  // Back on the home page itself re-shows it, still without the button.
+  EXPECT_TRUE(m().goBack());
+  EXPECT_FALSE(m().window()->btn_back->visible());
 
   // goToTop tells the tutorial.
   bool heard = false;
@@ -214,4 +268,58 @@ TEST_F(PageStack, BackFromTheDeckOverviewOrTheMapsTellsTheTutorialByThePageKind)
     EXPECT_EQ(heard, c.heardAgain ? 1 : 0);
     EXPECT_EQ(m().shownRecord()->tag, "");  // A is back
   }
+}
+
+TEST_F(PageStack, APageUnderAPopUpTakesNoTapsUntilThePopUpIsGoneWhicheverWayItWent) {
+  windows().addOnSystemLayer(std::static_pointer_cast<ulvar::Component>(m().window()->shared_from_this()));
+  push("H", tarvek::MainWindowStyle::MAIN);
+  push("S");  // the stage detail, with its shop button
+  auto shop = ulvar::make<ulvar::Box>();
+  shop->graphics().beginFill(0x336699);
+  shop->graphics().drawRect(0, 0, 80, 40);
+  shop->setPosition(20, 20);
+  page("S").window->addChild(shop);
+  int shopTaps = 0;
+  shop->addEventListener(rt::MouseEvent::CLICK, [&](rt::Event&) { ++shopTaps; });
+  screens::ScreenDriver driver{*stage, loop};
+  frame();
+  ASSERT_TRUE(driver.tap(*shop));
+  EXPECT_EQ(shopTaps, 1);
+
+  // The battle's result, smaller than the screen, waits for its reply.
+  auto result = ulvar::make<ulvar::Box>();
+  result->graphics().beginFill(0x000000);
+  result->graphics().drawRect(0, 0, 300, 300);
+  m().popUp(result);
+  frame();
+  driver.tap(*shop);
+  EXPECT_EQ(shopTaps, 1);
+  m().removePopUp(result);
+  driver.tap(*shop);
+  EXPECT_EQ(shopTaps, 2);
+
+  // Taken off by its own page rather than through the main window: input is back at the next frame.
+  m().popUp(result);
+  result->removeFromContainer();
+  frame();
+  driver.tap(*shop);
+  EXPECT_EQ(shopTaps, 3);
+  EXPECT_TRUE(m().window()->btn_back->visible());
+}
+
+TEST_F(PageStack, BackFromAPageTakesThePagesPushedOverItToo) {
+  push("H", tarvek::MainWindowStyle::MAIN);
+  push("A");
+  push("S");
+  const tarvek::WindowDataPtr battlePage = m().shownRecord();
+  push("P");  // the shop, tapped while the battle's result waited
+  log.clear();
+  EXPECT_FALSE(m().goBackTo(battlePage));
+  EXPECT_EQ(stack(), "H A");
+  EXPECT_EQ(log, "show A, hide P");
+  // A page no longer on the stack: one step.
+  push("S");
+  push("P");
+  EXPECT_FALSE(m().goBackTo(battlePage));
+  EXPECT_EQ(stack(), "H A S");
 }

@@ -93,6 +93,7 @@ TEST_F(RoleCreation, NamesOfTwoCharactersAreSentAndOneIsRefused) {
       ASSERT_EQ(alerts().queue().size(), alertsBefore + 1) << c.typed;
       EXPECT_EQ(alerts().queue().back().text, "名称输入最少不低于2个汉字");
       EXPECT_TRUE(alerts().clickTipsShown());
+      alerts().tap();  // tapped away, so the next refusal shows it again rather than being merged into it
     }
   }
 }

@@ -6,7 +6,9 @@
 #include "module/alert/AlertController.h"
 #include "module/util/KitLinkWorld.h"
 #include "module/util/RequestChain.h"
+#include "module/util/UpdateController.h"
 
+using tarvek::LoaderController;
 using tarvek::RequestChain;
 
 namespace {
@@ -115,5 +117,54 @@ TEST_F(RequestChainTest, TheGroupLoadsFirstAndAStepsArgumentsAreTakenFromEarlier
   bool loaded = false;
   RequestChain(command(), &loader()).load("TYPE_HELP").run([&] { loaded = true; });
   ASSERT_TRUE(loop.runUntil([&] { return loaded; }, 5000));
+  EXPECT_FALSE(loader().isShowing());
+}
+
+TEST_F(RequestChainTest, AnotherRequestsReplyLeavesTheOverlayUpWhileTheChainWaits) {
+  // The currency refresh's reply comes while a page's chain still waits behind the same overlay.
+  rt::Lifetime page;
+  std::string log;
+  RequestChain(command(), &loader(), page)
+      .then(30, rt::Value::null(), [&](const rt::Value&) { log += "30 "; })
+      .then(1508, rt::Value::null(), [&](const rt::Value&) { log += "1508 "; })
+      .run([&] { log += "pushed"; });
+  controllers().updateController->updateBaseValues();
+  reply(500, rt::Value::object());
+  frame();
+  EXPECT_TRUE(loader().isShowing());
+  reply(30, rt::Value::object());
+  frame();
+  EXPECT_TRUE(loader().isShowing());
+  reply(1508, rt::Value::object());
+  EXPECT_EQ(log, "30 1508 pushed");
+  frame();
+  EXPECT_FALSE(loader().isShowing());
+}
+
+TEST_F(RequestChainTest, AtTheOverlaysLimitOwnedChainsAndRefreshesAreDroppedAndTheirLateRepliesRunNothing) {
+  rt::Lifetime page;
+  std::string owned;
+  std::string unowned;
+  RequestChain(command(), &loader(), page)
+      .then(30, rt::Value::null(), [&](const rt::Value&) { owned += "30 "; })
+      .then(1508)
+      .run([&] { owned += "pushed"; });
+  // The app's own chains (the home page's) have no page to leave: they go on.
+  RequestChain(command(), &loader())
+      .then(1001, rt::Value::null(), [&](const rt::Value&) { unowned += "1001 "; })
+      .run([&] { unowned += "home"; });
+  std::string refreshed;
+  controllers().updateController->updateHeroValues(rt::Handler([&] { refreshed += "901"; }));
+  loop.advance(LoaderController::kOverlayLimitMs + 100);
+  EXPECT_FALSE(loader().isShowing());
+  ASSERT_EQ(alerts().size(), 1u);
+  EXPECT_EQ(alerts()[0].text, LoaderController::kNetworkAlert);
+  reply(30, rt::Value::object());
+  reply(1001, rt::Value::object());
+  reply(901, rt::Value::object());
+  EXPECT_EQ(owned, "");
+  EXPECT_EQ(refreshed, "");
+  EXPECT_EQ(unowned, "1001 home");
+  EXPECT_EQ(sent(), (std::vector<int>{30, 1001, 901}));  // 1508 never goes out
   EXPECT_FALSE(loader().isShowing());
 }

@@ -30,16 +30,18 @@ std::vector<int> writtenCodes(const testsupport::MemoryLink& link) {
 
 }  // namespace
 
-TEST(UpdateController, OneFollowUpPerCodeRunsAfterTheNextSuccessfulReply) {
+TEST(UpdateController, EachFollowUpRunsOnceOnItsOwnRequestsSuccessfulReply) {
   const std::vector<Case> cases = {
-      {"the second action replaces the first", {"hero A", "hero B", "reply 901 0", "reply 901 0"}, "B", 2, false, {}},
+      {"a second action does not drop the first: each runs on its own reply",
+       {"hero A", "hero B", "reply 901 0", "reply 901 0"}, "BA", 2, false, {}},
+      {"a reply runs only its own request's action (the newest request takes the first reply)",
+       {"hero A", "hero B", "reply 901 0"}, "B", 2, true, {901}},
       {"a failed reply keeps the action", {"base A", "reply 500 503"}, "", 1, false, {500}},
       {"a later refresh without action runs the kept one", {"base A", "reply 500 503", "base", "reply 500 0"}, "A", 2,
        false, {}},
       {"without any action nothing runs", {"time", "reply 30 0"}, "", 1, false, {}},
-      {"a refresh without action keeps the stored one", {"hero A", "hero", "reply 901 0"}, "A", 2, false, {}},
-      {"codes keep their own actions", {"time A", "base B", "reply 500 0"}, "B", 2, false, {30}},
-      {"the overlay is a flag: the first reply hides it", {"hero", "hero", "reply 901 0"}, "", 2, false, {}},
+      {"codes keep their own actions", {"time A", "base B", "reply 500 0"}, "B", 2, true, {30}},
+      {"the overlay is counted: it stays until the last reply", {"hero", "hero", "reply 901 0"}, "", 2, true, {}},
       {"no reply yet", {"hero A"}, "", 1, true, {901}},
   };
   for (const auto& c : cases) {
@@ -66,7 +68,7 @@ TEST(UpdateController, OneFollowUpPerCodeRunsAfterTheNextSuccessfulReply) {
     EXPECT_EQ(w.link->written.size(), c.requests);
     EXPECT_EQ(w.busy(), c.busyAtEnd);
     std::vector<int> stored;
-    for (const auto& [code, h] : update.updateHandlerDic()) stored.push_back(code);
+    for (const auto& [code, n] : update.waitingActions()) stored.push_back(code);
     EXPECT_EQ(stored, c.stillStored);
   }
 }

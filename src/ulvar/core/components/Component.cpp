@@ -1,7 +1,9 @@
 #include "ulvar/core/components/Component.h"
 
 #include <algorithm>
+#include <climits>
 
+#include "runtime/display/MouseEvent.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "ulvar/App.h"
@@ -202,8 +204,16 @@ void Component::changeView() {
 void Component::setDisabled(bool v) {
   if (v == disabled_) return;
   disabled_ = v;
-  setMouseEnabled(!v);
+  // A disabled control still takes its tap, so the tap never falls through to what lies under it, and
+  // nothing hears it; presses and drags still reach the containers above it.
   rt::Sprite::setMouseChildren(v ? false : mouseChildren_);
+  if (v) {
+    disabledTap_ = addEventListener(
+        rt::MouseEvent::CLICK, [](rt::Event& e) { e.stopImmediatePropagation(); }, false, INT_MAX);
+  } else if (disabledTap_) {
+    removeEventListener(rt::MouseEvent::CLICK, disabledTap_);
+    disabledTap_ = 0;
+  }
   ObjectUtils::gray(*this, v);
 }
 

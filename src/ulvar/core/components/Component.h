@@ -127,6 +127,7 @@ private:
   rt::Lifetime alive_;
   bool constructed_ = false;
   bool disabled_ = false;
+  rt::ListenerId disabledTap_ = 0;
   bool mouseChildren_ = false;
   bool isLimitView_ = false;
   bool backGroud_ = false;

@@ -27,7 +27,11 @@ Image::~Image() = default;
 const PropTable& Image::propertyTable() {
   static const PropTable table(&Component::propertyTable(), {
       {"url", PropKind::Text,
-       [](Component& c, const rt::Value& v) { static_cast<Image&>(c).setUrl(v.isNullish() ? "" : v.toString()); }},
+       [](Component& c, const rt::Value& v) {
+         auto& image = static_cast<Image&>(c);
+         image.layoutUrl_ = v.isNullish() ? "" : v.toString();
+         image.setUrl(image.layoutUrl_);
+       }},
       PropTable::prop("direction", &Image::setDirection),
       PropTable::prop("isAutoSize", &Image::setIsAutoSize),
       PropTable::prop("sizeGrid", &Image::setSizeGrid),
@@ -70,7 +74,26 @@ Handler Image::guarded(std::function<void(Image&, const Args&)> fn) {
   });
 }
 
+namespace {
+
+void eachImage(rt::DisplayObject& o, const std::function<void(Image&)>& fn) {
+  if (auto* image = dynamic_cast<Image*>(&o)) fn(*image);
+  for (const auto& k : o.childNodes())
+    if (k) eachImage(*k, fn);
+}
+
+}  // namespace
+
+void Image::renderRow(rt::DisplayObject& row, const std::function<void()>& render) {
+  eachImage(row, [](Image& image) { image.touched_ = false; });
+  render();
+  eachImage(row, [](Image& image) {
+    if (!image.touched_ && image.url_ != image.layoutUrl_) image.setUrl(image.layoutUrl_);
+  });
+}
+
 void Image::setUrl(const std::string& v) {
+  touched_ = true;
   if (urlSet_ && v == url_) {
     sendEvent(UIEvent::IMAGE_LOADED);
     return;
@@ -150,6 +173,7 @@ void Image::decoded(const std::string& url, uint64_t generation, bool ok) {
 rt::BitmapDataPtr Image::bitmapData() const { return bitmap_->bitmapData(); }
 
 void Image::setBitmapData(const rt::BitmapDataPtr& source) {
+  touched_ = true;
   rt::BitmapDataPtr value = direction_ != NORMAL ? BitmapUtils::copyBitmapData(source, direction_) : source;
   bitmap_->setBitmap(value);
   if (value && isAutoSize_ && preW_ <= 0 && preH_ <= 0) {

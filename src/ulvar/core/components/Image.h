@@ -52,6 +52,12 @@ public:
   /// Forgets the cached picture of the url and shows nothing; other images showing it keep it.
   void dispose(bool clearFromLoader = false);
 
+  /// The url the layout gave it (empty when none).
+  const std::string& layoutUrl() const { return layoutUrl_; }
+  /// Runs a list's render of one recycled row: every picture of the row the render leaves untouched goes
+  /// back to its layout's, so a row whose item has no picture never shows the previous item's.
+  static void renderRow(rt::DisplayObject& row, const std::function<void()>& render);
+
   /// The class that carries the picture of an image package: "IMG_" + the url's base name.
   static std::string packageClassName(const std::string& url);
   /// Pictures decoded from image packages, by package url.
@@ -76,7 +82,10 @@ private:
   Handler guarded(std::function<void(Image&, const Args&)> fn);
 
   std::string url_;
+  std::string layoutUrl_;
   bool urlSet_ = false;
+  /// A picture was set since the row render began.
+  bool touched_ = false;
   std::string direction_ = NORMAL;
   bool isAutoSize_ = true;
   int preW_ = 0, preH_ = 0;

@@ -4,8 +4,10 @@
 
 #include "SkinFixture.h"
 #include "runtime/display/ColorMatrixFilter.h"
+#include "runtime/display/MouseEvent.h"
 #include "support/ScreenDriver.h"
 #include "ulvar/core/components/AutoBitmap.h"
+#include "ulvar/core/components/Box.h"
 #include "ulvar/core/events/UIEvent.h"
 #include "ulvar/core/managers/LogManager.h"
 #include "ulvar/core/utils/ObjectUtils.h"
@@ -127,6 +129,47 @@ TEST_F(ButtonTest, DisablingShowsTheFrameGreyAndTakesNoPointer) {
   b->setDisabled(false);
   EXPECT_EQ(centre(*b), kDown);
   EXPECT_TRUE(driver.reaches(*b));
+}
+
+TEST_F(ButtonTest, ADisabledButtonTakesItsTapAndDoesNothingWithIt) {
+  // Under the button, a box that closes its window on a tap (the card detail's 点击返回).
+  auto under = make<ulvar::Box>();
+  under->graphics().beginFill(0x000000, 0.01);
+  under->graphics().drawRect(0, 0, 640, 960);
+  main->addChild(under);
+  int closes = 0, taps = 0, rowTaps = 0;
+  under->addEventListener(rt::MouseEvent::CLICK, [&](rt::Event&) { ++closes; });
+  auto row = make<ulvar::Box>();
+  main->addChild(row);
+  row->addEventListener(rt::MouseEvent::CLICK, [&](rt::Event&) { ++rowTaps; });
+  auto b = make<Button>("png.test.btn");
+  b->setPosition(100, 100);
+  row->addChild(b);
+  frame();
+  b->setClickHandler(rt::Handler([&] { ++taps; }));
+  int heard = 0;
+  b->addEventListener(rt::MouseEvent::CLICK, [&](rt::Event&) { ++heard; });
+
+  b->setDisabled(true);
+  frame();
+  driver.tap(*b);
+  EXPECT_EQ(closes, 0);
+  EXPECT_EQ(taps + heard + rowTaps, 0);
+  // A press on it still reaches its containers (a list's drag starts there).
+  int presses = 0;
+  row->addEventListener(rt::MouseEvent::MOUSE_DOWN, [&](rt::Event&) { ++presses; });
+  rt::Point c = driver.centreOf(*b);
+  driver.press(c.x, c.y);
+  driver.release(c.x, c.y);
+  EXPECT_EQ(presses, 1);
+
+  b->setDisabled(false);
+  frame();
+  driver.tap(*b);
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(rowTaps, 1);
+  EXPECT_EQ(closes, 0);
 }
 
 TEST_F(ButtonTest, CaptionColoursSizeAndData) {

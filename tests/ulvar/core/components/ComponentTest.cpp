@@ -208,7 +208,7 @@ TEST_F(ComponentTest, DisablingTwiceOverLeavesNoColourMatrixFilter) {
   auto c = make<Box>();
   c->setFilters({std::make_shared<rt::ColorMatrixFilter>(), std::make_shared<rt::GlowFilter>()});
   c->setDisabled(true);
-  EXPECT_FALSE(c->mouseEnabled());
+  EXPECT_TRUE(c->mouseEnabled());  // it still takes its taps
   EXPECT_FALSE(c->mouseChildren());
   EXPECT_EQ(c->filters().size(), 3u);
   c->setDisabled(false);
