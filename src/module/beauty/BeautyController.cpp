@@ -124,6 +124,10 @@ void BeautyController::stackHidden(double showing) {
   view_.page().hide(static_cast<PageLife::Showing>(showing));
 }
 
+void BeautyController::refreshValues() {
+  controllerContainer->mainController->updateBaseValues(view_.page().own(rt::Handler([this] { showValues(); })));
+}
+
 void BeautyController::showValues() { view_.setValues(model_.flowers(), model_.crystals()); }
 
 void BeautyController::panelFilled(const BeautyItemVoPtr& vo) {
@@ -201,13 +205,9 @@ void BeautyController::buy() {
             })
       .then(GameCommand::BEAUTY_GET_INFO, kAllIds)
       .run([this, id] {
-        auto* loader = controllerContainer->loaderController;
-        loader->show();
-        controllerContainer->mainController->updateBaseValues(view_.page().own(rt::Handler([this, id] {
-          controllerContainer->loaderController->hide();
-          showValues();
-          if (view_.shown()) view_.fillPager(model_.getConfigBeauty(group_, id));
-        })));
+        // She is shown owned on her own reply: a failed header refresh must not leave her on sale.
+        if (view_.shown()) view_.fillPager(model_.getConfigBeauty(group_, id));
+        refreshValues();
       });
   guide("clickGetBeautyEnd");
 }
@@ -223,7 +223,7 @@ void BeautyController::buyOffer(int index) {
   if (!offer) return;
   RequestChain(command, controllerContainer->loaderController, view_.buyAlert().life())
       .then(GameCommand::CURRENCY_EXCHANGE, idArgs(offer->configId))
-      .run([this] { controllerContainer->mainController->updateBaseValues(view_.page().own(rt::Handler([this] { showValues(); }))); });
+      .run([this] { refreshValues(); });
 }
 
 void BeautyController::closeOffers() { view_.buyAlert().hide(); }
@@ -244,13 +244,12 @@ void BeautyController::favor(bool again) {
   RequestChain(command, controllerContainer->loaderController, view_.page().life())
       .then(GameCommand::BEAUTY_TRAIN, idArgs(vo->configId))
       .run([this] {
-        controllerContainer->loaderController->show();
-        controllerContainer->mainController->updateBaseValues(view_.page().own(rt::Handler([this] {
-          // Her favors left come from the store whatever this reply's errno.
-          RequestChain(command, controllerContainer->loaderController, view_.page().life())
-              .then(GameCommand::BEAUTY_GET_INFO, kAllIds, {}, false)
-              .run([this] { favorReplied(); });
-        })));
+        // The day's favor is spent: the box opens on the roll's own replies, whatever the header refresh does.
+        refreshValues();
+        // Her favors left come from the store whatever this reply's errno.
+        RequestChain(command, controllerContainer->loaderController, view_.page().life())
+            .then(GameCommand::BEAUTY_GET_INFO, kAllIds, {}, false)
+            .run([this] { favorReplied(); });
       });
 }
 

@@ -42,6 +42,8 @@ private:
   void onTap(rt::MouseEvent& e);
   void panelFilled(const BeautyItemVoPtr& vo);
   void showValues();
+  /// The header and the page's flowers and crystals from a 500 refresh; nothing waits on it.
+  void refreshValues();
   void guide(const char* event);
   void endGuide();
 

@@ -6,6 +6,7 @@
 #include "layouts/module/cardGroup/CardGroupUI.h"
 #include "layouts/module/publicComponents/HeadItemRendererUI.h"
 #include "module/alert/AlertController.h"
+#include "module/alert/AlertView.h"
 #include "module/beauty/BeautyController.h"
 #include "module/cardGroup/CardGroupConfig.h"
 #include "module/cardInfo/CardInfoController.h"
@@ -19,7 +20,9 @@
 #include "module/util/Screen.h"
 #include "module/util/UrlManager.h"
 #include "module/vip/VipController.h"
+#include "runtime/core/Loop.h"
 #include "runtime/core/Trace.h"
+#include "runtime/display/Event.h"
 #include "runtime/display/MouseEvent.h"
 #include "ulvar/core/components/Box.h"
 #include "ulvar/core/components/FrameClip.h"
@@ -274,10 +277,21 @@ void CardGroupController::showQueue() {
     _alerting = true;
     std::string text = std::move(_unlockAlertQueue.back());
     _unlockAlertQueue.pop_back();
-    controllerContainer->alertController->showAlert(text, {}, {}, rt::Handler(this, &CardGroupController::showQueue));
+    auto* alerts = controllerContainer->alertController;
+    const uint64_t token = ++_alertToken;
+    _alertHide = rt::Handler([this, token] { alertEnded(token); }).ownedBy(alive_.ref());
+    alerts->showAlert(text, {}, {}, _alertHide);
+    if (!_watchingAlerts && alerts->view().alertUsable()) {
+      _watchingAlerts = true;
+      alerts->view().alert().addEventListener(rt::Event::REMOVED_FROM_STAGE, alive_,
+                                              [this, alerts](rt::Event& e) {
+                                                if (e.target() == &alerts->view().alert()) alertWindowLeft();
+                                              });
+    }
     return;
   }
   _alerting = false;
+  _alertHide = {};
   const bool changed = _levelChanged;
   _levelChanged = false;
   std::vector<rt::Handler> done = std::move(_doneHandlers);
@@ -292,6 +306,28 @@ void CardGroupController::showQueue() {
   };
   if (auto* unlock = controllerContainer->unlockController) unlock->afterAnnouncements(startLists);
   else startLists();
+}
+
+void CardGroupController::alertEnded(uint64_t token) {
+  if (_alerting && token == _alertToken) showQueue();
+}
+
+void CardGroupController::alertWindowLeft() {
+  if (!_alerting) return;
+  // Looked at once the queue has moved on: a close shows the next alert (or ours ended by its callback).
+  rt::Loop::current().post([this, alive = alive_.ref(), token = _alertToken] {
+    if (alive.expired() || !_alerting || token != _alertToken || alertAlive()) return;
+    rt::trace("deck: a level-up alert was taken away without its close; the alerts go on");
+    showQueue();
+  });
+}
+
+bool CardGroupController::alertAlive() const {
+  auto* alerts = controllerContainer->alertController;
+  if (!alerts || !alerts->alertShowing()) return false;
+  for (const auto& r : alerts->queue())
+    if (r.hide == _alertHide) return true;
+  return false;
 }
 
 }  // namespace tarvek

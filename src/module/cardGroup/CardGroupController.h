@@ -61,6 +61,11 @@ private:
   void closePopUp();
   void fillGroup(int index);
   void showQueue();
+  /// The alert shown for the queue ended: by its close, or (checked a tick after the alert window left the
+  /// stage) by being taken away another way, which runs no close callback.
+  void alertEnded(uint64_t token);
+  void alertWindowLeft();
+  bool alertAlive() const;
   void guide(const char* event);
   /// The indices opened between the recorded levels: card slots, groups, rune slots.
   std::vector<int32_t> openedCards() const;
@@ -77,6 +82,10 @@ private:
   std::vector<rt::Handler> _doneHandlers;
   std::vector<std::string> _unlockAlertQueue;
   bool _alerting = false;
+  // Names the alert shown for the queue: a later end of an alert already given up runs nothing.
+  uint64_t _alertToken = 0;
+  rt::Handler _alertHide;
+  bool _watchingAlerts = false;
   bool _levelChanged = false;
   rt::Lifetime alive_;
 };

@@ -12,7 +12,7 @@
 #include "orvel/core/interfaces/ICommand.h"
 #include "orvel/core/interfaces/IData.h"
 #include "util/ModelManager.h"
-#include "module/util/ReplyFields.h"
+#include "module/util/RequestChain.h"
 #include "module/util/ScreenUtil.h"
 
 namespace tarvek {
@@ -75,15 +75,20 @@ void FightStrategy::rowTapped(ulvar::ListClickEvent* click) {
   auto* row = dynamic_cast<FightView::StrategyRow*>(click->currentTarget.get());
   if (!row || !row->data.isObject()) return;
   if (!isWithin(click->target.get(), row->btn_play)) return;
-  command->call(GameCommand::MAP_DUNGEON_BATTLE_EXAMPLE_PLAYBACK,
-                view->strategy.own(rt::Handler(this, &FightStrategy::startReplay)),
-                rt::Value::object({{"dungeonIndex", chapterIndex_},
-                                   {"battleIndex", stageIndex_},
-                                   {"exampleIndex", row->data["recordIndex"].toInt32()}}));
+  // One replay asked at a time on this showing of the page: a second reply would start the battle twice.
+  if (replayingIn_ == view->strategy.showing()) return;
+  replayingIn_ = view->strategy.showing();
+  RequestChain(command, controllerContainer->loaderController, view->strategy.life())
+      .then(GameCommand::MAP_DUNGEON_BATTLE_EXAMPLE_PLAYBACK,
+            rt::Value::object({{"dungeonIndex", chapterIndex_},
+                               {"battleIndex", stageIndex_},
+                               {"exampleIndex", row->data["recordIndex"].toInt32()}}))
+      .onFailed([this](int, const std::string&) { replayingIn_ = 0; })
+      .run([this] { startReplay(); });
 }
 
-void FightStrategy::startReplay(const rt::Value& reply, const rt::Value&) {
-  if (!reply::succeeded(reply)) return;
+void FightStrategy::startReplay() {
+  replayingIn_ = 0;
   controllerContainer->fightController->showView(FightType::RECORDS);
 }
 

@@ -40,7 +40,7 @@ private:
   void showRecords(const rt::Value& reply, const rt::Value&);
   void renderRow(FightView::StrategyRow* row, const rt::Value& item);
   void rowTapped(ulvar::ListClickEvent* click);
-  void startReplay(const rt::Value& reply, const rt::Value&);
+  void startReplay();
 
   orvel::ICommand* command;
   orvel::IData* data;
@@ -48,6 +48,8 @@ private:
   FightView* view;
   int32_t chapterIndex_ = 0;
   int32_t stageIndex_ = 0;
+  // The showing of the page whose replay request is out; 0 for none.
+  uint64_t replayingIn_ = 0;
 };
 
 }  // namespace tarvek

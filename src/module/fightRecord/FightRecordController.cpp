@@ -116,12 +116,17 @@ void FightRecordController::rowTapped(ulvar::ListClickEvent* click) {
 }
 
 void FightRecordController::replay(int32_t id) {
-  command->call(GameCommand::FIGHTRECORD_PLAYBACK, view_.page.own(rt::Handler(this, &FightRecordController::startReplay)),
-                rt::Value::object({{"id", id}}));
+  // One replay asked at a time: a second reply would start the battle twice.
+  if (replaying_) return;
+  replaying_ = true;
+  RequestChain(command, controllerContainer->loaderController, view_.page.life())
+      .then(GameCommand::FIGHTRECORD_PLAYBACK, rt::Value::object({{"id", id}}))
+      .onFailed([this](int, const std::string&) { replaying_ = false; })
+      .run([this] { startReplay(); });
 }
 
-void FightRecordController::startReplay(const rt::Value& reply, const rt::Value&) {
-  if (errnoOf(reply) != 0) return;
+void FightRecordController::startReplay() {
+  replaying_ = false;
   controllerContainer->fightController->showView(FightType::FIGHT_RECORDS, "",
                                                  rt::Handler(this, &FightRecordController::showWindow));
 }
@@ -145,6 +150,7 @@ void FightRecordController::friendAsked(const rt::Value& reply, const rt::Value&
 }
 
 void FightRecordController::hidePage() {
+  replaying_ = false;
   view_.page.hide();
   controllerContainer->loaderController->dispose(kResourceType);
 }

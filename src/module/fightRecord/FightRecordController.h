@@ -43,7 +43,7 @@ private:
   void renderSelection(FightRecordView::Row* row, const rt::Value& data);
   void rowTapped(ulvar::ListClickEvent* click);
   void replay(int32_t id);
-  void startReplay(const rt::Value& reply, const rt::Value&);
+  void startReplay();
   void addFriend();
   void friendAsked(const rt::Value& reply, const rt::Value&);
   void hidePage();
@@ -53,6 +53,8 @@ private:
   bool _isReport = false;
   std::vector<FightRecordVo> _recordList;
   std::vector<std::string> rivalNames_;
+  // A replay's 1303 is out.
+  bool replaying_ = false;
   rt::Lifetime alive_;
 };
 

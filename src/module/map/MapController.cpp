@@ -175,7 +175,8 @@ void MapController::drawStageList() {
 }
 
 void MapController::refreshStageList() {
-  RequestChain(command, nullptr, alive_)
+  // Behind the overlay: the page above stays on screen until the reply, and a second back would ask again.
+  RequestChain(command, controllerContainer->loaderController, alive_)
       .then(GameCommand::MAP_DUNGEON_GET_INFO, progressArgs(), {}, false)
       .run([this] {
         openStageList();

@@ -290,6 +290,12 @@ void NewsController::fillCharge() {
   if (!ui) return;
   ui->item_charge->list_diamonds->setArray(listOf(model_.getChargeList()));
   ui->item_charge->list_diamonds->setSelectedIndex(std::vector<int>{});
+  showOrderWaiting();
+}
+
+void NewsController::showOrderWaiting() {
+  // The order may take the entry server's whole timeout: the button shows it is out.
+  if (NewsUI* ui = view_.page().ui()) ui->item_charge->btn_buy->setDisabled(orderPending_);
 }
 
 void NewsController::initCharge(NewsChargeItemRendererUI* row, NewsChargeItemVo* vo) {
@@ -339,6 +345,7 @@ void NewsController::buyTapped() {
   // One order at a time: a second tap before the entry server answers would pay twice.
   if (orderPending_) return;
   orderPending_ = true;
+  showOrderWaiting();
   payingItem = item;
   UserServerProxy::createOrder(std::to_string(item->configId),
                                rt::Handler([this, item](const rt::Value& reply) { orderPlaced(item, reply); }),
@@ -347,6 +354,7 @@ void NewsController::buyTapped() {
 
 void NewsController::orderPlaced(const NewsChargeItemVoPtr& item, const rt::Value& reply) {
   orderPending_ = false;
+  showOrderWaiting();
   const rt::Value orderId = reply["data"];
   if (reply["error"].toInt32() != 0 || !orderId.isString() || orderId.toString().empty()) return orderFailed();
   auto& platform = PlatformInterfaceManager::platformInterface;
@@ -361,6 +369,7 @@ void NewsController::orderPlaced(const NewsChargeItemVoPtr& item, const rt::Valu
 
 void NewsController::orderFailed() {
   orderPending_ = false;
+  showOrderWaiting();
   if (auto* alert = controllerContainer->alertController) alert->showAlert(std::string(NewsConfig::BUY_FAILED));
 }
 

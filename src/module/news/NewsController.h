@@ -98,6 +98,7 @@ private:
   void buyTapped();
   void orderPlaced(const NewsChargeItemVoPtr& item, const rt::Value& reply);
   void orderFailed();
+  void showOrderWaiting();
 
   NewsModel model_;
   NewsView view_;

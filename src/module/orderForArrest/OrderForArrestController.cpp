@@ -77,6 +77,8 @@ void OrderForArrestController::fill() {
 void OrderForArrestController::pageHidden(double showing) {
   ulvar::App::timer().clearTimer(rt::Handler(this, &OrderForArrestController::tick));
   countdown_.forget();
+  // A clear never answered (the connection went) must not block the page's next showing.
+  clearing_ = false;
   view_.page().hide(static_cast<PageLife::Showing>(showing));
 }
 
@@ -127,9 +129,17 @@ void OrderForArrestController::reduceTapped() {
 }
 
 void OrderForArrestController::clearCoolDown() {
-  RequestChain(command, nullptr, view_.page().life())
+  // It spends crystals: one clear at a time, behind the overlay, whatever confirms come meanwhile. The
+  // controller owns it so that leaving the page cannot leave the next one blocked.
+  if (clearing_) return;
+  clearing_ = true;
+  RequestChain(command, controllerContainer->loaderController, alive_)
       .then(GameCommand::ROBBER_CLEAR_CD)
-      .run([this] { showWindow(); });
+      .onFailed([this](int, const std::string&) { clearing_ = false; })
+      .run([this] {
+        clearing_ = false;
+        if (view_.page().isShown()) showWindow();
+      });
 }
 
 void OrderForArrestController::fightTapped() {

@@ -44,6 +44,8 @@ private:
   OrderForArrestVo vo_;
   OrderForArrestCountdown countdown_;
   bool reloading_ = false;
+  // A cool-down clear is out.
+  bool clearing_ = false;
   rt::Lifetime alive_;
 };
 

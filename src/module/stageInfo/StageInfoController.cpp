@@ -1,5 +1,7 @@
 #include "module/stageInfo/StageInfoController.h"
 
+#include <algorithm>
+
 #include "container/ControllerContainer.h"
 #include "core/GameCommand.h"
 #include "extendComponents/URepeatTouchScrollList.h"
@@ -170,7 +172,22 @@ void StageInfoController::startBattle() {
                   rt::Handler(this, &StageInfoController::battleRewardsEnded));
 }
 
-void StageInfoController::battleEnded() { controllerContainer->mainController->goBack(); }
+void StageInfoController::battleEnded() {
+  // Back from the detail the battle started on, to the page under it, whatever was pushed over the detail
+  // while the result showed: those pages go with it, passed over as records that cannot show again.
+  MainController* main = controllerContainer->mainController;
+  const rt::Handler detailShow(this, &StageInfoController::refresh);
+  const auto& records = main->windowList();
+  auto detail = std::find_if(records.rbegin(), records.rend(),
+                             [&](const WindowDataPtr& r) { return r && r->showFun.sameAs(detailShow); });
+  if (detail == records.rend()) {
+    rt::trace("stage info: the battle ended after its stage detail had left the page stack; no page goes back");
+    return;
+  }
+  for (auto above = detail.base() - 1; above != records.end(); ++above)
+    if (*above != main->shownRecord()) (*above)->showFun = {};
+  main->goBack();
+}
 
 void StageInfoController::battleRewardsEnded() {
   if (!controllerContainer->fightController->getHasWin()) return;

@@ -78,6 +78,8 @@ StoreController::StoreController(orvel::ICommand* cmd, orvel::IData* gameData, W
   });
 }
 
+StoreController::~StoreController() { releaseInput(); }
+
 // ---- The page
 
 void StoreController::showWindow() {
@@ -112,6 +114,8 @@ void StoreController::fillList() {
 }
 
 void StoreController::pageHidden(double showing) {
+  // A purchase never answered (the connection went) must not lock the shop's next showing.
+  purchasing_ = false;
   if (!boughtShowing_) controllerContainer->mainController->setMagicVisible(false);
   view_.page().hide(static_cast<PageLife::Showing>(showing));
 }
@@ -159,6 +163,7 @@ void StoreController::chargeTapped() {
 // ---- Purchases
 
 void StoreController::buy(const StoreItemVoPtr& item, int times) {
+  if (purchasing_) return;
   buying_ = item;
   rt::Value ids = rt::Value::array();
   for (int i = 0; i < times; ++i) ids.push(item->configId);
@@ -167,13 +172,22 @@ void StoreController::buy(const StoreItemVoPtr& item, int times) {
 }
 
 void StoreController::purchase() {
+  // It spends crystals or coins: one purchase at a time, even once the overlay's limit gave the input back.
+  if (purchasing_) return;
+  purchasing_ = true;
   report(controllerContainer, GuideEvent::CLICK_BUY_CARDS);
   // The 1001 after a purchase goes on whatever its errno: the packs are paid for, so they are shown.
   RequestChain(command, controllerContainer->loaderController, alive_)
       .then(GameCommand::SHOP_BUY, ids_)
       .then(GameCommand::SHOP_GET_INFO, rt::Value::null(), {}, false)
-      .onFailed([this](int errorNo, const std::string&) { purchaseRefused(errorNo); })
-      .run([this] { purchased(); });
+      .onFailed([this](int errorNo, const std::string&) {
+        purchasing_ = false;
+        purchaseRefused(errorNo);
+      })
+      .run([this] {
+        purchasing_ = false;
+        purchased();
+      });
 }
 
 void StoreController::purchaseRefused(int errorNo) {
@@ -194,7 +208,7 @@ void StoreController::purchased() {
   }
   // Popped up again it would leave the stage first, and its list empties when it leaves.
   if (!view_.bought().window()->stage()) main->popUp(view_.bought().window());
-  main->setMouseEnable(false);
+  holdInput();
   freshFrame();
   StoreBuyFrameUI& frame = view_.frame().show();
   framing_ = true;
@@ -303,6 +317,7 @@ void StoreController::showFrame() {
 }
 
 void StoreController::nextCard() {
+  releaseInput();
   controllerContainer->mainController->setMouseEnable(true);
   borderLife_.end();
   tapsOn_ = false;
@@ -355,6 +370,7 @@ void StoreController::frameTapped() {
 }
 
 void StoreController::endReveal() {
+  releaseInput();
   controllerContainer->mainController->setMouseEnable(true);
   borderLife_.end();
   tapsOn_ = false;
@@ -376,8 +392,23 @@ void StoreController::frameDropped(rt::Event& e) {
   tapsOn_ = false;
   border_ = 0;
   revealList_.clear();
+  releaseInput();
   controllerContainer->mainController->setMouseEnable(true);
   runOnce(revealDone_);
+}
+
+void StoreController::holdInput() {
+  controllerContainer->mainController->setMouseEnable(false);
+  if (inputHold_ || !rt::Loop::hasCurrent()) return;
+  // The purchase's overlay closes a frame after its reply and gives the input back then; a frame listener
+  // added now runs after the overlay's in every frame, so no tap gets in before the first card.
+  inputHold_ = rt::Loop::current().addFrameListener([this] { controllerContainer->mainController->setMouseEnable(false); });
+}
+
+void StoreController::releaseInput() {
+  if (!inputHold_) return;
+  if (rt::Loop::hasCurrent()) rt::Loop::current().removeFrameListener(inputHold_);
+  inputHold_ = 0;
 }
 
 }  // namespace tarvek

@@ -10,6 +10,7 @@
 #include "module/store/StoreView.h"
 #include "runtime/core/Handler.h"
 #include "runtime/core/Lifetime.h"
+#include "runtime/core/Loop.h"
 #include "runtime/core/Value.h"
 
 namespace rt {
@@ -29,6 +30,7 @@ class StoreController : public ModuleController {
 public:
   StoreController(orvel::ICommand* cmd, orvel::IData* gameData, WindowContainer* windows, ResourceContainer* resources,
                   ControllerContainer* controllers);
+  ~StoreController() override;
 
   /// Opens the shop page behind the unlock check of feature 40: the group, then 1001; a failure opens nothing.
   virtual void showWindow();
@@ -78,6 +80,8 @@ private:
   void frameTapped();
   void endReveal();
   void frameDropped(rt::Event& e);
+  void holdInput();
+  void releaseInput();
 
   StoreModel model_;
   StoreView view_;
@@ -85,6 +89,8 @@ private:
   StoreItemVoPtr buying_;
   rt::Value ids_;
   bool boughtShowing_ = false;
+  // A purchase's 1002 is out.
+  bool purchasing_ = false;
   CardItemVoArray bought_;
   std::deque<CardItemVoPtr> revealList_;
   rt::Handler revealDone_;
@@ -94,6 +100,8 @@ private:
   bool framing_ = false;
   // The border's frame steps of the card shown; ended with each card.
   rt::Lifetime borderLife_;
+  // Keeps the input off each frame from the purchase until the first card, whatever gives it back meanwhile.
+  rt::ListenerId inputHold_ = 0;
   rt::Lifetime alive_;
 };
 

@@ -184,5 +184,39 @@ TEST_F(BeautyFavor, LeavingMidRollStopsItAndTheRollReopensNextTime) {
   EXPECT_EQ(page()->label_rewards->text(), "25");
 }
 
+TEST_F(BeautyFavor, AFailedHeaderRefreshLeavesNoFollowUpUndone) {
+  // The 500 after a purchase or a favor fails: what the first reply did still shows, and the buy button
+  // takes no second purchase.
+  struct Case {
+    const char* name;
+    bool buys;
+  };
+  openOn({R"({"positions": [1, 0, 1, 0, 0], "experience": 30})"});
+  for (const Case& c : {Case{"小乔", false}, Case{"貂蝉", true}}) {
+    SCOPED_TRACE(c.name);
+    goTo(c.name);
+    server.fail(500, 1, 1);
+    driver.tap(c.buys ? *page()->btn_get_her : *page()->btn_favor);
+    ASSERT_TRUE(loop.runUntil([this] { return server.idle() && !loader().isShowing(); }, 3000));
+    dismissAlert();
+    if (c.buys) {
+      EXPECT_TRUE(beauty().view().shown()->isEnable) << "shown owned";
+      EXPECT_TRUE(page()->btn_favor->visible());
+      const size_t bought = server.requestsOf(1702).size();
+      driver.tap(*page()->btn_get_her);
+      settle();
+      EXPECT_EQ(server.requestsOf(1702).size(), bought) << "no second purchase";
+    } else {
+      EXPECT_TRUE(page()->box_favor->visible()) << "the day's favor is spent: the roll shows";
+      EXPECT_TRUE(beauty().view().rolling());
+      EXPECT_EQ(page()->label_left_times->text(), "3/5");
+      // Settled and booked, so the pager moves on.
+      loop.advance(2100);
+      settle();
+      ASSERT_TRUE(tapped(page()->btn_confirm));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace beautytest

@@ -154,5 +154,34 @@ TEST_F(DeckLevelChange, ASecondCheckWhileTheAlertsShowKeepsBothDonesInCallOrder)
   EXPECT_TRUE(log.empty()) << "each done ran once";
 }
 
+TEST_F(DeckLevelChange, HoweverAnAlertEndsTheDoneRunsAndLaterChecksGoOn) {
+  // The first alert ends by a tap, or its window is taken off the screen by other means (no close callback),
+  // shown or waiting behind another alert; the rest are tapped.
+  struct Case {
+    const char* way;
+    bool behindAnother;
+    bool takenOff;
+  };
+  openWithGuides(R"(["fightguide","mapguide","firstFightOver","secondLevelOver"])");
+  levelUpTo(15);
+  for (const Case& c : {Case{"tapped", false, false}, Case{"taken off", false, true}, Case{"taken off behind another", true, true}}) {
+    SCOPED_TRACE(c.way);
+    log.clear();
+    if (c.behindAnother) alerts().showAlert("别的提示");
+    decks().checkLevelChange(note("done"));
+    ASSERT_TRUE(alerts().alertShowing());
+    if (c.takenOff) alerts().view().alert().removeFromContainer();
+    else alerts().tap();
+    driver.frame(3);
+    tapAlerts();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "done"), 1);
+    log.clear();
+    decks().checkLevelChange(note("later"));
+    tapAlerts();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "later") << "a later check is not held by the alert taken away";
+  }
+}
+
 }  // namespace
 }  // namespace decktest

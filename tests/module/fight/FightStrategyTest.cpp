@@ -129,6 +129,28 @@ TEST_F(StrategyPage, ASecondReplayAfterABattleSendsThePagesOwnPositions) {
   EXPECT_EQ(fight->started.size(), 2u);
 }
 
+TEST_F(StrategyPage, AReplayTappedAgainWhileItsReplyIsOutIsAskedOnce) {
+  strategy->showStrategy(2, 4);
+  settle(1);
+  testsupport::FakeGameServer::Reply slow;
+  slow.content = testsupport::loadJsonFixture("battles/campaign.json");
+  slow.delayMs = 9000;
+  server.answer(721, slow);
+  ASSERT_TRUE(driver.tap(*rows()[0]->btn_play));
+  driver.frame();
+  driver.tap(*rows()[0]->btn_play);
+  // The overlay's limit gives the input back while the reply is still out.
+  loop.advance(7500);
+  for (int i = 0; i < 5 && alerts().alertShowing(); ++i) alerts().tap(), driver.frame();
+  driver.tap(*rows()[0]->btn_play);
+  driver.tap(*rows()[1]->btn_play);
+  EXPECT_EQ(server.requestsOf(721).size(), 1u);
+  loop.advance(2000);
+  ASSERT_TRUE(waitFor([&] { return !fight->started.empty() && server.idle(); }));
+  EXPECT_EQ(fight->started.size(), 1u);
+  EXPECT_EQ(server.requestsOf(721).size(), 1u);
+}
+
 TEST_F(StrategyPage, AFailedReplayStartsNothingAndAReturnAsksAgain) {
   strategy->showStrategy(2, 4);
   settle(1);

@@ -150,7 +150,7 @@ TEST_F(RecordsScreen, ArenaModeListsRankedFightsOnlyAndAReplayComesBackToAllReco
 
   auto& fight = *controllers().fightController;
   ASSERT_TRUE(driver.tap(*rowOf(41).btn_replay));
-  EXPECT_FALSE(busy());  // the replay's request goes without the overlay
+  EXPECT_TRUE(busy()) << "the screen waits for the replay";
   ASSERT_TRUE(waitFor([&] { return fight.fightType() == "fight_records"; }));
   EXPECT_EQ(requests(), (std::vector<std::string>{R"(1303 {"id":41})"}));
   EXPECT_EQ(fight.fightId(), "");
@@ -161,6 +161,27 @@ TEST_F(RecordsScreen, ArenaModeListsRankedFightsOnlyAndAReplayComesBackToAllReco
   ASSERT_TRUE(waitFor([&] { return server.requests().size() >= seen + 4 && server.idle(); }));
   driver.frame(4);
   EXPECT_EQ(rows().size(), 3u);
+}
+
+TEST_F(RecordsScreen, AReplayTappedAgainWhileItsReplyIsOutIsAskedOnce) {
+  open(false, 4);
+  Reply slow;
+  slow.content = testsupport::loadJsonFixture("battles/campaign.json");
+  slow.delayMs = 9000;
+  server.answer(1303, slow);
+  auto& fight = *controllers().fightController;
+  ASSERT_TRUE(driver.tap(*rowOf(41).btn_replay));
+  driver.frame();
+  driver.tap(*rowOf(41).btn_replay);
+  // The overlay's limit gives the input back while the reply is still out.
+  loop.advance(7500);
+  for (int i = 0; i < 5 && alerts().alertShowing(); ++i) alerts().tap(), driver.frame();
+  driver.tap(*rowOf(41).btn_replay);
+  driver.tap(*rowOf(42).btn_replay);
+  EXPECT_EQ(server.requestsOf(1303).size(), 1u);
+  loop.advance(2000);
+  ASSERT_TRUE(waitFor([&] { return fight.fightType() == "fight_records" && server.idle(); }));
+  EXPECT_EQ(server.requestsOf(1303).size(), 1u);
 }
 
 TEST_F(RecordsScreen, AFriendRequestGoesToTheSelectedRowsRival) {

@@ -241,12 +241,15 @@ TEST_F(EventsWindow, ABuyPlacesAnOrderAndPaysTheOfferItWasPlacedFor) {
   driver.tap(*rowOf("60晶钻"));
   EXPECT_EQ(rowOf("60晶钻")->clip_back->frame(), 2);
   driver.screenshot("news_charge_tab_pack_chosen");
-  driver.tap(*window()->item_charge->btn_buy);
+  auto* buy = window()->item_charge->btn_buy;
+  driver.tap(*buy);
   EXPECT_TRUE(news().orderPending());
-  // A second tap while the order is out sends nothing, even on another offer.
+  // While the order is out the button shows it waits and takes no second order, even on another offer.
+  EXPECT_TRUE(buy->disabled());
   driver.tap(*rowOf("300晶钻"));
-  driver.tap(*window()->item_charge->btn_buy);
+  driver.tap(*buy);
   ASSERT_TRUE(waitFor([&] { return !news().orderPending(); }));
+  EXPECT_FALSE(buy->disabled()) << "answered: the button is back";
   ASSERT_EQ(entry.requestsOf("placeOrder").size(), 1u);
   EXPECT_EQ(entry.requestsOf("placeOrder")[0].params["goodsConfigId"].toString(), "1");
   ASSERT_EQ(platform->pays.size(), 1u);
@@ -262,12 +265,16 @@ TEST_F(EventsWindow, ABuyPlacesAnOrderAndPaysTheOfferItWasPlacedFor) {
   for (F failure : {F::ErrorCode, F::Http500, F::NotJson, F::WrongData, F::Close, F::Stall}) {
     SCOPED_TRACE(static_cast<int>(failure));
     entry.fail("placeOrder", failure);
-    driver.tap(*window()->item_charge->btn_buy);
+    driver.tap(*buy);
     if (failure == F::Stall) {
       ASSERT_TRUE(waitFor([&] { return entry.unansweredConnections() > 0; }));
-      loop.advance(21000);
+      loop.advance(10000);
+      EXPECT_TRUE(buy->disabled()) << "still waiting, and it shows";
+      EXPECT_FALSE(driver.reaches(*buy));
+      loop.advance(11000);
     }
     ASSERT_TRUE(waitFor([&] { return !news().orderPending(); }));
+    EXPECT_FALSE(buy->disabled());
     ASSERT_TRUE(waitFor([&] { return alerts().alertShowing(); }));
     EXPECT_EQ(alerts().queue().size(), 1u);
     EXPECT_EQ(alerts().queue().front().text, "购买失败，请重新购买");

@@ -191,6 +191,39 @@ TEST_F(Warrants, TheClearingPriceCountsTheCoolDownOneSecondBelowItsTime) {
   EXPECT_EQ(codesFrom(from), (std::vector<int>{2305, 30, 2302, 2303}));
 }
 
+TEST_F(Warrants, AClearIsSentOncePerConfirmationWhileItIsUnanswered) {
+  openMain();
+  fake->robberState().set("markCdTime", fake->robberNow() - 300 + 200);
+  open();
+  auto& charge = alerts().view().chargeAlert;
+  auto reduceAndConfirm = [&] {
+    driver.tap(*page()->btn_reduce);
+    driver.frame();
+    if (charge.showing()) driver.tap(*charge().btn_confirm);
+    driver.frame();
+  };
+  server.silence(2305, 1);
+  reduceAndConfirm();
+  ASSERT_EQ(server.requestsOf(2305).size(), 1u);
+  // Tapped again at once, and again once the overlay's limit has handed the input back.
+  reduceAndConfirm();
+  EXPECT_EQ(server.requestsOf(2305).size(), 1u) << "the overlay holds the second tap";
+  loop.advance(7500);
+  dismissAlerts();
+  if (charge.showing()) driver.tap(*charge().btn_cancel);
+  reduceAndConfirm();
+  EXPECT_EQ(server.requestsOf(2305).size(), 1u) << "still unanswered: no second charge";
+  // Never answered: the page opened again may clear once more.
+  if (charge.showing()) driver.tap(*charge().btn_cancel);
+  mainWindow().goBack();
+  settle();
+  open();
+  const size_t from = server.requests().size();
+  reduceAndConfirm();
+  ASSERT_TRUE(waitFor([&] { return codesFrom(from).size() >= 4 && settled(); }));
+  EXPECT_EQ(codesFrom(from), (std::vector<int>{2305, 30, 2302, 2303}));
+}
+
 TEST_F(Warrants, EscapesReloadOnceEvenWhenTwoRobbersRunOutTogether) {
   openMain();
   escapesIn(0, 2);

@@ -16,6 +16,7 @@
 #include "layouts/module/stageInfo/StageInfoItemRendererUI.h"
 #include "layouts/module/stageInfo/StageInfoUI.h"
 #include "layouts/module/stageInfo/StageInfoWipeOutUI.h"
+#include "layouts/module/store/StoreUI.h"
 #include "module/fight/BattleRun.h"
 #include "module/fight/FightController.h"
 #include "module/fight/player/BattleUI.h"
@@ -26,6 +27,7 @@
 #include "module/robbersTurnUp/RobbersTurnUpController.h"
 #include "layouts/module/robbersTurnUp/RobbersTurnUpUI.h"
 #include "module/stageInfo/StageInfoController.h"
+#include "module/store/StoreController.h"
 #include "module/story/StoryController.h"
 #include "module/unlock/UnlockController.h"
 #include "runtime/core/Json.h"
@@ -233,25 +235,51 @@ TEST_F(StageScreens, AWonBattlePlaysTheStageAfterStoryThenTheOpenCheck) {
 }
 
 TEST_F(StageScreens, ALostBattleReturnsToTheStageListWithNoStoryOrCheck) {
+  // Also with the shop pushed over the detail while the result shows: the end takes both off.
+  fake->campaign(kAccount)[0]["counterattacks"].setAt(0, false);
+  openStages();
+  auto& store = *controllers().storeController;
+  for (bool shopOverDetail : {false, true}) {
+    SCOPED_TRACE(shopOverDetail ? "the shop over the detail" : "the detail on top");
+    openDetail(1);
+    ASSERT_TRUE(driver.tap(*detail()->btn_battle));
+    ASSERT_TRUE(waitFor([&] { return !controllers().fightController->fightId().empty(); }));
+    makeItALoss(controllers().fightController->fightId());
+    ASSERT_TRUE(playToResult());
+    const size_t depth = mainWindow().windowList().size();
+    if (shopOverDetail) {
+      store.showWindow();
+      ASSERT_TRUE(waitFor([&] { return onTop(store.view().page().ui()) && settled(); }));
+    }
+    closeResult();
+    ASSERT_TRUE(waitFor([&] { return onTop(stages()) && settled(); }));
+    bool storySeen = false;
+    tapUntil([&] {
+      storySeen = storySeen || controllers().storyController->isShowing();
+      return false;
+    }, 12);
+    EXPECT_FALSE(controllers().fightController->getHasWin());
+    EXPECT_FALSE(storySeen);
+    EXPECT_FALSE(map().checkPending());
+    EXPECT_EQ(map().stageGlow(), nullptr);
+    EXPECT_TRUE(onTop(stages()));
+    EXPECT_EQ(detail(), nullptr);
+    EXPECT_EQ(store.view().page().ui(), nullptr);
+    EXPECT_EQ(mainWindow().windowList().size(), depth - 1) << "the detail's record went, and the shop's with it";
+  }
+}
+
+TEST_F(StageScreens, BackTappedAgainWhileTheStageListsRefreshIsOutAsksOnce) {
   fake->campaign(kAccount)[0]["counterattacks"].setAt(0, false);
   openStages();
   openDetail(1);
-  ASSERT_TRUE(driver.tap(*detail()->btn_battle));
-  ASSERT_TRUE(waitFor([&] { return !controllers().fightController->fightId().empty(); }));
-  makeItALoss(controllers().fightController->fightId());
-  ASSERT_TRUE(playToResult());
-  closeResult();
-  ASSERT_TRUE(waitFor([&] { return onTop(stages()) && settled(); }));
-  bool storySeen = false;
-  tapUntil([&] {
-    storySeen = storySeen || controllers().storyController->isShowing();
-    return false;
-  }, 12);
-  EXPECT_FALSE(controllers().fightController->getHasWin());
-  EXPECT_FALSE(storySeen);
-  EXPECT_FALSE(map().checkPending());
-  EXPECT_EQ(map().stageGlow(), nullptr);
-  EXPECT_TRUE(onTop(stages()));
+  const size_t before = server.requestsOf(701).size();
+  server.silence(701, 1);
+  driver.tap(*ui().btn_back);
+  driver.frame();
+  driver.tap(*ui().btn_back);
+  driver.frame(3);
+  EXPECT_EQ(server.requestsOf(701).size(), before + 1);
 }
 
 TEST_F(StageScreens, AStageGoneFromTheProgressLeadsBackToTheStageList) {

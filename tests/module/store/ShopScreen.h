@@ -65,9 +65,19 @@ protected:
   }
   /// Whether the player's taps reach anything at all.
   bool inputOn() { return windows().mouseEnabled() && windows().mouseChildren(); }
-  /// The frame window runs the purchase animation until the reveal shows its first card (or ends).
+  /// The frame window runs the purchase animation until the reveal shows its first card (or ends); the input
+  /// stays off on every frame before it, the frame the overlay closes included.
   void playAnimation() {
-    ASSERT_TRUE(waitFor([&] { return !frameWindow() || store().borderFrame() > 0; }));
+    int frames = 0, inputOnAt = -1;
+    ASSERT_TRUE(waitFor([&] {
+      if (!frameWindow() || store().borderFrame() > 0) return true;
+      if (inputOn() && inputOnAt < 0) inputOnAt = frames;
+      driver.frame();
+      ++frames;
+      return false;
+    }));
+    EXPECT_GT(frames, 1) << "the animation plays over frames";
+    EXPECT_EQ(inputOnAt, -1) << "input back " << inputOnAt << " frames into the animation";
   }
   /// Display frames until the shown card's border has played.
   void playBorder() {

@@ -175,6 +175,22 @@ TEST_F(ShopPurchase, RefusedPurchasesShowTheirTextAndChangeNothing) {
   }
 }
 
+TEST_F(ShopPurchase, APackTappedAgainWhileItsPurchaseIsUnansweredIsBoughtOnce) {
+  openMain();
+  ASSERT_NO_FATAL_FAILURE(open());
+  server.silence(1002, 1);
+  ASSERT_TRUE(driver.tap(*row(1)->btn_buy1));
+  driver.frame();
+  // The overlay's limit gives the input back while the purchase is still out.
+  loop.advance(7500);
+  while (alerts().alertShowing()) alerts().tap(), driver.frame();
+  ASSERT_TRUE(inputOn());
+  driver.tap(*row(1)->btn_buy1);
+  driver.tap(*row(1)->btn_buy2);
+  driver.frame(2);
+  EXPECT_EQ(server.requestsOf(1002).size(), 1u) << "no second charge";
+}
+
 TEST_F(ShopPurchase, AFailedRefreshAfterAPurchaseStillShowsWhatWasPaidFor) {
   openMain();
   ASSERT_NO_FATAL_FAILURE(open());
