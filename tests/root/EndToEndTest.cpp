@@ -597,6 +597,9 @@ TEST_F(EndToEnd, TheLocalWorldLeadsFromTheHomePageToTheDeckPagesAndASaveComesBac
   ASSERT_TRUE(player->tap(*editor.ui()->btn_save));
   ASSERT_TRUE(waitFor([&] { return overview.ui() && overview.window()->parent() && !editor.ui(); }, 20000));
   EXPECT_EQ(dev.game.requestsOf(403).size(), saves + 1);
+  // The save starts "returnLevel", whose back step leads to the stage list: from the home page it waits.
+  loop.advance(1000);
+  EXPECT_EQ(k.guideContriller->stepOverlayCount(), 0u) << "no tutorial over the deck pages opened from home";
 }
 
 TEST_F(EndToEnd, TheLocalWorldsShopWheelAndAchievementsFromTheHomePage) {
@@ -1060,11 +1063,10 @@ TEST_F(EndToEnd, ANewAccountPlaysTheWholeTutorialThroughTheRealScreens) {
       return;
     }
     if (k.storyController->isShowing()) {
-      // Under a step's shade only its hole takes a tap.
+      // A story shown during a step lies above the step's shade: its box takes the tap.
       auto* box = k.storyController->view().window().window().get();
-      const auto hole = holeCentre();
       const rt::Point c = box ? centre(*box) : rt::Point{320, 480};
-      tapAt(hole ? hole->x : c.x, hole ? hole->y : c.y);
+      tapAt(c.x, c.y);
       return;
     }
     if (guide.stepOverlayCount() > 0) return;
