@@ -1134,9 +1134,12 @@ TEST_F(EndToEnd, ANewAccountPlaysTheWholeTutorialThroughTheRealScreens) {
       EXPECT_NEAR(h.x, st["handx"].toNumber(), 1) << "the hand where the step puts it";
     }
     if (std::string(s.list) == "mapguide" && s.number == 8) {
-      // The two-card check: the hole spans hand slots 1 and 2, each tapped at its own spot's centre.
+      // The two-card check: the hole spans hand slots 1 and 2, each tapped at its own spot's centre, the hand
+      // on the card to deploy next.
       for (int slot : {1, 2}) {
         const rt::Point c{slot == 1 ? 174 + 49.0 : 287 + 49.0, 853 + 49.0};
+        ASSERT_NE(guide.hand(), nullptr) << "the hand shows the card to deploy";
+        EXPECT_NEAR(guide.hand()->getBounds(stage.get()).x, c.x - 49, 1) << "slot " << slot;
         rt::DisplayObject* card = handSlot(slot);
         ASSERT_NE(card, nullptr);
         EXPECT_TRUE(reachedAt(*card, c, true)) << "slot " << slot << " holds its spot's centre";

@@ -442,8 +442,8 @@ void GuideController::onFrame() {
       endGuide();
     }
   }
-  // A list that waited for its screen never breaks into a step shown.
-  if (!held_ && stepOverlayCount() == 0) tryStart();
+  // A list that waited for its screen never breaks into another one under way.
+  if (!held_ && stepOverlayCount() == 0 && (!_data || _data->empty())) tryStart();
   if (!held_ && pending_.empty() && stepOverlayCount() == 0) unwatch();
 }
 

@@ -15,7 +15,7 @@
 #include "module/alert/AlertView.h"
 #include "module/cardGroup/CardGroupController.h"
 #include "module/configCardGroup/ConfigCardGroupController.h"
-#include "module/fight/FightController.h"
+#include "module/fight/player/FightPlayerController.h"
 #include "module/fight/player/BattleUI.h"
 #include "module/loader/LoaderController.h"
 #include "module/main/MainController.h"
@@ -101,8 +101,9 @@ GuideTargets::Found GuideTargets::find(const std::string& name) const {
     f.screen = ui;
     f.control = ui ? ui->btn_battle : nullptr;
     f.fitHole = true;
-  } else if (name == "battle" && k->fightController) {
-    f.screen = k->fightController->battleUI;
+  } else if (name == "battle" && k->fightPlayerController) {
+    // The playback owns the screen; a battle closed by it leaves nothing behind to point at.
+    f.screen = k->fightPlayerController->battleUI.get();
     f.control = f.screen;
     f.byPosition = true;
   } else if (name == "backToStages" && k->mainController) {
