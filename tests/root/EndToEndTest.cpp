@@ -597,6 +597,9 @@ TEST_F(EndToEnd, TheLocalWorldLeadsFromTheHomePageToTheDeckPagesAndASaveComesBac
   ASSERT_TRUE(player->tap(*editor.ui()->btn_save));
   ASSERT_TRUE(waitFor([&] { return overview.ui() && overview.window()->parent() && !editor.ui(); }, 20000));
   EXPECT_EQ(dev.game.requestsOf(403).size(), saves + 1);
+  // The save starts "returnLevel", whose back step leads to the stage list: from the home page it waits.
+  loop.advance(1000);
+  EXPECT_EQ(k.guideContriller->stepOverlayCount(), 0u) << "no tutorial over the deck pages opened from home";
 }
 
 TEST_F(EndToEnd, TheLocalWorldsShopWheelAndAchievementsFromTheHomePage) {
@@ -1060,11 +1063,10 @@ TEST_F(EndToEnd, ANewAccountPlaysTheWholeTutorialThroughTheRealScreens) {
       return;
     }
     if (k.storyController->isShowing()) {
-      // Under a step's shade only its hole takes a tap.
+      // A story shown during a step lies above the step's shade: its box takes the tap.
       auto* box = k.storyController->view().window().window().get();
-      const auto hole = holeCentre();
       const rt::Point c = box ? centre(*box) : rt::Point{320, 480};
-      tapAt(hole ? hole->x : c.x, hole ? hole->y : c.y);
+      tapAt(c.x, c.y);
       return;
     }
     if (guide.stepOverlayCount() > 0) return;
@@ -1132,9 +1134,12 @@ TEST_F(EndToEnd, ANewAccountPlaysTheWholeTutorialThroughTheRealScreens) {
       EXPECT_NEAR(h.x, st["handx"].toNumber(), 1) << "the hand where the step puts it";
     }
     if (std::string(s.list) == "mapguide" && s.number == 8) {
-      // The two-card check: the hole spans hand slots 1 and 2, each tapped at its own spot's centre.
+      // The two-card check: the hole spans hand slots 1 and 2, each tapped at its own spot's centre, the hand
+      // on the card to deploy next.
       for (int slot : {1, 2}) {
         const rt::Point c{slot == 1 ? 174 + 49.0 : 287 + 49.0, 853 + 49.0};
+        ASSERT_NE(guide.hand(), nullptr) << "the hand shows the card to deploy";
+        EXPECT_NEAR(guide.hand()->getBounds(stage.get()).x, c.x - 49, 1) << "slot " << slot;
         rt::DisplayObject* card = handSlot(slot);
         ASSERT_NE(card, nullptr);
         EXPECT_TRUE(reachedAt(*card, c, true)) << "slot " << slot << " holds its spot's centre";

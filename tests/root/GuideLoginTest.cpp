@@ -27,7 +27,8 @@ TEST_F(Login, TheStoredGuideRecordDecidesTheFirstScreenTheResumedListAndTheSave)
       {"absent", nullptr, 0, Screen::Prologue, "", ""},
       {"empty list", "[]", 0, Screen::Prologue, "", ""},
       {"one name", R"(["fightguide"])", 0, Screen::Main, "", ""},
-      {"two names, no stage passed", R"(["fightguide","mapguide"])", 0, Screen::Main, "firstFightOver", ""},
+      // The first stage not yet won: "mapguide" again from its stage steps, not the closed second stage.
+      {"two names, no stage passed", R"(["fightguide","mapguide"])", 0, Screen::Main, "mapguide", ""},
       {"three names", R"(["fightguide","mapguide","firstFightOver"])", 0, Screen::Main, "secondLevelOver", ""},
       {"four names", R"(["fightguide","mapguide","firstFightOver","secondLevelOver"])", 0, Screen::Main, "", ""},
       {"five names", R"(["fightguide","mapguide","firstFightOver","secondLevelOver","returnLevel"])", 0,

@@ -100,6 +100,7 @@ void AlertController::showAlert(const std::string& text, const rt::Handler& conf
   r.hide = hideHandler;
   r.align = align;
   r.isTop = isTop;
+  if (controllerContainer && controllerContainer->guideContriller) controllerContainer->guideContriller->alertShown(text);
   request(std::move(r));
 }
 

@@ -298,14 +298,10 @@ void CardGroupController::showQueue() {
   _doneHandlers.clear();
   for (const rt::Handler& h : done) h.execute();
   if (!changed) return;
-  // The done handlers may have put up new-feature announcements; a list started over them would shade a
-  // dialog that catches every tap, so the list waits until they are closed.
-  auto startLists = [k = controllerContainer] {
-    auto* g = k->guideContriller;
-    if (g && !g->startGuide("firstFightOver") && ModelManager::getHeroLevel() >= 3) g->startGuide("secondLevelOver");
-  };
-  if (auto* unlock = controllerContainer->unlockController) unlock->afterAnnouncements(startLists);
-  else startLists();
+  // The tutorial plays a list only on its own screen with nothing over it, so new-feature announcements
+  // or a feature tried from one only put the list off until the stage list shows again.
+  auto* g = controllerContainer->guideContriller;
+  if (g && !g->startGuide("firstFightOver") && ModelManager::getHeroLevel() >= 3) g->startGuide("secondLevelOver");
 }
 
 void CardGroupController::alertEnded(uint64_t token) {

@@ -54,6 +54,9 @@ struct GuideConstant {
   static constexpr const char* LEVEL_LIST = "level_list";
   static constexpr const char* FIGHT_HEAD = "fight_head";
 
+  /// The alert module's question that hands the tutorial over to the beauty screen.
+  static constexpr const char* BEAUTY_QUESTION = "你还没纳妃,是否去纳妃?";
+
   static constexpr int GO_MAP_X = 265;
   static constexpr int GO_MAP_Y = 755;
   static constexpr int GO_MAP_CLICK_X = 275;

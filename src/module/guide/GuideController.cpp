@@ -26,6 +26,7 @@
 #include "runtime/assets/ClassDomain.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/MouseEvent.h"
+#include "runtime/display/Stage.h"
 #include "runtime/display/TimelineClip.h"
 #include "util/FileStreamUtil.h"
 #include "util/ModelManager.h"
@@ -72,12 +73,54 @@ rt::TimelineClip* clipIn(const rt::DisplayObjectPtr& holder) {
   return c && c->numChildren() ? dynamic_cast<rt::TimelineClip*>(c->getChildAt(0).get()) : nullptr;
 }
 
+// The step's values, copied: the lists share their steps with the scripts they were read from.
+rt::Value copyOf(const rt::Value& step) {
+  rt::Value out = rt::Value::object();
+  if (auto obj = step.asObject())
+    for (const auto& [name, value] : obj->members.items()) out.set(name.str(), value);
+  return out;
+}
+
+// The step with its hole over the control's own bounds, the hand and the highlight moved with it.
+rt::Value fitted(const rt::Value& step, const rt::Rect& b) {
+  rt::Value out = copyOf(step);
+  const double dx = std::round(b.x) - whole(step, "x"), dy = std::round(b.y) - whole(step, "y");
+  out.set("x", std::round(b.x));
+  out.set("y", std::round(b.y));
+  out.set("width", std::round(b.width));
+  out.set("height", std::round(b.height));
+  for (auto [kx, ky] : {std::pair{"handx", "handy"}, std::pair{"lightx", "lighty"}})
+    if (step.has(kx)) {
+      out.set(kx, whole(step, kx) + dx);
+      out.set(ky, whole(step, ky) + dy);
+    }
+  return out;
+}
+
+// The first step that points somewhere, past the opening dialogues: where the list belongs. A list that
+// opens by waiting for an event or a count belongs wherever it is started.
+const rt::Value* gateOf(const GuideScripts::Steps& steps) {
+  for (const rt::Value& step : steps) {
+    if (step["target"].isString()) return &step;
+    if (!text(step, "eventType").empty() || whole(step, "count") || !flag(step, "dialogue")) return nullptr;
+  }
+  return nullptr;
+}
+
+// "mapguide" from its first stage head on.
+constexpr size_t kMapGuideStageSteps = 2;
+
+// The hand-slot spots of the battle, where the two-card check's hand goes next.
+constexpr double kSlotX[2] = {174, 287};
+constexpr double kSlotY = 853;
+
 }  // namespace
 
 GuideController::GuideController(orvel::ICommand* cmd, WindowContainer* windows, ControllerContainer* controllers)
     : orvel::Controller(cmd),
       controllerContainer(controllers),
-      layer_(windows ? windows->getAlertWindowLayer() : nullptr) {
+      layer_(windows ? windows->getAlertWindowLayer() : nullptr),
+      targets_(controllers) {
   std::vector<std::string> problems;
   scripts_ = GuideScripts::builtIn(&problems);
   for (const auto& p : problems) rt::trace("guide: tutorial scripts: " + p);
@@ -85,6 +128,11 @@ GuideController::GuideController(orvel::ICommand* cmd, WindowContainer* windows,
 }
 
 GuideController::~GuideController() {
+  // The layer may outlive the engine: nothing of this run stays on it.
+  endGuide();
+  detach(mask_);
+  for (auto& b : blockers_) detach(b);
+  unwatch();
   alive_.end();
   for (auto& [name, wait] : waits_)
     if (auto target = wait.target.lock()) target->removeEventListener(name, wait.id);
@@ -158,6 +206,9 @@ void GuideController::resume(const rt::Value& stored) {
       save();
       return resumeWithChapter(GuideConstant::SECOND_LEVEL_OVER_GUIDE);
     }
+    // "mapguide" is stored at its last start-fight tap, before the first stage is won: with none passed the
+    // second stage is still closed, so the player is led through the first stage again.
+    if (passed == 0) return resumeFrom(GuideConstant::MAP_GUIDE, kMapGuideStageSteps);
     resumeWithChapter(GuideConstant::FIRST_FIGHT_OVER_GUIDE);
   });
 }
@@ -167,15 +218,25 @@ void GuideController::resumeWithChapter(const std::string& name) {
   openMainThen(name, true);
 }
 
-void GuideController::openMainThen(const std::string& name, bool withMap) {
+void GuideController::resumeFrom(const std::string& name, size_t from) {
+  if (!scripts_) return;
+  GuideScripts::Steps steps = scripts_->list(name);
+  steps.erase(steps.begin(), steps.begin() + static_cast<long>(std::min(from, steps.size())));
+  steps.insert(steps.begin(), scripts_->chapterStep());
+  lists_[name] = steps;
+  openMainThen(name, true, false);
+}
+
+void GuideController::openMainThen(const std::string& name, bool withMap, bool append) {
   MainController* main = controllerContainer->mainController;
   if (!main) return;
   rt::LifetimeRef alive = alive_;
-  main->showWindow(rt::Handler([this, alive, name, withMap](const rt::Args&) {
+  main->showWindow(rt::Handler([this, alive, name, withMap, append](const rt::Args&) {
     if (alive.expired()) return;
     if (withMap)
       if (MapController* map = controllerContainer->mapController) map->showWindow();
-    startGuide(name);
+    if (append) startGuide(name);
+    else queue(name, false);
   }));
 }
 
@@ -197,16 +258,47 @@ bool GuideController::judgeGuideExecute(const std::string& name) const {
 
 bool GuideController::startGuide(const std::string& name, bool force) {
   if (!force && !judgeGuideExecute(name)) return false;
-  _guideType = name;
-  if (!force) _guideTypeList.push(name);
-  _data = &lists_[name];
-  switch (package_) {
-    case Package::NotLoaded: loadPackage(); break;
-    case Package::Loading: break;
-    case Package::Loaded: play(); break;
-    case Package::Failed: rt::trace("guide: \"" + name + "\" cannot play: the package \"guide\" is missing"); break;
-  }
+  queue(name, !force);
   return true;
+}
+
+void GuideController::queue(const std::string& name, bool append) {
+  if (package_ == Package::Failed)
+    rt::trace("guide: \"" + name + "\" cannot play: the package \"guide\" is missing");
+  for (const Pending& p : pending_)
+    if (p.name == name) return;
+  pending_.push_back({name, append});
+  // Asked for now, it takes over from the list shown, as any start does.
+  tryStart();
+}
+
+void GuideController::tryStart() {
+  if (pending_.empty()) return;
+  if (package_ == Package::NotLoaded) return loadPackage();
+  if (package_ != Package::Loaded) return;
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    const rt::Value* gate = gateOf(lists_[pending_[i].name]);
+    if (gate && reachOf(*gate, nullptr) != GuideTargets::Reach::Yes) continue;
+    const Pending p = pending_[i];
+    pending_.erase(pending_.begin() + static_cast<long>(i));
+    return begin(p);
+  }
+  watch();
+}
+
+void GuideController::begin(const Pending& p) {
+  _guideType = p.name;
+  appended_ = p.append && judgeGuideExecute(p.name);
+  if (appended_) _guideTypeList.push(p.name);
+  _data = &lists_[p.name];
+  stepOfList_ = 0;
+  play();
+}
+
+std::vector<std::string> GuideController::waitingLists() const {
+  std::vector<std::string> out;
+  for (const Pending& p : pending_) out.push_back(p.name);
+  return out;
 }
 
 size_t GuideController::stepsLeft() const { return _data ? _data->size() : 0; }
@@ -229,7 +321,7 @@ void GuideController::loadPackage() {
 void GuideController::packageLoaded(bool ok, const std::string& error) {
   if (ok) {
     package_ = Package::Loaded;
-    play();
+    tryStart();
     return;
   }
   package_ = Package::Failed;
@@ -244,17 +336,125 @@ void GuideController::play() {
   if (package_ != Package::Loaded) return;
   heldAtCount_ = false;
   endGuide();
+  held_ = false;
   if (_data && !_data->empty()) {
     rt::Value step = _data->front();
+    GuideTargets::Found found;
+    switch (reachOf(step, &found)) {
+      case GuideTargets::Reach::NotYet:
+        goneFrames_ = 0;
+        return hold();
+      case GuideTargets::Reach::Gone:
+        if (++goneFrames_ < kGoneFrames) return hold();
+        return endList(step);
+      case GuideTargets::Reach::Yes: break;
+    }
+    goneFrames_ = 0;
     _data->erase(_data->begin());
+    // In the layer's own space, where the overlays are laid out.
+    if (found.fitHole && found.control) step = fitted(step, found.control->getBounds(layer_.get()));
     step_ = step;
     ++stepsPlayed_;
+    ++stepOfList_;
     rt::trace("guide: \"" + _guideType + "\" step " + std::to_string(stepsPlayed_));
     applyStep(step);
+    watch();
   } else if (!judgeGuideExecute(_guideType) && _guideTypeList.isArray()) {
     save();
   }
   if (readyFightDispath) dispatchGuideEvent(GuideEvent::READY_FIGHT2);
+}
+
+GuideTargets::Reach GuideController::reachOf(const rt::Value& step, GuideTargets::Found* out) {
+  if (!step["target"].isString()) return GuideTargets::Reach::Yes;
+  GuideTargets::Found found = targets_.find(step["target"].toString());
+  rt::Point at{whole(step, "x") + whole(step, "width") / 2.0, whole(step, "y") + whole(step, "height") / 2.0};
+  if (whole(step, "shapeType") == GuideConstant::CIRCLE_TYPE) at = {double(whole(step, "x")), double(whole(step, "y"))};
+  if (layer_) at = layer_->localToGlobal(at);
+  if (found.fitHole && found.control && found.control->stage()) {
+    const rt::Rect b = found.control->getBounds(found.control->stage());
+    at = {b.x + b.width / 2, b.y + b.height / 2};
+  }
+  rt::DisplayObject* const own[] = {mask_.get(), blockers_[0].get(), blockers_[1].get()};
+  if (out) *out = found;
+  return targets_.reach(found, at, own, 3);
+}
+
+void GuideController::hold() {
+  // Nothing shades the screen meanwhile; each frame looks again.
+  held_ = true;
+  watch();
+}
+
+void GuideController::endList(const rt::Value& step) {
+  rt::trace("guide: \"" + _guideType + "\" step " + std::to_string(stepOfList_ + 1) + ": its target \"" +
+            step["target"].toString() + "\" is not on the screen; the list ends unstored");
+  const std::string name = _guideType;
+  if (appended_) {
+    rt::Value kept = rt::Value::array();
+    bool dropped = false;
+    for (size_t i = _guideTypeList.length(); i-- > 0;) {
+      if (!dropped && _guideTypeList[i].toString() == name) {
+        dropped = true;
+        continue;
+      }
+      kept.push(_guideTypeList[i]);
+    }
+    _guideTypeList = rt::Value::array();
+    for (size_t i = kept.length(); i-- > 0;) _guideTypeList.push(kept[i]);
+  }
+  goneFrames_ = 0;
+  held_ = false;
+  _data = nullptr;
+  _guideType.clear();  // no list is current: nothing saves for it
+  stopCounting();
+  // Whole again, it waits for its own screen.
+  if (scripts_) lists_[name] = scripts_->list(name);
+  pending_.push_back({name, appended_});
+  appended_ = false;
+  watch();
+}
+
+void GuideController::watch() {
+  if (watching_ || !layer_ || !rt::Loop::hasCurrent()) return;
+  watching_ = true;
+  layer_->addEventListener(rt::Event::ENTER_FRAME, alive_, this, &GuideController::onFrame);
+}
+
+void GuideController::unwatch() {
+  if (!watching_ || !layer_) return;
+  watching_ = false;
+  layer_->removeEventListener(rt::Event::ENTER_FRAME, this, &GuideController::onFrame);
+}
+
+void GuideController::onFrame() {
+  if (held_) {
+    play();
+  } else if (stepOverlayCount() > 0) {
+    lift(targets_.covered());
+    // A step shown over a screen the player has left would shade what came instead: its overlays go, and its
+    // wait stays armed as after any screen's own endGuide.
+    if (reachOf(step_, nullptr) != GuideTargets::Reach::Gone) {
+      goneFrames_ = 0;
+    } else if (++goneFrames_ >= kGoneFrames) {
+      rt::trace("guide: \"" + _guideType + "\" step " + std::to_string(stepOfList_) + ": the player left its screen");
+      goneFrames_ = 0;
+      endGuide();
+    }
+  }
+  // A list that waited for its screen never breaks into another one under way.
+  if (!held_ && stepOverlayCount() == 0 && (!_data || _data->empty())) tryStart();
+  if (!held_ && pending_.empty() && stepOverlayCount() == 0) unwatch();
+}
+
+void GuideController::lift(bool on) {
+  // A story, an alert or an announcement takes the player's taps: the step's overlays wait under it.
+  if (on == lifted_) return;
+  lifted_ = on;
+  for (rt::DisplayObject* o : {static_cast<rt::DisplayObject*>(shade_.get()), static_cast<rt::DisplayObject*>(catcher_.get()),
+                               static_cast<rt::DisplayObject*>(dialogue_.get()), hand_.get(), light_.get(),
+                               static_cast<rt::DisplayObject*>(bubble_.get()), static_cast<rt::DisplayObject*>(movie_.get())})
+    if (o) o->setVisible(!on);
 }
 
 rt::DisplayObjectPtr GuideController::art(const std::string& className) const {
@@ -438,6 +638,7 @@ void GuideController::endGuide() {
   auto light = std::move(light_);
   auto bubble = std::move(bubble_);
   auto movie = std::move(movie_);
+  lifted_ = false;
   detach(shade);
   detach(catcher);
   if (dialogue) {
@@ -465,6 +666,18 @@ rt::DisplayObject* GuideController::cardBlocker(int slot) const {
 
 void GuideController::showMovieBtn() {
   if (movie_) movie_->onShowBtn();
+  if (!countBeforeTurn_) return;
+  // The count came before the first turn: the battle was let run to it and pauses here instead.
+  countBeforeTurn_ = false;
+  controllerContainer->fightPlayerController->setActionInterrupted(true);
+  if (guideMovieEnd) play();
+  else heldAtCount_ = true;
+}
+
+void GuideController::alertShown(const std::string& text) {
+  if (text != GuideConstant::BEAUTY_QUESTION) return;
+  endGuide();
+  dispatchGuideEvent(GuideEvent::CLICK_BEAUTY_ON);
 }
 
 void GuideController::dispatchGuideEvent(const std::string& name) {
@@ -553,7 +766,14 @@ void GuideController::twoCardSeen(int slot) {
     blocker->setY(850);
     addOverlay(blocker);
   }
-  if (!seen_[0] || !seen_[1]) return;
+  if (!seen_[0] || !seen_[1]) {
+    // The hand goes on to the card still to deploy.
+    if (hand_) {
+      hand_->setX(kSlotX[seen_[0] ? 1 : 0]);
+      hand_->setY(kSlotY);
+    }
+    return;
+  }
   for (auto& [n, id] : twoCardListeners_) layer_->removeEventListener(n, id);
   twoCardListeners_.clear();
   for (auto& b : blockers_) {
@@ -583,6 +803,13 @@ void GuideController::onActionReport() {
   ++inReport_;
   if (++_count == _pauseCount) {
     rt::trace("guide: count " + std::to_string(_pauseCount) + " reached");
+    if (!guideFightReady) {
+      // Paused before the player's first turn the prologue would never reach it, nor show the skip button.
+      countBeforeTurn_ = true;
+      stopCounting();
+      --inReport_;
+      return;
+    }
     controllerContainer->fightPlayerController->setActionInterrupted(true);
     if (guideMovieEnd && guideFightReady) play();
     else heldAtCount_ = true;  // the opening text plays the step when it completes

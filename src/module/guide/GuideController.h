@@ -10,6 +10,7 @@
 
 #include "module/guide/GuideScripts.h"
 #include "module/guide/GuideShade.h"
+#include "module/guide/GuideTargets.h"
 #include "module/util/PlayerRecord.h"
 #include "orvel/game/Controller.h"
 #include "runtime/core/Lifetime.h"
@@ -37,6 +38,9 @@ public:
   static constexpr double kDialogueMargin = 74;
   static constexpr double kDialogueY = 576;  // 960 × 0.6
   static constexpr double kBubbleY = 435;
+  /// Frames a step's screen may stay away after its event (the next page is still being pushed) before
+  /// the list ends.
+  static constexpr int kGoneFrames = 15;
   enum class Package { NotLoaded, Loading, Loaded, Failed };
 
   GuideController(orvel::ICommand* command, WindowContainer* windowContainer, ControllerContainer* controllerContainer);
@@ -44,7 +48,9 @@ public:
 
   /// Once per run: reads the "guide" record and opens the prologue battle or the main window. Returns at once.
   void judgeLoginGuide();
-  /// Starts the named list; false when the done list is absent or holds the name (unless forced).
+  /// Starts the named list; false when the done list is absent or holds the name (unless forced). A list
+  /// whose first pointing step cannot be played here waits until its screen shows; its name is stored only
+  /// once it plays.
   bool startGuide(const std::string& name, bool force = false);
   /// The done list exists and does not hold the name.
   bool judgeGuideExecute(const std::string& name) const;
@@ -56,8 +62,11 @@ public:
   void dispatchGuideEvent(const std::string& name);
   /// Takes the current step's overlays away; blockers, the armed wait and the counting stay.
   void endGuide();
-  /// Shows the story panel's skip button, if one is on screen.
+  /// Shows the story panel's skip button, if one is on screen. The prologue has reached the player's first
+  /// turn: a count reached before it pauses the battle now.
   void showMovieBtn();
+  /// The alert module shows a text: the beauty question hands the tutorial over to the beauty screen.
+  void alertShown(const std::string& text);
 
   /// False from a new player's login decision until the opening story text completes.
   bool guideMovieEnd = true;
@@ -106,6 +115,12 @@ public:
   rt::DisplayObject* stepBlocker() const { return mask_.get(); }
   /// The two-card check's blocker over hand slot 1 or 2, when laid.
   rt::DisplayObject* cardBlocker(int slot) const;
+  /// Lists asked for that wait for their screen, in the order asked.
+  std::vector<std::string> waitingLists() const;
+  /// The step at the front of the list waits for its target before it shades.
+  bool stepHeld() const { return held_; }
+  /// The step's overlays are lifted while a story, an alert or an announcement is up.
+  bool lifted() const { return lifted_; }
 
 
 private:
@@ -114,9 +129,27 @@ private:
   void newPlayer();
   void resume(const rt::Value& stored);
   void resumeWithChapter(const std::string& name);
+  /// The stored list again from step `from` (0-based), the chapter step in front; its name stays as stored.
+  void resumeFrom(const std::string& name, size_t from);
   /// Opens the main window; once the home page is up, opens the chapter map first when asked, then starts
-  /// the list.
-  void openMainThen(const std::string& name, bool withMap);
+  /// the list (its name appended unless it is stored already).
+  void openMainThen(const std::string& name, bool withMap, bool append = true);
+
+  struct Pending {
+    std::string name;
+    bool append;  // the name goes into the done list when the list plays
+  };
+  void queue(const std::string& name, bool append);
+  void tryStart();
+  void begin(const Pending& p);
+  /// Where a step stands with its target (a step without one can always play).
+  GuideTargets::Reach reachOf(const rt::Value& step, GuideTargets::Found* found);
+  void hold();
+  void endList(const rt::Value& step);
+  void watch();
+  void unwatch();
+  void onFrame();
+  void lift(bool on);
 
   void loadPackage();
   void packageLoaded(bool ok, const std::string& error);
@@ -181,6 +214,16 @@ private:
   std::shared_ptr<GuideBubble> bubble_;
   std::shared_ptr<GuideMovie> movie_;
   std::shared_ptr<GuideMask> mask_;
+
+  GuideTargets targets_;
+  std::vector<Pending> pending_;
+  bool appended_ = false;  // the current list's name went into the done list when it started
+  int stepOfList_ = 0;
+  bool held_ = false;
+  int goneFrames_ = 0;
+  bool lifted_ = false;
+  bool watching_ = false;
+  bool countBeforeTurn_ = false;
 
   Package package_ = Package::NotLoaded;
   rt::Lifetime alive_;

@@ -5,6 +5,7 @@
 
 #include "module/guide/GuideConstant.h"
 #include "module/guide/GuideEvent.h"
+#include "module/guide/GuideTargets.h"
 #include "runtime/core/Json.h"
 
 namespace tarvek {
@@ -34,7 +35,7 @@ constexpr Key kKeys[] = {
     {"hand", Kind::Bool},         {"handType", Kind::Text},   {"handx", Kind::Int},
     {"handy", Kind::Int},         {"movie", Kind::Bool},      {"movieStyle", Kind::Int},
     {"talk", Kind::Text},         {"eventType", Kind::Text},  {"cancel", Kind::Bool},
-    {"dispath", Kind::Bool},      {"disDrag", Kind::Text},
+    {"dispath", Kind::Bool},      {"disDrag", Kind::Text},    {"target", Kind::Text},
 };
 
 using Names = std::vector<std::string>;
@@ -127,6 +128,8 @@ void checkStep(const rt::Value& step, const std::string& where, std::vector<std:
     for (const Allowed& a : allowed())
       if (key == a.key && !among(a.values, value.toString()))
         out.push_back(where + ": unknown " + key + " \"" + value.toString() + "\"");
+    if (key == "target" && !GuideTargets::known(value.toString()))
+      out.push_back(where + ": unknown target \"" + value.toString() + "\"");
   }
 }
 

@@ -236,7 +236,7 @@ TEST_F(AlertWindow, AConfirmEndsTheTutorialsOverlaysACancelLeavesThem) {
   auto& guide = *world->controllerContainer->guideContriller;
   const auto bases = tarvek::UrlManager::urlBases;
   tarvek::UrlManager::init(build::binaryDir, build::binaryDir);  // where the tutorial's package is installed
-  ASSERT_TRUE(guide.startGuide("secondLevelOver", true));        // its first step is a dialogue
+  ASSERT_TRUE(guide.startGuide("returnLevel2", true));  // it opens on a dialogue and needs no screen
   for (int i = 0; i < 10 && !guide.dialogue(); ++i) driver.frame();
   tarvek::UrlManager::urlBases = bases;
   ASSERT_NE(guide.dialogue(), nullptr);

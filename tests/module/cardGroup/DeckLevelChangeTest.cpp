@@ -32,11 +32,14 @@ protected:
     ASSERT_TRUE(waitFor([&] { return mainWindow().getNowLevel() == level; }));
     settle();
   }
+  /// Asked for: played, or waiting for its screen (these pages are not the stage list it points into).
   bool started(const std::string& list) {
-    const rt::Value& l = controllers().guideContriller->guideTypeList();
+    const auto& guide = *controllers().guideContriller;
+    const rt::Value& l = guide.guideTypeList();
     for (size_t i = 0; i < l.length(); ++i)
       if (l[i].toString() == list) return true;
-    return false;
+    const auto waiting = guide.waitingLists();
+    return std::find(waiting.begin(), waiting.end(), list) != waiting.end();
   }
   rt::Handler note(const std::string& what) {
     return rt::Handler([this, what] { log.push_back(what); });
@@ -105,14 +108,15 @@ TEST_F(DeckLevelChange, AtTheEndOfTheRewardsTheAlertsComeRuneGroupCardThenDoneNe
   tapAlerts();
   EXPECT_EQ(log, (std::vector<std::string>{kRuneText, kGroupText, kCardText, "done"}));
   ASSERT_TRUE(dialogShowing()) << "the new features come last";
-  // A list started now would shade the dialog, which catches every tap: it waits for the last to close.
-  EXPECT_FALSE(started("firstFightOver"));
-  closeDialogs();
+  // The list is asked for, and waits for its stage list: nothing shades the dialog, which catches every tap.
   EXPECT_TRUE(started("firstFightOver"));
+  EXPECT_EQ(controllers().guideContriller->stepOverlayCount(), 0u);
+  closeDialogs();
+  EXPECT_EQ(controllers().guideContriller->stepOverlayCount(), 0u);
   EXPECT_FALSE(started("secondLevelOver")) << "only when the first list has run before";
 }
 
-TEST_F(DeckLevelChange, TryingANewFeatureLeavesTheTutorialForALaterRise) {
+TEST_F(DeckLevelChange, TryingANewFeatureLeavesTheTutorialWaitingForItsStageList) {
   openWithGuides(R"(["fightguide","mapguide","returnLevel","beautyInteract"])");
   riseThroughRewards(20);
   tapAlerts();
@@ -120,11 +124,8 @@ TEST_F(DeckLevelChange, TryingANewFeatureLeavesTheTutorialForALaterRise) {
   ASSERT_TRUE(driver.tap(*dialog().btn_taste));
   next();
   closeDialogs();
-  EXPECT_FALSE(started("firstFightOver")) << "its holes would lie over the feature's screen";
-  riseThroughRewards(21);
-  tapAlerts();
-  closeDialogs();
-  EXPECT_TRUE(started("firstFightOver"));
+  EXPECT_TRUE(started("firstFightOver")) << "it plays when the player next opens the stage list";
+  EXPECT_EQ(controllers().guideContriller->stepOverlayCount(), 0u) << "nothing over the feature's screen";
 }
 
 TEST_F(DeckLevelChange, WithoutARiseOnlyDoneRunsAndARiseThatOpensNothingStillTriesTheTutorial) {

@@ -272,8 +272,9 @@ TEST_F(DeckEditor, SavingSendsTheGroupWholeRefreshesMakesItCurrentAndGoesBack) {
             (std::vector<std::string>{R"(403 {"index":1,"cards":[12,16],"runes":[23],"beautyId":0})",
                                       R"(401 {"ids":null})", R"(402 {"index":1})"}));
   EXPECT_EQ(heard.front(), "saveHeroEnd");
-  const rt::Value& started = controllers().guideContriller->guideTypeList();
-  EXPECT_EQ(started[started.length() - 1].toString(), "returnLevel") << "the hero is at level 3 or more";
+  // Asked for, it waits for the deck overview over the stage list, where its back step leads.
+  EXPECT_EQ(controllers().guideContriller->waitingLists(), std::vector<std::string>{"returnLevel"})
+      << "the hero is at level 3 or more";
   EXPECT_EQ(page(), nullptr);
   EXPECT_EQ(slots(overview()->list_cards), "12 16 0 0 0 0 0 L L L") << "the overview fetched the deck anew";
   EXPECT_EQ(groupName(), "卡组2");

@@ -61,24 +61,25 @@ TEST_F(GuideHooks, EndGuideWithoutOverlaysChangesNothing) {
 TEST_F(GuideHooks, EndGuideKeepsTheBlockerAndTheWaitSoTheNextEventPlaysTheNextStep) {
   const auto bases = tarvek::UrlManager::urlBases;
   tarvek::UrlManager::init(build::binaryDir, build::binaryDir);  // the tutorial's package
-  // "mapguide" step 1 points at the map button and waits for "gotoMap"; step 2 at the chapter row.
-  ASSERT_TRUE(guide.startGuide("mapguide", true));
+  // "forthFight" step 1 points at the back button and waits for "clickEntryLevel2again"; step 2 at the map
+  // button. It names no screen to play on, so it plays here without one.
+  ASSERT_TRUE(guide.startGuide("forthFight", true));
   for (int i = 0; i < 10 && !guide.hand(); ++i) loop.advance(20);
   ASSERT_NE(guide.hand(), nullptr);
   auto blocker = std::make_shared<rt::Shape>();  // as a step blocker lies
   layer()->addChild(blocker);
 
-  guide.endGuide();  // the home page leaves from the control the hand points at
+  guide.endGuide();  // the deck overview leaves by the back button the hand points at
   EXPECT_EQ(guide.stepOverlayCount(), 0u);
   EXPECT_EQ(blocker->parent(), layer().get());
-  EXPECT_TRUE(guide.waiting(GuideEvent::GOTO_MAP)) << "the wait stays armed";
+  EXPECT_TRUE(guide.waiting(GuideEvent::CLICK_ENTRY_LEVEL2_AGAIN)) << "the wait stays armed";
 
-  guide.dispatchGuideEvent(GuideEvent::GOTO_MAP);  // the chapter map opened
-  EXPECT_FALSE(guide.waiting(GuideEvent::GOTO_MAP));
-  EXPECT_NE(guide.highlight(), nullptr) << "step 2 plays inside the sender's call";
-  EXPECT_TRUE(guide.waiting(GuideEvent::CLICK_CHARPTER));
-  guide.dispatchGuideEvent(GuideEvent::GOTO_MAP);  // again: nobody waits for it now
-  EXPECT_EQ(guide.stepsLeft(), 7u);
+  guide.dispatchGuideEvent(GuideEvent::CLICK_ENTRY_LEVEL2_AGAIN);  // the stage list shows again
+  EXPECT_FALSE(guide.waiting(GuideEvent::CLICK_ENTRY_LEVEL2_AGAIN));
+  EXPECT_NE(guide.hand(), nullptr) << "step 2 plays inside the sender's call";
+  EXPECT_TRUE(guide.waiting(GuideEvent::GOTO_MAP));
+  guide.dispatchGuideEvent(GuideEvent::CLICK_ENTRY_LEVEL2_AGAIN);  // again: nobody waits for it now
+  EXPECT_EQ(guide.stepsLeft(), 4u);
 
   // The prologue's first step lays its own blocker, which outlives the step.
   ASSERT_TRUE(guide.startGuide("fightguide", true));

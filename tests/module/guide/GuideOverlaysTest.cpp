@@ -165,6 +165,8 @@ TEST(GuideScriptsCheck, TheShippedListsPassAndBadDataIsNamed) {
       {R"({"handType": "hand_wave"})", "list \"fightguide\" step 2: unknown handType \"hand_wave\""},
       {R"({"count": "110"})", "list \"fightguide\" step 2: \"count\" has the wrong type"},
       {R"({"otherShape": [1, 2, 3]})", "list \"fightguide\" step 2: \"otherShape\" has the wrong type"},
+      {R"({"target": "stage:"})", "list \"fightguide\" step 2: unknown target \"stage:\""},
+      {R"({"target": "shopButton"})", "list \"fightguide\" step 2: unknown target \"shopButton\""},
   };
   for (const auto& f : faults) {
     SCOPED_TRACE(f.step);

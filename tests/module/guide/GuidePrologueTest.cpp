@@ -19,6 +19,7 @@
 #include "module/guide/GuideMovie.h"
 #include "module/main/MainWorld.h"
 #include "module/util/UrlManager.h"
+#include "support/FakeBattleServer.h"
 #include "ulvar/core/components/UMenuButton.h"
 
 namespace {
@@ -136,6 +137,37 @@ TEST_F(Prologue, WithoutItsPackageTheBattleStillShowsAndItsEndOpensTheMainWindow
   EXPECT_TRUE(std::none_of(saves.begin(), saves.end(),
                            [](const auto& r) { return r.args["type"].toString() == "guide"; }))
       << "nothing played, nothing saved";
+}
+
+// A slow start: the count of 110 is reached before the player's first turn. The battle still gets there, the
+// skip button shows, and step 2 follows the opening text.
+TEST_F(Prologue, ACountReachedBeforeTheFirstTurnStillLeadsToStepTwo) {
+  using testsupport::FakeGameServer;
+  server.answer(4201, FakeGameServer::Responder([this](const FakeGameServer::Request&) {
+    const std::string id = testsupport::FixtureWorld::prologueFightId();
+    auto battle = testsupport::FakeBattleServer::prologue(id);
+    const rt::Value first = battle.stretches[0];
+    rt::Value longer = rt::Value::array({first[0]});
+    for (int i = 0; i < 80; ++i)
+      longer.push(rt::Value::object({{"type", "setAttribute"}, {"soldierId", "hero2"}, {"attribute", "ap"}, {"value", i % 7}}));
+    for (size_t i = 1; i < first.length(); ++i) longer.push(first[i]);
+    battle.stretches[0] = longer;
+    server.battles().add(battle);
+    FakeGameServer::Reply reply;
+    reply.content = rt::Value(id);
+    return std::optional<FakeGameServer::Reply>(reply);
+  }));
+  world->loginGame("zemra", "s1", kAccount, "auth-77", testsupport::FakeGameServer::host(), server.port());
+  ASSERT_TRUE(until([&] { return guide().stepsPlayed() == 1 && guide().count() >= 110; }));
+  ASSERT_FALSE(guide().guideFightReady) << "the count came first";
+  ASSERT_TRUE(until([&] { return guide().guideFightReady; })) << "the battle reaches the player's first turn";
+  ASSERT_NE(guide().movie(), nullptr);
+  ASSERT_TRUE(until([&] { return guide().movie()->btn()->visible(); }));
+  driver.frame();
+  ASSERT_TRUE(driver.tap(*guide().movie()->btn()));
+  ASSERT_TRUE(until([&] { return guide().stepsPlayed() == 2; }));
+  EXPECT_NE(guide().dialogue(), nullptr) << "step 2 is the guide's dialogue";
+  EXPECT_TRUE(player().actionInterrupted()) << "the battle waits for the dialogue";
 }
 
 TEST_F(Prologue, AFailedPrologueRequestOpensTheMainWindow) {

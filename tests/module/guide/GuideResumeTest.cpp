@@ -15,19 +15,13 @@
 #include "module/main/MainWorld.h"
 #include "module/map/MapController.h"
 #include "module/map/MapItemRendererVo.h"
+#include "module/story/StoryController.h"
 #include "ulvar/core/components/UMenuButton.h"
 
 namespace {
 
 class GuideResume : public maintest::MainWorld {
 protected:
-  GuideResume() { listOpenChaptersOnly(); }
-  // Only open chapters on the list, so the first chapter is its top row, where the chapter step points.
-  void listOpenChaptersOnly() {
-    rt::Value chapters = testsupport::loadJsonFixture("700.json");
-    for (size_t i = 0; i < chapters.length(); ++i) chapters[i].set("visibleUnderDisable", false);
-    server.answer(700, chapters);
-  }
   tarvek::GuideController& guide() { return *controllers().guideContriller; }
   rt::Point holeCentre() {
     const rt::Value& s = guide().currentStep();
@@ -58,7 +52,8 @@ TEST_F(GuideResume, EachStoredLengthStartsItsListWithAHoleOverTheControlItLeadsT
     const char* event;  // what the tap through the hole sends
   } cases[] = {
       {R"(["fightguide"])", "mapguide", false, "gotoMap"},
-      {R"(["fightguide","mapguide"])", "firstFightOver", true, "clickCharpter2"},
+      // No stage passed yet: "mapguide" again from its stage steps.
+      {R"(["fightguide","mapguide"])", "mapguide", true, "clickCharpter2"},
       {R"(["fightguide","mapguide","firstFightOver"])", "secondLevelOver", true, "clickCharpter2"},
   };
   bool first = true;
@@ -68,7 +63,6 @@ TEST_F(GuideResume, EachStoredLengthStartsItsListWithAHoleOverTheControlItLeadsT
       world.reset();
       server.clearRequests();
       fake = std::make_unique<testsupport::FixtureWorld>(server);
-      listOpenChaptersOnly();
       world = std::make_unique<tarvek::TarvekGameWorld>(main.get());
     }
     first = false;
@@ -84,10 +78,17 @@ TEST_F(GuideResume, EachStoredLengthStartsItsListWithAHoleOverTheControlItLeadsT
     EXPECT_EQ(guide().guideType(), c.list);
     EXPECT_EQ(guide().currentStep()["eventType"].toString(), c.map ? "clickCharpter2" : "gotoMap");
     EXPECT_TRUE(reachedThroughHole(*control()));
-    driver.screenshot(std::string("guide_resume_") + c.list);
+    driver.screenshot(std::string("guide_resume_") + c.list + (c.map ? "_chapter" : "_home"));
     const rt::Point p = holeCentre();
     driver.tapAt(p.x, p.y);
-    ASSERT_TRUE(waitFor([&] { return guide().stepsPlayed() == 2; })) << "the tap sent " << c.event;
+    // The chapter's story comes first, above the step: tapped on its box, it leads to the stage list.
+    ASSERT_TRUE(waitFor([&] {
+      if (auto& story = *controllers().storyController; story.isShowing() && settled()) {
+        if (auto box = story.view().window().window()) driver.tap(*box);
+        driver.frame(3);
+      }
+      return guide().stepsPlayed() == 2;
+    })) << "the tap sent " << c.event;
     EXPECT_FALSE(guide().waiting(c.event));
   }
 }

@@ -437,6 +437,8 @@ TEST_F(MapScreens, BackFromEitherPageEndsTheTutorialsOverlayAndTheChapterStepLoc
   openChapters();
   auto& guide = *controllers().guideContriller;
   // The map list's first step waits at home for the map: drawing the chapter list plays the chapter step.
+  mainWindow().goToTop();
+  settle();
   guide.startGuide("mapguide", true);
   ASSERT_TRUE(waitFor([&] { return guide.waiting("gotoMap"); }));
   map().showWindow();
