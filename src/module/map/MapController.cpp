@@ -69,10 +69,12 @@ MapController::MapController(orvel::ICommand* cmd, orvel::IData* gameData, Windo
 
 void MapController::showWindow() {
   // A failed 701 draws from the progress held; the error hook has shown its text.
-  RequestChain(command, controllerContainer->loaderController, alive_)
+  RequestChain(command, controllerContainer->loaderController, opening_.begin(controllerContainer->mainController))
       .load("TYPE_MAP")
       .then(GameCommand::MAP_DUNGEON_GET_INFO, progressArgs(), {}, false)
-      .run([this] { chapterListReplied(); });
+      .run([this] {
+        if (opening_.holds(controllerContainer->mainController)) chapterListReplied();
+      });
 }
 
 void MapController::chapterListReplied() {
@@ -175,9 +177,11 @@ void MapController::drawStageList() {
 }
 
 void MapController::refreshStageList() {
-  RequestChain(command, nullptr, alive_)
+  // Without the overlay: a player who has left meanwhile gets no stage list pushed back.
+  RequestChain(command, nullptr, opening_.begin(controllerContainer->mainController))
       .then(GameCommand::MAP_DUNGEON_GET_INFO, progressArgs(), {}, false)
       .run([this] {
+        if (!opening_.holds(controllerContainer->mainController)) return;
         openStageList();
         listRefreshed_ = true;
         if (checkPending_) checkOpen();
@@ -221,9 +225,11 @@ void MapController::startInvadedBattle() {
 
 void MapController::invadedStageRefresh() {
   // No open check: an invaded stage has no stories and opens nothing.
-  RequestChain(command, nullptr, alive_)
+  RequestChain(command, nullptr, opening_.begin(controllerContainer->mainController))
       .then(GameCommand::MAP_DUNGEON_GET_INFO, progressArgs(), {}, false)
-      .run([this] { drawStageList(); });
+      .run([this] {
+        if (opening_.holds(controllerContainer->mainController)) drawStageList();
+      });
 }
 
 void MapController::stagePageHidden(double showing) {
