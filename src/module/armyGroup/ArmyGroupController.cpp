@@ -31,16 +31,24 @@ rt::Value ArmyGroupController::groupIdArgument() const { return rt::Value::objec
 // ---- Opening
 
 void ArmyGroupController::showWindow() {
-  RequestChain(command, controllerContainer->loaderController, alive_).load(kResourceType).run([this] {
-    fetchInfo(alive_);
-  });
+  RequestChain(command, controllerContainer->loaderController, opening_.begin(controllerContainer->mainController))
+      .load(kResourceType)
+      .run([this] {
+        if (opening_.holds(controllerContainer->mainController)) fetchInfo(opening_.life());
+      });
+}
+
+bool ArmyGroupController::stillOpening(const rt::LifetimeRef& owner) {
+  return !owner.sameOwner(opening_.life()) || opening_.holds(controllerContainer->mainController);
 }
 
 void ArmyGroupController::fetchInfo(const rt::LifetimeRef& owner) {
   // The opening chain never looks at errno: a failed step leaves the stores as they were.
   RequestChain(command, controllerContainer->loaderController, owner)
       .then(GameCommand::CROPS_GET_INFO, rt::Value::null(), {}, false)
-      .run([this, owner] { infoFetched(owner); });
+      .run([this, owner] {
+        if (stillOpening(owner)) infoFetched(owner);
+      });
 }
 
 void ArmyGroupController::infoFetched(const rt::LifetimeRef& owner) {
@@ -48,7 +56,9 @@ void ArmyGroupController::infoFetched(const rt::LifetimeRef& owner) {
   RequestChain(command, controllerContainer->loaderController, owner)
       .then(GameCommand::CROPS_GET_REQUEST_LIST, [this] { return rt::Value::object({{"id", model_.groupId()}}); },
             {}, false)
-      .run([this] { openPage(); });
+      .run([this, owner] {
+        if (stillOpening(owner)) openPage();
+      });
 }
 
 void ArmyGroupController::openPage() {

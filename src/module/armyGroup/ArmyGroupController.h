@@ -6,6 +6,7 @@
 #include "container/ModuleController.h"
 #include "module/armyGroup/ArmyGroupModel.h"
 #include "module/armyGroup/ArmyGroupView.h"
+#include "module/map/PageOpening.h"
 #include "module/util/CountdownText.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
@@ -43,6 +44,8 @@ public:
 private:
   void fetchInfo(const rt::LifetimeRef& owner);
   void infoFetched(const rt::LifetimeRef& owner);
+  /// A chain of the opening goes on only while the player is where it began; the page's own refetch always.
+  bool stillOpening(const rt::LifetimeRef& owner);
   void openPage();
   void wire(ArmyGroupView::UI& ui);
   void tabSelected();
@@ -155,7 +158,8 @@ private:
   CountdownText refreshCountdown_;
   int32_t chosenEmblem_ = 0;
   int pageNum_ = 1;
-  rt::Lifetime alive_;
+  // The page's opening from the hub or a re-show: a late reply after the player left shows nothing.
+  PageOpening opening_;
 };
 
 }  // namespace tarvek

@@ -87,9 +87,11 @@ FriendController::FriendController(orvel::ICommand* cmd, orvel::IData* gameData,
 // ---- The hub
 
 void FriendController::showWindow() {
-  RequestChain(command, controllerContainer->loaderController, alive_).load("TYPE_COMMUNICATION").run([this] {
-    pushHub();
-  });
+  RequestChain(command, controllerContainer->loaderController, opening_.begin(controllerContainer->mainController))
+      .load("TYPE_COMMUNICATION")
+      .run([this] {
+        if (opening_.holds(controllerContainer->mainController)) pushHub();
+      });
 }
 
 void FriendController::pushHub() {
@@ -129,21 +131,26 @@ void FriendController::friendsTapped() {
 
 void FriendController::showFriendWindow() {
   // A failed configuration does not stop the list: the caps received last apply.
-  RequestChain(command, controllerContainer->loaderController, alive_)
+  RequestChain(command, controllerContainer->loaderController, opening_.begin(controllerContainer->mainController))
       .then(GameCommand::FRIEND_CONFIG_INFO, rt::Value::null(), {}, false)
-      .run([this] { fetchFriendState(); });
+      .run([this] {
+        if (opening_.holds(controllerContainer->mainController)) fetchFriendState();
+      });
 }
 
 void FriendController::fetchFriendState() {
-  RequestChain(command, controllerContainer->loaderController, alive_)
+  RequestChain(command, controllerContainer->loaderController, opening_.life())
       .then(GameCommand::FRIEND_GET_INFO)
       .run([this] {
+        if (!opening_.holds(controllerContainer->mainController)) return;
         const auto names = model_.getFriendsNameList();
         if (names.empty()) return drawFriendWindow();
         // A failed role fetch draws from the rows held: a name without one shows its name alone.
-        RequestChain(command, controllerContainer->loaderController, alive_)
+        RequestChain(command, controllerContainer->loaderController, opening_.life())
             .then(GameCommand::ROLE_GET_INFO_TENDTO_ARENA, namesArg(names), {}, false)
-            .run([this] { drawFriendWindow(); });
+            .run([this] {
+              if (opening_.holds(controllerContainer->mainController)) drawFriendWindow();
+            });
       });
 }
 
@@ -180,20 +187,24 @@ void FriendController::gift(int code, const std::string& name, bool belowCap, co
   if (!belowCap) return controllerContainer->alertController->showAlert(capAlert);
   saveFriendLine();
   // Whatever the reply, the list is fetched and drawn again at the same line.
-  RequestChain(command, controllerContainer->loaderController, alive_)
+  RequestChain(command, controllerContainer->loaderController, opening_.begin(controllerContainer->mainController))
       .then(code, namesArg({name}), {}, false)
-      .run([this] { fetchFriendState(); });
+      .run([this] {
+        if (opening_.holds(controllerContainer->mainController)) fetchFriendState();
+      });
 }
 
 // ---- Search and requests
 
 void FriendController::showFriendFindWindow() {
   // Failed configuration or state: the page opens with what was received last.
-  RequestChain(command, controllerContainer->loaderController, alive_)
+  RequestChain(command, controllerContainer->loaderController, opening_.begin(controllerContainer->mainController))
       .load("TYPE_COMMUNICATION")
       .then(GameCommand::FRIEND_CONFIG_INFO, rt::Value::null(), {}, false)
       .then(GameCommand::FRIEND_GET_INFO, rt::Value::null(), {}, false)
-      .run([this] { showFindWindow(); });
+      .run([this] {
+        if (opening_.holds(controllerContainer->mainController)) showFindWindow();
+      });
 }
 
 void FriendController::showFindWindow() {

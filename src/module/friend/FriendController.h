@@ -7,6 +7,7 @@
 #include "container/ModuleController.h"
 #include "module/friend/FriendModel.h"
 #include "module/friend/FriendView.h"
+#include "module/map/PageOpening.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
 
@@ -67,6 +68,8 @@ private:
   FriendView view_;
   int _friendPageIndex = 0;
   std::string infoName_;
+  // The hub's, the list's and the search page's openings: a late reply after the player left shows nothing.
+  PageOpening opening_;
   rt::Lifetime alive_;
 };
 

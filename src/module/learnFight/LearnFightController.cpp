@@ -65,6 +65,9 @@ LearnFightController::LearnFightController(orvel::ICommand* cmd, orvel::IData* g
                                            ResourceContainer* resources, ControllerContainer* controllers)
     : ModuleController(cmd, gameData, windows, resources, controllers), model_(gameData) {
   view_.page().onBuilt([this](LearnFightUI& ui) {
+    // A pack or challenge the last window never saw through holds no new tap back.
+    exchanging_ = false;
+    challenging_ = false;
     ui.list_learn_fight->renderHandler = rt::Handler(this, &LearnFightController::renderRow);
     ui.list_learn_fight->clickHandler = rt::Handler(this, &LearnFightController::rowTapped);
     ui.list_cards->renderHandler = rt::Handler(this, &LearnFightController::renderCard);
@@ -166,14 +169,18 @@ void LearnFightController::rowTapped(ulvar::ListClickEvent* click) {
 }
 
 void LearnFightController::challenge(const std::string& name) {
+  // One challenge from its tap to its battle's end: the overlay goes as the battle starts loading.
+  if (challenging_) return;
   if (model_.getLeftTimes() <= 0) {
     buyChance();
     return;
   }
+  challenging_ = true;
   RequestChain(command, controllerContainer->loaderController, alive_)
       .then(GameCommand::FREEDOM_LEARN_FIGHT, rt::Value::object({{"name", name}}),
             [this](const rt::Value& content) { startBattle(content); })
-      .onFailed([](int errorNo, const std::string&) {
+      .onFailed([this](int errorNo, const std::string&) {
+        challenging_ = false;
         rt::trace("learn fight: the challenge failed with errno " + std::to_string(errorNo) + "; no battle starts");
       })
       .run();
@@ -182,12 +189,18 @@ void LearnFightController::challenge(const std::string& name) {
 void LearnFightController::startBattle(const rt::Value& content) {
   const std::string fightId = content.isObject() && !content["fightId"].isNullish() ? store::textOf(content["fightId"]) : "";
   if (fightId.empty()) {
+    challenging_ = false;
     rt::trace("learn fight: the challenge reply names no fight; no battle starts");
     return;
   }
   controllerContainer->fightController->showView(FightType::LEARN_FIGHT, fightId,
-                                                 rt::Handler(this, &LearnFightController::fromInfo),
+                                                 rt::Handler(this, &LearnFightController::battleEnded),
                                                  rt::Handler(this, &LearnFightController::pointsAlert));
+}
+
+void LearnFightController::battleEnded() {
+  challenging_ = false;
+  fromInfo();
 }
 
 void LearnFightController::pointsAlert() {
@@ -347,10 +360,7 @@ void LearnFightController::packTapped(ulvar::ListClickEvent* click) {
         exchanging_ = false;
         controllerContainer->loaderController->hide();
       })
-      .run([this] {
-        exchanging_ = false;
-        packExchanged(exchangeReply_);
-      });
+      .run([this] { packExchanged(exchangeReply_); });
 }
 
 void LearnFightController::packExchanged(const rt::Value& content) {
@@ -363,10 +373,15 @@ void LearnFightController::packExchanged(const rt::Value& content) {
   if (ui && item && item->stage()) {
     CardItemVoList cards = exchangeCards_;
     inputOff();
+    // The pack stays taken until its cards show: the animation is shared, and a refresh's overlay on the
+    // way gives input back before its end.
     playOver(ui->frame_exchange, item.get(), LearnFightConfig::EXCHANGE_X, LearnFightConfig::EXCHANGE_Y, [this, cards] {
+      exchanging_ = false;
       inputOn();
       controllerContainer->cardInfoController->showList(cards);
     });
+  } else {
+    exchanging_ = false;
   }
   controllerContainer->mainController->updateBaseValues(
       view_.page().own(rt::Handler(this, &LearnFightController::afterExchange)));
@@ -508,6 +523,7 @@ void LearnFightController::inputOff() {
     if (alive.expired() || n != inputOffs_ || unlocking_ == 0) return;
     rt::trace("learn fight: an unlock or exchange animation did not end in time; input comes back");
     unlocking_ = 0;
+    exchanging_ = false;
     controllerContainer->mainController->setMouseEnable(true);
   });
 }

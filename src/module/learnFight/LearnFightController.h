@@ -44,7 +44,7 @@ public:
   LearnFightView& view() { return view_; }
   /// The tab every run of the opening selects.
   int32_t tabIndex() const { return _tabIndex; }
-  /// A 2711 is out and its reply not in.
+  /// A 2711 is out, or its pack's animation still plays.
   bool exchanging() const { return exchanging_; }
   /// An unlock or pack exchange animation holds input off.
   bool unlocking() const { return unlocking_ > 0; }
@@ -59,6 +59,7 @@ private:
   void rowTapped(ulvar::ListClickEvent* click);
   void challenge(const std::string& name);
   void startBattle(const rt::Value& content);
+  void battleEnded();
   void pointsAlert();
   void buyChance();
   void buy();
@@ -99,6 +100,7 @@ private:
   CardItemVoList exchangeCards_;
   rt::Value exchangeReply_;
   bool exchanging_ = false;
+  bool challenging_ = false;
   /// Animations holding input off, and how many were started: a safety time-out acts only for the last.
   int unlocking_ = 0;
   uint64_t inputOffs_ = 0;

@@ -81,19 +81,23 @@ MagicTowerController::MagicTowerController(orvel::ICommand* cmd, orvel::IData* g
 // ---- The tower list
 
 void MagicTowerController::showWindow() {
-  RequestChain(command, controllerContainer->loaderController, alive_)
+  RequestChain(command, controllerContainer->loaderController, opening_.begin(controllerContainer->mainController))
       .load("TYPE_MAGIC_TOWER")
-      .run([this] { refillList(); });
+      .run([this] {
+        if (opening_.holds(controllerContainer->mainController)) refillList();
+      });
 }
 
 void MagicTowerController::refillList() {
   controllerContainer->mainController->updateBaseValues();
   // The page fills from what the stores hold, whatever each reply said.
-  RequestChain(command, controllerContainer->loaderController, alive_)
+  RequestChain(command, controllerContainer->loaderController, opening_.life())
       .then(GameCommand::TOWER_GET_INFO, allTowers(), {}, false)
       .then(GameCommand::TOWER_GET_TOWERCONTAINER_INFO, rt::Value::null(), {}, false)
       .then(GameCommand::CLOCK_GET_TIME, rt::Value::null(), {}, false)
-      .run([this] { listReplied(); });
+      .run([this] {
+        if (opening_.holds(controllerContainer->mainController)) listReplied();
+      });
 }
 
 void MagicTowerController::listReplied() {
@@ -142,6 +146,7 @@ void MagicTowerController::towerTapped(ulvar::ListClickEvent* click) {
   }
   if (!vo->hasDone) {
     _towerId = vo->configId;
+    opening_.begin(controllerContainer->mainController);
     openLayer();
     return;
   }
@@ -178,20 +183,25 @@ void MagicTowerController::paidReset(const MagicTowerItemRendererVo& vo) {
 }
 
 void MagicTowerController::sendReset(int32_t towerId) {
-  RequestChain(command, controllerContainer->loaderController, alive_)
+  RequestChain(command, controllerContainer->loaderController, opening_.begin(controllerContainer->mainController))
       .then(GameCommand::TOWER_RESET, rt::Value::object({{"towerId", towerId}}),
             [this](const rt::Value&) { controllerContainer->alertController->showAlert(MagicTowerConfig::RESET_TIP); })
-      .run([this] { refillList(); });
+      .run([this] {
+        if (opening_.holds(controllerContainer->mainController)) refillList();
+      });
 }
 
 // ---- The layer page
 
 void MagicTowerController::openLayer() {
-  // Without the overlay: the page refreshes under the turntable and the battle.
-  RequestChain(command, nullptr, alive_)
+  // Without the overlay: the page refreshes under the turntable and the battle. Part of the opening that
+  // asked, so a player who has left meanwhile gets no layer page pushed.
+  RequestChain(command, nullptr, opening_.life())
       .then(GameCommand::CLOCK_GET_TIME, rt::Value::null(), {}, false)
       .then(GameCommand::TOWER_GET_TOWERCONTAINER_INFO, rt::Value::null(), {}, false)
-      .run([this] { fillLayer(); });
+      .run([this] {
+        if (opening_.holds(controllerContainer->mainController)) fillLayer();
+      });
 }
 
 void MagicTowerController::fillLayer() {
@@ -253,9 +263,10 @@ void MagicTowerController::renderCell(MagicTowerPageItemRendererUI* cell, const 
 }
 
 void MagicTowerController::layerRefresh() {
-  RequestChain(command, controllerContainer->loaderController, alive_)
+  RequestChain(command, controllerContainer->loaderController, opening_.begin(controllerContainer->mainController))
       .then(GameCommand::TOWER_GET_INFO, allTowers(), {}, false)
       .run([this] {
+        if (!opening_.holds(controllerContainer->mainController)) return;
         if (model_.getTowerHasPass(_towerId)) controllerContainer->mainController->goBack(true);
         else openLayer();
       });

@@ -8,6 +8,7 @@
 #include "container/ModuleController.h"
 #include "module/magicTower/MagicTowerModel.h"
 #include "module/magicTower/MagicTowerView.h"
+#include "module/map/PageOpening.h"
 #include "runtime/core/Handler.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
@@ -76,6 +77,8 @@ private:
   std::string fightId_;
   // Cell views of the layer window whose taps are wired.
   std::set<const void*> wired_;
+  // The list's and the layer page's openings: a late reply after the player left pushes nothing.
+  PageOpening opening_;
   rt::Lifetime alive_;
 };
 

@@ -41,10 +41,12 @@ MailController::MailController(orvel::ICommand* cmd, orvel::IData* gameData, Win
 
 void MailController::showWindow() {
   // A failed list leaves the page shown where it is; the error hook has shown its text.
-  RequestChain(command, controllerContainer->loaderController, alive_)
+  RequestChain(command, controllerContainer->loaderController, opening_.begin(controllerContainer->mainController))
       .load("TYPE_MAIL")
       .then(GameCommand::MAILBOX_GET_INFO, rt::Value::object({{"ids", rt::Value::null()}}))
-      .run([this] { pushList(); });
+      .run([this] {
+        if (opening_.holds(controllerContainer->mainController)) pushList();
+      });
 }
 
 void MailController::pushList() {

@@ -5,6 +5,7 @@
 #include "container/ModuleController.h"
 #include "module/mail/MailModel.h"
 #include "module/mail/MailView.h"
+#include "module/map/PageOpening.h"
 #include "runtime/core/Handler.h"
 #include "runtime/core/Lifetime.h"
 
@@ -42,7 +43,8 @@ private:
   MailModel model_;
   MailView view_;
   int32_t _readingMailId = 0;
-  rt::Lifetime alive_;
+  // The mailbox's opening: a late list after the player left shows nothing.
+  PageOpening opening_;
 };
 
 }  // namespace tarvek

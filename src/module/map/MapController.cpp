@@ -69,10 +69,12 @@ MapController::MapController(orvel::ICommand* cmd, orvel::IData* gameData, Windo
 
 void MapController::showWindow() {
   // A failed 701 draws from the progress held; the error hook has shown its text.
-  RequestChain(command, controllerContainer->loaderController, alive_)
+  RequestChain(command, controllerContainer->loaderController, opening_.begin(controllerContainer->mainController))
       .load("TYPE_MAP")
       .then(GameCommand::MAP_DUNGEON_GET_INFO, progressArgs(), {}, false)
-      .run([this] { chapterListReplied(); });
+      .run([this] {
+        if (opening_.holds(controllerContainer->mainController)) chapterListReplied();
+      });
 }
 
 void MapController::chapterListReplied() {
@@ -175,10 +177,12 @@ void MapController::drawStageList() {
 }
 
 void MapController::refreshStageList() {
-  // Behind the overlay: the page above stays on screen until the reply, and a second back would ask again.
-  RequestChain(command, controllerContainer->loaderController, alive_)
+  // Behind the overlay (a second back would ask again) and owned by the opening: a player who has left
+  // meanwhile gets no stage list pushed back.
+  RequestChain(command, controllerContainer->loaderController, opening_.begin(controllerContainer->mainController))
       .then(GameCommand::MAP_DUNGEON_GET_INFO, progressArgs(), {}, false)
       .run([this] {
+        if (!opening_.holds(controllerContainer->mainController)) return;
         openStageList();
         listRefreshed_ = true;
         if (checkPending_) checkOpen();
@@ -222,9 +226,11 @@ void MapController::startInvadedBattle() {
 
 void MapController::invadedStageRefresh() {
   // No open check: an invaded stage has no stories and opens nothing.
-  RequestChain(command, nullptr, alive_)
+  RequestChain(command, nullptr, opening_.begin(controllerContainer->mainController))
       .then(GameCommand::MAP_DUNGEON_GET_INFO, progressArgs(), {}, false)
-      .run([this] { drawStageList(); });
+      .run([this] {
+        if (opening_.holds(controllerContainer->mainController)) drawStageList();
+      });
 }
 
 void MapController::stagePageHidden(double showing) {

@@ -8,6 +8,7 @@
 #include "container/ModuleController.h"
 #include "module/map/MapModel.h"
 #include "module/map/MapView.h"
+#include "module/map/PageOpening.h"
 #include "runtime/core/Handler.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
@@ -90,6 +91,8 @@ private:
   int32_t glowStageId_ = -1;
   std::string fightId_;
   rt::Value rewardReply_;
+  // The chapter list's and the stage list's openings and refreshes.
+  PageOpening opening_;
   rt::Lifetime alive_;
 };
 

@@ -36,6 +36,8 @@ RankFightController::RankFightController(orvel::ICommand* cmd, orvel::IData* gam
                                          ResourceContainer* resources, ControllerContainer* controllers)
     : ModuleController(cmd, gameData, windows, resources, controllers), model_(gameData) {
   view_.page().onBuilt([this](RankFightUI& ui) {
+    // A challenge the last window never saw through holds no new tap back.
+    challenging_ = false;
     ui.list_rank->renderHandler = rt::Handler(this, &RankFightController::renderRow);
     ui.list_rank->clickHandler = rt::Handler(this, &RankFightController::rowTapped);
     ui.list_awards->renderHandler = rt::Handler(this, &RankFightController::renderAward);
@@ -119,14 +121,18 @@ void RankFightController::rowTapped(ulvar::ListClickEvent* click) {
 // ---- Challenges
 
 void RankFightController::challenge(const std::string& name) {
+  // One challenge from its tap to its battle's end: the overlay goes as the battle starts loading.
+  if (challenging_) return;
   if (model_.getLeftTimes() <= 0) {
     buyChances();
     return;
   }
+  challenging_ = true;
   RequestChain(command, controllerContainer->loaderController, alive_)
       .then(GameCommand::ARENA_CHALLENGE, rt::Value::object({{"name", name}}),
             [this](const rt::Value& content) { startBattle(content); })
-      .onFailed([](int errorNo, const std::string&) {
+      .onFailed([this](int errorNo, const std::string&) {
+        challenging_ = false;
         rt::trace("rank fight: the challenge failed with errno " + std::to_string(errorNo) + "; no battle starts");
       })
       .run();
@@ -134,12 +140,18 @@ void RankFightController::challenge(const std::string& name) {
 
 void RankFightController::startBattle(const rt::Value& content) {
   if (!content.isObject() || !content["fightRecordMap"].isObject()) {
+    challenging_ = false;
     rt::trace("rank fight: the challenge reply carries no battle record; no battle starts");
     return;
   }
   controllerContainer->fightController->showView(FightType::RANK_FIGHT, "",
-                                                 rt::Handler(this, &RankFightController::showWindow),
+                                                 rt::Handler(this, &RankFightController::battleEnded),
                                                  rt::Handler(this, &RankFightController::meritNotice));
+}
+
+void RankFightController::battleEnded() {
+  challenging_ = false;
+  showWindow();
 }
 
 void RankFightController::meritNotice() {

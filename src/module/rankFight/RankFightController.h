@@ -49,6 +49,7 @@ private:
   void exchangeTabTapped();
   void challenge(const std::string& name);
   void startBattle(const rt::Value& content);
+  void battleEnded();
   void meritNotice();
   void lineUp(const RankFightItemVoPtr& row);
   void buyChances();
@@ -66,6 +67,8 @@ private:
   int32_t _tab = 0;
   bool _isCultiveBack = false;
   RankFightItemVoPtr lineUpRow_;
+  // A challenge is out: from its tap to its battle's end the challenge buttons take no tap.
+  bool challenging_ = false;
   rt::Lifetime alive_;
 };
 

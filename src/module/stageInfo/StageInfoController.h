@@ -67,6 +67,8 @@ private:
   int32_t stageId_ = 0;
   MapStageItemRendererVoPtr stage_;
   bool reopen_ = false;
+  // A sweep is out: from its tap to its rewards the explore window's buttons take no tap.
+  bool sweeping_ = false;
   StageInfoVoPtr vo_;
   std::string fightId_;
   rt::Value exploreReply_;

@@ -190,3 +190,36 @@ TEST_F(Replay, ABarOfNothingStaysEmpty) {
   EXPECT_DOUBLE_EQ(second->progress_red->value(), 0.8);
   closeAlert();
 }
+
+TEST_F(Replay, LeavingWhileAClipPlaysStopsNeitherTheCountdownNorTheReplay) {
+  // The exit takes the window off the stage, which stops its clips; what a clip was timing goes on.
+  auto leave = [&] {
+    ASSERT_TRUE(driver.tap(*field().btn_exit));
+    settle();
+    ASSERT_FALSE(field().stage()) << "the window has left";
+  };
+  signInAt(21 * 3600 + 300 - 5);
+  open();
+  battlefield().showWindow(3, true);
+  ASSERT_TRUE(waitFor([&] { return settled() && battlefield().isCountDown(); }));
+  server.push(-3021, testsupport::loadJsonFixture("-3021.json"));
+  settle();
+
+  // The last seconds' animation: left while it plays, the countdown still ends and the record held plays.
+  ASSERT_TRUE(playUntil([&] { return field().frame_count_down->visible() && field().frame_count_down->stage(); }));
+  leave();
+  ASSERT_TRUE(playUntil([&] { return battlefield().battleField() != nullptr; })) << "the countdown never ended";
+  EXPECT_FALSE(battlefield().isCountDown());
+
+  // A duel's hit: left while it plays, the replay still runs to its winner.
+  ASSERT_TRUE(playUntil([&] {
+    const auto* f = battlefield().battleField();
+    if (!f) return false;
+    for (const auto& [id, m] : f->fighters)
+      if (m.inFightView->frame_attack->visible() && m.inFightView->frame_attack->stage()) return true;
+    return false;
+  }));
+  leave();
+  ASSERT_TRUE(playUntil([&] { return alerts().alertShowing(); })) << "the replay never finished";
+  EXPECT_EQ(alertText(), "蜀汉取得胜利！");
+}

@@ -3,6 +3,8 @@
 // friendship.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -527,3 +529,45 @@ TEST_F(FriendPages, TheInfoPageFightsChatsAndEndsTheFriendship) {
 }
 
 }  // namespace
+
+TEST_F(FriendPages, AnOpeningReplyAfterTheOverlaysLimitAndABackPushesNothing) {
+  openMain();
+  struct Case {
+    const char* name;
+    int code;  // the opening's first request, held back
+    std::function<rt::DisplayObject*()> button;
+    std::function<rt::Value()> reply;
+    std::vector<int> next;  // what the opening would send after it
+  };
+  const Case cases[] = {
+      {"the friend list", 1100, [&] { return hub()->btn_friends; }, [] { return testsupport::loadJsonFixture("1100.json"); },
+       {1101}},
+      {"the corps", 2901, [&] { return hub()->btn_army_group; }, [&] { return fake->corpsState(); }, {2921, 2915}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    openHub();
+    world->data()->getSubData<tarvek::HeroData>()->level = 15;  // the corps' level
+    server.silence(c.code, 1);
+    const size_t asked = server.requestsOf(c.code).size();
+    ASSERT_TRUE(driver.tap(*c.button()));
+    ASSERT_TRUE(waitFor([&] { return server.requestsOf(c.code).size() > asked; }));
+    // The overlay gives input back after its limit; the player leaves the hub.
+    driver.advance(tarvek::LoaderController::kOverlayLimitMs + 500);
+    driver.frame(3);
+    ASSERT_FALSE(loader().isShowing());
+    closeAlerts();
+    ASSERT_TRUE(driver.tap(*ui().btn_back));
+    ASSERT_TRUE(waitFor([&] { return homeShown() && settled(); }));
+    const size_t left = server.requests().size();
+    server.push(c.code, c.reply());
+    driver.frame(10);
+    ASSERT_TRUE(waitFor([&] { return settled(); }));
+    for (int code : codesFrom(left))
+      EXPECT_EQ(std::count(c.next.begin(), c.next.end(), code), 0) << "the dropped opening sent " << code;
+    EXPECT_TRUE(homeShown());
+    EXPECT_FALSE(list());
+    EXPECT_FALSE(controllers().armyGroupController->view().page.ui());
+    EXPECT_EQ(mainWindow().windowList().size(), 1u);
+  }
+}

@@ -314,6 +314,34 @@ TEST_F(SparringScreens, ABattleIsPlayedToItsResultThenThePointsAreTold) {
   EXPECT_EQ(page()->label_left_fight_times->text(), "3");
 }
 
+TEST_F(SparringScreens, WhileAChallengesBattleLoadsASecondTapSendsNothingAndAfterItsEndOneGoes) {
+  openMain();
+  open();
+  ASSERT_TRUE(driver.tap(*row(1)->btn_challenge));
+  auto& fight = *controllers().fightController;
+  // The overlay goes with the reply while the first battle of a run still loads its pictures. Here the
+  // load ends before the frame that gives input back, so the tap that comes then is handed to the button.
+  int taps = 0;
+  ASSERT_TRUE(waitFor([&] {
+    if (!server.requestsOf(2703).empty() && !loader().isShowing() && !fight.battleUI && row(2)) {
+      rt::MouseEvent click(rt::MouseEvent::CLICK);
+      row(2)->btn_challenge->dispatchEvent(click);
+      ++taps;
+    }
+    return fight.battleUI != nullptr;
+  }));
+  ASSERT_GT(taps, 0) << "a tap came while the battle loaded";
+  driver.frame(3);
+  EXPECT_EQ(server.requestsOf(2703).size(), 1u);
+  ASSERT_TRUE(playOut());
+  ASSERT_TRUE(tapToAlert());
+  alerts().tap();
+  ASSERT_TRUE(waitFor([&] { return shown(); }));
+  driver.frame(3);
+  ASSERT_TRUE(driver.tap(*row(2)->btn_challenge));
+  EXPECT_TRUE(waitFor([&] { return server.requestsOf(2703).size() == 2; })) << "the next challenge goes";
+}
+
 TEST_F(SparringScreens, AChallengeReplyWithoutAFightStartsNoBattleAndTheExplanationCloses) {
   openMain();
   server.answer(2703, rt::Value::object());
@@ -472,6 +500,26 @@ TEST_F(SparringScreens, APackExchangePlaysOverThePackThenShowsItsCardsAndOneTapA
   EXPECT_EQ(cards, (std::vector<int32_t>{3, 8, 1009}));
   EXPECT_TRUE(inputOn());
   EXPECT_EQ(fake->currency(8), 100);
+}
+
+TEST_F(SparringScreens, APackTapWhileThePacksAnimationPlaysSendsNothingAndTheFirstPacksCardsShow) {
+  openMain();
+  setPoints(600);
+  fake->sparringState().set("activedIntegralExchangeSet", testsupport::json("[1, 2, 101]"));
+  open(true);
+  ASSERT_TRUE(driver.tap(*pack(0)));
+  // The refresh after the exchange gives input back while the animation still plays.
+  int taps = 0;
+  ASSERT_TRUE(waitFor([&] {
+    driver.frame();
+    if (page()->frame_exchange->visible() && inputOn())
+      for (size_t i : {0, 1})
+        if (pack(i) && driver.tap(*pack(i))) ++taps;
+    return !page()->frame_exchange->visible() && detailShown() && settled();
+  }));
+  ASSERT_GT(taps, 0) << "the packs took taps during the animation";
+  EXPECT_EQ(server.requestsOf(2711).size(), 1u);
+  EXPECT_EQ(controllers().cardInfoController->view().getSelectedVo()->configId, 3) << "the first pack's first card";
 }
 
 TEST_F(SparringScreens, AnExchangeThePointsDoNotCoverChangesNothing) {

@@ -496,3 +496,23 @@ TEST_F(TowerScreens, CountdownsWhiteWhenClimbingIsAllowedOrNoneRunsElseRedUntilZ
 }
 
 }  // namespace
+
+TEST_F(TowerScreens, ALayerReplyAfterTheBackToTheHomePagePushesNothing) {
+  openList();
+  // The layer's opening goes without the overlay, so the back is free while its 30 is out.
+  const size_t clocks = server.requestsOf(30).size();
+  server.silence(30, 1);
+  ASSERT_TRUE(driver.tap(*row(1)->label_name));
+  ASSERT_TRUE(waitFor([&] { return server.requestsOf(30).size() > clocks; }));
+  ASSERT_TRUE(driver.tap(*ui().btn_back));
+  ASSERT_TRUE(waitFor([&] { return homeShown() && settled(); }));
+  const size_t left = server.requests().size();
+  server.push(30, rt::Value(fake->robberNow()));
+  driver.frame(10);
+  ASSERT_TRUE(waitFor([&] { return settled(); }));
+  const std::vector<int> after = codesFrom(left);
+  EXPECT_EQ(std::count(after.begin(), after.end(), 1508), 0) << "the dropped opening went on";
+  EXPECT_TRUE(homeShown());
+  EXPECT_FALSE(layer());
+  EXPECT_EQ(mainWindow().windowList().size(), 1u) << "no layer page under the home page";
+}

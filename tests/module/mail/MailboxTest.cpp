@@ -269,3 +269,31 @@ TEST_F(Mailbox, WritingChecksTitleThenContentSendsBlanksAndStartsEmptyAgain) {
 }
 
 }  // namespace
+
+TEST_F(Mailbox, AListReplyAfterTheOverlaysLimitAndABackPushesNothing) {
+  openMain();
+  hub().showWindow();
+  ASSERT_TRUE(waitFor([&] { return hub().view().page().isShown() && settled(); }));
+  driver.frame(3);
+  server.silence(1201, 1);
+  ulvar::Component* row = nullptr;
+  for (const auto& r : hub().view().page().ui()->list_buttons->items())
+    if (r->parent() && r->data.isNumber() && r->data.toInt32() == tarvek::SettingController::kMailIndex) row = r.get();
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(driver.tap(*row));
+  ASSERT_TRUE(waitFor([&] { return !server.requestsOf(1201).empty(); }));
+  driver.advance(tarvek::LoaderController::kOverlayLimitMs + 500);
+  driver.frame(3);
+  ASSERT_FALSE(loader().isShowing());
+  for (int i = 0; i < 10 && alerts().alertShowing(); ++i) {
+    alerts().tap();
+    driver.frame(3);
+  }
+  ASSERT_TRUE(driver.tap(*ui().btn_back));
+  ASSERT_TRUE(waitFor([&] { return homeShown() && settled(); }));
+  server.push(1201, testsupport::loadJsonFixture("1201.json"));
+  driver.frame(10);
+  EXPECT_TRUE(homeShown());
+  EXPECT_FALSE(list());
+  EXPECT_EQ(mainWindow().windowList().size(), 1u);
+}

@@ -3,6 +3,7 @@
 // battle, the all-star reward and the buttons of the stage list.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -461,3 +462,53 @@ TEST_F(MapScreens, BackFromEitherPageEndsTheTutorialsOverlayAndTheChapterStepLoc
 }
 
 }  // namespace
+
+TEST_F(MapScreens, ARefreshReplyAfterTheReturnHomePutsNoStageListBack) {
+  // Both refreshes go without the overlay, so the player is free to go home while their 701 is out.
+  struct Case {
+    const char* name;
+    std::function<void()> refresh;  // starts the refresh with its 701 held back
+    std::function<void()> home;     // the way home
+  };
+  const Case cases[] = {
+      {"the invaded stage's battle",
+       [&] {
+         ASSERT_TRUE(driver.tap(*stageRow(1)));
+         ASSERT_TRUE(waitFor([&] { return !controllers().fightController->fightType().empty(); }));
+         server.silence(701, 1);
+         ASSERT_TRUE(playBattleOut());
+       },
+       [&] { ASSERT_TRUE(driver.tap(*stages()->btn_top_page)); }},
+      {"the stage list's re-show",
+       [&] {
+         server.silence(701, 1);
+         tarvek::WindowData record;
+         record.window = ulvar::make<ulvar::Box>();
+         record.style = "PANEL";
+         mainWindow().pushPage(record);
+         ASSERT_TRUE(driver.tap(*ui().btn_back));
+       },
+       [&] { mainWindow().goToTop(); }},
+  };
+  openChapters();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!onTop(chapters())) {
+      ASSERT_TRUE(driver.tap(*controllers().menuController->window()->btn_fight));
+      ASSERT_TRUE(waitFor([&] { return onTop(chapters()) && settled(); }));
+      driver.frame(3);
+    }
+    openStages(1);
+    const size_t asked = server.requestsOf(701).size();
+    c.refresh();
+    ASSERT_TRUE(waitFor([&] { return server.requestsOf(701).size() > asked; }));
+    EXPECT_FALSE(loader().isShowing());
+    c.home();
+    ASSERT_TRUE(waitFor([&] { return homeShown() && settled(); }));
+    server.push(701, fake->campaign(kAccount));
+    driver.frame(10);
+    EXPECT_TRUE(homeShown());
+    EXPECT_FALSE(stages());
+    EXPECT_EQ(mainWindow().windowList().size(), 1u) << "no stage list under the home page";
+  }
+}

@@ -307,6 +307,36 @@ TEST_F(ArenaScreens, AChallengeReplaysToItsResultReopensTheArenaAndTellsTheMerit
   EXPECT_EQ(page()->label_left_times->text(), "8");
 }
 
+TEST_F(ArenaScreens, WhileAChallengesBattleLoadsASecondTapSendsNothingAndAfterItsEndOneGoes) {
+  openArena();
+  RankFightItemRendererUI* zhuge = row(12);
+  ASSERT_NE(zhuge, nullptr);
+  ASSERT_TRUE(driver.tap(*zhuge->btn_challenge));
+  auto& fight = *controllers().fightController;
+  // The overlay goes with the reply while the first battle of a run still loads its pictures. Here the
+  // load ends before the frame that gives input back, so the tap that comes then is handed to the button.
+  int taps = 0;
+  ASSERT_TRUE(waitFor([&] {
+    if (!server.requestsOf(1802).empty() && !loader().isShowing() && !fight.battleUI) {
+      rt::MouseEvent click(rt::MouseEvent::CLICK);
+      zhuge->btn_challenge->dispatchEvent(click);
+      ++taps;
+    }
+    return fight.battleUI != nullptr;
+  }));
+  ASSERT_GT(taps, 0) << "a tap came while the battle loaded";
+  driver.frame(3);
+  EXPECT_EQ(server.requestsOf(1802).size(), 1u);
+  ASSERT_TRUE(replayToNotice());
+  alerts().tap();
+  ASSERT_TRUE(waitFor([&] { return arenaShown(); }));
+  driver.frame(3);
+  zhuge = row(12);
+  ASSERT_NE(zhuge, nullptr);
+  ASSERT_TRUE(driver.tap(*zhuge->btn_challenge));
+  EXPECT_TRUE(waitFor([&] { return server.requestsOf(1802).size() == 2; })) << "the next challenge goes";
+}
+
 TEST_F(ArenaScreens, AtVipTwoTheReplayIsSkipped) {
   server.answer(3601, testsupport::json(R"({"level": 2})"));
   openArena();

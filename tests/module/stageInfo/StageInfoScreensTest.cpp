@@ -503,4 +503,30 @@ TEST_F(ExploreScreens, ARobberFoundWhileExploringIsShownAndTheExploreWindowComes
   EXPECT_EQ(explore()->label_ticke_count->text(), "x1");
 }
 
+TEST_F(ExploreScreens, WhileASweepsRefreshIsOutNeitherButtonSendsAndItsRewardsShowAfter) {
+  for (const bool sweepAgain : {true, false}) {
+    SCOPED_TRACE(sweepAgain ? "a second sweep" : "fight again");
+    openExplore(2, 2);
+    server.silence(701, 1);
+    const size_t from = server.requests().size();
+    ASSERT_TRUE(driver.tap(*explore()->btn_wipe_out));
+    ASSERT_TRUE(waitFor([&] { return codesFrom(from) == std::vector<int>{713, 500, 701}; }));
+    // Even once the overlay has given input back, the window waits for its sweep.
+    driver.advance(tarvek::LoaderController::kOverlayLimitMs + 500);
+    driver.frame(3);
+    dismissAlerts();
+    const size_t tapped = server.requests().size();
+    ASSERT_TRUE(driver.tap(sweepAgain ? *explore()->btn_wipe_out : *explore()->btn_fight));
+    driver.frame(3);
+    EXPECT_TRUE(codesFrom(tapped).empty());
+    server.push(701, fake->campaign(kAccount));
+    ASSERT_TRUE(waitFor([&] { return controllers().rewardsController->view().running(); }))
+        << "the first sweep's rewards";
+    ASSERT_TRUE(backAtExplore());
+    EXPECT_EQ(explore()->label_challenge->text(), "1/5");
+    EXPECT_EQ(explore()->label_ticke_count->text(), "x1");
+    home();
+  }
+}
+
 }  // namespace

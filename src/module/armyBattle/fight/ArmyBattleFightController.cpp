@@ -1,11 +1,14 @@
 #include "module/armyBattle/fight/ArmyBattleFightController.h"
 
+#include <algorithm>
+
 #include "container/ControllerContainer.h"
 #include "core/GameCommand.h"
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "module/armyBattle/ArmyBattleChooseController.h"
 #include "module/armyBattle/ArmyBattleConfig.h"
 #include "module/util/Screen.h"
+#include "runtime/core/Loop.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/MouseEvent.h"
 #include "ulvar/App.h"
@@ -175,8 +178,17 @@ void ArmyBattleFightController::countDownTick() {
   ui.box_count_down->setVisible(false);
   ulvar::App::timer().clearTimer(rt::Handler(this, &ArmyBattleFightController::countDownTick));
   ui.frame_count_down->setVisible(true);
-  ui.frame_count_down->playFromTo(
-      {}, {}, rt::Handler(this, &ArmyBattleFightController::countDownPlayed, {rt::Value(countDownGeneration_)}));
+  ui.frame_count_down->playFromTo();
+  // The end comes on the clock, for as long as the clip plays: a window taken off the stage stops its clip.
+  ulvar::App::timer().doOnce(
+      playSeconds(*ui.frame_count_down) * 1000,
+      rt::Handler(this, &ArmyBattleFightController::countDownPlayed, {rt::Value(countDownGeneration_)}), std::nullopt,
+      true, alive_);
+}
+
+double ArmyBattleFightController::playSeconds(const ulvar::FrameClip& clip) {
+  const double fps = rt::Loop::hasCurrent() ? rt::Loop::current().frameRate() : 30;
+  return fps > 0 ? std::max(0, clip.totalFrame() - 1) / fps : 0;
 }
 
 void ArmyBattleFightController::countDownPlayed(double generation) {

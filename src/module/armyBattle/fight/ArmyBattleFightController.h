@@ -18,6 +18,10 @@
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
 
+namespace ulvar {
+class FrameClip;
+}
+
 namespace tarvek {
 
 class ControllerContainer;
@@ -95,6 +99,8 @@ private:
   void move(const std::shared_ptr<rt::DisplayObject>& view, rt::Point to, double seconds, double delay = 0);
   void fade(const std::shared_ptr<rt::DisplayObject>& view, double alpha, double seconds, double delay = 0);
   void after(double seconds, std::function<void()> fn);
+  /// How long a clip played from its first frame to its last takes on the loop's frames.
+  static double playSeconds(const ulvar::FrameClip& clip);
 
   orvel::IData* data;
   ControllerContainer* controllerContainer;

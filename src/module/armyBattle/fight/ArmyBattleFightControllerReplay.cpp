@@ -241,7 +241,9 @@ void ArmyBattleFightController::fightProcess(const rt::Value& args) {
     if (!h) return;
     auto effect = h->inFightView->frame_attack;
     effect->setVisible(true);
-    effect->playFromTo({}, {}, rt::Handler([this, view, home, hurtId, heroBlood, cardBlood] {
+    effect->playFromTo();
+    // The duel goes on when the hit has played, on the clock: the clip stops if the window leaves the stage.
+    after(playSeconds(*effect) / kPlaySpeed, [this, view, home, hurtId, heroBlood, cardBlood] {
                                  ArmyFightFighter* hit = battleField_ ? battleField_->fighter(hurtId) : nullptr;
                                  if (!hit) return;
                                  hit->inFightView->frame_attack->setVisible(false);
@@ -267,7 +269,7 @@ void ArmyBattleFightController::fightProcess(const rt::Value& args) {
                                  hit->hero_hp = armyBattle::clampToInt32(hero);
                                  hit->card_hp = armyBattle::clampToInt32(card);
                                  after(1.5, [this] { next(); });
-                               }).ownedBy(replay_));
+                               });
   });
 }
 
