@@ -44,6 +44,8 @@ private:
   OrderForArrestVo vo_;
   OrderForArrestCountdown countdown_;
   bool reloading_ = false;
+  // A robber ran out while a reload was under way: its replies may still show it at large.
+  bool ranOutWhileReloading_ = false;
   rt::Lifetime alive_;
 };
 
