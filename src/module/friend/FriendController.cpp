@@ -20,7 +20,6 @@
 #include "module/util/Screen.h"
 #include "ulvar/core/components/FrameClip.h"
 #include "runtime/core/Trace.h"
-#include "util/ModelManager.h"
 
 namespace tarvek {
 
