@@ -44,16 +44,23 @@ void ZemraAndroidInterface::onSdkEvent(const std::string& callbackType, int32_t 
     return;
   }
   if (callbackType == ZemraSdk::TYPE_SHOW_FLOAT_BUTTON || !pending_) return;
+  // An answer of another kind (a payment's during a login) is not the pending request's outcome.
+  if (callbackType != pendingType_) {
+    rt::trace("tarvek: a publisher SDK event \"" + callbackType + "\" (code " + std::to_string(resultCode) +
+              ") came while a \"" + pendingType_ + "\" answer was awaited; dropped");
+    return;
+  }
   Continuation next = std::move(pending_);
   pending_ = {};
-  next(callbackType, resultCode);
+  next(resultCode);
 }
 
 // ---- Start
 
 void ZemraAndroidInterface::init(const rt::Handler& done) {
   initCallback_ = done;
-  pending_ = [this](const std::string&, int32_t code) { initAnswered(code); };
+  pending_ = [this](int32_t code) { initAnswered(code); };
+  pendingType_ = TYPE_INIT;
   sdkServerId_ = build::zemraServerId;
   sdk_.setLogLevel(2);
   sdk_.setScreenOrientation(0);
@@ -74,7 +81,8 @@ void ZemraAndroidInterface::initAnswered(int32_t resultCode) {
 
 void ZemraAndroidInterface::login(const rt::Handler& callback) {
   loginCallback_ = callback;
-  pending_ = [this](const std::string&, int32_t code) { loginAnswered(code); };
+  pending_ = [this](int32_t code) { loginAnswered(code); };
+  pendingType_ = TYPE_LOGIN;
   sdk_.login(false, "", rt::Value());
 }
 

@@ -15,6 +15,9 @@ class ZemraAndroidInterface : public PlatformInterface {
 public:
   static constexpr const char* LOGIN_ERROR_TEXT = "登陆出错，请重新登陆";
   static constexpr const char* ROLE_REPORT_TYPE = "loginGameRole";
+  /// The callback types of the SDK's answers to a start and to a login.
+  static constexpr const char* TYPE_INIT = "Init";
+  static constexpr const char* TYPE_LOGIN = "Login";
 
   ZemraAndroidInterface();
   ~ZemraAndroidInterface() override;
@@ -43,7 +46,7 @@ public:
   ZemraSdk& sdk() { return sdk_; }
 
 private:
-  using Continuation = std::function<void(const std::string& callbackType, int32_t resultCode)>;
+  using Continuation = std::function<void(int32_t resultCode)>;
 
   void onSdkEvent(const std::string& callbackType, int32_t resultCode);
   void initAnswered(int32_t resultCode);
@@ -53,8 +56,9 @@ private:
   void entryLoginFailed();
 
   ZemraSdk sdk_;
-  /// The continuation of the one SDK request under way.
+  /// The continuation of the one SDK request under way, and the callback type of the answer it waits for.
   Continuation pending_;
+  std::string pendingType_;
   rt::Handler initCallback_;
   rt::Handler loginCallback_;
   rt::Handler logoutCallback_;

@@ -45,12 +45,18 @@ void mergeOwned(CardItemVo& vo, const rt::Value& record) {
 CardItemVoPtr rebuilt(const CardItemVoPtr& old) {
   if (!old) return nullptr;
   CardItemVoPtr vo;
+  // An evolution may have changed the item's configuration: the owned record names the one it has now.
+  auto configOf = [&old](const rt::Value& record) {
+    return record.isObject() && record.has("configId") ? intOf(record["configId"]) : old->configId;
+  };
   if (old->isCard) {
-    vo = ModelManager::getCardModel(old->configId);
-    facade::mergeCardRecord(*vo, cards()->getCardInfo(old->sId));
+    const rt::Value record = cards()->getCardInfo(old->sId);
+    vo = ModelManager::getCardModel(configOf(record));
+    facade::mergeCardRecord(*vo, record);
   } else {
-    vo = ModelManager::getRuneModel(old->configId);
-    facade::mergeRuneRecord(*vo, runes()->getRuneInfo(old->sId));
+    const rt::Value record = runes()->getRuneInfo(old->sId);
+    vo = ModelManager::getRuneModel(configOf(record));
+    facade::mergeRuneRecord(*vo, record);
   }
   // Handbook entries and empty cells keep their own non-positive ids.
   if (old->sId <= 0) vo->sId = old->sId;

@@ -84,6 +84,31 @@ TEST_F(Zemra, LogoutWhileLoginIsPendingKeepsTheContinuation) {
   EXPECT_EQ(results.size(), 1u);
 }
 
+TEST_F(Zemra, EachAnswerGoesToTheRequestOfItsKindAndOthersAreDropped) {
+  std::vector<std::string> results;
+  adapter->login(rt::Handler([&](const rt::Value& uid, const rt::Value& code) {
+    results.push_back(rt::toJson(uid) + " " + rt::toJson(code));
+  }));
+  // A payment's or a start's success during the login is not the login's.
+  for (const char* type : {"Pay", "Init", "Other"}) sdk->sendStatus(type, "0");
+  loop.advance(1);
+  EXPECT_TRUE(results.empty());
+  EXPECT_EQ(sdk->functions().back(), "login") << "no entry login started";
+  EXPECT_TRUE(adapter->pending());
+  sdk->sendStatus("Login", "-600");
+  loop.advance(1);
+  EXPECT_EQ(results, std::vector<std::string>{"null null"});
+
+  int done = 0;
+  adapter->init(rt::Handler([&] { ++done; }));
+  sdk->sendStatus("Login", "0");
+  loop.advance(1);
+  EXPECT_EQ(done, 0);
+  sdk->sendStatus("Init", "0");
+  loop.advance(1);
+  EXPECT_EQ(done, 1);
+}
+
 TEST_F(Zemra, OtherLoginResultsAnswerWithoutAnAccount) {
   std::vector<std::string> results;
   adapter->login(rt::Handler([&](const rt::Value& uid, const rt::Value& code) {

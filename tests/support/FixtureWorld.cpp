@@ -122,11 +122,7 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
       rt::Value role = roles(account(req))[0];
       const std::string fixtureName = parsed(hero)["name"].toString();
       for (size_t i = 0; i < v.length() && role.isObject(); ++i)
-        if (v[i]["name"].toString() == fixtureName) {
-          v[i].set("name", role["name"]);
-          // The player's own row carries the rank in the player's corps, as 104 gives it.
-          if (corps.isObject()) v[i].set("militaryRankType", corps["corpsId"].toInt32() > 0 ? corps["militaryRankType"] : 0);
-        }
+        if (v[i]["name"].toString() == fixtureName) v[i].set("name", role["name"]);
       // A row per name asked, in the order asked; a name without a row gets none.
       const rt::Value names = req.args["names"];
       if (!names.isArray()) return content(v);

@@ -57,7 +57,7 @@ void FixtureWorld::answerEvo(const std::string& folder) {
     pendingRolls_.erase(roll);
     return replyOf(rt::Value::null());
   }));
-  // Evolve and refresh: the material goes, another card of the aim's configuration.
+  // Evolve and refresh: the material goes, another card of the aim's configuration; the reply is its errno.
   auto consume = [this](const rt::Value& stuff, int32_t aim) -> std::optional<Reply> {
     const int a = indexOfId(ownedCards_, aim);
     if (a < 0 || !stuff.isArray() || stuff.length() != 1 || stuff[0].toInt32() == aim) return replyOf(rt::Value::null(), kRefused);
@@ -66,7 +66,7 @@ void FixtureWorld::answerEvo(const std::string& folder) {
                      ownedCards_[static_cast<size_t>(a)]["configId"].toInt32())
       return replyOf(rt::Value::null(), kRefused);
     removeAll(ownedCards_, stuff);
-    return replyOf(rt::Value::object({{"id", aim}}));
+    return replyOf(rt::Value::null());
   };
   server.answer(211, FakeGameServer::Responder([consume](const Request& req) {
     rt::Value stuff = rt::Value::array();

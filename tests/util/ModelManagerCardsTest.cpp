@@ -319,3 +319,26 @@ TEST(ModelManagerCards, InDeckTestsAndIndexesOfLists) {
   auto index = ModelManager::arrayToDictionary<int32_t>(testsupport::json(R"([{"k": 1, "v": "a"}, {"k": 1, "v": "b"}])"), "k");
   EXPECT_EQ(index.at(1)["v"].str(), "b");
 }
+
+TEST(ModelManagerCards, RefreshTakesTheConfigurationTheOwnedRecordNamesNow) {
+  StoreWorld world(testsupport::kFacadeWorld);
+  struct Case {
+    const char* name;
+    CardItemVoPtr vo;
+    int code;
+    const char* records;
+    int configId, cost;
+  };
+  const Case cases[] = {
+      {"an evolved card", ModelManager::getCardItemVo(11), 201, R"([{"id": 11, "configId": 1002, "level": 0}])", 1002, 7},
+      {"a changed rune", ModelManager::getRuneItemVo(21), 301, R"([{"id": 21, "configId": 2004, "level": 0}])", 2004, 1},
+      {"a record without an id", ModelManager::getCardItemVo(12), 201, R"([{"id": 12, "level": 0}])", 1002, 7},
+  };
+  for (const Case& c : cases) {
+    world.feed(c.code, c.records);
+    auto fresh = ModelManager::updateCardData(c.vo);
+    EXPECT_EQ(fresh->configId, c.configId) << c.name;
+    EXPECT_EQ(fresh->cost, c.cost) << c.name;
+    EXPECT_EQ(fresh->sId, c.vo->sId) << c.name;
+  }
+}

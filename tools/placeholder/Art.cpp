@@ -117,16 +117,6 @@ Rgb paletteOf(const std::string& s) {
 
 // ---- shapes ----
 
-void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  r = std::max(0.0, std::min({r, w / 2, h / 2}));
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-  cairo_close_path(cr);
-}
-
 // Fills the current path with a top-to-bottom gradient, keeping the path.
 void fillDown(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha = 1) {
   cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
@@ -1342,6 +1332,16 @@ void single(cairo_t* cr, Cell c, const Look& look, const Picture& p) {
 }
 
 }  // namespace
+
+void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+  r = std::max(0.0, std::min({r, w / 2, h / 2}));
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
+  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
+  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
+  cairo_close_path(cr);
+}
 
 std::string shortName(const std::string& n) {
   if (n.rfind("png.", 0) == 0 || n.rfind("jpg.", 0) == 0) {

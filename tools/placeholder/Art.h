@@ -32,6 +32,9 @@ void draw(cairo_t* cr, const Picture& p, int frame);
 /// A start-up logo screen: a dark backdrop and the emblem with the label on it.
 void drawLogoScreen(cairo_t* cr, int width, int height, const std::string& label);
 
+/// A rounded rectangle as the current path; the corner radius is kept within half of either side.
+void roundRect(cairo_t* cr, double x, double y, double w, double h, double r);
+
 /// "png.login.开始游戏" → "开始游戏"; names without a module prefix stay whole.
 std::string shortName(const std::string& name);
 

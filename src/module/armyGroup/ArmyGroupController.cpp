@@ -89,8 +89,6 @@ void ArmyGroupController::wire(ArmyGroupView::UI& ui) {
   onTap(list.btn_apply, life, [this] { apply(); });
   auto* input = list.input_name;
   auto* tip = list.label_tip;
-  // The search name is bounded as a corps name is.
-  input->setMaxChars(ArmyGroupModel::maxLen("corpsNameMaxLen"));
   input->textField().addEventListener(rt::FocusEvent::FOCUS_IN, life, [tip](rt::Event&) { tip->setVisible(false); });
   input->textField().addEventListener(rt::FocusEvent::FOCUS_OUT, life, [input, tip](rt::Event&) {
     if (input->text().empty()) tip->setVisible(true);
@@ -110,6 +108,8 @@ void ArmyGroupController::wire(ArmyGroupView::UI& ui) {
 
 void ArmyGroupController::tabSelected() {
   _isSearch = false;
+  // The change window stands over the my-corps panel: leaving that panel takes it away.
+  if (auto window = view_.changeEmblemWindowIfBuilt(); window && window->parent()) closeChangeEmblem(true);
   controllerContainer->mainController->setBackVisible(true);
   switch (view_.getSelectedIndex()) {
     case 0: showGroupList(); break;
@@ -204,8 +204,8 @@ void ArmyGroupController::groupListDone() {
 void ArmyGroupController::showRedDot() {
   auto* ui = view_.page.ui();
   if (!ui) return;
-  const int32_t rank = model_.getMyRole()["militaryRankType"].toInt32();
-  if (model_.getIsAbleHandleRequest(rank)) ui->image_apply_alert->setVisible(model_.hasNewApply());
+  // The corps state carries the rank; the own role row has none until the first 104.
+  if (model_.getIsAbleHandleRequest(model_.getInfoRank())) ui->image_apply_alert->setVisible(model_.hasNewApply());
 }
 
 void ArmyGroupController::turnPage(int by) {
@@ -272,10 +272,12 @@ void ArmyGroupController::cancelCreate() {
 }
 
 void ArmyGroupController::created() {
-  RequestChain(command, controllerContainer->loaderController, view_.page.life())
-      .then(GameCommand::CROPS_GET_INFO, rt::Value::null(), {}, false)
-      .then(GameCommand::ROLE_GET_INFO_TENDTO_CORPS, [this] { return ownNames(); }, {}, false)
-      .run([this] { updateState(); });
+  RequestChain chain(command, controllerContainer->loaderController, view_.page.life());
+  chain.then(GameCommand::CROPS_GET_INFO, rt::Value::null(), {}, false)
+      .then(GameCommand::ROLE_GET_INFO_TENDTO_CORPS, [this] { return ownNames(); }, {}, false);
+  // The list chain fetches no detail in search mode, so the new corps' tabs would show an empty one.
+  if (_isSearch) chain.then(GameCommand::CROPS_GET_DETAIL, [this] { return groupIdArgument(); }, {}, false);
+  chain.run([this] { updateState(); });
 }
 
 void ArmyGroupController::apply() {

@@ -57,6 +57,11 @@ rt::Value ArmyGroupModel::roleOf(const std::string& name) const {
 
 rt::Value ArmyGroupModel::getMyRole() const { return roleOf(getHeroName()); }
 
+int32_t ArmyGroupModel::getInfoRank() const {
+  auto* s = store();
+  return s ? s->getInfo["militaryRankType"].toInt32() : 0;
+}
+
 ArmyGroupMemberVo ArmyGroupModel::getMyVo() const {
   rt::Value own = getMyRole();
   ArmyGroupMemberVo vo = ArmyGroupMemberVo::fromRole(own, own, store(), ModelManager::getTime());

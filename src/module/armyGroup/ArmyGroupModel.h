@@ -35,6 +35,8 @@ public:
   int32_t getHeroLevel() const;
   /// The player's own role row as last received.
   rt::Value getMyRole() const;
+  /// The player's rank as the corps state gives it.
+  int32_t getInfoRank() const;
   ArmyGroupMemberVo getMyVo() const;
   ArmyGroupItemVo getMyGroupVo() const;
   bool getIsAbleHandleRequest(int32_t rank) const;

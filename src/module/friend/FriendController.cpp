@@ -20,7 +20,6 @@
 #include "module/util/Screen.h"
 #include "ulvar/core/components/FrameClip.h"
 #include "runtime/core/Trace.h"
-#include "util/ModelManager.h"
 
 namespace tarvek {
 
@@ -65,9 +64,6 @@ FriendController::FriendController(orvel::ICommand* cmd, orvel::IData* gameData,
     ui.btn_search->setClickHandler(rt::Handler(this, &FriendController::searchTapped));
     ui.btn_apply->setClickHandler(rt::Handler(this, &FriendController::applyTapped));
     ui.btn_refresh->setClickHandler(rt::Handler(this, &FriendController::update));
-    // Names are capped as the kit counts them, at the configured role-name length.
-    const int maxLen = ModelManager::getMaxLenData()["roleNameMaxLen"].toInt32();
-    ui.input_search->setMaxChars(maxLen > 0 ? maxLen : 0);
   });
   view_.applyWindow().onBuilt([this](FriendApplyUI& ui) {
     view_.wireRows(ui);

@@ -1,6 +1,7 @@
 #include "module/orderForArrest/OrderForArrestController.h"
 
 #include <string>
+#include <utility>
 
 #include "container/ControllerContainer.h"
 #include "core/GameCommand.h"
@@ -52,7 +53,7 @@ void OrderForArrestController::showWindow() {
       .then(GameCommand::CLOCK_GET_TIME)
       .then(GameCommand::ROBBER_GET_INFO, rt::Value::null(), {}, false)
       .then(GameCommand::ROBBER_GET_LIST, rt::Value::null(), {}, false)
-      .onFailed([this](int, const std::string&) { reloading_ = false; })
+      .onFailed([this](int, const std::string&) { reloading_ = ranOutWhileReloading_ = false; })
       .run([this] { fill(); });
 }
 
@@ -72,6 +73,7 @@ void OrderForArrestController::fill() {
   if (countdown_.counting()) ulvar::App::timer().doLoop(1000, step, std::nullopt, true, page.life());
   else ulvar::App::timer().clearTimer(step);
   tick();
+  if (std::exchange(ranOutWhileReloading_, false) && !reloading_) showWindow();
 }
 
 void OrderForArrestController::pageHidden(double showing) {
@@ -79,6 +81,7 @@ void OrderForArrestController::pageHidden(double showing) {
   countdown_.forget();
   // A clear never answered (the connection went) must not block the page's next showing.
   clearing_ = false;
+  ranOutWhileReloading_ = false;
   view_.page().hide(static_cast<PageLife::Showing>(showing));
 }
 
@@ -112,8 +115,10 @@ void OrderForArrestController::tick() {
   if (!ui) return;
   OrderForArrestView::showTimes(*ui, countdown_, clockNow());
   // A robber at large at the filling that ran out while shown reloads, once per robber while the page stays
-  // open; robbers running out together reload once.
-  if (countdown_.takeRanOut(clockNow()) && !reloading_) showWindow();
+  // open; robbers running out together reload once, and one running out during a reload reloads after it.
+  if (!countdown_.takeRanOut(clockNow())) return;
+  if (reloading_) ranOutWhileReloading_ = true;
+  else showWindow();
 }
 
 // ---- The buttons

@@ -46,6 +46,8 @@ private:
   bool reloading_ = false;
   // A cool-down clear is out.
   bool clearing_ = false;
+  // A robber ran out while a reload was under way: its replies may still show it at large.
+  bool ranOutWhileReloading_ = false;
   rt::Lifetime alive_;
 };
 

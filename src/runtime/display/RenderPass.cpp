@@ -77,9 +77,11 @@ void RenderPass::draw(cairo_t* cr, DisplayObject& obj, const std::vector<PixelBo
       Matrix lin{dm.xx, dm.yx, dm.xy, dm.yy, fx, fy};
       Rect b = obj.boundsThrough(lin);
       for (auto& f : obj.filters_) b = f->extend(b);
-      int x0 = int(std::floor(b.x)), y0 = int(std::floor(b.y));
-      int w = std::min(kMaxCacheSide, int(std::ceil(b.right())) - x0);
-      int h = std::min(kMaxCacheSide, int(std::ceil(b.bottom())) - y0);
+      // Clamped as every pixel box is: an extreme layout's bounds are beyond an int.
+      const PixelBox px = PixelBox::covering(b);
+      int x0 = px.x0, y0 = px.y0;
+      int w = std::min(kMaxCacheSide, px.width());
+      int h = std::min(kMaxCacheSide, px.height());
       cache->a = dm.xx, cache->b = dm.yx, cache->c = dm.xy, cache->d = dm.yy, cache->fx = fx, cache->fy = fy;
       cache->ox = x0, cache->oy = y0;
       if (w > 0 && h > 0) {

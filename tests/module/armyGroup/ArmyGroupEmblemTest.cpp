@@ -114,3 +114,19 @@ TEST_F(CorpsEmblem, LeavingThePageTakesTheChangeWindowAlong) {
   EXPECT_FALSE(window->parent());
   EXPECT_FALSE(change());
 }
+
+TEST_F(CorpsEmblem, AnyTabSwitchTakesTheChangeWindowAway) {
+  openMine(2);
+  for (auto* tab : {page().btn_1, page().btn_2, page().btn_3, page().btn_4, page().btn_5}) {
+    tap(*mine().btn_change_emblem);
+    auto window = change();
+    ASSERT_TRUE(window && window->parent());
+    tap(*tab);
+    EXPECT_FALSE(window->parent()) << tab->name();
+    EXPECT_FALSE(change()) << tab->name();
+    tap(*page().btn_2);
+    // Back on the tab: the panel shows, under the main window's back button alone.
+    EXPECT_TRUE(mine().box_back->visible()) << tab->name();
+    EXPECT_TRUE(ui().btn_back->visible()) << tab->name();
+  }
+}

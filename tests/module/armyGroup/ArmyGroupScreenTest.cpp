@@ -101,9 +101,9 @@ TEST_F(CorpsScreen, TheRedDotNeedsTheRightAndSomebodyAsking) {
   // Ranks 1, 2 and 4 answer requests; 0 and 3 do not, and leave the dot as the new window has it.
   const Case cases[] = {{2, true, true}, {2, false, false}, {3, true, false}, {0, false, false}};
   for (const Case& c : cases) {
+    // The dot reads the rank of the corps state: the own role row carries none at the first opening and the
+    // previous opening's rank at the others.
     fake->corpsState().set("militaryRankType", c.rank);
-    // The dot reads the own rank as last received, before this opening fetches the row again.
-    tarvek::ModelManager::store<tarvek::RoleData>()->getRoleData("赵云").set("militaryRankType", c.rank);
     server.answer(2921, c.asked ? json(R"({"roleNames": ["马超"]})") : json(R"({"roleNames": []})"));
     open();
     EXPECT_EQ(page().image_apply_alert->visible(), c.dot) << c.rank << " " << c.asked;
@@ -211,10 +211,10 @@ TEST_F(CorpsScreen, SearchSendsTheFieldAsItStandsAndNoDetail) {
   tap(*list().btn_search);  // an empty field sends nothing
   EXPECT_TRUE(requests().empty());
 
-  // Typed one character at a time, the field stops at the corps name limit of 12 bytes.
+  // Typed one character at a time, the field takes more than a corps name's 12 bytes.
   ASSERT_TRUE(driver.type("box_search.input_name", ""));
   for (const char* ch : {"一", "二", "三", "四", "五", "六", "七"}) driver.typeText(ch);
-  EXPECT_EQ(list().input_name->text(), "一二三四五六");
+  EXPECT_EQ(list().input_name->text(), "一二三四五六七");
   EXPECT_FALSE(list().label_tip->visible());
   driver.stage().setFocus(nullptr);
   EXPECT_FALSE(list().label_tip->visible());  // the field still holds text
@@ -363,4 +363,25 @@ TEST_F(CorpsScreen, RepliesAfterTheHideDrawAndPushNothing) {
   EXPECT_FALSE(corps().view().page.ui());
   EXPECT_FALSE(loader().isShowing());
   EXPECT_TRUE(requests().empty());  // no leaders, no detail after the late list
+}
+
+TEST_F(CorpsScreen, CreatingFromSearchModeFetchesTheNewCorps) {
+  signIn(0);
+  store().configInfo.set("createCorpsConsumes", json(R"([{"term": 1, "amount": 1000}])"));
+  open();
+  tap(*list().btn_show_search);
+  requests();
+  tap(*list().btn_create);
+  auto create = corps().view().createWindowIfBuilt();
+  create->input_name->setText("西凉");
+  tap(*create->btn_confirm);
+  EXPECT_EQ(requests(), (std::vector<std::string>{R"(2910 {"name":"西凉"})", "2901 null", R"(104 {"names":["赵云"]})",
+                                                  R"(2918 {"id":90})", R"(2916 {"pageNo":1,"name":""})",
+                                                  R"(104 {"names":["诸葛亮"]})"}));
+  EXPECT_TRUE(corps().isSearch());
+  tap(*page().btn_2);
+  EXPECT_EQ(mine().label_name->text(), "西凉");
+  EXPECT_EQ(mine().label_level->text(), "Lv.1");
+  tap(*page().btn_4);
+  EXPECT_EQ(page().box_tech->label_name->text(), "西凉");
 }

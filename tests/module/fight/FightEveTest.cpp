@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,25 +136,31 @@ namespace {
 class RealPrologue : public maintest::MainWorld {
 protected:
   RealPrologue() {
+    // The music is read from a recording backend of the test's own, however the program was started.
+    auto backend = std::make_unique<rt::RecordingSoundBackend>();
+    sounds = backend.get();
+    rt::SoundBackend::install(std::move(backend));
     server.answer(4201, rt::Value("8801"));
     openMain();
     controllers().guideContriller->guideMovieEnd = false;
     controllers().guideContriller->guideFightReady = false;
   }
-  ~RealPrologue() override { SoundEffect::reset(); }
+  ~RealPrologue() override {
+    SoundEffect::reset();
+    rt::SoundBackend::install(nullptr);
+  }
   tarvek::FightController& fight() { return *controllers().fightController; }
   tarvek::FightPlayerController& player() { return *controllers().fightPlayerController; }
   /// The tracks the music started since the last call, by file name.
   std::vector<std::string> musicStarted() {
-    auto* backend = dynamic_cast<rt::RecordingSoundBackend*>(&rt::SoundBackend::current());
     std::vector<std::string> out;
-    if (!backend) return out;
-    for (const auto& l : backend->log())
+    for (const auto& l : sounds->log())
       if (l.rfind("play ", 0) == 0 && l.find(" loops 2147483647") != std::string::npos)
         out.push_back(std::filesystem::path(l.substr(5, l.find(" from ") - 5)).filename().string());
-    backend->clearLog();
+    sounds->clearLog();
     return out;
   }
+  rt::RecordingSoundBackend* sounds = nullptr;
 };
 
 }  // namespace

@@ -331,11 +331,9 @@ TEST_F(FriendPages, SearchSendsNullByDefaultTheTextAsTypedAndARequestForTheOneCh
   EXPECT_EQ(codesFrom(from), (std::vector<int>{1106, 103})) << "no configuration or state again";
   EXPECT_TRUE(server.requestsOf(1106).back().args["name"].isNull());
   ASSERT_EQ(rowsOf(find()->list_friends).size(), 2u);
-  EXPECT_EQ(find()->input_search->maxChars(), 12) << "capped at the role-name length, in the kit's bytes";
+  // The name field takes any length, longer than the role-name limit of 12 bytes too.
   ASSERT_TRUE(driver.type("input_search", "一二三四五六七"));
-  EXPECT_EQ(find()->input_search->text(), "") << "seven characters are fourteen bytes";
-  ASSERT_TRUE(driver.type("input_search", "一二三四五六"));
-  EXPECT_EQ(find()->input_search->text(), "一二三四五六");
+  EXPECT_EQ(find()->input_search->text(), "一二三四五六七");
   find()->input_search->setText("");
   EXPECT_FALSE(rowNamed(find()->list_friends, "黄忠")->btn_give->visible());
 

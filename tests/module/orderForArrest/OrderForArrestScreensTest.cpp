@@ -272,6 +272,32 @@ TEST_F(Warrants, EscapesReloadOnceEvenWhenTwoRobbersRunOutTogether) {
   EXPECT_EQ(lists(), again + 1);
 }
 
+TEST_F(Warrants, ARobberRunningOutDuringAReloadReloadsOnceItEnds) {
+  openMain();
+  escapesIn(0, 1);
+  open();
+  driver.advance(1000);
+  driver.frame();
+  EXPECT_EQ(row(501)->label_escape_time->text(), "00:00:00");
+  // The list comes late: the robber runs out while the reload waits for it, still at large in its reply.
+  server.answer(2303, testsupport::FakeGameServer::Responder([this](const auto&) {
+    testsupport::FakeGameServer::Reply late;
+    late.content = rt::parseJson(rt::toJson(fake->robbers()), "robbers").value();
+    late.delayMs = 1500;
+    return std::optional(late);
+  }));
+  const size_t at = lists();
+  ASSERT_TRUE(driver.tap(*page()->btn_refresh));
+  ASSERT_TRUE(waitFor([&] { return lists() == at + 1; }));
+  fake->robbers()[0].set("state", 3);
+  driver.advance(1000);
+  driver.frame();
+  ASSERT_TRUE(waitFor([&] { return lists() == at + 2 && settled(); }));
+  driver.frame(3);
+  EXPECT_TRUE(row(501)->label_escaped->visible());
+  EXPECT_FALSE(row(501)->box_escape->visible());
+}
+
 TEST_F(Warrants, AFailedClockRefreshOpensNothing) {
   openMain();
   server.fail(30, 1, 1);

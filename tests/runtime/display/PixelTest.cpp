@@ -344,6 +344,30 @@ TEST(Rendering, AlphaAndFiltersOnTheStageAndCachedGlowFollowsChanges) {
   EXPECT_NEAR(int(red(stage.pixelAt(10, 20))), 128, 1);
 }
 
+TEST(Rendering, AFilteredObjectWiderThanAnIntDrawsItsPartOnTheStage) {
+  Loop loop;
+  Stage stage(40, 40);
+  // A square on the stage and a speck 3.35e9 pixels to the right, glowing together: the cache is bounded by
+  // the clamped box, which starts where the object does.
+  auto wide = std::make_shared<Sprite>();
+  auto square = std::make_shared<Sprite>();
+  square->graphics().beginFill(0xFFFFFF);
+  square->graphics().drawRect(0, 0, 10, 10);
+  auto speck = std::make_shared<Sprite>();
+  speck->graphics().beginFill(0xFFFFFF);
+  speck->graphics().drawRect(0, 0, 1, 1);
+  speck->setX(3.35e9);
+  wide->addChild(square);
+  wide->addChild(speck);
+  wide->setX(15);
+  wide->setY(15);
+  wide->setFilters({std::make_shared<GlowFilter>(0x00FF00, 1, 4, 4, 2)});
+  stage.addChild(wide);
+  stage.draw();
+  EXPECT_EQ(stage.pixelAt(20, 20), 0xFFFFFFFFu);
+  EXPECT_GT(green(stage.pixelAt(14, 20)), 60u);
+}
+
 TEST(Geometry, BoundsSizesAndPointConversion) {
   Loop loop;
   Stage stage;

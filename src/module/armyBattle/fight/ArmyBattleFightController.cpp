@@ -17,14 +17,13 @@
 #include "ulvar/core/components/Label.h"
 #include "ulvar/core/managers/TimerManager.h"
 #include "util/ModelManager.h"
+#include "util/NumUtils.h"
 
 namespace tarvek {
 
 namespace {
 
 constexpr int32_t kDay = 86400;
-
-std::string twoDigits(int32_t v) { return v < 10 ? "0" + std::to_string(v) : std::to_string(v); }
 
 rt::Value membersValue(const ArmyBattleFightController::Camp& camp) {
   rt::Value list = rt::Value::array();

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "runtime/assets/PackageBuilder.h"
-#include "placeholder/Png.h"
+#include "Art.h"
+#include "Png.h"
 
 namespace {
+
+using placeholder::roundRect;
 
 using Paint = std::function<void(cairo_t*, int frame)>;
 
@@ -33,15 +36,6 @@ std::vector<uint8_t> sheet(int w, int h, int frames, const Paint& paint) {
   auto bytes = placeholder::pngBytes(s);
   cairo_surface_destroy(s);
   return bytes;
-}
-
-void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
 }
 
 // A dark wooden plate with a gold rim.
