@@ -210,7 +210,7 @@ void text(cairo_t* cr, const std::string& s, double bx, double by, double bw, do
 enum class Kind {
   Background, Scene, Header, Band, Mask, Panel, Field, Row, Plate, Button, Medallion, Caption, Title, Tile,
   Figure, Frame, Highlight, Card, CardBack, Track, Fill, Cloud, Star, Lock, Plus, Badge, Dot, NewTag, Skull,
-  Hourglass, Triangle, Ring, Divider, Dice, Flag, CardPack, StageNode, Logo, Arrow, Close, Person, Pill, Pointer, ChestPicture, Gem, Stamp,
+  Hourglass, Triangle, Ring, Divider, Dice, Flag, CardPack, StageNode, Logo, Arrow, Close, Person, Pill, Pointer, Wheel, ChestPicture, Gem, Stamp,
   // a jade token cut into nine parts: the token, a part's outline and the part itself
   Token, PartOutline, Part,
   // sheets, one picture per cell
@@ -301,6 +301,7 @@ Look classify(const Picture& p) {
   // The hub entries' plate: the entry's title is a picture of its own laid over it.
   if (has(b, "功能列表")) return {Kind::Plate, "", kBronze};
   if (has(b, "指针")) return {Kind::Pointer, "", kGold};
+  if (has(b, "转盘底")) return {Kind::Wheel, ""};
   if (has(b, "名牌")) return {Kind::Field, ""};
   if (has(b, "剪影")) return {Kind::Figure, ""};
   if (has(b, "未开启") && !has(b, "关卡")) return {Kind::Lock, ""};
@@ -426,6 +427,7 @@ const char* kindName(Kind k) {
     case Kind::Logo: return "logo";
     case Kind::Arrow: return "arrow";
     case Kind::Pointer: return "pointer";
+    case Kind::Wheel: return "wheel";
     case Kind::ChestPicture: return "chest";
     case Kind::Gem: return "gem";
     case Kind::Stamp: return "stamp";
@@ -1388,6 +1390,20 @@ void single(cairo_t* cr, Cell c, const Look& look, const Picture& p) {
       cairo_fill(cr);
       break;
     case Kind::ChestPicture: chest(cr, c, 0, 0.5); break;
+    case Kind::Wheel: {  // a dial of eight sectors in a gold rim
+      const double r = c.m() * 0.47, cx = c.w / 2, cy = c.h / 2;
+      for (int k = 0; k < 8; ++k) {
+        cairo_move_to(cr, cx, cy);
+        cairo_arc(cr, cx, cy, r, k * kPi / 4 - kPi / 2, (k + 1) * kPi / 4 - kPi / 2);
+        cairo_close_path(cr);
+        rgb(cr, k % 2 ? light(kRed, 0.15) : kCream);
+        cairo_fill(cr);
+      }
+      cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+      stroke(cr, kGold, std::max(3.0, r / 14));
+      cairo_new_path(cr);
+      break;
+    }
     case Kind::Stamp: stamp(cr, c, look.caption, 1); break;
     case Kind::Gem:
       polygon(cr, c, {{0.5, 0.06}, {0.9, 0.4}, {0.5, 0.94}, {0.1, 0.4}});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "layouts/module/cardChoose/CardBaseInfoUI.h"
+#include "module/util/UrlManager.h"
 #include "util/CardUtils.h"
 
 namespace tarvek::cardBaseInfo {
@@ -28,7 +29,8 @@ void showCard(module::cardChoose::CardBaseInfoUI& head, const CardItemVo& vo) {
   const std::string picture = vo.bigAsset();
   head.image_card->setVisible(!picture.empty());
   head.image_card_back->setVisible(picture.empty());
-  if (!picture.empty()) head.image_card->setUrl(picture);
+  // The model names a picture path, found in storage or the installed assets like every other.
+  if (!picture.empty()) head.image_card->setUrl(UrlManager::getUrl(picture));
 }
 
 }  // namespace tarvek::cardBaseInfo
