@@ -1015,8 +1015,8 @@ void sheetCell(cairo_t* cr, Cell c, const Look& look, int i, int n) {
       if (look.kind == Kind::NamedTiles) {
         const Rgb tint = look.colour.r == kGrey.r ? kGrey : colourOf(name, paletteOf(name));
         panel(cr, c, light(tint, 0.1), dark(tint, look.colour.r == kGrey.r ? 0.7 : 0.5));
-        // A wide banner keeps its name to the top left: the row writes its own texts and buttons over the rest.
-        if (c.w >= 300) text(cr, name, c.w * 0.04, c.h * 0.04, c.w * 0.4, c.h * 0.26, kGoldInk);
+        // A wide banner keeps its name to the top right: the row writes its own texts and buttons over the rest.
+        if (c.w >= 300) text(cr, name, c.w * 0.58, c.h * 0.03, c.w * 0.4, c.h * 0.19, kGoldInk);
         else text(cr, name, c.w * 0.08, c.h * 0.15, c.w * 0.84, c.h * 0.7, kGoldInk);
       } else {
         text(cr, name, 0, 0, c.w, c.h, kGoldInk);
