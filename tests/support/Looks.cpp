@@ -35,7 +35,18 @@ namespace {
 struct Drawn {
   std::string name, text;  // the class and the words drawn on it
   int width = 0, height = 0;
+  rt::Rect words;  // where the words lie, in shares of the picture's size
 };
+
+// Where each kind of drawing writes its words (shares of the picture), as the placeholder painter lays them.
+rt::Rect wordsOf(const std::string& kind, int w, int h) {
+  if (kind == "picture") return {0.1, 0.3, 0.8, 0.4};
+  if (kind == "round button") return {0.16, 0.3, 0.68, 0.4};
+  if (kind == "tab") return {0.2, 0.2, 0.6, 0.6};
+  if (kind == "card pack") return {0.25, 0.4, 0.5, 0.3};
+  if (kind == "title" && h >= 80 && w >= 400) return {0.18, 0.2, 0.64, 0.6};
+  return {0.1, 0.1, 0.8, 0.8};
+}
 
 // Only these kinds of drawing write the picture's name on it.
 constexpr const char* kWordKinds[] = {"caption", "title", "picture", "button", "round button", "tab", "card pack"};
@@ -60,6 +71,7 @@ std::map<std::pair<int, int>, std::vector<Drawn>> readDrawnNames() {
         if (what.rfind(head, 0) != 0) continue;
         const auto close = what.find('"', head.size());
         if (close != std::string::npos) d.text = what.substr(head.size(), close - head.size());
+        d.words = wordsOf(kind, d.width, d.height);
         break;
       }
       if (!d.text.empty()) bySize[{d.width, d.height}].push_back(d);
@@ -232,9 +244,9 @@ std::vector<std::string> looksFaults(rt::Stage& stage) {
     } else if (auto* b = dynamic_cast<const rt::Bitmap*>(s.object)) {
       const Drawn* d = drawnOn(*b);
       if (!d) continue;
-      // The words take the middle of the picture.
       const rt::Rect all = b->contentBounds();
-      const rt::Rect middle{all.width * 0.1, all.height * 0.1, all.width * 0.8, all.height * 0.8};
+      const rt::Rect middle{all.width * d->words.x, all.height * d->words.y, all.width * d->words.width,
+                            all.height * d->words.height};
       const rt::Rect seen = stageRect(*b, middle).intersection(s.clip);
       if (seen.isEmpty()) continue;
       captions.push_back({b, s.order, seen, d->text, whereIs(*b) + " [" + d->name + "]", true});

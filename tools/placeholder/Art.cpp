@@ -345,7 +345,11 @@ Look classify(const Picture& p) {
   if (has(b, "签到标志")) return {Kind::Stamp, "已签", kRed};
   if (has(b, "标志")) return {Kind::Logo, ""};
   if (has(b, "关闭")) return {Kind::Close, ""};
-  if (hasAny(b, {"前进", "箭头"})) return {Kind::Arrow, has(b, "下拉") ? "down" : "right"};
+  if (hasAny(b, {"前进", "箭头"}))
+    return {Kind::Arrow, has(b, "下")                  ? "down"
+                         : hasAny(b, {"上", "升"}) ? "up"
+                         : has(b, "左")            ? "left"
+                                                   : "right"};
   if (has(b, "账号中心") && startsWith(s, "btn_")) return {Kind::Person, ""};
   if (hasAny(b, {"选中", "选择框"})) return {Kind::Highlight, ""};
   if (hasAny(b, {"头像框", "head_frame", "边框"}) && !has(b, "衬底")) return {Kind::Frame, ""};
@@ -1016,7 +1020,7 @@ void sheetCell(cairo_t* cr, Cell c, const Look& look, int i, int n) {
         const Rgb tint = look.colour.r == kGrey.r ? kGrey : colourOf(name, paletteOf(name));
         panel(cr, c, light(tint, 0.1), dark(tint, look.colour.r == kGrey.r ? 0.7 : 0.5));
         // A wide banner keeps its name to the top right: the row writes its own texts and buttons over the rest.
-        if (c.w >= 300) text(cr, name, c.w * 0.58, c.h * 0.03, c.w * 0.4, c.h * 0.19, kGoldInk);
+        if (c.w >= 300 && c.h * 2 < c.w) text(cr, name, c.w * 0.58, c.h * 0.03, c.w * 0.4, c.h * 0.19, kGoldInk);
         else text(cr, name, c.w * 0.08, c.h * 0.15, c.w * 0.84, c.h * 0.7, kGoldInk);
       } else {
         text(cr, name, 0, 0, c.w, c.h, kGoldInk);
@@ -1385,6 +1389,8 @@ void single(cairo_t* cr, Cell c, const Look& look, const Picture& p) {
     case Kind::Arrow:
       plate(cr, c, kBronze, c.m() * 0.3);
       if (look.caption == "down") polygon(cr, c, {{0.3, 0.38}, {0.7, 0.38}, {0.5, 0.68}});
+      else if (look.caption == "up") polygon(cr, c, {{0.3, 0.62}, {0.7, 0.62}, {0.5, 0.32}});
+      else if (look.caption == "left") polygon(cr, c, {{0.62, 0.25}, {0.3, 0.5}, {0.62, 0.75}});
       else polygon(cr, c, {{0.38, 0.25}, {0.7, 0.5}, {0.38, 0.75}});
       rgb(cr, kCream);
       cairo_fill(cr);

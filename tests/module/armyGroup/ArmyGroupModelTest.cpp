@@ -79,7 +79,7 @@ TEST(ArmyGroupItemVo, RowFieldsLeaderLevelAndLackingFields) {
   rt::Value rows = testsupport::loadJsonFixture("2915.json")["list"];
   ArmyGroupItemVo full = ArmyGroupItemVo::fromRow(rows[0], json(R"({"name": "诸葛亮", "level": 30})"));
   EXPECT_EQ(rt::toJson(full.toValue()), rt::toJson(json(R"({"name": "蜀汉", "id": 9, "memberNum": 12, "maxMemberNum": 30,
-      "commanderName": "诸葛亮", "level": 2, "slogan": "兴复汉室", "icon": "s_102", "emblemLevel": 1,
+      "commanderName": "诸葛亮", "level": 2, "slogan": "兴复汉室", "icon": "assets/icons/s_102.png", "emblemLevel": 1,
       "leaderLevel": 30, "fund": 5000, "modelId": 102, "contribution": 1200})")));
   // No slogan is no fault; an unknown leader and an unknown emblem model show 0 and nothing.
   testsupport::TraceCapture trace;
