@@ -35,40 +35,40 @@ TEST_F(LooksCheck, ReportsCutTextsCaptionsOverCaptionsAndPlaceholderNames) {
   ASSERT_TRUE(loadPackage(std::string(TARVEK_ASSETS_DIR) + "/public.pkg"));
   struct Case {
     const char* what;
-    std::function<void(LooksCheck&)> build;
+    std::function<void()> build;
     const char* reported;  // empty: nothing
   };
   const Case cases[] = {
-      {"a label tall enough for its text", [](LooksCheck& t) { t.label("邮件标题", 20, 20, 300, 40); }, ""},
+      {"a label tall enough for its text", [this] { label("邮件标题", 20, 20, 300, 40); }, ""},
       {"a 26 px title in a 20 px field shows its top half",
-       [](LooksCheck& t) { t.label("邮件标题", 20, 20, 300, 20); }, "cut at the bottom"},
-      {"a name wider than its field", [](LooksCheck& t) { t.label("一个很长很长的好友名字", 20, 20, 80, 40); },
+       [this] { label("邮件标题", 20, 20, 300, 20); }, "cut at the bottom"},
+      {"a name wider than its field", [this] { label("一个很长很长的好友名字", 20, 20, 80, 40); },
        "cut sideways"},
       {"two captions side by side",
-       [](LooksCheck& t) {
-         t.label("领取", 20, 20, 0, 0);
-         t.label("兑换", 200, 20, 0, 0);
+       [this] {
+         label("领取", 20, 20, 0, 0);
+         label("兑换", 200, 20, 0, 0);
        },
        ""},
       {"two captions in one place",
-       [](LooksCheck& t) {
-         t.label("魔神入侵", 20, 20, 0, 0);
-         t.label("规则说明", 30, 24, 0, 0);
+       [this] {
+         label("魔神入侵", 20, 20, 0, 0);
+         label("规则说明", 30, 24, 0, 0);
        },
        "captions overlap"},
       {"a label over a placeholder that draws its own name",
-       [](LooksCheck& t) {
+       [this] {
          auto plate = ulvar::make<ulvar::Image>();
          plate->setUrl("png.public.返回");
          plate->setPosition(100, 100);
-         t.main->addChild(plate);
-         t.label("确定", 112, 104, 0, 0);
+         main->addChild(plate);
+         label("确定", 112, 104, 0, 0);
        },
        "placeholder name under a caption"},
   };
   for (const Case& c : cases) {
     main->removeChildren();
-    c.build(*this);
+    c.build();
     const std::string got = faults();
     if (*c.reported) EXPECT_NE(got.find(c.reported), std::string::npos) << c.what << ":\n" << got;
     else EXPECT_EQ(got, "") << c.what;

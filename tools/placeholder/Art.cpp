@@ -994,18 +994,19 @@ void sheetCell(cairo_t* cr, Cell c, const Look& look, int i, int n) {
       text(cr, "第" + pick(kNumerals, i) + "篇", 0, 0, c.w, c.h, kGoldInk);
       break;
     case Kind::Gauge: {
-      const double r = c.m() * 0.42, cx = c.w / 2, cy = c.h / 2;
-      cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+      // A tube along the left edge, filling from the bottom: the head it belongs to lies beside it, uncovered.
+      const double w = std::max(8.0, c.w * 0.18), x = 2, top = 4, h = c.h - 8;
+      roundRect(cr, x, top, w, h, w / 2);
       rgb(cr, {0.1, 0.06, 0.08}, 0.85);
       cairo_fill_preserve(cr);
-      stroke(cr, kGold, std::max(1.5, r / 12));
+      stroke(cr, kGold, 1.5);
       cairo_new_path(cr);
       const double share = n > 1 ? double(i) / (n - 1) : 1;
       cairo_save(cr);
-      cairo_rectangle(cr, 0, cy + r - 2 * r * share, c.w, 2 * r * share);
+      cairo_rectangle(cr, 0, top + h - h * share, c.w, h * share);
       cairo_clip(cr);
-      cairo_arc(cr, cx, cy, r * 0.86, 0, 2 * kPi);
-      fillDown(cr, cy - r, cy + r, {1, 0.75, 0.3}, {0.75, 0.1, 0.08});
+      roundRect(cr, x + 2, top + 2, w - 4, h - 4, (w - 4) / 2);
+      fillDown(cr, top, top + h, {1, 0.75, 0.3}, {0.75, 0.1, 0.08});
       cairo_restore(cr);
       cairo_new_path(cr);
       break;

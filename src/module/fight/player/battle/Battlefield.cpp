@@ -111,7 +111,7 @@ Battlefield::Battlefield(BattleUI* ui, ControllerContainer* cc) : battleUI(ui), 
     runeRow->setX(own ? 120 : 370);
     // Below the names: at the top of the strip the slots would lie over the hit-point bars, the names and
     // the round counter.
-    runeRow->setY(66);
+    runeRow->setY(68);
     ui->addChild(runeRow);
     (own ? ui->runeList1 : ui->runeList2) = runeRow.get();
     camp->runeContainer->list = runeRow.get();

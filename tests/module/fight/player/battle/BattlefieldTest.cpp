@@ -54,7 +54,7 @@ TEST_F(Field, RowsSlotsAndLayersStandInTheirPlaces) {
     List* row = camp->runeContainer->list;
     EXPECT_EQ(row->x(), x);
     // Below the heroes' names, clear of the hit-point bars and the round counter.
-    EXPECT_EQ(row->y(), 66);
+    EXPECT_EQ(row->y(), 68);
     EXPECT_GE(row->y(), ui().label_self_name->y() + ui().label_self_name->height());
     const auto& slots = camp->runeContainer->slots();
     ASSERT_EQ(slots.size(), 4u);
