@@ -353,7 +353,9 @@ Look classify(const Picture& p) {
   if (has(b, "账号中心") && startsWith(s, "btn_")) return {Kind::Person, ""};
   if (hasAny(b, {"选中", "选择框"})) return {Kind::Highlight, ""};
   if (hasAny(b, {"头像框", "head_frame", "边框"}) && !has(b, "衬底")) return {Kind::Frame, ""};
-  if (hasAny(b, {"头像", "人物", "半身像", "head"}) || b == "男" || b == "女") return {Kind::Figure, c};
+  // The model pictures' image packages (IMG_s_101, IMG_m_101, IMG_b_101): a figure each.
+  const bool modelPicture = startsWith(s, "IMG_") && s.size() > 6 && s[5] == '_' && has("smb", s.substr(4, 1));
+  if (hasAny(b, {"头像", "人物", "半身像", "head"}) || b == "男" || b == "女" || modelPicture) return {Kind::Figure, c};
   if (has(b, "卡牌空")) return {Kind::CardBack, ""};
   // A wide plate named after the cards it holds is a row, not a card.
   if ((has(b, "卡牌低") && h * 2 > w) || (has(b, "卡牌") && h > w)) return {Kind::Card, ""};
