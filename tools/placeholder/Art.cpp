@@ -320,6 +320,8 @@ Look classify(const Picture& p) {
   }
   if (b == "星" || b == "黑星") return {Kind::Star, "", b == "星" ? kGold : kGrey};
   if (has(b, "锁")) return {Kind::Lock, ""};
+  // A page backdrop whose name carries a "+" ("主界面+00") is no plus sign.
+  if (has(b, "主界面") && w >= 600 && h >= 600) return {Kind::Background, b};
   if (has(b, "+")) return {Kind::Plus, ""};
   // The view-details strip laid under or over a card picture: a small tab to tap, not a title.
   if (has(b, "查看")) return {Kind::Pill, c, kBlue};
