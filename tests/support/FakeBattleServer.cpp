@@ -1,6 +1,7 @@
 #include "support/FakeBattleServer.h"
 
 #include <set>
+#include <string_view>
 
 #include "support/FakeGameServer.h"
 #include "support/TestSupport.h"
@@ -44,7 +45,10 @@ void fillStretch(rt::Value& stretch, int actions, int& life) {
 }
 
 rt::Value battleHero(const char* id, const char* name, int hp) {
-  return rt::Value::object({{"id", id}, {"hp", hp}, {"maxHp", hp}, {"level", 1}, {"name", name}, {"modelId", 900}});
+  // Heads of the fixture's model rows: the second camp's hero ("hero2", "h2") has the other one.
+  const std::string_view ids(id);
+  const int model = !ids.empty() && ids.back() == '2' ? 102 : 101;
+  return rt::Value::object({{"id", id}, {"hp", hp}, {"maxHp", hp}, {"level", 1}, {"name", name}, {"modelId", model}});
 }
 
 rt::Value ownCard(const std::string& id, int configId) {

@@ -1,12 +1,14 @@
 #include "support/Screens.h"
 
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <iostream>
 
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Stage.h"
+#include "support/Looks.h"
 
 #ifndef TARVEK_SCREENS_DIR
 #define TARVEK_SCREENS_DIR "screens"
@@ -45,7 +47,15 @@ std::string folder() {
 std::string save(rt::Stage& stage, const std::string& name) {
   const std::string path = pathFor(name);
   stage.draw();
-  return report(path, stage.writePng(path));
+  const std::string written = report(path, stage.writePng(path));
+  // Every screen a test looks at is checked for what a player would see wrong at once.
+  const std::vector<std::string> faults = looksFaults(stage);
+  if (!faults.empty()) {
+    std::string list;
+    for (const auto& f : faults) list += "\n  " + f;
+    ADD_FAILURE() << "screen " << name << " looks wrong:" << list;
+  }
+  return written;
 }
 
 std::string save(const rt::BitmapData& bitmap, const std::string& name) {

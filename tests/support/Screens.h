@@ -12,7 +12,8 @@ namespace screens {
 
 /// The folder screenshots go to (made on first use).
 std::string folder();
-/// Draws the stage and writes it as <folder>/<name>.png; the path written, empty when writing failed.
+/// Draws the stage and writes it as <folder>/<name>.png; the path written, empty when writing failed. What the
+/// stage shows wrong (see Looks.h) fails the test.
 std::string save(rt::Stage& stage, const std::string& name);
 /// Writes a canvas as <folder>/<name>.png.
 std::string save(const rt::BitmapData& bitmap, const std::string& name);

@@ -102,16 +102,16 @@ TEST(ModelManagerCards, OwnedCardPotentialsEvolutionAndRefresh) {
 TEST(ModelManagerCards, IconNameAndAssetsFollowTheModelRecord) {
   StoreWorld world(testsupport::kFacadeWorld);
   auto card = ModelManager::getCardModel(1001);
-  EXPECT_EQ(card->icon(), "s101");
-  EXPECT_EQ(card->bigAsset(), "m101");
-  EXPECT_EQ(card->asset(), "b101");
+  EXPECT_EQ(card->icon(), "assets/icons/s_101.png");
+  EXPECT_EQ(card->bigAsset(), "assets/icons/m_101.png");
+  EXPECT_EQ(card->asset(), "assets/icons/b_101.png");
   EXPECT_EQ(card->name(), "关羽");
   card->setIcon("mine");
   card->setName("别名");
   EXPECT_EQ(card->icon(), "mine");
   EXPECT_EQ(card->name(), "别名");
   card->setIcon("");
-  EXPECT_EQ(card->icon(), "s101");
+  EXPECT_EQ(card->icon(), "assets/icons/s_101.png");
 
   auto noModel = ModelManager::getCardModel(1003);
   noModel->setIcon("written");

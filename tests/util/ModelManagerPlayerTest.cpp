@@ -141,7 +141,7 @@ TEST(ModelManagerPlayer, CurrentVipLevelWithChargeProgress) {
 
 TEST(ModelManagerPlayer, HeroQueries) {
   StoreWorld world(testsupport::kFacadeWorld);
-  EXPECT_EQ(ModelManager::getHeroHeadUrl(), "head900");
+  EXPECT_EQ(ModelManager::getHeroHeadUrl(), "assets/icons/s_101.png");
   EXPECT_EQ(ModelManager::getHeroLevel(), 10);
   EXPECT_EQ(ModelManager::getHeroSex(), 1);
   world.feed(901, R"({"level": 3, "sex": 2, "modelId": 4242})");

@@ -72,12 +72,16 @@ std::string baseName(const std::string& name) {
 // numbering and leading digits ("010美女半身像").
 std::string captionOf(const std::string& base) {
   std::string c = base;
-  for (std::string_view w : {"修改副本", "副本", "动画", "按钮", "图标", "标题", "字"}) cut(c, w);
-  if (asciiDigits(c)) return c;
+  for (std::string_view w : {"修改副本", "副本", "动画", "按钮", "图标", "标题", "字", "标头", "角标"}) cut(c, w);
+  // A short number is read (a star count, a speed); a long one is the artist's file number.
+  if (asciiDigits(c)) return c.size() <= 3 ? c : "";
   if (c.find('_') != std::string::npos) return "";  // an identifier, not words a player reads
   size_t end = c.size();
   while (end > 0 && c[end - 1] >= '0' && c[end - 1] <= '9') --end;
   if (end > 0 && end < c.size() && static_cast<unsigned char>(c[end - 1]) >= 0x80) c.resize(end);
+  // "领取大", "兑换小": the large and small cut of the same caption.
+  for (std::string_view size : {"大", "小"})
+    if (c.size() > size.size() * 2 && endsWith(c, size)) c.resize(c.size() - size.size());
   size_t lead = 0;
   while (lead < c.size() && c[lead] >= '0' && c[lead] <= '9') ++lead;
   return c.substr(lead);
@@ -196,14 +200,14 @@ void text(cairo_t* cr, const std::string& s, double bx, double by, double bw, do
 enum class Kind {
   Background, Scene, Header, Band, Mask, Panel, Field, Row, Plate, Button, Medallion, Caption, Title, Tile,
   Figure, Frame, Highlight, Card, CardBack, Track, Fill, Cloud, Star, Lock, Plus, Badge, Dot, NewTag, Skull,
-  Hourglass, Triangle, Ring, Divider, Dice, Flag, CardPack, StageNode, Logo, Arrow, Close, Person, Pill,
+  Hourglass, Triangle, Ring, Divider, Dice, Flag, CardPack, StageNode, Logo, Arrow, Close, Person, Pill, Pointer, Wheel, ChestPicture, Gem, Stamp,
   // a jade token cut into nine parts: the token, a part's outline and the part itself
   Token, PartOutline, Part,
   // sheets, one picture per cell
   Digits, Countries, RuneTypes, RarityCards, RarityBands, RuneDiscs, Coins, Icons, SettingFaces, HelpTitles,
-  Gauge, VipTitles, Rows, Tiles,
+  Gauge, VipTitles, FeatureTitles, NamedTiles, PackPlates, Rows, Tiles,
   // frame strips
-  Spinner, Birds, Chest, Invasion, Bubble, NewPulse, Glow, Twinkle, Pulse, Burst
+  Spinner, Birds, Chest, StampDrop, Invasion, Bubble, NewPulse, Glow, Twinkle, Pulse, Burst
 };
 
 struct Look {
@@ -212,7 +216,32 @@ struct Look {
   Rgb colour = kRed;
 };
 
+// Sheets whose cells each carry a name a player reads: the sheet's name part and the names by frame.
+struct NamedSheet {
+  std::string_view part;
+  std::vector<std::string_view> names;
+};
+const std::vector<NamedSheet>& namedSheets() {
+  static const std::vector<NamedSheet> kSheets = {
+      {"功能列表标题", {"好友", "军团", "卡牌强化", "卡牌培养", "卡牌进化", "符文强化", "卡牌洗练", "碎片合成", "卡牌出售"}},
+      {"说明", {"领地战", "切磋", "排位竞技"}},
+      {"handbook", {"魏国", "吴国", "蜀国", "群雄", "风", "火", "林", "山"}},
+      {"activity", {"VIP特权", "充值返利", "邀请好友", "兑换码"}},
+      {"卡包名", {"初级卡包", "中级卡包", "高级卡包"}},
+      {"icon_bigger", {"切磋", "竞技", "领地战", "魔塔", "神庙", "商城", "强化", "美人"}},
+  };
+  return kSheets;
+}
+const NamedSheet* namedSheet(const std::string& b) {
+  for (const auto& n : namedSheets())
+    if (has(b, n.part)) return &n;
+  return nullptr;
+}
+
 Look sheetLook(const std::string& b) {
+  if (has(b, "功能列表")) return {Kind::FeatureTitles, b};
+  if (namedSheet(b)) return {Kind::NamedTiles, b, has(b, "dark") ? kGrey : paletteOf(b)};
+  if (has(b, "卡包底")) return {Kind::PackPlates, ""};
   if (hasAny(b, {"num", "数字"})) return {Kind::Digits, "", kGold};
   if (hasAny(b, {"contry", "国家"})) return {Kind::Countries, ""};
   if (hasAny(b, {"runesmalltype", "符文小图标"})) return {Kind::RuneTypes, ""};
@@ -235,6 +264,7 @@ Look animationLook(const std::string& b, bool effect) {
   if (hasAny(b, {"连接", "conect", "connect", "loading"})) return {Kind::Spinner, ""};
   if (has(b, "鸟")) return {Kind::Birds, ""};
   if (has(b, "宝箱")) return {Kind::Chest, ""};
+  if (has(b, "印章")) return {Kind::StampDrop, "已签", kRed};
   if (has(b, "入侵")) {
     std::string c = captionOf(b);
     cut(c, "入侵");
@@ -257,7 +287,19 @@ Look classify(const Picture& p) {
   // Whatever is laid over a button plate is its caption.
   if (p.use.plateW > 0) return {hasAny(b, {"胜利", "失败"}) ? Kind::Title : Kind::Caption, c, kGold};
   // Things a name plainly shows.
-  if (b == "黑") return {Kind::Mask, ""};
+  if (b == "黑" || hasAny(b, {"遮罩", "阴影"})) return {Kind::Mask, ""};
+  // The hub entries' plate: the entry's title is a picture of its own laid over it.
+  if (has(b, "功能列表")) return {Kind::Plate, "", kBronze};
+  if (has(b, "指针")) return {Kind::Pointer, "", kGold};
+  if (has(b, "转盘底")) return {Kind::Wheel, ""};
+  if (has(b, "名牌")) return {Kind::Field, ""};
+  if (has(b, "剪影")) return {Kind::Figure, ""};
+  if (has(b, "未开启") && !has(b, "关卡")) return {Kind::Lock, ""};
+  if (b == "冒号") return {Kind::Caption, ":"};
+  // A chest, a coloured chip: pictures of things, with no words on them.
+  if (has(b, "宝箱") && !hasAny(b, {"打开", "底座", "奖励"})) return {Kind::ChestPicture, ""};
+  if (has(b, "碎片") && hasAny(b, {"蓝", "紫", "黄", "红", "绿"})) return {Kind::Gem, "", colourOf(b, kBlue)};
+  if (has(b, "面板") || (has(b, "衬") && !has(b, "衬底"))) return {Kind::Panel, ""};
   // A corner piece named only by where it sits frames what lies there; it has no words of its own.
   if (hasAny(b, {"左上", "左下", "右上", "右下"}) && b.size() == std::string_view("右上").size()) return {Kind::Panel, ""};
   if (has(b, "玉符")) return {Kind::Token, ""};
@@ -268,6 +310,8 @@ Look classify(const Picture& p) {
   }
   if (b == "星" || b == "黑星") return {Kind::Star, "", b == "星" ? kGold : kGrey};
   if (has(b, "锁")) return {Kind::Lock, ""};
+  // A page backdrop whose name carries a "+" ("主界面+00") is no plus sign.
+  if (has(b, "主界面") && w >= 600 && h >= 600) return {Kind::Background, b};
   if (has(b, "+")) return {Kind::Plus, ""};
   // The view-details strip laid under or over a card picture: a small tab to tap, not a title.
   if (has(b, "查看")) return {Kind::Pill, c, kBlue};
@@ -290,13 +334,20 @@ Look classify(const Picture& p) {
   if (has(b, "旗帜")) return {Kind::Flag, "", kRed};  // the level is written over it
   if (has(b, "卡包")) return {Kind::CardPack, c};
   if (has(b, "关卡")) return {Kind::StageNode, "", has(b, "未开启") ? kGrey : has(b, "隐藏") ? kPurple : kOrange};
+  if (has(b, "签到标志")) return {Kind::Stamp, "已签", kRed};
   if (has(b, "标志")) return {Kind::Logo, ""};
   if (has(b, "关闭")) return {Kind::Close, ""};
-  if (hasAny(b, {"前进", "箭头"})) return {Kind::Arrow, has(b, "下拉") ? "down" : "right"};
+  if (hasAny(b, {"前进", "箭头"}))
+    return {Kind::Arrow, has(b, "下")                  ? "down"
+                         : hasAny(b, {"上", "升"}) ? "up"
+                         : has(b, "左")            ? "left"
+                                                   : "right"};
   if (has(b, "账号中心") && startsWith(s, "btn_")) return {Kind::Person, ""};
   if (hasAny(b, {"选中", "选择框"})) return {Kind::Highlight, ""};
   if (hasAny(b, {"头像框", "head_frame", "边框"}) && !has(b, "衬底")) return {Kind::Frame, ""};
-  if (hasAny(b, {"头像", "人物", "半身像", "head"}) || b == "男" || b == "女") return {Kind::Figure, c};
+  // The model pictures' image packages (IMG_s_101, IMG_m_101, IMG_b_101): a figure each.
+  const bool modelPicture = startsWith(s, "IMG_") && s.size() > 6 && s[5] == '_' && has("smb", s.substr(4, 1));
+  if (hasAny(b, {"头像", "人物", "半身像", "head"}) || b == "男" || b == "女" || modelPicture) return {Kind::Figure, c};
   if (has(b, "卡牌空")) return {Kind::CardBack, ""};
   // A wide plate named after the cards it holds is a row, not a card.
   if ((has(b, "卡牌低") && h * 2 > w) || (has(b, "卡牌") && h > w)) return {Kind::Card, ""};
@@ -373,6 +424,12 @@ const char* kindName(Kind k) {
     case Kind::StageNode: return "stage";
     case Kind::Logo: return "logo";
     case Kind::Arrow: return "arrow";
+    case Kind::Pointer: return "pointer";
+    case Kind::Wheel: return "wheel";
+    case Kind::ChestPicture: return "chest";
+    case Kind::Gem: return "gem";
+    case Kind::Stamp: return "stamp";
+    case Kind::StampDrop: return "stamp drop";
     case Kind::Close: return "close";
     case Kind::Pill: return "tab";
     case Kind::Person: return "account";
@@ -388,6 +445,9 @@ const char* kindName(Kind k) {
     case Kind::HelpTitles: return "help titles";
     case Kind::Gauge: return "gauge";
     case Kind::VipTitles: return "vip titles";
+    case Kind::FeatureTitles: return "feature titles";
+    case Kind::NamedTiles: return "named tiles";
+    case Kind::PackPlates: return "pack plates";
     case Kind::Rows: return "rows";
     case Kind::Tiles: return "tiles";
     case Kind::Spinner: return "spinner";
@@ -761,6 +821,26 @@ void bird(cairo_t* cr, double x, double y, double s, double wing) {
   cairo_fill(cr);
 }
 
+// A round red seal with its words, a little turned.
+void stamp(cairo_t* cr, Cell c, const std::string& words, double alpha) {
+  const double r = c.m() * 0.42, cx = c.w / 2, cy = c.h / 2;
+  cairo_save(cr);
+  cairo_push_group(cr);
+  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+  stroke(cr, kRed, std::max(2.0, r / 7));
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, r * 0.78, 0, 2 * kPi);
+  stroke(cr, kRed, std::max(1.0, r / 16));
+  cairo_new_path(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, -0.3);
+  cairo_translate(cr, -cx, -cy);
+  text(cr, words, cx - r * 0.7, cy - r * 0.45, r * 1.4, r * 0.9, {{0.85, 0.15, 0.12}, {0.7, 0.08, 0.06}, kWhite, 0.05, 0.9});
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
+}
+
 void chest(cairo_t* cr, Cell c, double lift, double glow) {
   const double w = c.w * 0.7, h = c.h * 0.5, x = (c.w - w) / 2, y = c.h * 0.42;
   if (glow > 0) {
@@ -823,6 +903,8 @@ void disc(cairo_t* cr, Cell c, Rgb colour, const std::string& caption, double si
   cairo_new_path(cr);
   text(cr, caption, c.w / 2 - r * 0.8, c.h / 2 - r * 0.8, r * 1.6, r * 1.6, kWhiteInk);
 }
+
+void single(cairo_t* cr, Cell c, const Look& look, const Picture& p);
 
 void sheetCell(cairo_t* cr, Cell c, const Look& look, int i, int n) {
   switch (look.kind) {
@@ -906,23 +988,44 @@ void sheetCell(cairo_t* cr, Cell c, const Look& look, int i, int n) {
       text(cr, "第" + pick(kNumerals, i) + "篇", 0, 0, c.w, c.h, kGoldInk);
       break;
     case Kind::Gauge: {
-      const double r = c.m() * 0.42, cx = c.w / 2, cy = c.h / 2;
-      cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+      // A tube along the left edge, filling from the bottom: the head it belongs to lies beside it, uncovered.
+      const double w = std::max(8.0, c.w * 0.18), x = 2, top = 4, h = c.h - 8;
+      roundRect(cr, x, top, w, h, w / 2);
       rgb(cr, {0.1, 0.06, 0.08}, 0.85);
       cairo_fill_preserve(cr);
-      stroke(cr, kGold, std::max(1.5, r / 12));
+      stroke(cr, kGold, 1.5);
       cairo_new_path(cr);
       const double share = n > 1 ? double(i) / (n - 1) : 1;
       cairo_save(cr);
-      cairo_rectangle(cr, 0, cy + r - 2 * r * share, c.w, 2 * r * share);
+      cairo_rectangle(cr, 0, top + h - h * share, c.w, h * share);
       cairo_clip(cr);
-      cairo_arc(cr, cx, cy, r * 0.86, 0, 2 * kPi);
-      fillDown(cr, cy - r, cy + r, {1, 0.75, 0.3}, {0.75, 0.1, 0.08});
+      roundRect(cr, x + 2, top + 2, w - 4, h - 4, (w - 4) / 2);
+      fillDown(cr, top, top + h, {1, 0.75, 0.3}, {0.75, 0.1, 0.08});
       cairo_restore(cr);
       cairo_new_path(cr);
       break;
     }
     case Kind::VipTitles: text(cr, "VIP " + std::to_string(i + 1), 0, 0, c.w, c.h, kGoldInk); break;
+    case Kind::FeatureTitles:
+    case Kind::NamedTiles: {
+      const NamedSheet* sheet = namedSheet(look.caption);
+      const std::string name = sheet && static_cast<size_t>(i) < sheet->names.size() ? std::string(sheet->names[i])
+                                                                                      : std::to_string(i + 1);
+      if (look.kind == Kind::NamedTiles) {
+        const Rgb tint = look.colour.r == kGrey.r ? kGrey : colourOf(name, paletteOf(name));
+        panel(cr, c, light(tint, 0.1), dark(tint, look.colour.r == kGrey.r ? 0.7 : 0.5));
+        // A wide banner keeps its name to the top right: the row writes its own texts and buttons over the rest.
+        if (c.w >= 300 && c.h * 2 < c.w) text(cr, name, c.w * 0.58, c.h * 0.03, c.w * 0.4, c.h * 0.19, kGoldInk);
+        else text(cr, name, c.w * 0.08, c.h * 0.15, c.w * 0.84, c.h * 0.7, kGoldInk);
+      } else {
+        text(cr, name, 0, 0, c.w, c.h, kGoldInk);
+      }
+      break;
+    }
+    case Kind::PackPlates:
+      panel(cr, c, light(rarity(i + 2), 0.2), dark(rarity(i + 2), 0.5));
+      single(cr, {c.w, c.h * 0.8}, {Kind::CardPack, ""}, Picture{});
+      break;
     case Kind::Rows: {
       const Rgb tint = mix(kBronze, rarity(i + 1), 0.35);
       roundRect(cr, 1.5, 1.5, c.w - 3, c.h - 3, std::min(12.0, c.h / 5));
@@ -955,6 +1058,16 @@ void animationFrame(cairo_t* cr, Cell c, const Look& look, int f, int n) {
       break;
     }
     case Kind::Chest: chest(cr, c, std::max(0.0, wave) * c.h * 0.06, 0.5 + 0.5 * wave); break;
+    case Kind::StampDrop: {  // pressed down from large to its size, then held
+      const double k = n > 1 ? std::max(1.0, 1.8 - 1.6 * f / (n - 1)) : 1;
+      cairo_save(cr);
+      cairo_translate(cr, c.w / 2, c.h / 2);
+      cairo_scale(cr, k, k);
+      cairo_translate(cr, -c.w / 2, -c.h / 2);
+      stamp(cr, c, look.caption, std::min(1.0, 0.4 + f * 0.25));
+      cairo_restore(cr);
+      break;
+    }
     case Kind::Invasion:
       cairo_save(cr);
       cairo_translate(cr, c.w / 2, c.h / 2);
@@ -1271,9 +1384,39 @@ void single(cairo_t* cr, Cell c, const Look& look, const Picture& p) {
     case Kind::Arrow:
       plate(cr, c, kBronze, c.m() * 0.3);
       if (look.caption == "down") polygon(cr, c, {{0.3, 0.38}, {0.7, 0.38}, {0.5, 0.68}});
+      else if (look.caption == "up") polygon(cr, c, {{0.3, 0.62}, {0.7, 0.62}, {0.5, 0.32}});
+      else if (look.caption == "left") polygon(cr, c, {{0.62, 0.25}, {0.3, 0.5}, {0.62, 0.75}});
       else polygon(cr, c, {{0.38, 0.25}, {0.7, 0.5}, {0.38, 0.75}});
       rgb(cr, kCream);
       cairo_fill(cr);
+      break;
+    case Kind::ChestPicture: chest(cr, c, 0, 0.5); break;
+    case Kind::Wheel: {  // a dial of eight sectors in a gold rim
+      const double r = c.m() * 0.47, cx = c.w / 2, cy = c.h / 2;
+      for (int k = 0; k < 8; ++k) {
+        cairo_move_to(cr, cx, cy);
+        cairo_arc(cr, cx, cy, r, k * kPi / 4 - kPi / 2, (k + 1) * kPi / 4 - kPi / 2);
+        cairo_close_path(cr);
+        rgb(cr, k % 2 ? light(kRed, 0.15) : kCream);
+        cairo_fill(cr);
+      }
+      cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+      stroke(cr, kGold, std::max(3.0, r / 14));
+      cairo_new_path(cr);
+      break;
+    }
+    case Kind::Stamp: stamp(cr, c, look.caption, 1); break;
+    case Kind::Gem:
+      polygon(cr, c, {{0.5, 0.06}, {0.9, 0.4}, {0.5, 0.94}, {0.1, 0.4}});
+      fillDown(cr, 0, c.h, light(look.colour, 0.55), dark(look.colour, 0.3));
+      stroke(cr, kWhite, std::max(1.0, c.m() / 18), 0.8);
+      cairo_new_path(cr);
+      break;
+    case Kind::Pointer:  // a needle pointing up from its hub at the bottom
+      polygon(cr, c, {{0.5, 0.02}, {0.85, 0.8}, {0.5, 0.98}, {0.15, 0.8}});
+      fillDown(cr, 0, c.h, light(look.colour, 0.4), dark(look.colour, 0.3));
+      stroke(cr, kBrown, std::max(1.0, c.w / 14));
+      cairo_new_path(cr);
       break;
     case Kind::Token:
       cairo_arc(cr, c.w / 2, c.h / 2, c.m() * 0.46, 0, 2 * kPi);
@@ -1354,7 +1497,8 @@ std::string shortName(const std::string& n) {
 std::string describe(const Picture& p) {
   const Look look = classify(p);
   std::string d = kindName(look.kind);
-  if (!look.caption.empty() && look.kind != Kind::Scene && look.kind != Kind::Background && look.kind != Kind::Arrow)
+  if (!look.caption.empty() && look.kind != Kind::Scene && look.kind != Kind::Background && look.kind != Kind::Arrow &&
+      look.kind != Kind::NamedTiles && look.kind != Kind::FeatureTitles)
     d += " \"" + look.caption + "\"";
   if (look.kind == Kind::Countries || look.kind == Kind::RuneTypes) {
     d += " \"";

@@ -182,9 +182,12 @@ std::map<std::string, placeholder::Use> readUses(const std::filesystem::path& la
         if (kind == "Button" && std::string(key) == "skin") uses[v].stateSheet = true;
         if (!attr("label").empty()) uses[v].labelled = true;
       }
-      if (const std::string up = attr("skinMouseUp"); !up.empty() && !plate.empty())
+      if (const std::string up = attr("skinMouseUp"); !up.empty() && !plate.empty()) {
+        // A plate with a caption picture over it carries no words of its own.
+        uses[plate].labelled = true;
         if (auto it = sizes.find(plate); it != sizes.end() && uses[up].plateW == 0)
           uses[up].plateW = it->second.first, uses[up].plateH = it->second.second;
+      }
       at = end;
     }
   }

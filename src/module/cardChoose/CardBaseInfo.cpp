@@ -3,6 +3,7 @@
 #include <string>
 
 #include "layouts/module/cardChoose/CardBaseInfoUI.h"
+#include "module/util/UrlManager.h"
 #include "util/CardUtils.h"
 
 namespace tarvek::cardBaseInfo {
@@ -25,7 +26,9 @@ void showCard(module::cardChoose::CardBaseInfoUI& head, const CardItemVo& vo) {
   const int country = CardUtils::getCountryPicUrlByType(vo.cardType);
   head.clip_country_back->setFrame(country);
   head.clip_country->setFrame(country);
-  const std::string picture = vo.bigAsset();
+  // The model names a picture path, found in storage or the installed assets like every other; one found
+  // nowhere leaves the silhouette.
+  const std::string picture = vo.bigAsset().empty() ? std::string() : UrlManager::getUrl(vo.bigAsset());
   head.image_card->setVisible(!picture.empty());
   head.image_card_back->setVisible(picture.empty());
   if (!picture.empty()) head.image_card->setUrl(picture);

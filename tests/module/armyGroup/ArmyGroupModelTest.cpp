@@ -66,8 +66,8 @@ TEST(ArmyGroupMemberVo, RanksRatesAndLastLogins) {
   rt::Value member = roleRow(0, 0, 0, 0, 0, 0), leader = roleRow(4, 0, 0, 0, 0, 0);
   ArmyGroupMemberVo seen = ArmyGroupMemberVo::fromRole(member, leader, rules, 0);
   EXPECT_TRUE(seen.isEnableSetSlogan && seen.isEnableKick && seen.isEnableHandleRequest);
-  EXPECT_EQ(seen.icon, "s_101");
-  EXPECT_EQ(seen.asset, "m_101");
+  EXPECT_EQ(seen.icon, "assets/icons/s_101.png");
+  EXPECT_EQ(seen.asset, "assets/icons/m_101.png");
   EXPECT_EQ(seen.joinDate, "2023-9-18");
   seen = ArmyGroupMemberVo::fromRole(leader, member, rules, 0);
   EXPECT_FALSE(seen.isEnableSetSlogan || seen.isEnableKick || seen.isEnableHandleRequest);
@@ -79,7 +79,7 @@ TEST(ArmyGroupItemVo, RowFieldsLeaderLevelAndLackingFields) {
   rt::Value rows = testsupport::loadJsonFixture("2915.json")["list"];
   ArmyGroupItemVo full = ArmyGroupItemVo::fromRow(rows[0], json(R"({"name": "诸葛亮", "level": 30})"));
   EXPECT_EQ(rt::toJson(full.toValue()), rt::toJson(json(R"({"name": "蜀汉", "id": 9, "memberNum": 12, "maxMemberNum": 30,
-      "commanderName": "诸葛亮", "level": 2, "slogan": "兴复汉室", "icon": "s_102", "emblemLevel": 1,
+      "commanderName": "诸葛亮", "level": 2, "slogan": "兴复汉室", "icon": "assets/icons/s_102.png", "emblemLevel": 1,
       "leaderLevel": 30, "fund": 5000, "modelId": 102, "contribution": 1200})")));
   // No slogan is no fault; an unknown leader and an unknown emblem model show 0 and nothing.
   testsupport::TraceCapture trace;
@@ -177,7 +177,7 @@ TEST(ArmyGroupModel, TechRowsTakeTheirTextsFromTheConfigurationOfTheirType) {
   ASSERT_EQ(techs.size(), 4u);
   EXPECT_EQ(contributions(techs), (std::vector<std::string>{"250/600", "max", "", ""}));
   EXPECT_EQ(techs[0].describe, "<b>等级</b>");  // shown as the HTML it is
-  EXPECT_EQ(techs[0].icon, "s_102");
+  EXPECT_EQ(techs[0].icon, "assets/icons/s_102.png");
   EXPECT_EQ(techs[2].describe, "攻击");
   EXPECT_EQ(techs[3].describe, "");  // a type without a configuration row still has its row
   EXPECT_EQ(techs[3].level, 1);
@@ -308,8 +308,8 @@ TEST(ArmyGroupModel, EmblemUpgradeTextsByLevel) {
     EXPECT_EQ(vo.content, c.content) << c.level;
     EXPECT_EQ(vo.currentLevel, c.level);
     EXPECT_EQ(vo.nextLevel, c.next);
-    EXPECT_EQ(vo.currentIcon, "s_102");
-    EXPECT_EQ(vo.nextIcon, c.level == 5 ? "s_102" : (c.level == 2 ? "s_101" : "s_102"));
+    EXPECT_EQ(vo.currentIcon, "assets/icons/s_102.png");
+    EXPECT_EQ(vo.nextIcon, c.level == 5 ? "assets/icons/s_102.png" : (c.level == 2 ? "assets/icons/s_101.png" : "assets/icons/s_102.png"));
   }
 }
 

@@ -222,7 +222,7 @@ TEST_F(CorpsScreen, SearchSendsTheFieldAsItStandsAndNoDetail) {
   list().input_name->setText("");
   driver.stage().setFocus(nullptr);
   EXPECT_TRUE(list().label_tip->visible());
-  list().input_name->setText("蜀");
+  ASSERT_TRUE(driver.type("box_search.input_name", "蜀"));  // typed as a player does: the hint gives way
   tap(*list().btn_search);
   EXPECT_EQ(requests(), (std::vector<std::string>{R"(2916 {"pageNo":1,"name":"蜀"})",
                                                   R"(104 {"names":["诸葛亮"]})"}));

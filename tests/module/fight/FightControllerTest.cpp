@@ -69,6 +69,7 @@ protected:
     std::error_code ec;
     std::filesystem::create_directories(installed, ec);
     std::filesystem::create_directory_symlink(std::string(build::binaryDir) + "/assets/fight", installed / "fight", ec);
+    std::filesystem::create_directory_symlink(std::string(build::binaryDir) + "/assets", installed / "assets", ec);
     tarvek::UrlManager::init(build::binaryDir, installed.string());
     openMain();
   }

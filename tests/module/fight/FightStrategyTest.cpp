@@ -100,7 +100,7 @@ TEST_F(StrategyPage, ReportsListedWithTheirPositionsAndPlayedFromTheButton) {
   settle(1);
   EXPECT_EQ(requests(), std::vector<std::string>{R"(720 {"dungeonIndex":2,"battleIndex":4})"});
   ASSERT_TRUE(view.strategy.ui()->parent());
-  EXPECT_EQ(shownRows(), (std::vector<std::string>{"诸葛亮 Lv.31 head:s_101", "司马懿 Lv.18 head:"}));
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"诸葛亮 Lv.31 head:assets/icons/s_101.png", "司马懿 Lv.18 head:"}));
   EXPECT_EQ(rows()[1]->data["recordIndex"].toInt32(), 2) << "the empty report counts";
   driver.screenshot("fight_strategy_page");
 
@@ -169,5 +169,5 @@ TEST_F(StrategyPage, AFailedReplayStartsNothingAndAReturnAsksAgain) {
   mainWindow().goBack();
   settle(1);
   EXPECT_EQ(requests(), std::vector<std::string>{R"(720 {"dungeonIndex":2,"battleIndex":4})"});
-  EXPECT_EQ(shownRows(), std::vector<std::string>{"孙权 Lv.5 head:s_102"});
+  EXPECT_EQ(shownRows(), std::vector<std::string>{"孙权 Lv.5 head:assets/icons/s_102.png"});
 }

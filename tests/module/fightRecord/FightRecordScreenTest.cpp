@@ -126,8 +126,8 @@ TEST_F(RecordsScreen, AllRecordsNewestFirstWithTheirRivalsAskedOnce) {
   EXPECT_EQ(requests(), (std::vector<std::string>{R"(102 {"names":["赵云"]})", "901 null", R"(1301 {"ids":null})",
                                                   R"(102 {"names":["张飞","关羽"]})"}));
   EXPECT_EQ(rows(), (std::vector<std::string>{"张飞 8 0% 0 11/14 22:15 lost free ",
-                                              "关羽 12 66% 3 01/01 00:03 lost rank s_102",
-                                              "关羽 12 66% 3 01/01 00:01 win rank s_102"}));
+                                              "关羽 12 66% 3 01/01 00:03 lost rank assets/icons/s_102.png",
+                                              "关羽 12 66% 3 01/01 00:01 win rank assets/icons/s_102.png"}));
   auto& own = *page().item_my_record;
   EXPECT_EQ(own.label_name->text(), "赵云");
   EXPECT_EQ(own.label_level->text(), "3");
@@ -144,8 +144,8 @@ TEST_F(RecordsScreen, AllRecordsNewestFirstWithTheirRivalsAskedOnce) {
 TEST_F(RecordsScreen, ArenaModeListsRankedFightsOnlyAndAReplayComesBackToAllRecords) {
   open(true, 4);
   EXPECT_EQ(requests().back(), R"(102 {"names":["关羽"]})");
-  EXPECT_EQ(rows(), (std::vector<std::string>{"关羽 12 66% 3 01/01 00:03 lost rank s_102",
-                                              "关羽 12 66% 3 01/01 00:01 win rank s_102"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"关羽 12 66% 3 01/01 00:03 lost rank assets/icons/s_102.png",
+                                              "关羽 12 66% 3 01/01 00:01 win rank assets/icons/s_102.png"}));
   driver.screenshot("fight_records_arena_only");
 
   auto& fight = *controllers().fightController;

@@ -88,7 +88,7 @@ TEST_F(RewardsItemsTest, ItemFieldsOfEachKind) {
   EXPECT_EQ(gold.coinFrame, 0);
   EXPECT_EQ(gold.smallCoinFrame, 0);
   const auto& card = *list[1];
-  EXPECT_EQ(card.asset, "s102");
+  EXPECT_EQ(card.asset, "assets/icons/s_102.png");
   EXPECT_EQ(card.starNum, 5);
   EXPECT_TRUE(card.isCard);
   ASSERT_TRUE(card.cardItemVo);

@@ -209,9 +209,9 @@ TEST_F(Story, LinesNameTheHeroAtItsMarkerAndFallBackToTheHeroHead) {
     const char* asset;
     const char* content;
   };
-  const Want want[] = {{1, "赵云", "s_101", "赵云与#主人公#"},  // the hero's own head; the first marker of a text
-                       {3, "路人", "s_101", "无名"},            // a model without a row: the hero's head
-                       {2, "曹操", "s_101", "孟德"}};
+  const Want want[] = {{1, "赵云", "assets/icons/s_101.png", "赵云与#主人公#"},  // the hero's own head; the first marker of a text
+                       {3, "路人", "assets/icons/s_101.png", "无名"},            // a model without a row: the hero's head
+                       {2, "曹操", "assets/icons/s_101.png", "孟德"}};
   for (size_t i = 0; i < shown.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(shown[i]->position, want[i].position);

@@ -109,7 +109,9 @@ Battlefield::Battlefield(BattleUI* ui, ControllerContainer* cc) : battleUI(ui), 
     cards.prepare();
     auto runeRow = std::make_shared<List>(0, 5, 4, 36, 36);
     runeRow->setX(own ? 120 : 370);
-    runeRow->setY(3);
+    // Below the names: at the top of the strip the slots would lie over the hit-point bars, the names and
+    // the round counter.
+    runeRow->setY(68);
     ui->addChild(runeRow);
     (own ? ui->runeList1 : ui->runeList2) = runeRow.get();
     camp->runeContainer->list = runeRow.get();
@@ -140,7 +142,9 @@ std::shared_ptr<ScrollableList> Battlefield::makeFightList(double x) {
   // The clip stays put while the row scrolls inside it.
   auto clip = std::make_shared<rt::Sprite>();
   clip->setY(92);
-  clip->setScrollRect(rt::Rect{-x, 0, static_cast<double>(GlobalData::windowRealWidth), list->showHeight});
+  // The window starts at the screen's left edge: the row inside it keeps its own x (an offset by x would
+  // push the enemy's row past the screen's right edge).
+  clip->setScrollRect(rt::Rect{0, 0, static_cast<double>(GlobalData::windowRealWidth), list->showHeight});
   auto mask = std::make_shared<rt::Shape>();
   clip->addChild(mask);
   list->mask = mask;

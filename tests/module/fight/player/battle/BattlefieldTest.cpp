@@ -46,13 +46,16 @@ TEST_F(Field, RowsSlotsAndLayersStandInTheirPlaces) {
     EXPECT_EQ(list->repeatY, 4);
     EXPECT_DOUBLE_EQ(list->showHeight, (list->itemHeight + 10) * 4 - 10);
     EXPECT_EQ(bf.transformPoint(list, {0, 0}).y, 92);
+    EXPECT_EQ(list->localToGlobal({0, 0}).x, x) << "the row stands where it is placed, on the screen";
     EXPECT_EQ(list->parent()->parent(), ui().backGroundImage);  // through its clip
   }
   // Camp 1 has two runes, camp 2 one: the slots after them stay empty.
   for (auto [camp, x, runes] : {std::tuple{bf.camp1.get(), 120.0, 2}, {bf.camp2.get(), 370.0, 1}}) {
     List* row = camp->runeContainer->list;
     EXPECT_EQ(row->x(), x);
-    EXPECT_EQ(row->y(), 3);
+    // Below the heroes' names, clear of the hit-point bars and the round counter.
+    EXPECT_EQ(row->y(), 68);
+    EXPECT_GE(row->y(), ui().label_self_name->y() + ui().label_self_name->height());
     const auto& slots = camp->runeContainer->slots();
     ASSERT_EQ(slots.size(), 4u);
     for (int i = 0; i < 4; ++i) {
