@@ -76,8 +76,9 @@ void FightStrategy::rowTapped(ulvar::ListClickEvent* click) {
   if (!row || !row->data.isObject()) return;
   if (!isWithin(click->target.get(), row->btn_play)) return;
   // One replay asked at a time on this showing of the page: a second reply would start the battle twice.
-  if (replayingIn_ == view->strategy.showing()) return;
+  if (replaying_.busy() && replayingIn_ == view->strategy.showing()) return;
   replayingIn_ = view->strategy.showing();
+  replaying_.take(*controllerContainer->loaderController);
   RequestChain(command, controllerContainer->loaderController, view->strategy.life())
       .then(GameCommand::MAP_DUNGEON_BATTLE_EXAMPLE_PLAYBACK,
             rt::Value::object({{"dungeonIndex", chapterIndex_},

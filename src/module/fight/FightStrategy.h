@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "module/util/TapGuard.h"
 #include "module/fight/FightStrategyItemVo.h"
 #include "module/fight/FightView.h"
 #include "runtime/core/Value.h"
@@ -50,6 +51,7 @@ private:
   int32_t stageIndex_ = 0;
   // The showing of the page whose replay request is out; 0 for none.
   uint64_t replayingIn_ = 0;
+  TapGuard replaying_;
 };
 
 }  // namespace tarvek

@@ -117,16 +117,16 @@ void FightRecordController::rowTapped(ulvar::ListClickEvent* click) {
 
 void FightRecordController::replay(int32_t id) {
   // One replay asked at a time: a second reply would start the battle twice.
-  if (replaying_) return;
-  replaying_ = true;
+  if (replaying_.busy()) return;
+  replaying_.take(*controllerContainer->loaderController);
   RequestChain(command, controllerContainer->loaderController, view_.page.life())
       .then(GameCommand::FIGHTRECORD_PLAYBACK, rt::Value::object({{"id", id}}))
-      .onFailed([this](int, const std::string&) { replaying_ = false; })
+      .onFailed([this](int, const std::string&) { replaying_.release(); })
       .run([this] { startReplay(); });
 }
 
 void FightRecordController::startReplay() {
-  replaying_ = false;
+  replaying_.release();
   controllerContainer->fightController->showView(FightType::FIGHT_RECORDS, "",
                                                  rt::Handler(this, &FightRecordController::showWindow));
 }
@@ -150,7 +150,7 @@ void FightRecordController::friendAsked(const rt::Value& reply, const rt::Value&
 }
 
 void FightRecordController::hidePage() {
-  replaying_ = false;
+  replaying_.release();
   view_.page.hide();
   controllerContainer->loaderController->dispose(kResourceType);
 }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "module/util/TapGuard.h"
 #include "container/ModuleController.h"
 #include "module/fightRecord/FightRecordModel.h"
 #include "module/fightRecord/FightRecordView.h"
@@ -54,7 +55,7 @@ private:
   std::vector<FightRecordVo> _recordList;
   std::vector<std::string> rivalNames_;
   // A replay's 1303 is out.
-  bool replaying_ = false;
+  TapGuard replaying_;
   rt::Lifetime alive_;
 };
 

@@ -177,11 +177,16 @@ void MapController::drawStageList() {
 }
 
 void MapController::refreshStageList() {
-  // Behind the overlay (a second back would ask again) and owned by the opening: a player who has left
-  // meanwhile gets no stage list pushed back.
-  RequestChain(command, controllerContainer->loaderController, opening_.begin(controllerContainer->mainController))
+  // One refresh out at a time, without the overlay so the player may still leave: a second back while it is
+  // out asks nothing more (given up after the overlay's limit, as any other wait).
+  const double now = rt::Loop::current().now();
+  if (refreshOut_ >= 0 && now - refreshOut_ < LoaderController::kOverlayLimitMs) return;
+  refreshOut_ = now;
+  // Owned by the opening: a player who has left meanwhile gets no stage list pushed back.
+  RequestChain(command, nullptr, opening_.begin(controllerContainer->mainController))
       .then(GameCommand::MAP_DUNGEON_GET_INFO, progressArgs(), {}, false)
       .run([this] {
+        refreshOut_ = -1;
         if (!opening_.holds(controllerContainer->mainController)) return;
         openStageList();
         listRefreshed_ = true;

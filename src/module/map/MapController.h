@@ -85,6 +85,8 @@ private:
   bool newChapter_ = false;
   bool checkPending_ = false;
   bool listRefreshed_ = false;
+  // When the stage list's refresh went out; -1 while none is.
+  double refreshOut_ = -1;
   // A page window built by a drag lock before the page was ever shown.
   bool chapterPrebuilt_ = false, stagePrebuilt_ = false;
   std::shared_ptr<ulvar::FrameClip> glow_;

@@ -304,11 +304,14 @@ void StageInfoController::wipeOutTapped() {
           sweeping_ = false;
           return toRobber();
         }
-        // Behind the overlay too: the counts on the window are stale until this refresh is in.
-        RequestChain(command, controllerContainer->loaderController, view_.page().life())
+        // Behind the overlay too: the counts on the window are stale until this refresh is in. It outlives
+        // the overlay's limit (the sweep is spent, its rewards are still to show) but not the page.
+        RequestChain(command, controllerContainer->loaderController)
             .then(GameCommand::CURRENCY_GET_INFO, rt::Value::null(), {}, false)
             .then(GameCommand::MAP_DUNGEON_GET_INFO, progressArgs(), {}, false)
-            .run([this] { wipeOutRefreshed(); });
+            .run([this, page = rt::LifetimeRef(view_.page().life())] {
+              if (!page.expired()) wipeOutRefreshed();
+            });
       });
 }
 

@@ -139,16 +139,19 @@ TEST_F(StrategyPage, AReplayTappedAgainWhileItsReplyIsOutIsAskedOnce) {
   ASSERT_TRUE(driver.tap(*rows()[0]->btn_play));
   driver.frame();
   driver.tap(*rows()[0]->btn_play);
-  // The overlay's limit gives the input back while the reply is still out.
+  // The overlay's limit gives the input back and the wait up: the late reply starts nothing, a new tap asks again.
   loop.advance(7500);
   for (int i = 0; i < 5 && alerts().alertShowing(); ++i) alerts().tap(), driver.frame();
-  driver.tap(*rows()[0]->btn_play);
-  driver.tap(*rows()[1]->btn_play);
   EXPECT_EQ(server.requestsOf(721).size(), 1u);
   loop.advance(2000);
+  ASSERT_TRUE(waitFor([&] { return server.idle(); }));
+  EXPECT_TRUE(fight->started.empty()) << "the given-up reply starts no replay";
+  server.answer(721, testsupport::loadJsonFixture("battles/campaign.json"));
+  driver.tap(*rows()[0]->btn_play);
+  driver.tap(*rows()[1]->btn_play);
   ASSERT_TRUE(waitFor([&] { return !fight->started.empty() && server.idle(); }));
   EXPECT_EQ(fight->started.size(), 1u);
-  EXPECT_EQ(server.requestsOf(721).size(), 1u);
+  EXPECT_EQ(server.requestsOf(721).size(), 2u);
 }
 
 TEST_F(StrategyPage, AFailedReplayStartsNothingAndAReturnAsksAgain) {

@@ -173,15 +173,18 @@ TEST_F(RecordsScreen, AReplayTappedAgainWhileItsReplyIsOutIsAskedOnce) {
   ASSERT_TRUE(driver.tap(*rowOf(41).btn_replay));
   driver.frame();
   driver.tap(*rowOf(41).btn_replay);
-  // The overlay's limit gives the input back while the reply is still out.
+  // The overlay's limit gives the input back and the wait up: the late reply starts nothing, a new tap asks again.
   loop.advance(7500);
   for (int i = 0; i < 5 && alerts().alertShowing(); ++i) alerts().tap(), driver.frame();
-  driver.tap(*rowOf(41).btn_replay);
-  driver.tap(*rowOf(42).btn_replay);
   EXPECT_EQ(server.requestsOf(1303).size(), 1u);
   loop.advance(2000);
+  ASSERT_TRUE(waitFor([&] { return server.idle(); }));
+  EXPECT_NE(fight.fightType(), "fight_records") << "the given-up reply starts no replay";
+  server.answer(1303, testsupport::loadJsonFixture("battles/campaign.json"));
+  driver.tap(*rowOf(41).btn_replay);
+  driver.tap(*rowOf(42).btn_replay);
   ASSERT_TRUE(waitFor([&] { return fight.fightType() == "fight_records" && server.idle(); }));
-  EXPECT_EQ(server.requestsOf(1303).size(), 1u);
+  EXPECT_EQ(server.requestsOf(1303).size(), 2u);
 }
 
 TEST_F(RecordsScreen, AFriendRequestGoesToTheSelectedRowsRival) {
