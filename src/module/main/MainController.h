@@ -64,6 +64,10 @@ public:
   bool goBack(bool isForce = false);
   /// Empties the stack and re-shows the home page.
   void goToTop();
+  /// The device back key: the back button's tap where a player could tap it now. False on the home page,
+  /// where the key is the application's (the exit dialog); true, doing nothing, while something covers the
+  /// back button (a pop-up, an alert, the busy overlay).
+  bool backKey();
 
   void popUp(const ulvar::ComponentPtr& view);
   void addOnTopLayer(const ulvar::ComponentPtr& view) { popUp(view); }
