@@ -187,7 +187,7 @@ TEST(FightData, StrategyReplaysAndTips) {
   StoreWorld w;
   for (const char* f : {"720", "721", "3800", "3801", "3802"}) w.feed(f);
   const FightData& d = w.stores.fightData;
-  EXPECT_EQ(d.strategyRecordsData[0]["roleName"].str(), "关羽");
+  EXPECT_EQ(d.strategyRecordsData[0]["name"].str(), "关羽");
   EXPECT_EQ(d.strategyPlay["actionList"].length(), 1u);
   EXPECT_EQ(store::find(d.tipDic, 2)["lang"].str(), "美人可以提升卡牌属性。");
   EXPECT_EQ(store::find(d.tipGroupDic, 1)["tipConfigIds"].length(), 2u);
