@@ -8,6 +8,7 @@
 #include "container/ControllerContainer.h"
 #include "container/WindowContainer.h"
 #include "module/alert/AlertController.h"
+#include "module/main/MainController.h"
 #include "module/sound/SoundController.h"
 #include "module/util/UrlManager.h"
 #include "platform/PlatformInterfaceManager.h"
@@ -169,6 +170,9 @@ void tarvek::onKeyDown(rt::KeyboardEvent& e) {
   if (e.keyCode != rt::Keyboard::BACK) return;
   // The system never closes the app by itself.
   e.preventDefault();
+  // Within the game the key goes back a page; on the home page (and before it) it asks to leave.
+  if (world_ && world_->controllerContainer->mainController && world_->controllerContainer->mainController->backKey())
+    return;
   if (PlatformInterfaceManager::platformInterface && PlatformInterfaceManager::platformInterface->exit()) return;
   if (world_) {
     world_->controllerContainer->alertController->showExit();

@@ -83,7 +83,7 @@ TEST(FriendData, LimitsByHeroLevelAndRecords) {
   EXPECT_EQ(w.stores.friendData.getMaxCount(1), 20);
   EXPECT_EQ(w.stores.friendData.getMaxCount(5), 0);
   w.feed("1100");
-  EXPECT_EQ(w.stores.friendData.getMaxCount(2), 30);
+  EXPECT_EQ(w.stores.friendData.getMaxCount(3), 15);
   rt::Value info = w.feed("1101");
   rt::Value found = w.feed("1106");
   EXPECT_EQ(w.stores.friendData.friendsInfo, info);

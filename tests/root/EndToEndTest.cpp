@@ -21,6 +21,7 @@
 #include "layouts/module/player/LoginUI.h"
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/main/MainWindowUI.h"
+#include "layouts/module/publicComponents/ValueItemRendererUI.h"
 #include "layouts/module/menu/MenuUI.h"
 #include "layouts/module/news/NewsSignRewardsUI.h"
 #include "layouts/module/news/NewsUI.h"
@@ -31,6 +32,7 @@
 #include "layouts/module/beauty/BeautyUI.h"
 #include "module/beauty/BeautyController.h"
 #include "layouts/module/publicComponents/StoreItemRendererUI.h"
+#include "layouts/module/publicComponents/StoreValueItemUI.h"
 #include "layouts/module/setting/SettingItemRendererUI.h"
 #include "layouts/module/store/StoreBoughtCardsUI.h"
 #include "layouts/module/store/StoreBuyFrameUI.h"
@@ -114,6 +116,7 @@
 #include "runtime/core/Trace.h"
 #include "runtime/device/Device.h"
 #include "runtime/device/RecordingExtension.h"
+#include "runtime/display/KeyboardEvent.h"
 #include "runtime/display/Stage.h"
 #include "runtime/sound/RecordingSoundBackend.h"
 #include "support/FakeBattleServer.h"
@@ -422,6 +425,25 @@ TEST_F(EndToEnd, FromProcessStartToTheHomePageAndIntoTheSettings) {
   EXPECT_TRUE(settings.ui()->btn_sound_open->disabled()) << "music on, as the stored record says";
 }
 
+TEST_F(EndToEnd, TheDeviceBackKeyGoesBackAPageAndOnTheHomePageAsksThePublishersExitDialog) {
+  reachHomePastCalendar();
+  if (HasFatalFailure()) return;
+  auto& k = *app->gameWorld()->controllerContainer;
+  auto* home = k.menuController;
+  ASSERT_TRUE(player->tap(*home->window()->btn_menu));
+  auto& hub = k.settingController->view().page();
+  ASSERT_TRUE(waitFor([&] { return hub.ui() && hub.window()->parent() && !k.loaderController->isShowing(); }));
+  loop.advance(300);
+  sdk->clearCalls();
+  EXPECT_FALSE(stage->keyDown(rt::Keyboard::BACK)) << "the system never takes the key";
+  ASSERT_TRUE(waitFor([&] { return home->window()->stage() && !k.loaderController->isShowing() && dev.game.idle(); }));
+  EXPECT_FALSE(rt::Device::exitRequested());
+  EXPECT_TRUE(sdk->functions().empty()) << "a page's back is the game's";
+  loop.advance(300);
+  EXPECT_FALSE(stage->keyDown(rt::Keyboard::BACK));
+  EXPECT_EQ(sdk->functions(), std::vector<std::string>{"exit"}) << "the home page's back is the exit dialog";
+}
+
 TEST_F(EndToEnd, TheReturningPlayerReachesTheChapterMapAndFightsTheInvadedStage) {
   reachHomePastCalendar();
   if (HasFatalFailure()) return;
@@ -626,6 +648,12 @@ TEST_F(EndToEnd, TheLocalWorldsShopWheelAndAchievementsFromTheHomePage) {
       first = dynamic_cast<tarvek::module::publicComponents::StoreItemRendererUI*>(r.get());
   ASSERT_NE(first, nullptr);
   screens::save(*stage, "e2e_store_1_page");
+  // The header as the player reads it: crystals and gold coins.
+  auto header = [&](int item) {
+    auto& ui = *k.mainController->window();
+    return std::stoi((item == 1 ? ui.item_1 : ui.item_2)->label_value->text());
+  };
+  const int crystals = header(1), price = std::stoi(first->item_value->label_value->text());
   ASSERT_TRUE(player->tap(*first->btn_buy1));
   ASSERT_TRUE(waitFor([&] { return store.revealTapsOn(); }));
   screens::save(*stage, "e2e_store_2_reveal");
@@ -633,6 +661,7 @@ TEST_F(EndToEnd, TheLocalWorldsShopWheelAndAchievementsFromTheHomePage) {
   ASSERT_TRUE(waitFor([&] { return store.boughtShowing() && !store.view().frame().ui() && settled(); }));
   loop.advance(300);
   screens::save(*stage, "e2e_store_3_bought_cards");
+  EXPECT_EQ(header(1), crystals - price) << "the price the row showed is paid";
   ASSERT_TRUE(player->tap(*store.view().bought().ui()->btn_back));
   ASSERT_TRUE(waitFor([&] { return !store.view().bought().ui() && settled(); }));
   k.mainController->goToTop();
@@ -645,6 +674,7 @@ TEST_F(EndToEnd, TheLocalWorldsShopWheelAndAchievementsFromTheHomePage) {
   ASSERT_TRUE(waitFor([&] { return wheel.view().window().ui() && settled(); }));
   loop.advance(300);
   const size_t counters = dev.game.requestsOf(tarvek::GameCommand::TURNTABLE_GET_INFO).size();
+  const int coins = header(2);
   ASSERT_TRUE(player->tap(*wheel.view().window().ui()->btn_center));
   ASSERT_TRUE(waitFor([&] { return wheel.view().isRunning(); }));
   screens::save(*stage, "e2e_wheel_spinning");
@@ -658,6 +688,7 @@ TEST_F(EndToEnd, TheLocalWorldsShopWheelAndAchievementsFromTheHomePage) {
   ASSERT_TRUE(waitFor([&] {
     return dev.game.requestsOf(tarvek::GameCommand::TURNTABLE_GET_INFO).size() > counters && settled();
   }));
+  EXPECT_EQ(header(2), coins + 8000) << "the day's second spin lands on its 8000 coins";
   ASSERT_TRUE(player->tap(*wheel.view().window().ui()->btn_close));
   EXPECT_EQ(wheel.view().window().ui(), nullptr);
   loop.advance(300);
@@ -673,7 +704,8 @@ TEST_F(EndToEnd, TheLocalWorldsShopWheelAndAchievementsFromTheHomePage) {
   auto& page = k.achievementController->page();
   ASSERT_TRUE(waitFor([&] { return page.ui() && page.window()->parent() && settled(); }));
   loop.advance(300);
-  EXPECT_EQ(page.ui()->label_count->text(), "3/10");
+  // The friends achievement counts the two friends the player has: not reached.
+  EXPECT_EQ(page.ui()->label_count->text(), "2/10");
   screens::save(*stage, "e2e_achievements");
 }
 
@@ -924,6 +956,9 @@ TEST_F(EndToEnd, TheLocalWorldsTerritoryWarFromTheHomePage) {
   EXPECT_GT(field.lastTime(), 3);
   EXPECT_EQ(field.warInfo().size(), 2u);
   screens::save(*stage, "e2e_territory_5_countdown");
+  // The battle is fought when the countdown ends: the server pushes its record, which plays on the battlefield.
+  for (int i = 0; i < 300 && !field.playFightingCartoon(); ++i) loop.advance(1000);
+  EXPECT_TRUE(field.playFightingCartoon()) << "the battle's duels play after the countdown";
 }
 
 // The whole tutorial as a new account meets it on the local world: after the prologue every step of "mapguide",

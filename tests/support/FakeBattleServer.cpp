@@ -90,6 +90,7 @@ FakeBattleServer::FakeBattleServer(FakeGameServer& server) : server_(server) {
         if (e.battle.beforeResult) e.battle.beforeResult();
         rt::Value result = e.battle.result;
         if (result.isUndefined()) result = loadJsonFixture(std::to_string(e.battle.resultCode) + ".json");
+        if (server_.battleResultHook()) server_.battleResultHook()(result);
         server_.push(e.battle.resultCode, result);
         ++s.resultPushes;
       }

@@ -111,12 +111,17 @@ public:
 
   /// The interactive battles (1900, 1901, 1902), answered from the first call on.
   FakeBattleServer& battles();
+  /// Runs for every battle's result right before its push, after the battle's own beforeResult (a world paying
+  /// out the result's rewards); set without answering the battles.
+  void onBattleResult(std::function<void(const rt::Value& result)> hook) { battleResult_ = std::move(hook); }
+  const std::function<void(const rt::Value&)>& battleResultHook() const { return battleResult_; }
 
   struct Impl;
 
 private:
   std::shared_ptr<Impl> impl_;
   std::unique_ptr<FakeBattleServer> battles_;
+  std::function<void(const rt::Value&)> battleResult_;
 };
 
 }  // namespace testsupport

@@ -47,4 +47,13 @@ inline rt::Value withoutIds(const rt::Value& rows, const rt::Value& ids) {
   return kept;
 }
 
+/// The price of a purchase of that ordinal ({count, consumes} steps, as shop packs and stamina give them): the
+/// first step of its count with a consume, else the last step; the step's first consume only, {0, 0} without.
+inline rt::Value priceStep(const rt::Value& steps, int ordinal) {
+  rt::Value step = steps.length() > 0 ? steps[steps.length() - 1] : rt::Value();
+  for (size_t i = steps.length(); i-- > 0;)
+    if (steps[i]["count"].toInt32() == ordinal && steps[i]["consumes"].length() > 0) step = steps[i];
+  return step["consumes"].length() > 0 ? step["consumes"][0] : rt::Value::object({{"term", 0}, {"amount", 0}});
+}
+
 }  // namespace testsupport

@@ -5,8 +5,10 @@
 #include <functional>
 #include <sstream>
 
+#include "core/GameCommand.h"
 #include "runtime/core/Json.h"
 #include "support/FakeBattleServer.h"
+#include "support/FixtureReplies.h"
 #include "support/TestSupport.h"
 
 namespace testsupport {
@@ -38,6 +40,9 @@ rt::Value fixtureContent(const std::string& folder, const std::string& name) {
   if (!v) return rt::Value();
   return v->isObject() && v->has("errno") ? (*v)["content"] : *v;
 }
+
+/// The achievement that counts friends.
+constexpr int32_t kFriendsAchievement = 5;
 
 Reply content(rt::Value v) {
   Reply r;
@@ -113,7 +118,28 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
         v.set("level", *level);
         v.set("experience", 0);
       }
+      if (v.isObject()) v.set("boughtPhysicalStrengthCount", staminaBought_);
+      if (v.isObject() && heroModel_) v.set("modelId", *heroModel_);
       return content(v);
+    }));
+    staminaBought_ = parsed(hero)["boughtPhysicalStrengthCount"].toInt32();
+  }
+  // The head: the picture of a card ever owned.
+  server.answer(920, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
+    const int32_t configId = req.args["configId"].toInt32();
+    const rt::Value row = byConfigId(cardConfigs_, configId);
+    if (!everOwnedCards_.count(configId) || row.isUndefined()) return replyOf(rt::Value::null(), 1);
+    heroModel_ = row["modelId"].toInt32();
+    return replyOf(rt::Value::null());
+  }));
+  // Stamina bought: the price step of today's next purchase (else the last step), the unit added.
+  if (const rt::Value heroConfig = fixtureContent(folder, "900.json"); heroConfig.isObject()) {
+    server.answer(930, FakeGameServer::Responder([this, heroConfig](const Request&) -> std::optional<Reply> {
+      const rt::Value price = priceStep(heroConfig["buyPhysicalStrengthConsumes"], staminaBought_ + 1);
+      if (int shortage = pay(rt::Value::array({price}))) return replyOf(rt::Value::null(), shortage);
+      ++staminaBought_;
+      addCurrency(3, heroConfig["buyPhysicalStrengthUnit"].toInt32());
+      return content(rt::Value::null());
     }));
   }
   if (!hero.empty() && !ownRoles.empty()) {
@@ -121,6 +147,8 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
       rt::Value v = parsed(ownRoles);
       rt::Value role = roles(account(req))[0];
       const std::string fixtureName = parsed(hero)["name"].toString();
+      for (size_t i = 0; i < v.length(); ++i)
+        if (auto rank = arenaRanks_.find(v[i]["name"].toString()); rank != arenaRanks_.end()) v[i].set("arenaRank", rank->second);
       for (size_t i = 0; i < v.length() && role.isObject(); ++i)
         if (v[i]["name"].toString() == fixtureName) v[i].set("name", role["name"]);
       // A row per name asked, in the order asked; a name without a row gets none.
@@ -135,8 +163,6 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   }
   answerMailbox(folder);
   answerFriends(folder);
-  // The gift box is emptied by collecting it.
-  server.answer(2801, content(rt::Value::null()));
   answerCorps(folder);
   answerCorpsTabs(folder);
   answerNews(folder);
@@ -153,6 +179,29 @@ FixtureWorld::FixtureWorld(FakeGameServer& server_, const std::string& folder) :
   answerSparring(folder);
   answerEvo(folder);
   answerTerritory(folder);
+  // Replays: a fight record (1303) and a stage's strategy report (721) play the recorded battle; the reports of
+  // a stage (720) are the fixture's, at the stage asked.
+  if (const rt::Value record = fixtureContent(folder, "battles/campaign.json"); record.isObject()) {
+    for (int code : {1303, 721})
+      server.answer(code, FakeGameServer::Responder([record](const Request&) -> std::optional<Reply> {
+        return content(parsed(rt::toJson(record)));
+      }));
+  }
+  if (const rt::Value reports = fixtureContent(folder, "720.json"); reports.isArray())
+    server.answer(720, FakeGameServer::Responder([reports](const Request& req) -> std::optional<Reply> {
+      rt::Value out = parsed(rt::toJson(reports));
+      for (size_t i = 0; i < out.length(); ++i) {
+        out[i].set("dungeonIndex", req.args["dungeonIndex"]);
+        out[i].set("battleIndex", req.args["battleIndex"]);
+      }
+      return content(out);
+    }));
+  // A battle's rewards are paid before its result goes out, so the header has them when the result shows.
+  server.onBattleResult([this, alive = std::weak_ptr<int>(valuesAlive_)](const rt::Value& result) {
+    if (alive.expired()) return;
+    credit(result["rewards"]);
+    flushValues();
+  });
 }
 
 rt::Value FixtureWorld::fixture(const std::string& folder, const std::string& name) {
@@ -305,6 +354,21 @@ void FixtureWorld::answerFriends(const std::string& folder) {
       if (!friendState_[f].isUndefined()) copy.set(f, without(friendState_[f], rt::Value::array()));
     return content(copy);
   }));
+  // The friends achievement (configuration 5 of the fixtures) counts the friends the player has now.
+  const rt::Value achievements = fixtureContent(folder, "3201.json"), goals = fixtureContent(folder, "3200.json");
+  if (achievements.isArray())
+    server.answer(3201, FakeGameServer::Responder([this, achievements, goals](const Request&) -> std::optional<Reply> {
+      rt::Value out = parsed(rt::toJson(achievements));
+      for (size_t i = 0; i < out.length(); ++i) {
+        if (out[i]["configId"].toInt32() != kFriendsAchievement) continue;
+        const int32_t friends = static_cast<int32_t>(friendState_["friends"].length());
+        out[i].set("count", friends);
+        for (size_t g = 0; g < goals.length(); ++g)
+          if (goals[g]["configId"].toInt32() == kFriendsAchievement)
+            out[i].set("isSuccess", friends >= goals[g]["checkUnit"]["count"].toInt32());
+      }
+      return content(out);
+    }));
   // A row per name asked for: the player's own when known, else the name alone.
   server.answer(103, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
     rt::Value rows = rt::Value::array();
@@ -346,9 +410,15 @@ void FixtureWorld::answerFriends(const std::string& folder) {
   server.answer(1108, change([this, field](const rt::Value& n) {
     friendState_.set("hadReceivedSet", with(field("hadReceivedSet"), n));
   }));
-  // A friendly fight the battle fakes can play under its id.
-  server.answer(1109, FakeGameServer::Responder([](const Request& req) -> std::optional<Reply> {
-    return content(rt::Value::object({{"fightId", "friend-" + req.args["name"].toString()}}));
+  // A friendly fight with a friend: the recorded battle, played by the server's battles under its id.
+  server.answer(1109, FakeGameServer::Responder([this](const Request& req) -> std::optional<Reply> {
+    const rt::Value name = req.args["name"];
+    bool friends = false;
+    for (size_t i = 0; i < friendState_["friends"].length(); ++i) friends = friends || friendState_["friends"][i] == name;
+    if (!friends) return replyOf(rt::Value::null(), 1);
+    const std::string fightId = "friend-" + name.toString();
+    server.battles().add(FakeBattleServer::campaign(fightId, tarvek::GameCommand::FRIEND_FIGHT_UPDATE));
+    return content(rt::Value::object({{"fightId", fightId}}));
   }));
 }
 

@@ -66,6 +66,9 @@ public:
   rt::Value& levelRewardsTaken() { return levelRewardsTaken_; }
   /// The gift code 4101 accepts once (4103 after that); kUsedGiftCode gets 4101, kExpiredGiftCode 4102, any
   /// other code 4100.
+  /// The gift box 2800 gives (at start the 2800 fixture): an accepted gift code adds its gift and shows the
+  /// box (-2802), 2801 pays out every gift and empties it.
+  rt::Value& gifts() { return gifts_; }
   static constexpr const char* kGiftCode = "SANGUO2024";
   static constexpr const char* kUsedGiftCode = "USED0001";
   static constexpr const char* kExpiredGiftCode = "OLD0001";
@@ -129,7 +132,17 @@ public:
   /// The currencies 500 gives (at start the 500 fixture), as purchases and 502 change them.
   rt::Value& currencies() { return currencies_; }
   int32_t currency(int32_t term) const;
+  /// Changes a currency; a change to one the header shows is pushed (-2600) once the current reply is out.
   void addCurrency(int32_t term, int32_t amount);
+  /// Takes costs ({term, amount} each) from the currencies: 0, or the shortage errno (499 + the term) of the
+  /// first one short, and nothing taken.
+  int pay(const rt::Value& costs);
+  /// Credits what a reward object holds: currencies, and cards and runes as new owned items (Lv0), from
+  /// {consumes: [{term, amount}], cardConfigId: [...], runeConfigId: [...]} as results give it, or
+  /// {currency: [...], card: [...], rune: [...]} of {configId, min} as configurations give it.
+  void credit(const rt::Value& rewards);
+  /// Pushes the header's currencies (-2600) now when one changed since the last push.
+  void flushValues();
 
   /// The arena state 1801 gives (at start the 1801 fixture), as 1802, 1808 and 1810 change it, and what the
   /// next 1802s answer (at start the 1802 fixture).
@@ -144,8 +157,11 @@ public:
   /// The deltas {atDelta, hpDelta} every 240 rolls (one pill each, 504 without one); 241 applies the card's
   /// last roll to its record.
   rt::Value& cultivateRoll() { return cultivateRoll_; }
-  /// Gold 203 and 303 credit per item sold.
-  static constexpr int32_t kSellGold = 100;
+  /// The card and rune configurations (200, 300) and the selling ratios (202) the world prices and makes
+  /// cards by (at start the fixtures'); a test that answers the client other ones sets them here too.
+  rt::Value& cardConfigs() { return cardConfigs_; }
+  rt::Value& runeConfigs() { return runeConfigs_; }
+  rt::Value& sellRules() { return sellRules_; }
   /// The fragments 3301 gives: nine {type, active} (at start the 3301 fixture); a test may change them.
   rt::Value& fragments() { return fragments_; }
   // ---- The territory war
@@ -175,7 +191,8 @@ private:
   /// The members, requests, tribute, shop and emblem commands (2911 to 2914, 2920, 2921, 2931 to 2933,
   /// 2941, 2942, 2950, 2951) over the same corps state.
   void answerCorpsTabs(const std::string& folder);
-  /// The events window: sign-in (2101, 2102), level rewards (911, 912) and gift codes (4101).
+  /// The events window: sign-in (2101, 2102), level rewards (911, 912), gift codes (4101) and the gift box
+  /// (2800, 2801).
   void answerNews(const std::string& folder);
   /// The deck commands: 401 from the record that 402 and 403 change.
   void answerDecks(const std::string& folder);
@@ -252,6 +269,7 @@ private:
   rt::Value signState_;
   rt::Value levelRewardsTaken_;
   bool giftCodeTaken_ = false;
+  rt::Value gifts_;
   rt::Value decks_;
   rt::Value shop_, shopGoods_, shopRewards_;
   rt::Value wheel_, wheelConfig_;
@@ -282,6 +300,8 @@ private:
     std::string opponent;
   };
   rt::Value arena_, arenaChallenge_;
+  /// Arena ranks changed by won challenges, by role name, over the role rows of the fixture.
+  std::map<std::string, int32_t> arenaRanks_;
   rt::Value sparring_, opponents_, draw_, learnResult_;
   int sparringFightCount_ = 0;
   std::vector<SparringFight> sparringFights_;
@@ -293,6 +313,17 @@ private:
   std::set<std::pair<int32_t, int32_t>> territoryBattles_;
   // The world's delayed pushes do nothing once it is gone.
   std::shared_ptr<int> territoryAlive_ = std::make_shared<int>(0);
+  bool valuesChanged_ = false;
+  rt::Value cardConfigs_, runeConfigs_, sellRules_;
+  /// The configurations ever owned that 230 and 310 give: the fixtures', those owned at start, those won since.
+  std::set<int32_t> everOwnedCards_, everOwnedRunes_;
+  /// Adds one owned card (or rune) of the configuration, under the next free instance id.
+  void addOwned(bool card, int32_t configId);
+  std::shared_ptr<int> valuesAlive_ = std::make_shared<int>(0);
+  /// Stamina purchases made today, as 901 reports them (at start the 901 fixture's).
+  int32_t staminaBought_ = 0;
+  /// The head 920 chose (a card's model id), which 901 reports from then on.
+  std::optional<int32_t> heroModel_;
   /// Levels of the heroes whose roles were created here.
   std::map<std::string, int32_t> newHeroes_;
 };

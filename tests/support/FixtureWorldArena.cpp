@@ -4,6 +4,7 @@
 // battle on the server's record, whose win beats the opponent and grants its points), 2705 (a bought
 // chance), 2712 (a new draw and its cool-down) and 2711 (an exchange: the next card unlocks, and a pack once
 // every card of its stars is taken) change; 2702 the opponents drawn last.
+#include <map>
 #include <string>
 
 #include "support/FakeBattleServer.h"
@@ -58,10 +59,8 @@ void FixtureWorld::settleSparringFights() {
       open.push_back(f);
       continue;
     }
+    // Its points came with the result's rewards.
     addTo(sparring_, "defeatedRoleSet", rt::Value(f.opponent));
-    const rt::Value consumes = learnResult_["rewards"]["consumes"];
-    for (size_t i = 0; i < consumes.length(); ++i)
-      if (consumes[i]["term"].toInt32() == kPoints) addCurrency(kPoints, consumes[i]["amount"].toInt32());
   }
   sparringFights_ = std::move(open);
 }
@@ -75,11 +74,29 @@ void FixtureWorld::answerArena(const std::string& folder) {
     server.answer(1801, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
       return replyOf(copyOf(arena_));
     }));
-    server.answer(1802, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
+    server.answer(1802, FakeGameServer::Responder([this, roleRows = fixture(folder, "102.json"), fixtureHero =
+                                                        fixture(folder, "901.json")["name"].toString()](const Request& req)
+                                                       -> std::optional<Reply> {
       if (intOf(arena_, "leftChallengeCount") <= 0) return replyOf(rt::Value::null(), kNoChallengeLeft);
       arena_.set("leftChallengeCount", intOf(arena_, "leftChallengeCount") - 1);
-      if (arenaChallenge_["fightResultMap"]["fightResult"].toString() != "win")
+      const rt::Value result = arenaChallenge_["fightResultMap"];
+      if (result["fightResult"].toString() != "win") {
         arena_.set("markCdTime", static_cast<int32_t>(serverNow()));
+      } else {
+        // A win over a better-ranked player takes its rank; the beaten player takes the old one.
+        const std::string opponent = req.args["name"].toString();
+        int32_t theirs = 0;
+        for (size_t i = 0; i < roleRows.length(); ++i)
+          if (roleRows[i]["name"].toString() == opponent) theirs = roleRows[i]["arenaRank"].toInt32();
+        if (auto moved = arenaRanks_.find(opponent); moved != arenaRanks_.end()) theirs = moved->second;
+        const int32_t mine = intOf(arena_, "arenaRank");
+        if (theirs > 0 && (mine <= 0 || theirs < mine)) {
+          arena_.set("arenaRank", theirs);
+          arenaRanks_[fixtureHero] = theirs;
+          arenaRanks_[opponent] = mine;
+        }
+      }
+      credit(result["rewards"]);
       return replyOf(copyOf(arenaChallenge_));
     }));
     server.answer(1808, FakeGameServer::Responder([this, arenaConfig](const Request&) -> std::optional<Reply> {
@@ -98,11 +115,39 @@ void FixtureWorld::answerArena(const std::string& folder) {
       return replyOf(rt::Value::null());
     }));
   }
-  server.answer(1809, FakeGameServer::Responder([lineUps](const Request& req) -> std::optional<Reply> {
+  // The ranking holds the player under the role's own name, where the fixtures name the fixture hero.
+  const std::string fixtureHero = fixture(folder, "901.json")["name"].toString();
+  for (int code : {1804, 1805}) {
+    const rt::Value names = fixture(folder, std::to_string(code) + ".json");
+    if (!names.isArray()) continue;
+    server.answer(code, FakeGameServer::Responder([this, names, fixtureHero](const Request& req) -> std::optional<Reply> {
+      rt::Value out = copyOf(names);
+      const rt::Value own = roles(account(req))[0]["name"];
+      for (size_t i = 0; i < out.length() && own.isString(); ++i)
+        if (out[i].toString() == fixtureHero) out.setAt(i, own);
+      return replyOf(out);
+    }));
+  }
+  // Every player has a line-up: the fixture's, else the cards its role row shows.
+  const rt::Value roleRows = fixture(folder, "102.json");
+  server.answer(1809, FakeGameServer::Responder([lineUps, roleRows](const Request& req) -> std::optional<Reply> {
     rt::Value out = rt::Value::array();
     const rt::Value names = req.args["names"];
-    for (size_t i = 0; i < lineUps.length(); ++i)
-      if (holds(names, lineUps[i]["name"])) out.push(copyOf(lineUps[i]));
+    for (size_t n = 0; n < names.length(); ++n) {
+      rt::Value lineUp;
+      for (size_t i = 0; i < lineUps.length(); ++i)
+        if (lineUps[i]["name"] == names[n]) lineUp = copyOf(lineUps[i]);
+      for (size_t i = 0; !lineUp.isObject() && i < roleRows.length(); ++i) {
+        if (roleRows[i]["name"] != names[n]) continue;
+        rt::Value cards = rt::Value::array();
+        const rt::Value shown = roleRows[i]["priorCardList"];
+        for (size_t k = 0; k < shown.length(); ++k)
+          cards.push(rt::Value::object({{"configId", shown[k]["configId"]}, {"level", 1}}));
+        lineUp = rt::Value::object({{"name", names[n]}, {"cards", cards}, {"runes", rt::Value::array()},
+                                    {"beautys", rt::Value::array()}});
+      }
+      if (lineUp.isObject()) out.push(lineUp);
+    }
     return replyOf(out);
   }));
 }
@@ -197,9 +242,11 @@ void FixtureWorld::answerSparring(const std::string& folder) {
         if (kFirstPackStars + packs++ == stars) addTo(sparring_, "activedIntegralExchangeSet", exchanges[i]["configId"]);
       }
     }
-    return replyOf(rt::Value::object(
+    rt::Value out = rt::Value::object(
         {{"rewards", rt::Value::object({{"cardConfigId", got}, {"consumes", rt::Value::array()}})},
-         {"passRewards", rt::Value::object()}}));
+         {"passRewards", rt::Value::object()}});
+    credit(out["rewards"]);
+    return replyOf(out);
   }));
 }
 

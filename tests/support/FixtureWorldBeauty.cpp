@@ -1,6 +1,11 @@
 // The beauties of the fixture world: 1701 gives the owned ones, 1702 adds one, 1711 rolls a favor (five a
 // day), 1712 books the open roll, and 502 exchanges crystals for flowers over the currencies 500 gives.
+#include <algorithm>
+#include <map>
+
+#include "core/GameCommand.h"
 #include "runtime/core/Json.h"
+#include "runtime/core/Loop.h"
 #include "support/FixtureReplies.h"
 #include "support/FixtureWorld.h"
 
@@ -22,6 +27,11 @@ constexpr int kMeritShort = 506;
 constexpr int kCrystal = 2;
 /// Crystals a roll asked again costs.
 constexpr int kAgainPrice = 20;
+/// The shortage errno of a currency is this plus its term (500 gold coins, 501 crystals, ...).
+constexpr int kShortOf = 499;
+/// The currencies the value push carries, by the push's names.
+const std::map<int32_t, const char*> kPushedTerms = {
+    {1, "goldCoin"}, {2, "crystal"}, {3, "physicalStrength"}, {4, "magicTicket"}, {6, "flower"}};
 
 }  // namespace
 
@@ -32,9 +42,64 @@ int32_t FixtureWorld::currency(int32_t term) const {
 }
 
 void FixtureWorld::addCurrency(int32_t term, int32_t amount) {
-  for (size_t i = 0; i < currencies_.length(); ++i)
-    if (currencies_[i]["term"].toInt32() == term) return currencies_[i].set("amount", currencies_[i]["amount"].toInt32() + amount);
-  currencies_.push(rt::Value::object({{"term", term}, {"amount", amount}}));
+  if (amount == 0) return;
+  [&] {
+    for (size_t i = 0; i < currencies_.length(); ++i)
+      if (currencies_[i]["term"].toInt32() == term) return currencies_[i].set("amount", currencies_[i]["amount"].toInt32() + amount);
+    currencies_.push(rt::Value::object({{"term", term}, {"amount", amount}}));
+  }();
+  if (!kPushedTerms.count(term) || valuesChanged_) return;
+  valuesChanged_ = true;
+  // After the reply that changed it, as a server sends what an action changed once the action is answered.
+  if (!rt::Loop::hasCurrent()) return;
+  std::weak_ptr<int> alive = valuesAlive_;
+  rt::Loop::current().setTimeout(0, [this, alive] {
+    if (!alive.expired()) flushValues();
+  });
+}
+
+void FixtureWorld::flushValues() {
+  if (!valuesChanged_) return;
+  valuesChanged_ = false;
+  rt::Value p = rt::Value::object({{"level", -1}, {"experience", -1}});
+  for (const auto& [term, key] : kPushedTerms) p.set(key, currency(term));
+  p.set("vipLevel", -1);
+  server.push(tarvek::GameCommand::UPDATE_NOTIFY, p);
+}
+
+int FixtureWorld::pay(const rt::Value& costs) {
+  std::map<int32_t, int64_t> due;
+  for (size_t i = 0; i < costs.length(); ++i)
+    if (costs[i]["amount"].toInt32() > 0) due[costs[i]["term"].toInt32()] += costs[i]["amount"].toInt32();
+  for (const auto& [term, amount] : due)
+    if (currency(term) < amount) return kShortOf + term;
+  for (const auto& [term, amount] : due) addCurrency(term, -static_cast<int32_t>(amount));
+  return 0;
+}
+
+void FixtureWorld::credit(const rt::Value& rewards) {
+  const rt::Value consumes = rewards["consumes"], configured = rewards["currency"];
+  for (size_t i = 0; i < consumes.length(); ++i) addCurrency(consumes[i]["term"].toInt32(), consumes[i]["amount"].toInt32());
+  for (size_t i = 0; i < configured.length(); ++i) addCurrency(configured[i]["configId"].toInt32(), configured[i]["min"].toInt32());
+  for (bool card : {true, false}) {
+    const rt::Value ids = rewards[card ? "cardConfigId" : "runeConfigId"], rows = rewards[card ? "card" : "rune"];
+    for (size_t i = 0; i < ids.length(); ++i) addOwned(card, ids[i].toInt32());
+    for (size_t i = 0; i < rows.length(); ++i)
+      for (int32_t k = 0; k < rows[i]["min"].toInt32(); ++k) addOwned(card, rows[i]["configId"].toInt32());
+  }
+}
+
+void FixtureWorld::addOwned(bool card, int32_t configId) {
+  int32_t id = 0;
+  for (const rt::Value* owned : {&ownedCards_, &ownedRunes_})
+    for (size_t i = 0; i < owned->length(); ++i) id = std::max(id, (*owned)[i]["id"].toInt32());
+  rt::Value item = rt::Value::object({{"id", id + 1}, {"configId", configId}, {"level", 0}, {"experience", 0}});
+  if (card) {
+    const rt::Value row = byConfigId(cardConfigs_, configId);
+    item.set("fightForce", rt::Value::object({{"at", row["attacks"][0].toInt32()}, {"hp", row["hps"][0].toInt32()}}));
+  }
+  (card ? ownedCards_ : ownedRunes_).push(item);
+  (card ? everOwnedCards_ : everOwnedRunes_).insert(configId);
 }
 
 void FixtureWorld::answerBeauty(const std::string& folder) {

@@ -29,13 +29,24 @@ void FixtureWorld::answerDevil(const std::string& folder) {
     return replyOf(fight);
   }));
   server.answer(2410, FakeGameServer::Responder([](const Request&) { return replyOf(rt::Value::null()); }));
-  // Only the roles asked for, so a name the server does not know is missing from the reply.
-  server.answer(105, FakeGameServer::Responder([roles](const Request& req) {
+  // Only the roles asked for, so a name the server does not know is missing from the reply. The player's own
+  // row is the fixture hero's under the role's name, with the exploit its record has reached.
+  const rt::Value fixtureHero = fixture(folder, "901.json")["name"];
+  server.answer(105, FakeGameServer::Responder([this, roles, fixtureHero](const Request& req) {
     rt::Value rows = rt::Value::array();
     const rt::Value names = req.args["names"];
+    const rt::Value own = this->roles(account(req))[0]["name"];
     for (size_t i = 0; i < roles.length(); ++i)
-      for (size_t j = 0; j < names.length(); ++j)
-        if (roles.at(i)["name"] == names.at(j)) rows.push(roles.at(i));
+      for (size_t j = 0; j < names.length(); ++j) {
+        const bool mine = roles.at(i)["name"] == fixtureHero && names.at(j) == own;
+        if (roles.at(i)["name"] != names.at(j) && !mine) continue;
+        rt::Value row = copyOf(roles.at(i));
+        if (mine) {
+          row.set("name", own);
+          if (devil_.isObject()) row.set("rockyFightExploit", devil_["exploit"]);
+        }
+        rows.push(row);
+      }
     return replyOf(rows);
   }));
 }

@@ -1,6 +1,6 @@
 // Cultivation, evolution and refresh, selling and the fragments in the fixture world. 240 rolls the set
 // deltas for a pill, 241 writes the card's last roll into its record; 211 and 221 consume the material; 203
-// and 303 take what they sell and credit gold; 201 with ids gives only those cards, as the real server does.
+// and 303 take what they sell and credit its price; 201 with ids gives only those cards, as the real server does.
 #include "support/FixtureReplies.h"
 #include "support/FixtureWorld.h"
 
@@ -76,16 +76,39 @@ void FixtureWorld::answerEvo(const std::string& folder) {
   server.answer(221, FakeGameServer::Responder([consume](const Request& req) {
     return consume(req.args["stuffIds"], req.args["aimId"].toInt32());
   }));
-  auto sell = [this](rt::Value& owned) {
-    return FakeGameServer::Responder([this, &owned](const Request& req) -> std::optional<Reply> {
+  // Each item sold pays its price by the configuration: its whole experience (that of the levels reached
+  // included) times the ratio of its stars, plus the row's base price.
+  auto sell = [this](rt::Value& owned, int32_t spriteType, rt::Value FixtureWorld::*configs) {
+    return FakeGameServer::Responder([this, &owned, spriteType, configs](const Request& req) -> std::optional<Reply> {
       const rt::Value& ids = req.args["ids"];
+      rt::Value ratio;
+      for (size_t i = 0; i < sellRules_.length(); ++i)
+        if (sellRules_[i]["spriteType"].toInt32() == spriteType) ratio = sellRules_[i]["sellingPriceRatioPerStar"];
+      int32_t gold = 0;
+      for (size_t k = 0; k < ids.length(); ++k) {
+        const int i = indexOfId(owned, ids[k].toInt32());
+        if (i < 0) continue;
+        const rt::Value item = owned[static_cast<size_t>(i)];
+        const rt::Value row = byConfigId(this->*configs, item["configId"].toInt32());
+        int32_t experience = item["experience"].toInt32();
+        if (row.isUndefined()) {
+          gold += experience;
+          continue;
+        }
+        for (size_t l = 0; l < row["maxExps"].length() && static_cast<int32_t>(l) <= item["level"].toInt32(); ++l)
+          experience += row["maxExps"][l].toInt32();
+        const int32_t bits = row["starLevelType"].toInt32();
+        const size_t stars = bits == 16 ? 5 : bits == 8 ? 4 : bits == 4 ? 3 : bits == 2 ? 2 : bits == 1 ? 1 : 0;
+        const rt::Value r = ratio[stars];
+        gold += static_cast<int32_t>(experience * (r.isNumber() ? r.toNumber() : 0)) + row["basePrice"].toInt32();
+      }
       if (!removeAll(owned, ids)) return replyOf(rt::Value::null(), kRefused);
-      addCurrency(kGoldTerm, kSellGold * static_cast<int32_t>(ids.length()));
+      addCurrency(kGoldTerm, gold);
       return replyOf(rt::Value::null());
     });
   };
-  server.answer(203, sell(ownedCards_));
-  server.answer(303, sell(ownedRunes_));
+  server.answer(203, sell(ownedCards_, 1, &FixtureWorld::cardConfigs_));
+  server.answer(303, sell(ownedRunes_, 2, &FixtureWorld::runeConfigs_));
   server.answer(3301, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
     return replyOf(copyOf(fragments_));
   }));

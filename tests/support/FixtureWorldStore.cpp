@@ -45,18 +45,19 @@ rt::Value rewardObject(const rt::Value& cell) {
   return out;
 }
 
-/// The cells of the spin entry for the count, or of the largest count when none is that large.
-rt::Value cellsFor(const rt::Value& config, int count) {
+/// The spin entry for the count, or the one of the largest count when none is that large.
+rt::Value spinEntry(const rt::Value& config, int count) {
   rt::Value entries = config["differCountTurnTableItems"];
   rt::Value best;
   int bestCount = -1;
   for (size_t i = 0; i < entries.length(); ++i) {
     const int c = entries[i]["count"].toInt32();
-    if (c == count) return entries[i]["turnTableCells"];
-    if (c > bestCount) bestCount = c, best = entries[i]["turnTableCells"];
+    if (c == count) return entries[i];
+    if (c > bestCount) bestCount = c, best = entries[i];
   }
   return best;
 }
+rt::Value cellsFor(const rt::Value& config, int count) { return spinEntry(config, count)["turnTableCells"]; }
 
 }  // namespace
 
@@ -100,6 +101,11 @@ void FixtureWorld::answerStore(const std::string& folder) {
       rt::Value marks = shop_["freeBuyCdInfo"];
       rt::Value mark = byConfigId(marks, id);
       const bool free = n == 1 && cd >= 0 && (mark.isUndefined() || mark["markCdTime"].toNumber() + cd <= serverNow());
+      // Each pack bought pays the step of its ordinal in the period; a free one pays nothing.
+      const int32_t bought = byConfigId(counters, id)["count"].toInt32();
+      rt::Value price = rt::Value::array();
+      for (int k = 0; !free && k < n; ++k) price.push(priceStep(row["goodsConsumes"], bought + k + 1));
+      if (int shortage = pay(price)) return replyOf(rt::Value::null(), shortage);
       if (free) {
         if (mark.isUndefined()) {
           mark = rt::Value::object({{"configId", id}});
@@ -115,6 +121,7 @@ void FixtureWorld::answerStore(const std::string& folder) {
       }
       rt::Value list = rt::Value::array();
       for (int i = 0; i < n && shopRewards_.length() > 0; ++i) list.push(copyOf(shopRewards_[i % shopRewards_.length()]));
+      for (size_t i = 0; i < list.length(); ++i) credit(list[i]["rewards"]);
       return replyOf(rt::Value::object({{"rewardsList", list}}));
     }));
   }
@@ -128,6 +135,7 @@ void FixtureWorld::answerStore(const std::string& folder) {
     server.answer(3402, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {
       const int today = wheel_["todayTurnCount"].toInt32();
       const int month = wheel_["accumulateTurnCount"].toInt32() + 1;
+      if (int shortage = pay(spinEntry(wheelConfig_, today + 1)["consumes"])) return replyOf(rt::Value::null(), shortage);
       const int cell = wheelCells_.empty() ? 0 : wheelCells_.front();
       if (!wheelCells_.empty()) wheelCells_.pop_front();
       wheel_.set("todayTurnCount", today + 1);
@@ -136,6 +144,8 @@ void FixtureWorld::answerStore(const std::string& folder) {
                                          {"rewards", rewardObject(cellsFor(wheelConfig_, today + 1)[cell])}});
       if (month == wheelConfig_["maxAccumulateCount"].toInt32())
         out.set("accumulateRewards", rt::Value::object({{"cardConfigId", rt::Value::array({rt::Value(1)})}}));
+      credit(out["rewards"]);
+      credit(out["accumulateRewards"]);
       return replyOf(out);
     }));
   }

@@ -41,6 +41,9 @@ int32_t topLevel(const rt::Value& configs, int32_t configId) {
 void FixtureWorld::answerStrength(const std::string& folder) {
   ownedCards_ = listFixture(folder, "201.json");
   ownedRunes_ = listFixture(folder, "301.json");
+  cardConfigs_ = listFixture(folder, "200.json");
+  runeConfigs_ = listFixture(folder, "300.json");
+  sellRules_ = listFixture(folder, "202.json");
   auto strengthen = [folder](rt::Value& owned, const char* configName) {
     rt::Value configs = listFixture(folder, configName);
     return FakeGameServer::Responder([&owned, configs](const Request& req) -> std::optional<Reply> {
@@ -66,6 +69,19 @@ void FixtureWorld::answerStrength(const std::string& folder) {
       return replyOf(rt::Value::null());
     });
   };
+  // Every configuration ever owned: the fixture's set and what the player holds.
+  auto everOwned = [folder](std::set<int32_t>& set, const char* name, const rt::Value& owned) {
+    const rt::Value fixed = listFixture(folder, name);
+    for (size_t i = 0; i < fixed.length(); ++i) set.insert(fixed[i].toInt32());
+    for (size_t i = 0; i < owned.length(); ++i) set.insert(owned[i]["configId"].toInt32());
+    return FakeGameServer::Responder([&set](const Request&) -> std::optional<Reply> {
+      rt::Value ids = rt::Value::array();
+      for (int32_t id : set) ids.push(id);
+      return replyOf(ids);
+    });
+  };
+  server.answer(230, everOwned(everOwnedCards_, "230.json", ownedCards_));
+  server.answer(310, everOwned(everOwnedRunes_, "310.json", ownedRunes_));
   server.answer(204, strengthen(ownedCards_, "200.json"));
   server.answer(302, strengthen(ownedRunes_, "300.json"));
   server.answer(201, FakeGameServer::Responder([this](const Request&) -> std::optional<Reply> {

@@ -103,9 +103,10 @@ rt::Value FixtureWorld::territoryInfo() {
                                                                   territoryGlobal_["prepareFightDuration"].toInt32() +
                                                                   kTerritoryFightSeconds);
     }
-    // A battle yet to start today pushes its record when it starts.
-    if (state <= 5 && state >= 4 && !territoryFixed_.count(id)) scheduleTerritoryBattle(id, dayStart + minute * 60 +
-                                                              territoryGlobal_["prepareFightDuration"].toInt32());
+    // A battle yet to start today pushes its record when it starts (one held waiting or ready too, when its
+    // battlefield has an opening time).
+    if (state <= 5 && state >= 4 && (!territoryFixed_.count(id) || territoryOpen_.count(id)))
+      scheduleTerritoryBattle(id, dayStart + minute * 60 + territoryGlobal_["prepareFightDuration"].toInt32());
     states.push(row);
   }
   rt::Value schedule = rt::Value::array();

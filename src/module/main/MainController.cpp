@@ -31,6 +31,7 @@
 #include "orvel/core/implement/ResponseContent.h"
 #include "runtime/core/Loop.h"
 #include "runtime/core/Trace.h"
+#include "runtime/display/Stage.h"
 #include "ulvar/App.h"
 #include "ulvar/core/managers/AssetManager.h"
 #include "util/ModelManager.h"
@@ -275,6 +276,18 @@ void MainController::leavingByBack(const WindowData& shown) {
   } else if (shown.tag == "MapUI" || shown.tag == "MapStagesUI") {
     guide->endGuide();
   }
+}
+
+bool MainController::backKey() {
+  MainWindowUI* ui = view_.window();
+  rt::Stage* stage = ui ? ui->stage() : nullptr;
+  if (!stage || _windowList.size() < 2) return false;
+  auto& back = *ui->btn_back;
+  if (!back.visible() || !back.stage()) return true;
+  const rt::Point centre = back.localToGlobal({back.width() / 2, back.height() / 2});
+  const rt::InteractiveObject* hit = stage->hitTarget(centre.x, centre.y);
+  if (hit && (hit == &back || back.contains(hit))) onBackClick();
+  return true;
 }
 
 void MainController::goToTop() {

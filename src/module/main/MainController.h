@@ -70,6 +70,10 @@ public:
   bool goBackTo(const WindowDataPtr& page);
   /// Empties the stack and re-shows the home page.
   void goToTop();
+  /// The device back key: the back button's tap where a player could tap it now. False on the home page,
+  /// where the key is the application's (the exit dialog); true, doing nothing, while something covers the
+  /// back button (a pop-up, an alert, the busy overlay).
+  bool backKey();
 
   /// Puts the view on the pop-up layer; while any is up the pages beneath take no taps.
   void popUp(const ulvar::ComponentPtr& view);

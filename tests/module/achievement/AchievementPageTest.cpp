@@ -28,6 +28,8 @@ using tarvek::module::achievement::AchievementUI;
 
 class Achievements : public maintest::MainWorld {
 protected:
+  // The progress as given, one record past its target (12 friends of 10) among them.
+  Achievements() { server.answer(3201, testsupport::loadJsonFixture("3201.json")); }
   tarvek::AchievementController& page() { return *controllers().achievementController; }
   AchievementUI* window() { return page().page().ui(); }
   bool idle() { return !loader().isShowing() && server.idle(); }

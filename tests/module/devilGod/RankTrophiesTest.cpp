@@ -191,6 +191,15 @@ TEST_F(RankPages, TheTrophiesInThreeSections) {
   EXPECT_TRUE(info.view().window().isShown());
 }
 
+TEST_F(RankPages, TheTrophiesShowTheExploitTheBossPageShows) {
+  // The record's exploit after a fight: the server's role row of the player carries the same.
+  fake->devilState().set("exploit", 1520);
+  openRank();
+  ASSERT_TRUE(driver.tap(*rank()->btn_war_trophies));
+  ASSERT_TRUE(waitFor([&] { return onTop(trophies()) && settled(); }));
+  EXPECT_EQ(trophies()->label_achievement->text(), "1520");
+}
+
 TEST_F(RankPages, AFailedTrophyListStillOpensThePage) {
   openRank();
   server.fail(2405, 3, 1);

@@ -2,6 +2,8 @@
 // the material, the request with its literal arguments, the reset after a success and the failures.
 #include <gtest/gtest.h>
 
+#include "core/GameCommand.h"
+
 #include "layouts/module/publicComponents/CardItemRendererUI.h"
 #include "module/cardInfo/CardInfoController.h"
 #include "module/evolution/EvolutionWorld.h"
@@ -91,6 +93,18 @@ TEST_F(EvolutionPages, EachModeOffersItsOwnMainCardsAndMaterials) {
     EXPECT_EQ(offeredFrom(evolve()->btn_card_1), c.materials);
     ASSERT_TRUE(tapped(page()->btn_confirm));
   }
+}
+
+TEST_F(EvolutionPages, ACardWonIsOwnedAndOfferedAsTheMaterial) {
+  begin();
+  // A spin of the wheel lands on its 关羽 cell: the server owns the player a second configuration 2.
+  fake->wheelState().set("todayTurnCount", 0);
+  fake->wheelCells() = {1};
+  bool spun = false;
+  world->command()->call(tarvek::GameCommand::TURNTABLE_TURN, rt::Handler([&] { spun = true; }));
+  ASSERT_TRUE(waitFor([&] { return spun && settled(); }));
+  openEvolve(true, 68);
+  EXPECT_EQ(offeredFrom(evolve()->btn_card_1), "71");
 }
 
 TEST_F(EvolutionPages, OpenedOnACardTheEvolveSendsItsIdsAndEmptiesThePage) {

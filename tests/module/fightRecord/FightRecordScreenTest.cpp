@@ -9,6 +9,7 @@
 
 #include "container/ControllerContainer.h"
 #include "container/WindowContainer.h"
+#include "data/FightRecordData.h"
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/publicComponents/HeadItemRendererUI.h"
 #include "module/alert/AlertController.h"
@@ -54,7 +55,6 @@ protected:
     roles.set("关羽", testsupport::json(R"({"name": "关羽", "modelId": 102})"));
     roles.set("张飞", testsupport::json(R"({"name": "张飞", "modelId": 777})"));
     server.answer(1301, testsupport::json(kRecords));
-    server.answer(1303, testsupport::loadJsonFixture("battles/campaign.json"));
     server.answer(1102, Value::null());
     openMain();
     showHome();
@@ -153,6 +153,9 @@ TEST_F(RecordsScreen, ArenaModeListsRankedFightsOnlyAndAReplayComesBackToAllReco
   EXPECT_TRUE(busy()) << "the screen waits for the replay";
   ASSERT_TRUE(waitFor([&] { return fight.fightType() == "fight_records"; }));
   EXPECT_EQ(requests(), (std::vector<std::string>{R"(1303 {"id":41})"}));
+  // The server plays back the recorded battle, not an empty one.
+  EXPECT_EQ(world->data()->getSubData<tarvek::FightRecordData>()->playBackInfo["actionList"].length(),
+            testsupport::loadJsonFixture("battles/campaign.json")["actionList"].length());
   EXPECT_EQ(fight.fightId(), "");
   EXPECT_TRUE(fight.fightEndHandler().sameAs(rt::Handler(&records(), &FightRecordController::showWindow)));
 

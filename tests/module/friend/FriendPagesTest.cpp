@@ -20,6 +20,7 @@
 #include "layouts/module/publicComponents/FriendItemRendererUI.h"
 #include "module/armyGroup/ArmyGroupController.h"
 #include "module/fight/FightController.h"
+#include "module/fight/player/BattleUI.h"
 #include "module/friend/FriendController.h"
 #include "module/friend/FriendItemVo.h"
 #include "module/main/MainWorld.h"
@@ -151,7 +152,7 @@ TEST_F(FriendPages, TheHubGlowsByItsKeysAndOpensTheListOfFriendsWithTheirRowsAnd
     EXPECT_EQ(r->clip_back->frame(), 1);
   }
   EXPECT_EQ(list()->label_friend_num->text(), "3");
-  EXPECT_EQ(list()->label_friend_max->text(), "/0") << "level 3 is past the cap table";
+  EXPECT_EQ(list()->label_friend_max->text(), "/15") << "the cap of the hero's level 3";
   EXPECT_FALSE(list()->box_arrow->visible());
   EXPECT_TRUE(list()->btn_invite->disabled());
   screens::save(*stage, "friend_list");
@@ -226,7 +227,7 @@ TEST_F(FriendPages, GiftsAndCollectionsRedrawInPlaceAndTheDailyCapsHoldThemBack)
                "donateToOtherSet": []})");
   world->data()->getSubData<tarvek::HeroData>()->level = 1;
   openList();
-  EXPECT_EQ(list()->label_friend_max->text(), "/20");
+  EXPECT_EQ(list()->label_friend_max->text(), "/10");
 
   size_t from = server.requests().size();
   ASSERT_TRUE(driver.tap(*rowNamed(list()->list_friends, "张飞")->btn_give));
@@ -482,7 +483,7 @@ TEST_F(FriendPages, TheInfoPageFightsChatsAndEndsTheFriendship) {
   EXPECT_EQ(info()->label_last_log_date->text(), "2023-11-14");
   EXPECT_EQ(info()->label_troop->text(), "蜀汉");
   EXPECT_EQ(info()->label_coin->text(), "5200");
-  EXPECT_EQ(info()->label_friend->text(), "2/0") << "level 6 is past the cap table";
+  EXPECT_EQ(info()->label_friend->text(), "2/20") << "the cap of the friend's level 6";
   screens::save(*stage, "friend_info");
 
   // A fight reply naming no fight starts nothing.
@@ -524,6 +525,23 @@ TEST_F(FriendPages, TheInfoPageFightsChatsAndEndsTheFriendship) {
   EXPECT_EQ(controllers().fightController->fightType(), "friend_fight");
   EXPECT_EQ(controllers().fightController->fightId(), "friend-关羽");
   EXPECT_EQ(server.requestsOf(1109).back().args["name"].toString(), "关羽");
+}
+
+TEST_F(FriendPages, TheFriendlyFightIsPlayedByTheServerUnderTheIdItHandsOut) {
+  openMain();
+  setState(R"({"friends": ["关羽"]})");
+  openList();
+  ASSERT_TRUE(driver.tap(*rowNamed(list()->list_friends, "关羽")->label_name));
+  driver.frame(3);
+  lines.clear();
+  ASSERT_TRUE(driver.tap(*info()->btn_fight));
+  auto& fight = *controllers().fightController;
+  ASSERT_TRUE(waitFor([&] { return fight.battleUI != nullptr && settled(); }));
+  // The first stretch of the battle comes with its camps; no poll is refused.
+  ASSERT_TRUE(waitFor([&] { return !server.requestsOf(1900).empty() && settled(); }));
+  EXPECT_EQ(server.requestsOf(1900).front().args["fightId"].toString(), "friend-关羽");
+  for (const auto& l : lines) EXPECT_EQ(l.find("1900 failed"), std::string::npos) << l;
+  EXPECT_NE(fight.battleUI->stage(), nullptr);
 }
 
 }  // namespace

@@ -42,12 +42,18 @@ protected:
                                 {"maxExps", testsupport::json("[0]")}});
     };
     rows.push(row(20, 2, 8, "赵云"));
-    for (size_t i = 0; i < config.length(); ++i) rows.push(config[i]);
+    // The battles' own cards (1001 on) are left out.
+    for (size_t i = 0; i < config.length(); ++i)
+      if (config[i]["configId"].toInt32() < 1000) rows.push(config[i]);
     rows.push(row(21, 1, 8, "夏侯惇"));
     rows.push(row(22, 8, 2, "张角"));
     server.answer(200, rows);
     server.answer(230, testsupport::json("[20, 1, 5, 6]"));
     server.answer(310, testsupport::json("[1, 3]"));
+    rt::Value runes = rt::Value::array(), runeConfig = testsupport::loadJsonFixture("300.json");
+    for (size_t i = 0; i < runeConfig.length(); ++i)
+      if (runeConfig[i]["configId"].toInt32() < 1000) runes.push(runeConfig[i]);
+    server.answer(300, runes);
   }
   tarvek::HandbookController& book() { return *controllers().handbookController; }
   tarvek::module::handbook::HandbookUI* page() { return book().view().page().ui(); }
@@ -113,6 +119,23 @@ protected:
   }
 };
 
+// The world's own set of cards ever owned: every card the player holds, whatever its country.
+class HandbookOfTheWorld : public maintest::MainWorld {};
+
+TEST_F(HandbookOfTheWorld, EveryCardOwnedIsUnlockedInEveryCountry) {
+  openMain();
+  auto& book = *controllers().handbookController;
+  book.showWindow();
+  ASSERT_TRUE(waitFor([&] { return book.view().page().ui() && settled(); }));
+  std::string locks;
+  for (const auto& rec : book.view().page().ui()->list_cards->simulateArray()) {
+    auto vo = rec->data.as<CardItemVo>();
+    // The player holds cards of configurations 1 to 6 (3 and 6 evolve, so they are not listed).
+    if (vo->configId <= 6) locks += std::to_string(vo->configId) + (vo->isLocked ? "L " : " ");
+  }
+  EXPECT_EQ(locks, "4 2 1 5 ");
+}
+
 TEST_F(Handbook, TheCardPageListsEveryCountryByStarsAndIdWithOnlyOwnedCardsUnlocked) {
   openMain();
   const size_t from = server.requests().size();
@@ -132,7 +155,7 @@ TEST_F(Handbook, TheCardPageListsEveryCountryByStarsAndIdWithOnlyOwnedCardsUnloc
     ids += std::to_string(vo->sId) + " ";
     ranks += std::to_string(vo->fiveType) + " ";
   }
-  EXPECT_EQ(ids, "-15 -4 -2 0 -1 -5 -16 -8 ");
+  EXPECT_EQ(ids, "-9 -4 -2 0 -1 -5 -10 -8 ");
   EXPECT_EQ(ranks, "1 1 2 2 2 3 4 4 ");
   auto* owned = entryOf(1);
   ASSERT_NE(owned, nullptr);
@@ -159,6 +182,7 @@ TEST_F(Handbook, ATabTapTogglesItsCountryAndTheListStartsAgainFromTheTop) {
   EXPECT_EQ(tabs(), "[0] 2 1 3");
   EXPECT_EQ(entries(), "2L 20 1 5 22L 8L");
   EXPECT_EQ(page()->list_cards->pageIndex(), 0);
+
   ASSERT_TRUE(tapTab(0));
   EXPECT_EQ(entries(), "21L 4L 2L 20 1 5 22L 8L") << "back at the front";
   for (size_t i = 0; i < 4; ++i) ASSERT_TRUE(tapTab(i));

@@ -171,11 +171,13 @@ protected:
 };
 
 TEST_F(SparringScreens, OpensThroughTheOpponentsTheirRowsTheStateAndTheCurrencies) {
+  // A drawn name the server has no role for.
+  fake->sparringOpponents().push("无名");
   openMain();
   open();
   EXPECT_EQ(codesFrom(from), (std::vector<int>{2702, 102, 2701, 500}));
-  EXPECT_EQ(rt::toJson(server.requestsOf(102).back().args), R"({"names":["关羽","张飞","马超","诸葛亮","黄忠"]})");
-  EXPECT_EQ(names(), (std::vector<std::string>{"关羽", "张飞", "马超", "诸葛亮"})) << "黄忠 has no role row";
+  EXPECT_EQ(rt::toJson(server.requestsOf(102).back().args), R"({"names":["关羽","张飞","马超","诸葛亮","黄忠","无名"]})");
+  EXPECT_EQ(names(), (std::vector<std::string>{"关羽", "张飞", "马超", "诸葛亮", "黄忠"})) << "无名 has no role row";
   EXPECT_EQ(page()->label_left_fight_times->text(), "4");
   EXPECT_EQ(page()->label_accumulation->text(), "25");
   EXPECT_EQ(mainWindow().shownRecord()->style, "PANEL");

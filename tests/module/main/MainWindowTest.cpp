@@ -119,6 +119,34 @@ TEST_F(MainWindow, TheBackButtonGoesBackAndThePlusButtonOffersStamina) {
   EXPECT_TRUE(driver.tap(*alerts().view().chargeAlert().btn_confirm));
   ASSERT_TRUE(waitFor([&] { return codesFrom(from).size() >= 2 && !loader().isShowing(); }));
   EXPECT_EQ(codesFrom(from), (std::vector<int>{930, 901}));
+  // The server's value push brings the crystals paid and the stamina bought into the header.
+  ASSERT_TRUE(waitFor([&] { return driver.text("item_1.label_value") == "260"; }));
+  EXPECT_EQ(driver.text("item_3.label_value"), "100/120");
+}
+
+TEST_F(MainWindow, TheDeviceBackKeyIsTheBackButtonWherePlayerCouldTapItAndTheAppsOnTheHomePage) {
+  openMain();
+  std::string log;
+  auto detail = ulvar::make<ulvar::Box>();
+  auto push = [&] {
+    mainWindow().addPageWindow(detail, MainWindowStyle::PANEL, rt::Handler([&] { log += "detail "; }),
+                               rt::Handler([&] { log += "detail-hidden "; }));
+    driver.frame();
+  };
+  EXPECT_FALSE(mainWindow().backKey()) << "the home page leaves the key to the application";
+  push();
+  // Behind an alert the back button takes no tap, and neither does the key.
+  alerts().showAlert("稍等");
+  driver.frame();
+  EXPECT_TRUE(mainWindow().backKey());
+  EXPECT_EQ(log, "");
+  EXPECT_TRUE(onTop(detail.get()));
+  while (alerts().alertShowing()) alerts().tap();
+  driver.frame();
+  EXPECT_TRUE(mainWindow().backKey());
+  EXPECT_TRUE(waitFor([&] { return homeShown() && settled(); }));
+  EXPECT_EQ(log, "detail-hidden ");
+  EXPECT_FALSE(mainWindow().backKey());
 }
 
 TEST_F(MainWindow, AFailedHeroOrCurrencyRefreshIsSentAgainThenTheWindowOpensWithTheValuesHeld) {

@@ -171,6 +171,7 @@ TEST_F(Activities, TheGiftCodeIsSentAsTypedAndOnlyAnAcceptedCodeClosesThePopUp) 
       {"accepted", testsupport::FixtureWorld::kGiftCode, "兑换成功！请到宝箱中领取", true},
       {"the same kind again", testsupport::FixtureWorld::kGiftCode, "该类激活码已使用过，请勿重复", false},
   };
+  const size_t gifts = fake->gifts().length();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (!input()) {
@@ -184,6 +185,12 @@ TEST_F(Activities, TheGiftCodeIsSentAsTypedAndOnlyAnAcceptedCodeClosesThePopUp) 
     EXPECT_EQ(alertTexts(), std::vector<std::string>{c.alert});
     dismissAlerts();
     EXPECT_EQ(input() == nullptr, c.closes);
+    if (c.closes) {
+      // The gift the code brought waits in the home page's gift box.
+      auto* box = controllers().menuController->window()->box_box;
+      EXPECT_TRUE(waitFor([&] { return box->visible(); }));
+      EXPECT_EQ(fake->gifts().length(), gifts + 1);
+    }
     if (!c.closes) {
       EXPECT_EQ(input()->input_key->text(), c.code) << "the code stays for another try";
     }

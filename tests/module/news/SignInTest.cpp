@@ -13,6 +13,7 @@
 #include "layouts/module/news/NewsSignRewardsUI.h"
 #include "layouts/module/news/NewsSignUI.h"
 #include "layouts/module/publicComponents/CardItemRendererUI.h"
+#include "layouts/module/publicComponents/ValueItemRendererUI.h"
 #include "layouts/module/publicComponents/HeadItemRendererUI.h"
 #include "module/cardInfo/CardInfoController.h"
 #include "module/menu/MenuController.h"
@@ -178,6 +179,7 @@ TEST_F(SignIn, TheFirstOpeningOfTheDaySignsAndStampsTheNewDayAndTheSameDayOnlySh
   serverTimeIs(kMonthEnd);
   notSigned(4);
   const size_t before = server.requests().size();
+  const int gold = std::stoi(mainWindow().window()->item_2->label_value->text());
   // The home page opens the sign-in tab by itself.
   mainWindow().goToTop();
   ASSERT_TRUE(waitFor([&] { return calendar() != nullptr; }));
@@ -203,6 +205,8 @@ TEST_F(SignIn, TheFirstOpeningOfTheDaySignsAndStampsTheNewDayAndTheSameDayOnlySh
   loop.advance(170);
   EXPECT_TRUE(cells()[4]->image_sign->visible());
   EXPECT_FALSE(calendar()->frame_sign->visible());
+  // Day 5's 15000 gold coins have reached the header.
+  EXPECT_EQ(mainWindow().window()->item_2->label_value->text(), std::to_string(gold + 15000));
   closeCalendar();
 
   // The sign button later the same day: no request, the calendar again, the last signed day stamped again.

@@ -118,9 +118,8 @@ TEST_F(ArenaScreens, OpensThroughTheCurrenciesAndTheFourListsWithTheNamesOfBoth)
             R"({"names":["吕布","关羽","张飞","刘备","曹操","孙权","周瑜","诸葛亮","赵云","司马懿",)"
             R"("赵云","诸葛亮","司马懿","马超","黄忠"]})");
   EXPECT_EQ(mainWindow().shownRecord()->style, "PANEL");
-  // 黄忠 has no role row: left out.
   EXPECT_EQ(names(), (std::vector<std::string>{"吕布", "关羽", "张飞", "刘备", "曹操", "孙权", "周瑜", "诸葛亮", "赵云",
-                                               "司马懿", "--", "*赵云", "诸葛亮", "司马懿", "马超"}));
+                                               "司马懿", "--", "*赵云", "诸葛亮", "司马懿", "马超", "黄忠"}));
   EXPECT_EQ(page()->label_rank->text(), "9");
   EXPECT_EQ(page()->label_accumulate->text(), "40");
   EXPECT_EQ(page()->label_left_times->text(), "9");
@@ -129,7 +128,7 @@ TEST_F(ArenaScreens, OpensThroughTheCurrenciesAndTheFourListsWithTheNamesOfBoth)
   EXPECT_FALSE(page()->list_awards->visible());
   EXPECT_TRUE(page()->box_rank_fight->visible());
   EXPECT_FALSE(page()->btn_cultive->visible());
-  // The own row is the 12th of 15: the 11th (the divider) is on top.
+  // The own row is the 12th of 16: the 11th (the divider) is on top.
   EXPECT_EQ(page()->list_rank->pageIndex(), 10);
   driver.screenshot("arena_rank");
 }
@@ -153,7 +152,7 @@ TEST_F(ArenaScreens, RowsComeByNameFromTheirOwnListWhenTheRoleReplyFails) {
   server.fail(102, 1);
   reopen();
   EXPECT_EQ(names(), (std::vector<std::string>{"吕布", "关羽", "张飞", "刘备", "曹操", "孙权", "周瑜", "诸葛亮", "赵云",
-                                               "司马懿", "--", "*赵云", "诸葛亮", "司马懿", "马超"}));
+                                               "司马懿", "--", "*赵云", "诸葛亮", "司马懿", "马超", "黄忠"}));
   EXPECT_EQ(row(0)->label_level->text(), "Lv31") << "the later 104 merged into the row";
 }
 
@@ -305,6 +304,9 @@ TEST_F(ArenaScreens, AChallengeReplaysToItsResultReopensTheArenaAndTellsTheMerit
     if (c == 500 || c == 1805 || c == 1804 || c == 102 || c == 1801 || c == 1802) arenaCodes.push_back(c);
   EXPECT_EQ(arenaCodes, (std::vector<int>{1802, 500, 1805, 1804, 102, 1801})) << "the end of the battle opens it again";
   EXPECT_EQ(page()->label_left_times->text(), "8");
+  // The win over the 8th took its rank, and the merit told came with it.
+  EXPECT_EQ(page()->label_rank->text(), "8");
+  EXPECT_EQ(page()->label_accumulate->text(), "55");
 }
 
 TEST_F(ArenaScreens, WhileAChallengesBattleLoadsASecondTapSendsNothingAndAfterItsEndOneGoes) {
@@ -383,6 +385,14 @@ TEST_F(ArenaScreens, TheLineUpOfATopRowAndTheRulesPopUp) {
   driver.frame(5);
   driver.screenshot("arena_line_up");
   EXPECT_GT(windows().getPopWindowChildrenNum(), 0) << "the line-up pop-up";
+  driver.tapAt(320, 480);
+  driver.frame(3);
+  // Every top player has a line-up, 刘备 too, whom the line-up fixture does not name.
+  ASSERT_EQ(windows().getPopWindowChildrenNum(), 0);
+  ASSERT_TRUE(driver.tap(*row(3)->btn_battle_array));
+  ASSERT_TRUE(waitFor([&] { return settled() && server.requestsOf(1809).size() == 2; }));
+  driver.frame(5);
+  EXPECT_GT(windows().getPopWindowChildrenNum(), 0) << "刘备's line-up pop-up";
   driver.tapAt(320, 480);
   driver.frame(3);
 

@@ -33,6 +33,9 @@ protected:
     rt::Value rules = testsupport::loadJsonFixture("202.json");
     rules[0].set("sellingPriceRatioPerStar", testsupport::json("[0, 0.1, 0.2, 0.3]"));
     server.answer(202, rules);
+    // The server prices by the same tables.
+    fake->cardConfigs() = config;
+    fake->sellRules() = rules;
     openAt(10);
   }
   tarvek::SellController& sell() { return *controllers().sellController; }
@@ -169,6 +172,7 @@ TEST_F(Sell, CardsGoBeforeRunesAndAFullSaleEmptiesThePageWithTheNewGold) {
   const std::string was = gold();
   fill(sellPage()->btn_card_choose, {41, 43});
   fill(sellPage()->btn_rune_choose, {22});
+  const std::string quoted = total();
   const size_t from = server.requests().size();
   ASSERT_TRUE(tapped(sellPage()->btn_sell));
   auto sent = requestsFrom(from);
@@ -179,7 +183,7 @@ TEST_F(Sell, CardsGoBeforeRunesAndAFullSaleEmptiesThePageWithTheNewGold) {
   EXPECT_EQ(row(sellPage()->list_cards), "");
   EXPECT_EQ(row(sellPage()->list_runes), "");
   EXPECT_EQ(total(), "0");
-  EXPECT_EQ(gold(), std::to_string(std::stoi(was) + 3 * testsupport::FixtureWorld::kSellGold));
+  EXPECT_EQ(gold(), std::to_string(std::stoi(was) + std::stoi(quoted))) << "the gold the total promised";
   driver.screenshot("sell_sold");
 
   // Runes alone: 303 alone. Both rows empty: nothing.
@@ -197,6 +201,7 @@ TEST_F(Sell, AFailedRuneSaleAfterTheCardsKeepsOnlyTheRunesAndNeverSendsSoldIds) 
   openSell();
   const std::string was = gold();
   fill(sellPage()->btn_card_choose, {41});
+  const std::string cardPrice = total();
   fill(sellPage()->btn_rune_choose, {22, 23});
   server.fail(303, 1, 1);
   const size_t from = server.requests().size();
@@ -205,7 +210,7 @@ TEST_F(Sell, AFailedRuneSaleAfterTheCardsKeepsOnlyTheRunesAndNeverSendsSoldIds) 
   EXPECT_EQ(row(sellPage()->list_cards), "") << "the sold card goes at once";
   EXPECT_EQ(row(sellPage()->list_runes), "23 22");
   EXPECT_EQ(total(), std::to_string(SellModel::getRunePrice(sell().view().runes)));
-  EXPECT_EQ(gold(), std::to_string(std::stoi(was) + testsupport::FixtureWorld::kSellGold)) << "the card's gold shows";
+  EXPECT_EQ(gold(), std::to_string(std::stoi(was) + std::stoi(cardPrice))) << "the card's gold shows";
   EXPECT_FALSE(loader().isShowing());
   for (int i = 0; i < 5 && alerts().alertShowing(); ++i) {
     alerts().tap();

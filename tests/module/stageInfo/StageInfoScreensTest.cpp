@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/FightData.h"
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/fight/FightResultUI.h"
 #include "layouts/module/map/MapStageItemRendererUI.h"
@@ -19,6 +20,7 @@
 #include "layouts/module/store/StoreUI.h"
 #include "module/fight/BattleRun.h"
 #include "module/fight/FightController.h"
+#include "module/fight/FightStrategy.h"
 #include "module/fight/player/BattleUI.h"
 #include "module/guide/GuideEvent.h"
 #include "module/main/MainWorld.h"
@@ -323,6 +325,12 @@ TEST_F(StageScreens, StrategyByPositionsExploreBehindItsUnlockAndTheHeroRing) {
   ASSERT_TRUE(driver.tap(*detail()->btn_strategy));
   ASSERT_TRUE(waitFor([&] { return !server.requestsOf(720).empty() && settled(); }));
   EXPECT_EQ(rt::toJson(server.requestsOf(720).back().args), R"({"dungeonIndex":0,"battleIndex":1})");
+  // The server's reports name their players, at the stage asked.
+  const auto reports =
+      tarvek::FightStrategy::getStrategyRecords(world->data()->getSubData<tarvek::FightData>()->strategyRecordsData);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].name, "关羽");
+  EXPECT_EQ(reports[0].stageIndex, 1);
   mainWindow().goBack();
   ASSERT_TRUE(waitFor([&] { return onTop(detail()) && settled(); }));
   driver.frame(3);

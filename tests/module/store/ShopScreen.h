@@ -33,6 +33,9 @@ protected:
     cards.push(testsupport::json(R"({"configId": 8, "name": "木人", "lang": "木人", "star": 4, "starLevelType": 8,
         "cardType": 1, "cost": 99, "actionPoint": 2, "modelId": 101, "attacks": [1], "hps": [1], "maxExps": [0]})"));
     server.answer(200, cards);
+    // Crystals enough for ten packs.
+    for (size_t i = 0; i < fake->currencies().length(); ++i)
+      if (fake->currencies()[i]["term"].toInt32() == 2) fake->currencies()[i].set("amount", 5000);
   }
 
   tarvek::StoreController& store() { return *controllers().storeController; }

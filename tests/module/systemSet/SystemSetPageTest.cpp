@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/HeroData.h"
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/publicComponents/HeadItemRendererUI.h"
 #include "layouts/module/setting/SettingItemRendererUI.h"
@@ -101,23 +102,22 @@ TEST_F(SystemSetPage, SwitchesChangeTheSoundAndClosingWritesTheRecordWithoutAuto
 }
 
 TEST_F(SystemSetPage, TheHeadChooserListsCardsEverOwnedAndATapSends920) {
-  // Three cards of three countries, two of them ever owned (230 answers [1, 2]).
-  server.answer(200, testsupport::json(R"([
-      {"configId": 1, "name": "刘备", "star": 5, "cardType": 1, "maxExps": [0, 100]},
-      {"configId": 2, "name": "关羽", "star": 4, "cardType": 2, "maxExps": [0, 80]},
-      {"configId": 3, "name": "张飞", "star": 3, "cardType": 4, "maxExps": [0, 60]}])"));
+  // Two cards of the fixture's table ever owned.
+  server.answer(230, testsupport::json("[1, 2]"));
   openMain();
   openFromHub();
   ASSERT_TRUE(driver.tap(*page()->btn_change_head));
   driver.frame(3);
   ASSERT_TRUE(page()->box_choose_head->visible());
   screens::save(*stage, "system_set_head_chooser");
+  // 关羽 (configuration 2), whose picture is not the hero's head yet.
   tarvek::module::publicComponents::HeadItemRendererUI* head = nullptr;
   size_t shown = 0;
   for (const auto& r : page()->list_heads->items())
     if (r->parent() && r->visible() && r->data.isNative()) {
       ++shown;
-      if (!head) head = dynamic_cast<tarvek::module::publicComponents::HeadItemRendererUI*>(r.get());
+      if (r->data.as<tarvek::CardItemRendererVo>()->configId == 2)
+        head = dynamic_cast<tarvek::module::publicComponents::HeadItemRendererUI*>(r.get());
     }
   EXPECT_EQ(shown, 2u) << "only the cards ever owned";
   ASSERT_NE(head, nullptr);
@@ -128,6 +128,9 @@ TEST_F(SystemSetPage, TheHeadChooserListsCardsEverOwnedAndATapSends920) {
   EXPECT_TRUE(page()->box_choose_head->visible()) << "the chooser stays open";
   auto codes = codesFrom(from);
   EXPECT_GE(std::count(codes.begin(), codes.end(), 920), 2);
+  // The server takes the card's picture as the head, and the hero refresh brings it to the header.
+  EXPECT_TRUE(waitFor([&] { return settled() && world->data()->getSubData<tarvek::HeroData>()->heroHeadModelId == 102; }));
+  driver.frame(3);  // the overlay's end gives input back at a frame step
   // A tap on the chooser's background closes it.
   driver.tapAt(20, 900);
   driver.frame(3);

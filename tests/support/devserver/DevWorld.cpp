@@ -71,6 +71,11 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
       loop.setTimeout(1000, [this] {
         game.push(tarvek::GameCommand::ROBBER_NOTIFY, rt::Value::object({{"robberAppear", true}}));
       });
+      // The gifts the player holds wait in the gift box, which shows once the home page is up.
+      if (world.gifts().length() > 0)
+        loop.setTimeout(1500, [this] {
+          game.push(tarvek::GameCommand::GIFT_NOTIFY, rt::Value::object({{"showFlag", true}}));
+        });
       // The devil god invades once the home page is up, so its box shows.
       loop.setTimeout(1500, [this] {
         game.push(tarvek::GameCommand::ROCKY_NOTIFY, rt::Value::object({{"isInvade", true}}));
