@@ -74,15 +74,21 @@ inline uint32_t mul(uint32_t c, uint32_t a) {
   return (t + (t >> 8)) >> 8;  // c × a / 255, rounded
 }
 
-/// RGBA bytes to cairo's pixels, in place: premultiplied ARGB, or opaque RGB.
+/// RGBA bytes to cairo's pixels, in place: premultiplied ARGB, or opaque RGB. Without branches, so the
+/// compiler can run it several pixels at a time (the rounding gives c itself for alpha 255, and 0 for 0).
 void convertRow(unsigned char* row, int w, bool alpha) {
-  auto* out = reinterpret_cast<uint32_t*>(row);
+  auto* px = reinterpret_cast<uint32_t*>(row);
+  if (!alpha) {
+    for (int x = 0; x < w; ++x) {
+      uint32_t v = px[x];  // bytes R G B A, little-endian
+      px[x] = 0xFF000000u | ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+    }
+    return;
+  }
   for (int x = 0; x < w; ++x) {
-    const unsigned char* p = row + 4 * x;
-    uint32_t r = p[0], g = p[1], b = p[2], a = p[3];
-    if (!alpha || a == 255) out[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
-    else if (a == 0) out[x] = 0;
-    else out[x] = (a << 24) | (mul(r, a) << 16) | (mul(g, a) << 8) | mul(b, a);
+    uint32_t v = px[x];
+    uint32_t r = v & 0xFF, g = (v >> 8) & 0xFF, b = (v >> 16) & 0xFF, a = v >> 24;
+    px[x] = (a << 24) | (mul(r, a) << 16) | (mul(g, a) << 8) | mul(b, a);
   }
 }
 
