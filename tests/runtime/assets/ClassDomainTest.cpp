@@ -207,7 +207,7 @@ TEST(ClassDomain, CorruptArchivesAndManifestsAreClearErrorsAndDefineNothing) {
   auto zipOf = [](std::map<std::string, std::vector<uint8_t>> files) {
     std::vector<uint8_t> out;
     std::string error;
-    EXPECT_TRUE(zip::write(files, out, error)) << error;
+    EXPECT_TRUE(rt::zip::write(files, out, error)) << error;
     return out;
   };
   auto withManifest = [&](const std::string& manifest) {
@@ -274,7 +274,7 @@ TEST(ClassDomain, FirstDefinitionStaysAndABadPictureIsReportedAtUse) {
   files["x.png"] = {0x89, 'P', 'N', 'G', 0, 0, 0};
   std::vector<uint8_t> bad;
   std::string error;
-  ASSERT_TRUE(zip::write(files, bad, error));
+  ASSERT_TRUE(rt::zip::write(files, bad, error));
   const auto first = buildPackage("first");
   ASSERT_TRUE(domain.loadNow(first, "first.pkg"));
   ASSERT_TRUE(domain.loadNow(bad, "second.pkg"));
@@ -340,7 +340,7 @@ std::vector<uint8_t> manyPictures() {
   files["manifest.json"] = std::vector<uint8_t>(m.begin(), m.end());
   std::vector<uint8_t> out;
   std::string error;
-  EXPECT_TRUE(zip::write(files, out, error)) << error;
+  EXPECT_TRUE(rt::zip::write(files, out, error)) << error;
   return out;
 }
 
@@ -409,7 +409,7 @@ TEST(ClassDomain, PackagesStorePicturesAsTheyAreAndDeflateTheManifest) {
   files["p.png"] = twoTonePng(8, 8, 0xFF00FF00, 0xFF0000FF);
   std::vector<uint8_t> bytes;
   std::string error;
-  ASSERT_TRUE(zip::write(files, bytes, error)) << error;
+  ASSERT_TRUE(rt::zip::write(files, bytes, error)) << error;
   zip_error_t zerr;
   zip_error_init(&zerr);
   zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerr);
