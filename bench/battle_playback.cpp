@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "BattleCamps.h"
 #include "BenchStage.h"
 #include "FrameClock.h"
-#include "module/fight/player/BattleUI.h"
 #include "module/fight/player/BattleWorld.h"
 #include "runtime/display/Stage.h"
 #include "ulvar/App.h"
@@ -71,6 +71,7 @@ rt::Value skill(bool heroHitsCamp) {
 }
 
 void BM_BattleBusiestFrameAtDoubleSpeed(benchmark::State& state) {
+  benchsupport::freshRun();
   benchsupport::BenchStage world;
   rt::Loop& loop = world.loop;
   const rt::StagePtr& stage = world.stage;
@@ -109,8 +110,7 @@ void BM_BattleFirstShowOfASkill(benchmark::State& state) {
   double worstWall = 0, worstCpu = 0;
   int frames = 0;
   for (auto _ : state) {
-    rt::ClassDomain::program().reset();
-    tarvek::BattleUI::classCache().clear();
+    benchsupport::freshRun();
     benchsupport::BenchStage world;
     battletest::BattleSetup setup(*world.main);
     if (!openWithCardsOnTheField(setup, state)) return;

@@ -1,10 +1,10 @@
 // A screen's first show in a run, from the tap to its first full frame (the screen on top, nothing loading, no
 // request unanswered, one frame drawn), its packages loaded for the first time under the tap: the home page
 // after the returning player's sign-in, the deck editor and the chapter map tapped from the home page, and a
-// battle's opening (prepared, its camps built and drawn). The world is the fixture world over loopback on the
-// same thread, so its replies come in as fast as the loop turns; each show runs in a fresh world. The time is
-// the wall time of the whole show; loop_cpu_ms is the loop thread's share (the rest is the decode pool's
-// workers, which the virtual clock waits for).
+// battle's opening (prepared, its camps built and drawn; the public package loaded before, as at start-up).
+// The world is the fixture world over loopback on the same thread, so its replies come in as fast as the loop
+// turns; each show runs in a fresh world. The time is the wall time of the whole show; loop_cpu_ms is the loop
+// thread's share (the rest is the decode pool's workers, which the virtual clock waits for).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,11 +15,9 @@
 #include "BenchStage.h"
 #include "FrameClock.h"
 #include "module/configCardGroup/ConfigCardGroupController.h"
-#include "module/fight/player/BattleUI.h"
 #include "module/fight/player/BattleWorld.h"
 #include "module/main/MainWorld.h"
 #include "module/map/MapController.h"
-#include "runtime/assets/ClassDomain.h"
 
 namespace {
 
@@ -39,11 +37,6 @@ struct World : maintest::MainWorld {
   bool shownAndSettled(const rt::DisplayObject* w) { return w && onTop(w) && settled(); }
 };
 
-void freshRun() {
-  rt::ClassDomain::program().reset();
-  tarvek::BattleUI::classCache().clear();
-}
-
 /// Times fn (which ends with the screen's first full frame drawn); false when the screen never came.
 template <class Fn>
 bool timed(benchmark::State& state, double& cpu, Fn&& fn) {
@@ -59,10 +52,10 @@ void BM_FirstShow(benchmark::State& state) {
   state.SetLabel(kNames[screen]);
   double cpu = 0;
   for (auto _ : state) {
-    freshRun();
+    benchsupport::freshRun();
     bool ok = true;
     if (screen == kBattle) {
-      benchsupport::BenchStage stage;
+      benchsupport::BenchStage stage({"public"});  // loaded at start-up, long before any battle
       std::optional<battletest::BattleSetup> setup;  // closed after the timing
       ok = timed(state, cpu, [&] {
         setup.emplace(*stage.main);

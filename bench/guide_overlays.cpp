@@ -22,6 +22,7 @@ using benchsupport::plainCamp;
 constexpr double kFrameMs = benchsupport::BenchStage::kFrameMs;
 
 void BM_BattleFrameUnderTheTutorialsOverlays(benchmark::State& state) {
+  benchsupport::freshRun();
   benchsupport::BenchStage world;
   rt::Loop& loop = world.loop;
   const rt::StagePtr& stage = world.stage;

@@ -76,18 +76,18 @@ void describe(benchmark::State& state, const std::vector<uint8_t>& bytes) {
   state.SetLabel(kNames[state.range(0)]);
 }
 
+// Into a new buffer each time, as every decode of a picture needs new memory for its pixels.
 void BM_LibspngIntoAPlainBuffer(benchmark::State& state) {
   const auto& bytes = file(int(state.range(0)));
-  std::vector<uint8_t> out;
   for (auto _ : state) {
     spng_ctx* ctx = spng_ctx_new(0);
     spng_set_png_buffer(ctx, bytes.data(), bytes.size());
     size_t size = 0;
     spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
-    out.resize(size);
-    if (spng_decode_image(ctx, out.data(), out.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) state.SkipWithError("spng");
+    std::unique_ptr<uint8_t[]> out(new uint8_t[size]);
+    if (spng_decode_image(ctx, out.get(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS)) state.SkipWithError("spng");
     spng_ctx_free(ctx);
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(out.get());
   }
   describe(state, bytes);
 }
