@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "BattleCamps.h"
 #include "BenchStage.h"
+#include "FrameClock.h"
 #include "container/ControllerContainer.h"
 #include "module/fight/player/BattleWorld.h"
 #include "module/guide/GuideController.h"
@@ -15,28 +17,19 @@
 
 namespace {
 
+using benchsupport::plainCamp;
+
 constexpr double kFrameMs = benchsupport::BenchStage::kFrameMs;
 
-rt::Value camp(const std::string& side, const std::string& heroId) {
-  rt::Value cards = rt::Value::array();
-  for (int i = 0; i < 4; ++i)
-    cards.push(rt::Value::object({{"id", side + std::to_string(i + 1)}, {"hp", 400}, {"maxHp", 400}, {"level", 2},
-                                  {"at", 120}, {"configId", 1001 + i}}));
-  return rt::Value::object({{"hero", rt::Value::object({{"id", heroId}, {"hp", 1500}, {"maxHp", 1500}, {"level", 10},
-                                                        {"name", "主公"}, {"modelId", 900}})},
-                            {"cardList", cards},
-                            {"runeList", rt::Value::array()},
-                            {"beauty", rt::Value::object()}});
-}
-
 void BM_BattleFrameUnderTheTutorialsOverlays(benchmark::State& state) {
+  benchsupport::freshRun();
   benchsupport::BenchStage world;
   rt::Loop& loop = world.loop;
   const rt::StagePtr& stage = world.stage;
   const std::shared_ptr<rt::Sprite>& main = world.main;
   {
     battletest::BattleSetup setup(*main);
-    if (!setup.open(rt::Value::object({{"m1", camp("c", "h1")}, {"m2", camp("e", "h2")}}), 1.3)) {
+    if (!setup.open(rt::Value::object({{"m1", plainCamp("c", "h1")}, {"m2", plainCamp("e", "h2")}}), 1.3)) {
       state.SkipWithError("the battle screen did not open");
       return;
     }
@@ -66,6 +59,7 @@ void BM_BattleFrameUnderTheTutorialsOverlays(benchmark::State& state) {
     const rt::Value busy = rt::Value::object({{"type", "useSkill"}, {"sponsorId", "h2"}, {"skillConfigId", 5103},
                                               {"targetList", rt::Value::array({"c1", "c2", "c3", "c4", "h1"})}});
     bool running = false;
+    benchsupport::FrameClock clock;
     for (auto _ : state) {
       if (!running) {
         state.PauseTiming();
@@ -73,10 +67,14 @@ void BM_BattleFrameUnderTheTutorialsOverlays(benchmark::State& state) {
         setup.playback().play(rt::Value::array({busy}), [&] { running = false; });
         state.ResumeTiming();
       }
-      loop.advance(kFrameMs);
-      stage->draw();
+      clock.time([&] {
+        loop.advance(kFrameMs);
+        stage->draw();
+      });
     }
     state.counters["budget_ms"] = 1000.0 / 30;
+    state.counters["longest_wall_ms"] = clock.longestWall;
+    state.counters["longest_cpu_ms"] = clock.longestCpu;
     guide.endGuide();
   }
 }

@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev
   libasio-dev libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev
-  libzip-dev zlib1g-dev libsodium-dev
+  libzip-dev zlib1g-dev libsodium-dev libspng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei xvfb xauth
   clang libclang-rt-14-dev

@@ -1,7 +1,5 @@
 #include "module/loader/LoaderController.h"
 
-#include <fstream>
-#include <iterator>
 
 #include "container/ControllerContainer.h"
 #include "container/WindowContainer.h"
@@ -10,6 +8,7 @@
 #include "module/main/MainController.h"
 #include "module/util/UrlManager.h"
 #include "runtime/assets/ClassDomain.h"
+#include "runtime/assets/FileBytes.h"
 #include "runtime/bytes/ByteArray.h"
 #include "runtime/core/Trace.h"
 
@@ -153,11 +152,9 @@ void LoaderController::readLater(const std::string& location,
   rt::Loop::current().post([this, alive, location, then] {
     if (alive.expired()) return;
     rt::Value content;
-    std::ifstream in(location, std::ios::binary);
-    if (!location.empty() && in) {
-      std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (!in.bad()) content = rt::Value(std::make_shared<rt::ByteArray>(std::move(bytes)));
-    }
+    std::vector<uint8_t> bytes;
+    if (!location.empty() && rt::readFileBytes(location, bytes))
+      content = rt::Value(std::make_shared<rt::ByteArray>(std::move(bytes)));
     (this->*then)(location, content);
   });
 }

@@ -1,11 +1,10 @@
 #include "runtime/assets/ClassDomain.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <nlohmann/json.hpp>
 
+#include "runtime/assets/FileBytes.h"
 #include "runtime/assets/ManifestCheck.h"
 #include "runtime/assets/ZipArchive.h"
 #include "runtime/core/Json.h"
@@ -13,17 +12,25 @@
 #include "runtime/core/Services.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/DecodePool.h"
 #include "runtime/display/TimelineClip.h"
 
 namespace rt {
 
-// Decoded pictures are kept only while something shows them: the package keeps the file, and a picture that
-// nothing holds any more is decoded again when next asked for. So the art of screens that are gone (sign-in,
-// a closed page) does not stay in memory for the rest of the run.
+// A package's pictures are decoded on the decode pool as it loads, and its load is done once they are in. A
+// picture is then held until first asked for (or until kKeepUntakenMs pass); from then on it is kept only while
+// something shows it: the package keeps the file, and a picture that nothing holds any more is decoded again
+// when next asked for. So the art of screens that are gone (sign-in, a closed page) does not stay in memory
+// for the rest of the run.
 struct ClassDomain::Package {
+  ~Package() {
+    for (auto& [file, job] : decoding) DecodePool::cancel(job);  // a late result is freed, never handed out
+  }
   std::string origin;
   zip::Files files;
   std::map<std::string, std::weak_ptr<BitmapData>, std::less<>> pictures;  // shared by the instances that show it
+  std::map<std::string, DecodePool::JobPtr, std::less<>> decoding;         // on the pool since the load
+  std::map<std::string, BitmapDataPtr, std::less<>> decoded;               // null: not a picture
   std::set<std::string, std::less<>> unreadable;                           // reported once
 };
 
@@ -37,6 +44,48 @@ struct ClassDomain::Entry {
 namespace {
 
 constexpr int kMaxDepth = 16;  // display classes nest at most this deep (a cycle stops here)
+constexpr double kKeepUntakenMs = 10000;  // screens take their pictures right after their packages load
+
+const cairo_user_data_key_t kSheetKey{};
+
+/// A cell of a sheet. Inside a transparent sheet it shows the sheet's own pixels, no copy, so a large sheet
+/// costs its first show nothing more (cells are shared by every clip that shows them, and keep the sheet).
+BitmapDataPtr cellOf(const BitmapDataPtr& sheet, int x, int y, int w, int h) {
+  cairo_surface_t* whole = sheet->surface();
+  if (cairo_image_surface_get_format(whole) == CAIRO_FORMAT_ARGB32 && x + w <= sheet->width() &&
+      y + h <= sheet->height()) {
+    cairo_surface_flush(whole);
+    const int stride = cairo_image_surface_get_stride(whole);
+    unsigned char* at = cairo_image_surface_get_data(whole) + size_t(y) * size_t(stride) + size_t(x) * 4;
+    cairo_surface_t* view = cairo_image_surface_create_for_data(at, CAIRO_FORMAT_ARGB32, w, h, stride);
+    auto* keep = new BitmapDataPtr(sheet);
+    if (cairo_surface_status(view) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_set_user_data(view, &kSheetKey, keep,
+                                    [](void* p) { delete static_cast<BitmapDataPtr*>(p); }) == CAIRO_STATUS_SUCCESS)
+      return std::make_shared<BitmapData>(view);
+    delete keep;
+    cairo_surface_destroy(view);
+  }
+  auto cell = BitmapData::create(w, h, true, 0);
+  cell->copyPixels(*sheet, {double(x), double(y), double(w), double(h)}, {0, 0});
+  return cell;
+}
+
+/// The package files a class shows as pictures.
+void pictureFiles(const ClassInfo& info, const Value& spec, std::set<std::string>& out) {
+  auto add = [&](const Value& file) {
+    if (file.isString()) out.insert(file.str());
+  };
+  if (info.kind == ClassKind::Bitmap) add(spec.get("file"));
+  if (info.kind != ClassKind::Animation) return;
+  add(spec.get("sheet"));
+  Value frames = spec.get("frames");
+  for (size_t i = 0; i < frames.length(); ++i) {
+    Value f = frames[i];
+    if (f.isObject()) add(f.get("file"));
+    for (size_t j = 0; !f.isObject() && j < f.length(); ++j) add(f[j].get("file"));
+  }
+}
 
 }  // namespace
 
@@ -97,14 +146,45 @@ void ClassDomain::load(std::vector<uint8_t> bytes, Done done, std::string origin
   Loop::current().post([this, alive, bytes = std::move(bytes), done = std::move(done), origin = std::move(origin)] {
     if (alive.expired()) return;
     std::string error;
+    const size_t before = packages_.size();
     bool ok = loadNow(bytes, origin, &error);
-    if (done) done(ok, error);
+    if (!ok || packages_.size() == before) {
+      if (done) done(ok, error);
+      return;
+    }
+    // The pictures of the classes it added go to the pool; the load is done once they are in.
+    std::shared_ptr<Package> pkg = packages_.back();
+    std::set<std::string> files;
+    for (auto& [name, e] : classes_)
+      if (e->pkg == pkg) pictureFiles(e->info, e->spec, files);
+    std::vector<DecodePool::JobPtr> jobs;
+    for (const auto& file : files) {
+      auto job = DecodePool::shared().submit(pkg->files.at(file));
+      pkg->decoding[file] = job;
+      jobs.push_back(std::move(job));
+    }
+    std::weak_ptr<Package> weak = pkg;
+    DecodePool::whenDone(std::move(jobs), [alive, weak, ok, error, done] {
+      if (alive.expired()) return;
+      if (auto p = weak.lock()) {
+        // What was asked for meanwhile has been taken already.
+        for (auto& [file, job] : p->decoding) {
+          cairo_surface_t* s = DecodePool::take(job);
+          p->decoded[file] = s ? std::make_shared<BitmapData>(s) : nullptr;
+        }
+        p->decoding.clear();
+        Loop::current().setTimeout(kKeepUntakenMs, [weak] {
+          if (auto held = weak.lock()) held->decoded.clear();
+        });
+      }
+      if (done) done(ok, error);
+    });
   });
 }
 
 void ClassDomain::loadFile(const std::string& path, Done done) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::vector<uint8_t> bytes;
+  if (!readFileBytes(path, bytes)) {
     std::string why = "cannot read " + path;
     trace("package " + path + ": cannot read the file; nothing defined");
     Loop::current().post([done = std::move(done), why] {
@@ -112,7 +192,6 @@ void ClassDomain::loadFile(const std::string& path, Done done) {
     });
     return;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   load(std::move(bytes), std::move(done), path);
 }
 
@@ -133,8 +212,19 @@ BitmapDataPtr ClassDomain::picture(Package& p, const std::string& file, const st
   if (auto it = p.pictures.find(file); it != p.pictures.end())
     if (auto shown = it->second.lock()) return shown;
   if (p.unreadable.count(file)) return nullptr;
-  auto bytes = p.files.at(file);
-  auto bmp = BitmapData::decodeNow(bytes->data(), bytes->size());
+  BitmapDataPtr bmp;
+  if (auto d = p.decoded.find(file); d != p.decoded.end()) {
+    bmp = std::move(d->second);
+    p.decoded.erase(d);
+  } else if (auto j = p.decoding.find(file); j != p.decoding.end()) {
+    // Needed before the pool is through: this one decode is waited for (or run here if no worker has it yet).
+    auto job = std::move(j->second);
+    p.decoding.erase(j);
+    if (cairo_surface_t* s = DecodePool::take(job)) bmp = std::make_shared<BitmapData>(s);
+  } else {
+    auto bytes = p.files.at(file);
+    bmp = BitmapData::decodeNow(bytes->data(), bytes->size());
+  }
   if (!bmp) {
     trace("package " + p.origin + ": class \"" + forClass + "\": \"" + file + "\" is not a readable picture");
     p.unreadable.insert(file);
@@ -192,9 +282,7 @@ DisplayObjectPtr ClassDomain::make(std::string_view name, int depth) {
           int cols = spec.get("columns").toInt32(), rows = spec.get("rows").toInt32();
           int fw = std::max(1, sheet->width() / cols), fh = std::max(1, sheet->height() / rows);
           for (int i = 0; i < e.info.frames; ++i) {
-            auto cell = BitmapData::create(fw, fh, true, 0);
-            cell->copyPixels(*sheet, {double((i % cols) * fw), double((i / cols) * fh), double(fw), double(fh)},
-                             {0, 0});
+            auto cell = cellOf(sheet, (i % cols) * fw, (i / cols) * fh, fw, fh);
             e.cells.push_back(cell);
             cells.push_back(std::move(cell));
           }

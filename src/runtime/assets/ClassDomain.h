@@ -62,11 +62,12 @@ public:
   /// Forgets every package and class; loads still pending define nothing.
   void reset();
 
-  /// Defines the package's classes on a later tick of the current loop, then calls done.
+  /// Defines the package's classes on a later tick of the current loop, decodes their pictures on the decode
+  /// pool, then calls done (a picture asked for before then waits for its own decode only).
   /// A corrupt archive or manifest defines nothing, traces what was wrong, and reports it to done.
   void load(std::vector<uint8_t> bytes, Done done, std::string origin = "package");
   void loadFile(const std::string& path, Done done);
-  /// The same at once.
+  /// The same at once; pictures are decoded when first asked for.
   bool loadNow(const std::vector<uint8_t>& bytes, const std::string& origin, std::string* error = nullptr);
 
   bool hasDefinition(std::string_view name) const;

@@ -2,12 +2,23 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace rt::zip {
 
 namespace {
 constexpr zip_uint64_t kMaxEntries = 20000;
 constexpr zip_uint64_t kMaxEntryBytes = 256ull << 20;
 constexpr zip_uint64_t kMaxTotalBytes = 1ull << 30;
+
+bool compressedAlready(const std::vector<uint8_t>& b) {
+  auto starts = [&](std::initializer_list<uint8_t> sig) {
+    return b.size() >= sig.size() && std::equal(sig.begin(), sig.end(), b.begin());
+  };
+  return starts({0x89, 'P', 'N', 'G'}) || starts({0xFF, 0xD8, 0xFF}) || starts({'I', 'D', '3'}) ||
+         starts({0xFF, 0xFB}) || starts({'O', 'g', 'g', 'S'});
+}
 }  // namespace
 
 bool read(const std::vector<uint8_t>& archive, Files& out, std::string& error) {
@@ -99,7 +110,10 @@ bool write(const std::map<std::string, std::vector<uint8_t>>& files, std::vector
   zip_error_fini(&zerr);
   for (auto& [name, bytes] : files) {
     zip_source_t* s = zip_source_buffer(za, bytes.data(), bytes.size(), 0);
-    if (!s || zip_file_add(za, name.c_str(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+    zip_int64_t index = s ? zip_file_add(za, name.c_str(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+    // Pictures and sounds are compressed already: stored as they are, a load only copies them.
+    if (index >= 0 && compressedAlready(bytes)) zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    if (index < 0) {
       error = "cannot add " + name + ": " + zip_strerror(za);
       if (s) zip_source_free(s);
       zip_discard(za);

@@ -1,12 +1,10 @@
 #include "runtime/display/BitmapData.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "runtime/core/Loop.h"
+#include "runtime/display/DecodePool.h"
 #include "runtime/display/RenderPass.h"
 
 namespace rt {
@@ -284,40 +282,19 @@ void BitmapData::dispose() {
 }
 
 BitmapDataPtr BitmapData::decodeNow(const uint8_t* data, size_t size) {
-  if (!data || size == 0) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-  if (!rw) return nullptr;
-  SDL_Surface* img = IMG_Load_RW(rw, 1);
-  if (!img) return nullptr;  // callers report it with what they were loading
-  bool alpha = SDL_ISPIXELFORMAT_ALPHA(img->format->format) || img->format->palette || SDL_HasColorKey(img) == SDL_TRUE;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(img);
-  if (!argb) return nullptr;
-  cairo_surface_t* s = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, argb->w, argb->h);
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-    SDL_FreeSurface(argb);
-    cairo_surface_destroy(s);
-    return nullptr;
-  }
-  cairo_surface_flush(s);
-  unsigned char* dst = cairo_image_surface_get_data(s);
-  int stride = cairo_image_surface_get_stride(s);
-  SDL_LockSurface(argb);
-  for (int y = 0; y < argb->h; ++y) {
-    auto* in = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(argb->pixels) + y * argb->pitch);
-    auto* out = reinterpret_cast<uint32_t*>(dst + y * stride);
-    for (int x = 0; x < argb->w; ++x) out[x] = alpha ? premultiply(in[x]) : (in[x] | 0xFF000000u);
-  }
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
-  cairo_surface_mark_dirty(s);
-  return std::make_shared<BitmapData>(s);
+  cairo_surface_t* s = decodePicture(data, size);
+  return s ? std::make_shared<BitmapData>(s) : nullptr;  // callers report bad data with what they were loading
 }
 
 void BitmapData::decode(std::vector<uint8_t> bytes, std::function<void(BitmapDataPtr)> done) {
-  Loop::current().post([bytes = std::move(bytes), done = std::move(done)] {
-    auto bmp = decodeNow(bytes.data(), bytes.size());
-    if (done) done(std::move(bmp));
+  auto job = DecodePool::shared().submit(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)));
+  // Looked at from a later tick, so done never runs inside this call.
+  Loop::current().post([job, done = std::move(done)] {
+    DecodePool::whenDone({job}, [job, done] {
+      cairo_surface_t* s = DecodePool::take(job);
+      auto bmp = s ? std::make_shared<BitmapData>(s) : nullptr;
+      if (done) done(std::move(bmp));
+    });
   });
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include "AssetTestSupport.h"
 #include "runtime/assets/ClassDomain.h"
@@ -8,10 +9,13 @@
 #include "runtime/core/Services.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/DecodePool.h"
 #include "runtime/display/TimelineClip.h"
+#include "support/DecodeGate.h"
 
 using namespace rt;
 using namespace assettest;
+using testsupport::DecodeGate;
 
 namespace {
 
@@ -203,7 +207,7 @@ TEST(ClassDomain, CorruptArchivesAndManifestsAreClearErrorsAndDefineNothing) {
   auto zipOf = [](std::map<std::string, std::vector<uint8_t>> files) {
     std::vector<uint8_t> out;
     std::string error;
-    EXPECT_TRUE(zip::write(files, out, error)) << error;
+    EXPECT_TRUE(rt::zip::write(files, out, error)) << error;
     return out;
   };
   auto withManifest = [&](const std::string& manifest) {
@@ -270,7 +274,7 @@ TEST(ClassDomain, FirstDefinitionStaysAndABadPictureIsReportedAtUse) {
   files["x.png"] = {0x89, 'P', 'N', 'G', 0, 0, 0};
   std::vector<uint8_t> bad;
   std::string error;
-  ASSERT_TRUE(zip::write(files, bad, error));
+  ASSERT_TRUE(rt::zip::write(files, bad, error));
   const auto first = buildPackage("first");
   ASSERT_TRUE(domain.loadNow(first, "first.pkg"));
   ASSERT_TRUE(domain.loadNow(bad, "second.pkg"));
@@ -319,4 +323,107 @@ TEST(ClassDomain, ProgramDomainResetsWithTheServicesAndAPendingLoadDefinesNothin
   // The same package loads again: nothing of the old session stands in its way.
   EXPECT_TRUE(program.loadNow(bytes, "again.pkg"));
   EXPECT_TRUE(program.hasDefinition("png.public.ok"));
+}
+
+namespace {
+
+// Eight bitmap classes, more than the pool has workers, so some of their decodes wait in its queue.
+std::vector<uint8_t> manyPictures() {
+  std::map<std::string, std::vector<uint8_t>> files;
+  std::string m = R"({"classes": {)";
+  for (int i = 0; i < 8; ++i) {
+    const std::string n = std::to_string(i);
+    files["p" + n + ".png"] = twoTonePng(10 + i, 6, 0xFF000000u | uint32_t(i * 30) << 16, 0x80FFFFFFu);
+    m += (i ? ", " : "") + std::string("\"pic") + n + R"(": {"kind": "bitmap", "file": "p)" + n + R"(.png"})";
+  }
+  m += "}}";
+  files["manifest.json"] = std::vector<uint8_t>(m.begin(), m.end());
+  std::vector<uint8_t> out;
+  std::string error;
+  EXPECT_TRUE(rt::zip::write(files, out, error)) << error;
+  return out;
+}
+
+}  // namespace
+
+// On a real clock, so the load can be caught while the pool works: the classes are defined at once, the load
+// is done once every picture is in, and a picture asked for meanwhile waits for its own decode only.
+TEST(ClassDomain, PicturesDecodeOnThePoolAsTheirPackageLoads) {
+  Loop loop(Loop::ClockKind::Real);
+  ClassDomain domain;
+  DecodeGate gate;
+  bool done = false;
+  domain.load(manyPictures(), [&](bool ok, const std::string&) { done = ok; }, "many.pkg");
+  loop.tick();
+  ASSERT_TRUE(domain.hasDefinition("pic7"));
+  ASSERT_TRUE(DecodeGate::eventually([&] { return gate.waiting > 0; }));
+  // Every worker is held, and the last picture's decode waits behind the others: it is run here.
+  auto last = domain.newBitmapData("pic7");
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->width(), 17);
+  EXPECT_EQ(last->getPixel32(0, 0), 0xFFD20000u);
+  EXPECT_FALSE(done);
+  gate.release();
+  ASSERT_TRUE(loop.runUntil([&] { return done; }, 5000));
+  for (int i = 0; i < 8; ++i) {
+    auto bmp = domain.newBitmapData("pic" + std::to_string(i));
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(bmp->getPixel32(0, 0), 0xFF000000u | uint32_t(i * 30) << 16);
+  }
+}
+
+TEST(ClassDomain, APackageDisposedMidDecodeFreesItsPicturesAndDropsTheLateResults) {
+  const size_t before = DecodePool::liveSurfaces();
+  Loop loop(Loop::ClockKind::Real);
+  ClassDomain domain;
+  {
+    DecodeGate gate;
+    bool done = false;
+    domain.load(manyPictures(), [&](bool, const std::string&) { done = true; }, "many.pkg");
+    loop.tick();
+    ASSERT_TRUE(DecodeGate::eventually([&] { return gate.waiting > 0; }));
+    domain.reset();  // some decodes running, the rest queued
+    gate.release();
+    ASSERT_TRUE(DecodeGate::eventually([&] { return DecodePool::shared().busy() == 0; }));
+    loop.runUntil([] { return false; }, 50);
+    EXPECT_FALSE(done);
+  }
+  EXPECT_EQ(DecodePool::liveSurfaces(), before);
+  EXPECT_FALSE(domain.hasDefinition("pic0"));
+  // And a package loaded to the end lets go of its decoded pictures with the domain.
+  {
+    ClassDomain other;
+    bool done = false;
+    other.load(manyPictures(), [&](bool, const std::string&) { done = true; }, "many.pkg");
+    ASSERT_TRUE(loop.runUntil([&] { return done; }, 5000));
+    EXPECT_EQ(DecodePool::liveSurfaces(), before + 8);
+  }
+  EXPECT_EQ(DecodePool::liveSurfaces(), before);
+}
+
+// Pictures are compressed already: the packer stores them as they are, so a load only copies them.
+TEST(ClassDomain, PackagesStorePicturesAsTheyAreAndDeflateTheManifest) {
+  std::map<std::string, std::vector<uint8_t>> files;
+  std::string m = R"({"classes": {"pic": {"kind": "bitmap", "file": "p.png"}}})";
+  files["manifest.json"] = std::vector<uint8_t>(m.begin(), m.end());
+  files["p.png"] = twoTonePng(8, 8, 0xFF00FF00, 0xFF0000FF);
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(rt::zip::write(files, bytes, error)) << error;
+  zip_error_t zerr;
+  zip_error_init(&zerr);
+  zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerr);
+  zip_t* za = zip_open_from_source(src, ZIP_RDONLY, &zerr);
+  ASSERT_NE(za, nullptr);
+  for (auto [name, method] : {std::pair{"p.png", ZIP_CM_STORE}, std::pair{"manifest.json", ZIP_CM_DEFLATE}}) {
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat(za, name, 0, &st), 0) << name;
+    EXPECT_EQ(st.comp_method, method) << name;
+  }
+  zip_discard(za);
+  zip_error_fini(&zerr);
+  Loop loop;
+  ClassDomain domain;
+  ASSERT_TRUE(domain.loadNow(bytes, "stored.pkg"));
+  EXPECT_EQ(domain.newBitmapData("pic")->getPixel32(0, 0), 0xFF00FF00u);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Decodes picture files for the load queue: PNG on a worker thread, so a large picture never holds up a frame;
-// other formats on the loop thread. Results always arrive on a later tick of the loop.
+// Decodes picture files for the load queue on the decode pool, so a large picture never holds up a frame
+// (JPEG, which no package holds, on the loop thread). Results always arrive on a later tick of the loop.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "runtime/core/Lifetime.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/DecodePool.h"
 
 namespace ulvar {
 
@@ -26,14 +27,10 @@ public:
   /// Drops the running decoding.
   void cancel();
 
-  static bool isPng(const std::vector<uint8_t>& bytes);
+  static bool isPng(const std::vector<uint8_t>& bytes) { return rt::isPng(bytes.data(), bytes.size()); }
 
 private:
-  struct Job;
-  void poll(uint64_t serial);
-  static void schedule(std::shared_ptr<Job> job, rt::LifetimeRef alive, uint64_t serial, PictureDecoder* self);
-
-  std::shared_ptr<Job> job_;
+  rt::DecodePool::JobPtr job_;
   uint64_t serial_ = 0;
   rt::Lifetime alive_;
 };

@@ -1,0 +1,377 @@
+#include "runtime/display/DecodePool.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <spng.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "runtime/core/Loop.h"
+
+namespace rt {
+
+namespace {
+
+std::atomic<size_t> gLive{0};
+std::mutex gHookMutex;
+std::function<void()> gBeforeDecode;
+
+// Large pixel buffers are mapped on their own, so a picture let go gives its memory back to the system at
+// once, whichever thread decoded it, instead of staying in that thread's malloc arena.
+constexpr size_t kMapAtLeast = 64 * 1024;
+
+struct Pixels {
+  void* data;
+  size_t bytes;
+  bool mapped;
+};
+
+const cairo_user_data_key_t kPixelsKey{};
+
+void freePixels(void* p) {
+  auto* px = static_cast<Pixels*>(p);
+  if (px->mapped) munmap(px->data, px->bytes);
+  else std::free(px->data);
+  delete px;
+  --gLive;
+}
+
+/// A surface of this format and size whose rows are exactly width × 4 bytes; null when it cannot be made.
+cairo_surface_t* newSurface(cairo_format_t format, int w, int h) {
+  int stride = cairo_format_stride_for_width(format, w);
+  if (w <= 0 || h <= 0 || stride != w * 4) return nullptr;
+  size_t bytes = size_t(stride) * size_t(h);
+  void* data = nullptr;
+  bool mapped = bytes >= kMapAtLeast;
+  if (mapped) {
+    data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED) return nullptr;
+  } else {
+    data = std::calloc(1, bytes);
+    if (!data) return nullptr;
+  }
+  auto* px = new Pixels{data, bytes, mapped};
+  ++gLive;
+  cairo_surface_t* s = cairo_image_surface_create_for_data(static_cast<unsigned char*>(data), format, w, h, stride);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(s, &kPixelsKey, px, freePixels) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    freePixels(px);
+    return nullptr;
+  }
+  return s;
+}
+
+inline uint32_t mul(uint32_t c, uint32_t a) {
+  uint32_t t = c * a + 128;
+  return (t + (t >> 8)) >> 8;  // c × a / 255, rounded
+}
+
+/// RGBA bytes to cairo's pixels, in place: premultiplied ARGB, or opaque RGB. Without branches, so the
+/// compiler can run it several pixels at a time (the rounding gives c itself for alpha 255, and 0 for 0).
+void convertRow(unsigned char* row, int w, bool alpha) {
+  auto* px = reinterpret_cast<uint32_t*>(row);
+  if (!alpha) {
+    for (int x = 0; x < w; ++x) {
+      uint32_t v = px[x];  // bytes R G B A, little-endian
+      px[x] = 0xFF000000u | ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+    }
+    return;
+  }
+  for (int x = 0; x < w; ++x) {
+    uint32_t v = px[x];
+    uint32_t r = v & 0xFF, g = (v >> 8) & 0xFF, b = (v >> 16) & 0xFF, a = v >> 24;
+    px[x] = (a << 24) | (mul(r, a) << 16) | (mul(g, a) << 8) | mul(b, a);
+  }
+}
+
+cairo_surface_t* decodePng(const uint8_t* data, size_t size) {
+  spng_ctx* ctx = spng_ctx_new(0);
+  if (!ctx) return nullptr;
+  std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> own(ctx, spng_ctx_free);
+  spng_set_image_limits(ctx, 32767, 32767);  // cairo's own limit
+  if (spng_set_png_buffer(ctx, data, size)) return nullptr;
+  spng_ihdr ihdr{};
+  if (spng_get_ihdr(ctx, &ihdr)) return nullptr;
+  spng_trns trns{};
+  const bool alpha = ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ||
+                     ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
+                     ihdr.color_type == SPNG_COLOR_TYPE_INDEXED || spng_get_trns(ctx, &trns) == 0;
+  const int w = int(ihdr.width), h = int(ihdr.height);
+  cairo_surface_t* s = newSurface(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, w, h);
+  if (!s) return nullptr;
+  auto fail = [&] {
+    cairo_surface_destroy(s);
+    return nullptr;
+  };
+  if (spng_decode_image(ctx, nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE)) return fail();
+  unsigned char* pixels = cairo_image_surface_get_data(s);
+  const size_t rowBytes = size_t(w) * 4;
+  if (ihdr.interlace_method == SPNG_INTERLACE_NONE) {
+    // Each row is decoded into its place in the surface and converted there while it is in the cache.
+    for (int y = 0; y < h; ++y) {
+      unsigned char* row = pixels + rowBytes * size_t(y);
+      int rc = spng_decode_row(ctx, row, rowBytes);
+      if (rc != 0 && !(rc == SPNG_EOI && y == h - 1)) return fail();
+      convertRow(row, w, alpha);
+    }
+  } else {
+    // Passes fill rows a few pixels at a time, so they are converted once all have run.
+    for (;;) {
+      spng_row_info info{};
+      if (spng_get_row_info(ctx, &info)) return fail();
+      int rc = spng_decode_row(ctx, pixels + rowBytes * info.row_num, rowBytes);
+      if (rc == SPNG_EOI) break;
+      if (rc != 0) return fail();
+    }
+    for (int y = 0; y < h; ++y) convertRow(pixels + rowBytes * size_t(y), w, alpha);
+  }
+  cairo_surface_mark_dirty(s);
+  return s;
+}
+
+// JPEG: packages hold none, so it keeps SDL_image's path, on the loop thread.
+cairo_surface_t* decodeOther(const uint8_t* data, size_t size) {
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (!rw) return nullptr;
+  SDL_Surface* img = IMG_Load_RW(rw, 1);
+  if (!img) return nullptr;
+  bool alpha = SDL_ISPIXELFORMAT_ALPHA(img->format->format) || img->format->palette || SDL_HasColorKey(img) == SDL_TRUE;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ABGR8888, 0);  // RGBA bytes
+  SDL_FreeSurface(img);
+  if (!argb) return nullptr;
+  cairo_surface_t* s = newSurface(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, argb->w, argb->h);
+  if (s) {
+    unsigned char* dst = cairo_image_surface_get_data(s);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+      unsigned char* row = dst + size_t(argb->w) * 4 * size_t(y);
+      std::memcpy(row, static_cast<const unsigned char*>(argb->pixels) + y * argb->pitch, size_t(argb->w) * 4);
+      convertRow(row, argb->w, alpha);
+    }
+    SDL_UnlockSurface(argb);
+    cairo_surface_mark_dirty(s);
+  }
+  SDL_FreeSurface(argb);
+  return s;
+}
+
+}  // namespace
+
+bool isPng(const uint8_t* data, size_t size) {
+  static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  return data && size >= 8 && std::memcmp(data, sig, 8) == 0;
+}
+
+cairo_surface_t* decodePicture(const uint8_t* data, size_t size) {
+  if (!data || size == 0) return nullptr;
+  return isPng(data, size) ? decodePng(data, size) : decodeOther(data, size);
+}
+
+size_t DecodePool::liveSurfaces() { return gLive.load(); }
+
+void DecodePool::setBeforeDecode(std::function<void()> hook) {
+  std::lock_guard<std::mutex> lk(gHookMutex);
+  gBeforeDecode = std::move(hook);
+}
+
+struct DecodePool::State {
+  std::mutex m;
+  std::condition_variable work, through;
+  std::deque<JobPtr> queue;
+  int running = 0;
+  bool stopping = false;
+  std::vector<std::thread> threads;
+};
+
+class DecodePool::Job {
+public:
+  enum class Step { Queued, ForLoop, Running, Done, Dropped };
+  Job(std::shared_ptr<State> state, Bytes bytes, Step step)
+      : state(std::move(state)), bytes(std::move(bytes)), step(step) {}
+  ~Job() {
+    if (result) cairo_surface_destroy(result);
+  }
+  Job(const Job&) = delete;
+  Job& operator=(const Job&) = delete;
+
+  std::shared_ptr<State> state;
+  // Guarded by state->m from here on.
+  Bytes bytes;
+  Step step;
+  cairo_surface_t* result = nullptr;
+};
+
+namespace {
+
+using Step = DecodePool::Job::Step;
+
+}  // namespace
+
+DecodePool& DecodePool::shared() {
+  static DecodePool pool(int(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 3u)));
+  return pool;
+}
+
+DecodePool::DecodePool(int threads) : state_(std::make_shared<State>()) {
+  for (int i = 0; i < std::max(1, threads); ++i)
+    state_->threads.emplace_back([st = state_] {
+      for (;;) {
+        std::unique_lock<std::mutex> lk(st->m);
+        st->work.wait(lk, [&] { return st->stopping || !st->queue.empty(); });
+        if (st->stopping) return;
+        JobPtr job = std::move(st->queue.front());
+        st->queue.pop_front();
+        if (job->step != Step::Queued) continue;  // taken by the loop or dropped meanwhile
+        job->step = Step::Running;
+        ++st->running;
+        Bytes bytes = job->bytes;
+        lk.unlock();
+        {
+          std::function<void()> hook;
+          {
+            std::lock_guard<std::mutex> hl(gHookMutex);
+            hook = gBeforeDecode;
+          }
+          if (hook) hook();
+        }
+        cairo_surface_t* s = decodePicture(bytes->data(), bytes->size());
+        bytes.reset();
+        lk.lock();
+        --st->running;
+        job->bytes.reset();
+        if (job->step == Step::Dropped) {
+          lk.unlock();
+          if (s) cairo_surface_destroy(s);
+          lk.lock();
+        } else {
+          job->result = s;
+          job->step = Step::Done;
+        }
+        st->through.notify_all();
+      }
+    });
+}
+
+DecodePool::~DecodePool() {
+  {
+    std::lock_guard<std::mutex> lk(state_->m);
+    state_->stopping = true;
+    for (auto& job : state_->queue)
+      if (job->step == Step::Queued) job->step = Step::Dropped, job->bytes.reset();
+    state_->queue.clear();
+  }
+  state_->work.notify_all();
+  state_->through.notify_all();
+  for (auto& t : state_->threads) t.join();
+}
+
+DecodePool::JobPtr DecodePool::submit(Bytes bytes) {
+  const bool png = bytes && isPng(bytes->data(), bytes->size());
+  auto job = std::make_shared<Job>(state_, std::move(bytes), png ? Step::Queued : Step::ForLoop);
+  if (!png) return job;
+  {
+    std::lock_guard<std::mutex> lk(state_->m);
+    state_->queue.push_back(job);
+  }
+  state_->work.notify_one();
+  return job;
+}
+
+namespace {
+
+// Runs a job the loop has taken over, on the loop's thread.
+void runHere(DecodePool::Job& job, std::unique_lock<std::mutex>& lk) {
+  job.step = Step::Running;
+  DecodePool::Bytes bytes = std::move(job.bytes);
+  lk.unlock();
+  cairo_surface_t* s = bytes ? decodePicture(bytes->data(), bytes->size()) : nullptr;
+  lk.lock();
+  job.result = s;
+  job.step = Step::Done;
+}
+
+}  // namespace
+
+cairo_surface_t* DecodePool::take(const JobPtr& job) {
+  if (!job) return nullptr;
+  State& st = *job->state;
+  std::unique_lock<std::mutex> lk(st.m);
+  if (job->step == Step::Queued || job->step == Step::ForLoop) runHere(*job, lk);
+  st.through.wait(lk, [&] { return job->step != Step::Running; });
+  cairo_surface_t* s = job->result;
+  job->result = nullptr;
+  return s;
+}
+
+bool DecodePool::finished(const JobPtr& job) {
+  std::lock_guard<std::mutex> lk(job->state->m);
+  return job->step == Step::Done || job->step == Step::Dropped;
+}
+
+void DecodePool::cancel(const JobPtr& job) {
+  if (!job) return;
+  cairo_surface_t* s = nullptr;
+  {
+    std::lock_guard<std::mutex> lk(job->state->m);
+    if (job->step == Step::Done) std::swap(s, job->result);
+    job->step = Step::Dropped;
+    job->bytes.reset();
+  }
+  if (s) cairo_surface_destroy(s);
+}
+
+size_t DecodePool::busy() const {
+  std::lock_guard<std::mutex> lk(state_->m);
+  size_t n = size_t(state_->running);
+  for (auto& job : state_->queue) n += job->step == Step::Queued;
+  return n;
+}
+
+namespace {
+
+bool isThrough(const DecodePool::Job& job) { return job.step == Step::Done || job.step == Step::Dropped; }
+
+/// Whether every job is through (waiting for them when asked to); jobs only the loop can run are run now.
+bool allThrough(const std::vector<DecodePool::JobPtr>& jobs, bool wait) {
+  for (auto& job : jobs) {
+    std::unique_lock<std::mutex> lk(job->state->m);
+    if (job->step == Step::ForLoop) runHere(*job, lk);
+    if (wait) job->state->through.wait(lk, [&] { return isThrough(*job); });
+    else if (!isThrough(*job)) return false;
+  }
+  return true;
+}
+
+struct Watch {
+  std::vector<DecodePool::JobPtr> jobs;
+  std::function<void()> done;
+};
+
+// A real loop looks again every millisecond and draws its frames meanwhile.
+void watch(std::shared_ptr<Watch> w) {
+  Loop::current().setTimeout(1, [w] {
+    if (!allThrough(w->jobs, false)) return watch(w);
+    if (auto fn = std::move(w->done)) fn();
+  });
+}
+
+}  // namespace
+
+void DecodePool::whenDone(std::vector<JobPtr> jobs, std::function<void()> done) {
+  if (Loop::current().isVirtual() || allThrough(jobs, false)) {
+    allThrough(jobs, true);
+    if (done) done();
+    return;
+  }
+  watch(std::make_shared<Watch>(Watch{std::move(jobs), std::move(done)}));
+}
+
+}  // namespace rt
