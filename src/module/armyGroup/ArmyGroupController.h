@@ -6,7 +6,7 @@
 #include "container/ModuleController.h"
 #include "module/armyGroup/ArmyGroupModel.h"
 #include "module/armyGroup/ArmyGroupView.h"
-#include "module/map/PageOpening.h"
+#include "module/util/PageOpening.h"
 #include "module/util/CountdownText.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"

@@ -7,7 +7,7 @@
 #include "container/ModuleController.h"
 #include "module/friend/FriendModel.h"
 #include "module/friend/FriendView.h"
-#include "module/map/PageOpening.h"
+#include "module/util/PageOpening.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
 

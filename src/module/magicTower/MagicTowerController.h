@@ -8,7 +8,7 @@
 #include "container/ModuleController.h"
 #include "module/magicTower/MagicTowerModel.h"
 #include "module/magicTower/MagicTowerView.h"
-#include "module/map/PageOpening.h"
+#include "module/util/PageOpening.h"
 #include "runtime/core/Handler.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"

@@ -5,7 +5,7 @@
 #include "container/ModuleController.h"
 #include "module/mail/MailModel.h"
 #include "module/mail/MailView.h"
-#include "module/map/PageOpening.h"
+#include "module/util/PageOpening.h"
 #include "runtime/core/Handler.h"
 #include "runtime/core/Lifetime.h"
 

@@ -2,6 +2,7 @@
 //   EXERCISE_SEEDS   "4" (seeds 1–4), "7-9" or "3,5,11"        default 4
 //   EXERCISE_EVENTS  events per seed                           default 3000
 //   EXERCISE_MODE    home, new or both                         default both
+//   EXERCISE_FATAL   the checks whose breaches fail the run, "1,5"   default every check
 #include <unistd.h>
 
 #include <csignal>
@@ -58,6 +59,13 @@ int main() {
     return 2;
   }
 
+  std::vector<bool> fatal(exerciser::kChecks, true);
+  if (const char* f = std::getenv("EXERCISE_FATAL")) {
+    fatal.assign(exerciser::kChecks, false);
+    for (const char* p = f; *p; ++p)
+      if (*p >= '1' && *p <= '0' + static_cast<int>(exerciser::kChecks)) fatal[static_cast<size_t>(*p - '1')] = true;
+  }
+
   std::vector<exerciser::Result> results;
   bool failedStart = false;
   for (auto m : modes) {
@@ -102,8 +110,9 @@ int main() {
         firstRun = &r;
       }
     }
-    if (count) any = true;
-    std::printf("check %zu, %s: %d breaches", c + 1, exerciser::checkName(static_cast<exerciser::Check>(c)), count);
+    if (count && fatal[c]) any = true;
+    std::printf("check %zu, %s: %d breaches%s", c + 1, exerciser::checkName(static_cast<exerciser::Check>(c)), count,
+                count && !fatal[c] ? " (reported, not failing this run)" : "");
     if (first)
       std::printf(", first in mode %s seed %llu event %d: %s", exerciser::modeName(firstRun->mode),
                   static_cast<unsigned long long>(first->seed), first->event, first->what.c_str());
