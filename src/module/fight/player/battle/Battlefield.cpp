@@ -129,6 +129,9 @@ Battlefield::Battlefield(BattleUI* ui, ControllerContainer* cc) : battleUI(ui), 
 
 Battlefield::~Battlefield() {
   alive_.end();
+  auto steps = std::move(steps_);
+  for (auto& [held, release] : steps)
+    if (!held.expired()) release();
   // The units go before the rows and layers they draw on.
   camp1.reset();
   camp2.reset();
@@ -174,7 +177,16 @@ void Battlefield::run(const std::shared_ptr<GuardState>& g, const std::function<
 std::function<void()> Battlefield::safe(std::function<void()> step) const {
   if (!step) return [] {};
   auto guard = guardState();
-  return [guard, step = std::move(step)] { run(guard, step); };
+  auto held = hold(std::move(step));
+  return [guard, held] {
+    // A copy: the step may end the battle, which lets go of what it holds.
+    if (auto step = *held) run(guard, step);
+  };
+}
+
+void Battlefield::sweepSteps() const {
+  std::erase_if(steps_, [](const auto& s) { return s.first.expired(); });
+  stepsSwept_ = steps_.size();
 }
 
 void Battlefield::init(const rt::Value& record) { setRound(record["round"].toInt32(), {}); }

@@ -48,7 +48,10 @@ public:
   template <class T>
   std::function<void(T)> safe1(std::function<void(T)> step) const {
     auto guard = guardState();
-    return [guard, step](T v) { run(guard, [&] { step(v); }); };
+    auto held = hold(std::move(step));
+    return [guard, held](T v) {
+      if (auto step = *held) run(guard, [&] { step(v); });
+    };
   }
   bool stopped() const { return stopped_; }
   rt::LifetimeRef life() const { return alive_; }
@@ -80,6 +83,20 @@ private:
   std::shared_ptr<GuardState> guardState() const {
     return std::make_shared<GuardState>(GuardState{alive_, this, actionIndex});
   }
+  /// A step's function, let go when the battlefield goes: a step an animation holds may hold that animation,
+  /// and an animation that never ends would keep both for good.
+  template <class F>
+  std::shared_ptr<F> hold(F f) const {
+    auto held = std::make_shared<F>(std::move(f));
+    if (steps_.size() >= stepsSwept_ * 2 + 64) sweepSteps();
+    steps_.push_back({held, [weak = std::weak_ptr<F>(held)] {
+                        if (auto p = weak.lock()) *p = nullptr;
+                      }});
+    return held;
+  }
+  void sweepSteps() const;
+  mutable std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> steps_;
+  mutable size_t stepsSwept_ = 0;
   static void run(const std::shared_ptr<GuardState>& g, const std::function<void()>& f);
   std::shared_ptr<ScrollableList> makeFightList(double x);
   void tidyRow(List& row, const std::string& name, const std::shared_ptr<MulitCallback>& join);
