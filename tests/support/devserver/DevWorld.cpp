@@ -44,9 +44,10 @@ DevWorld::DevWorld(rt::Loop& loop, uint16_t entryPort) : game(loop), entry(loop,
   cards.push(json(R"({"configId": 8, "name": "木人", "lang": "木人", "star": 4, "starLevelType": 8, "cardType": 1,
                       "cost": 99, "actionPoint": 2, "modelId": 101, "attacks": [1], "hps": [1], "maxExps": [0]})"));
   game.answer(200, cards);
-  // Sparring (6), the arena (7), the territory war (10) and automatic play (12) are open at the hero's level.
+  // Sparring (6), the arena (7), the corps (9), the territory war (10) and automatic play (12) are open at the
+  // hero's level.
   rt::Value open = loadJsonFixture("2200.json");
-  for (int type : {6, 7, 10, 12}) {
+  for (int type : {6, 7, 9, 10, 12}) {
     bool listed = false;
     for (size_t i = 0; i < open.length(); ++i)
       if (open[i]["type"].toInt32() == type) {
