@@ -229,7 +229,6 @@ public:
     if (o_.slowServer) slowDown();
     if (o_.prepare) o_.prepare(*this);
     settle();
-    lastSignature_ = stackSignature();
     for (int i = 0; i < o_.events; ++i) {
       event_ = i;
       playOne();
@@ -592,14 +591,14 @@ private:
   }
 
   /// What a tap can change that a player sees: the pages, the pop-ups and alerts, what can be tapped.
-  std::vector<const void*> screenSignature() {
+  std::vector<const void*> screenSignature(size_t tappable) {
     auto sig = stackSignature();
     if (auto* w = app_->gameWorld()) {
       for (const auto& k : w->windowContainer().getPopWindowContainer()->children()) sig.push_back(k.get());
       sig.push_back(nullptr);
       for (const auto& k : w->windowContainer().getAlertWindowLayer()->children()) sig.push_back(k.get());
     }
-    sig.push_back(reinterpret_cast<const void*>(candidates().size()));
+    sig.push_back(reinterpret_cast<const void*>(tappable));
     return sig;
   }
 
@@ -653,7 +652,7 @@ private:
     // Nothing on top takes a tap, outside a passing alert, and nothing changes, for too long.
     auto list = candidates();
     const bool usable = std::any_of(list.begin(), list.end(), [](const Candidate& c) { return !c.onAlertLayer; });
-    auto screen = screenSignature();
+    auto screen = screenSignature(list.size());
     const bool changed = screen != lastScreen_;
     lastScreen_ = std::move(screen);
     if (usable) {
@@ -688,7 +687,6 @@ private:
     } else {
       rootBackReported_ = false;
     }
-    lastSignature_ = stackSignature();
   }
 
   void sample() {
@@ -771,7 +769,6 @@ private:
   std::optional<Sent> replyOrigin_;
   std::vector<const void*> beforeDispatch_;
   std::vector<std::string> lateCodes_;
-  std::vector<const void*> lastSignature_;
   std::deque<std::string> lead_;
   double stuckSince_ = -1;
   std::vector<const void*> lastScreen_;
