@@ -87,7 +87,10 @@ void MenuController::showWindow(const rt::Handler& guideCallback) {
 
 // Every return to the home page starts here: the page stack holds this as the re-show function.
 void MenuController::reShow() {
-  RequestChain(command, controllerContainer->loaderController)
+  // One show at a time, so a back tap after the overlay gave up does not run a second chain beside the first.
+  // The first show is kept whatever the overlay does: nothing would be under it.
+  showing_.end();
+  RequestChain(command, controllerContainer->loaderController, _init ? rt::LifetimeRef(showing_) : rt::LifetimeRef())
       .load(MenuConfig::TYPE_CHAT)
       .then(GameCommand::HERO_LEVEL_REWARD_GET_INFO, rt::Value::null(), {}, false)
       .then(GameCommand::SHOP_GET_INFO, rt::Value::null(), {}, false)
@@ -321,8 +324,12 @@ void MenuController::onStrength() {
   if (gate(1)) controllerContainer->strengthenLaboratoryController->showWindow();
 }
 void MenuController::onShop() {
-  if (!gate(40)) return;
-  if (auto* unlock = controllerContainer->unlockController) unlock->setClickStateClicked(MenuConfig::BTN_MAIN_SHOP);
+  {
+    // The gate's unlock and the key's click change one record: one write.
+    UnlockController::WriteBatch oneWrite(controllerContainer->unlockController);
+    if (!gate(40)) return;
+    if (auto* unlock = controllerContainer->unlockController) unlock->setClickStateClicked(MenuConfig::BTN_MAIN_SHOP);
+  }
   if (MenuUI* ui = view_.window()) {
     if (ui->frame_shop_glow->parent()) ui->frame_shop_glow->parent()->removeChild(ui->frame_shop_glow);
     ui->frame_shop_glow->stop();

@@ -139,6 +139,8 @@ private:
 
   rt::Handler _guideCallback;
   bool _init = false;
+  /// The show chain running: a new show, or the overlay's limit once the page has been shown, drops it.
+  rt::Lifetime showing_;
   double _bigCloudSpeed = 1;
   double _smallCloudSpeed = 2;
   double _upCloudSpeed = 1;

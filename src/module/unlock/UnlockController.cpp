@@ -70,7 +70,21 @@ void UnlockController::finishInit() {
 
 void UnlockController::saveData() {
   if (writesBlocked_ || !record_.isObject()) return;
+  if (batches_ > 0) {
+    batchedWrite_ = true;
+    return;
+  }
   command->call(GameCommand::CLIENT_ADD, rt::Handler(), rt::Value::object({{"type", kRecordType}, {"content", record_}}));
+}
+
+UnlockController::WriteBatch::WriteBatch(UnlockController* unlock) : unlock_(unlock) {
+  if (unlock_) ++unlock_->batches_;
+}
+
+UnlockController::WriteBatch::~WriteBatch() {
+  if (!unlock_ || --unlock_->batches_ > 0 || !unlock_->batchedWrite_) return;
+  unlock_->batchedWrite_ = false;
+  unlock_->saveData();
 }
 
 // ---- Feature states and button highlights

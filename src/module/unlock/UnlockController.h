@@ -31,6 +31,17 @@ public:
   void init(const rt::Handler& initDoneHandler);
   /// Writes the whole record, without a callback. Nothing is written in a run whose read failed.
   void saveData();
+  /// Writes asked for while one lives go out as one write when it ends: one tap, one write.
+  class WriteBatch {
+  public:
+    explicit WriteBatch(UnlockController* unlock);
+    ~WriteBatch();
+    WriteBatch(const WriteBatch&) = delete;
+    WriteBatch& operator=(const WriteBatch&) = delete;
+
+  private:
+    UnlockController* unlock_;
+  };
 
   // ---- Feature states (0 locked, 1 just unlocked, 2 unlocked) and button highlights (1, 2 glowing, 3 clicked)
 
@@ -90,6 +101,8 @@ private:
   rt::Handler levelDoneHandler_;
   rt::Value record_;
   bool writesBlocked_ = false;
+  int batches_ = 0;
+  bool batchedWrite_ = false;
   std::vector<UnlockItemVo> levelChangeList_;
   bool announcing_ = false;
   std::vector<std::function<void()>> afterAnnouncements_;

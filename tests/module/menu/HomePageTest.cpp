@@ -26,6 +26,7 @@
 #include "module/magicTower/MagicTowerController.h"
 #include "module/temple/TempleController.h"
 #include "module/unlock/UnlockController.h"
+#include "runtime/core/Json.h"
 #include "support/Screens.h"
 #include "ulvar/core/components/Box.h"
 #include "ulvar/core/components/Clip.h"
@@ -291,6 +292,47 @@ TEST_F(HomePage, MarksFollowTheStoresAndTheUnlockKeys) {
   ASSERT_TRUE(driver.tap(*page().btn_shop));
   EXPECT_EQ(controllers().unlockController->getClickState("BTN_MAIN_SHOP"), 3);
   EXPECT_FALSE(page().frame_shop_glow->parent());
+}
+
+TEST_F(HomePage, ABackTapAfterTheOverlayGaveUpShowsThePageOnce) {
+  openMain();
+  cover();
+  settle();
+  // The return's first reply is late past the overlay's limit; the player taps back again.
+  server.silence(tarvek::GameCommand::HERO_LEVEL_REWARD_GET_INFO, 1);
+  mainWindow().goBack();
+  driver.advance(tarvek::LoaderController::kOverlayLimitMs + 500);
+  driver.frame(3);
+  ASSERT_FALSE(loader().isShowing());
+  for (int i = 0; i < 5 && alerts().alertShowing(); ++i) alerts().tap(), driver.frame();
+  const size_t again = server.requests().size();
+  ASSERT_TRUE(driver.tap(*ui().btn_back));
+  ASSERT_TRUE(waitFor([&] { return homeShown() && settled(); }));
+  // The late reply comes at last: the show it belonged to is gone and asks nothing more.
+  server.push(tarvek::GameCommand::HERO_LEVEL_REWARD_GET_INFO, testsupport::json("[]"));
+  driver.frame(10);
+  settle();
+  std::vector<int> codes = withoutWrites(codesFrom(again));
+  for (int code : kShowChain) EXPECT_EQ(std::count(codes.begin(), codes.end(), code), 1) << code;
+  EXPECT_TRUE(homeShown());
+  EXPECT_EQ(mainWindow().windowList().size(), 1u);
+}
+
+TEST_F(HomePage, OneShopTapWritesTheUnlockRecordOnce) {
+  openings(0, 1);
+  // The shop just opened and its key not yet raised: the tap's gate unlocks it and raises the key, and the
+  // tap clicks the key.
+  fake->setRecord(kAccount, "unlock", testsupport::json(R"({"4": 2, "40": 1, "BTN_MAIN_SHOP": 1})"));
+  openMain();
+  const size_t from = server.requests().size();
+  ASSERT_TRUE(driver.tap(*page().btn_shop));
+  settle();
+  std::vector<std::string> writes;
+  const auto& r = server.requests();
+  for (size_t i = from; i < r.size(); ++i)
+    if (r[i].code == 802 && r[i].args["type"].toString() == "unlock") writes.push_back(rt::toJson(r[i].args["content"]));
+  EXPECT_EQ(writes, std::vector<std::string>{R"({"4":2,"40":2,"BTN_MAIN_SHOP":3})"});
+  EXPECT_EQ(rt::toJson(fake->record(kAccount, "unlock")), R"({"4":2,"40":2,"BTN_MAIN_SHOP":3})");
 }
 
 TEST_F(HomePage, VipDigitsOneOrTwo) {
