@@ -85,7 +85,8 @@ namespace {
 constexpr double kFrameMs = 1000.0 / 30;
 /// How long the player may find nothing to tap before it counts as stuck.
 constexpr double kStuckMs = 10000;
-/// A request unanswered this long is given up (the busy overlay's limit hands input back by then).
+/// A request unanswered this long is given up (the busy overlay's limit hands input back by then). The limit
+/// counts from the wait's start, so a later request of a chain is given up sooner: when its wait's life ends.
 constexpr double kInFlightMs = tarvek::LoaderController::kOverlayLimitMs + 500;
 constexpr size_t kLeadEvents = 30;
 constexpr int kSampleEvery = 500;
@@ -180,6 +181,11 @@ struct Sent {
   int origin = -1;  // the player's event it follows from (directly or through replies), -1 for none
   std::string target;
   std::string targetName;
+  // The page shown at the tap: a control over every page (the back button) acts on the page under it, and a
+  // page pushed again is a new record.
+  std::weak_ptr<const tarvek::WindowData> page;
+  // The busy overlay's wait at the send: its limit hands input back and drops the chains behind it.
+  rt::LifetimeRef overlay;
   uint64_t epoch = 0;
   double at = 0;
   bool answered = false;
@@ -375,15 +381,18 @@ private:
     s.code = code;
     s.args = rt::toJson(args);
     s.at = loop_.now();
+    if (auto* k = controllers()) s.overlay = k->loaderController->life();
     if (inEvent_) {
       s.origin = event_;
       s.target = eventTarget_;
       s.targetName = eventName_;
+      s.page = pageAtTap_;
       s.epoch = UINT64_MAX;  // set once the event's own page changes are known
     } else if (replyOrigin_) {
       s.origin = replyOrigin_->origin;
       s.target = replyOrigin_->target;
       s.targetName = replyOrigin_->targetName;
+      s.page = replyOrigin_->page;
       s.epoch = replyOrigin_->epoch;
     }
     if (s.origin >= 0 && s.target != "") checkDoubleSend(s);
@@ -419,7 +428,9 @@ private:
     replyOrigin_.reset();
   }
 
-  bool inFlight(const Sent& s) const { return !s.answered && loop_.now() - s.at < kInFlightMs; }
+  bool inFlight(const Sent& s) const {
+    return !s.answered && !s.overlay.expired() && loop_.now() - s.at < kInFlightMs;
+  }
 
   void checkDoubleSend(const Sent& s) {
     for (const auto& other : sent_) {
@@ -430,7 +441,7 @@ private:
                                         " while the first is unanswered");
         continue;
       }
-      if (other.target != s.target) continue;
+      if (other.target != s.target || !samePage(other, s)) continue;
       // The earlier tap's chain still has a request out.
       bool chainOut = false;
       for (const auto& c : sent_)
@@ -460,6 +471,17 @@ private:
     if (now.empty()) return false;
     const void* top = now.back();
     return top && std::find(before.begin(), before.end(), top) == before.end();
+  }
+
+  std::weak_ptr<const tarvek::WindowData> pageShown() const {
+    auto* k = controllers();
+    if (!k) return {};
+    return k->mainController->shownRecord();
+  }
+
+  /// Both taps were on one page record (a weak reference keeps its record's place, so none is taken for another).
+  static bool samePage(const Sent& a, const Sent& b) {
+    return !a.page.owner_before(b.page) && !b.page.owner_before(a.page);
   }
 
   std::string topTag() const {
@@ -528,6 +550,7 @@ private:
     inEvent_ = true;
     eventTarget_.clear();
     eventName_.clear();
+    pageAtTap_ = pageShown();
     if (roll < 50) {
       auto list = candidates();
       if (std::getenv("EXERCISE_TRACE") && std::string(std::getenv("EXERCISE_TRACE")) == "2")
@@ -764,6 +787,7 @@ private:
   bool inEvent_ = false;
   std::string eventTarget_;
   std::string eventName_;
+  std::weak_ptr<const tarvek::WindowData> pageAtTap_;
   uint64_t navEpoch_ = 0;
   std::vector<Sent> sent_;
   std::optional<Sent> replyOrigin_;
