@@ -215,15 +215,24 @@ void BeautyController::buy() {
 void BeautyController::showOffers() {
   BeautyView::BuyUI& ui = view_.buyAlert().show();
   view_.fillOffers(model_.buyItems());
-  if (!ui.parent()) controllerContainer->mainController->popUp(view_.buyAlert().window());
+  if (ui.parent()) return;
+  // An exchange never answered (the limit dropped it with the pop-up's chains) does not block a new opening.
+  exchanging_ = false;
+  controllerContainer->mainController->popUp(view_.buyAlert().window());
 }
 
 void BeautyController::buyOffer(int index) {
   const BeautyBuyItemVoPtr offer = view_.offer(index);
-  if (!offer) return;
+  // Once per tap while unanswered, even after the overlay's limit has handed input back.
+  if (!offer || exchanging_) return;
+  exchanging_ = true;
   RequestChain(command, controllerContainer->loaderController, view_.buyAlert().life())
       .then(GameCommand::CURRENCY_EXCHANGE, idArgs(offer->configId))
-      .run([this] { refreshValues(); });
+      .onFailed([this](int, const std::string&) { exchanging_ = false; })
+      .run([this] {
+        exchanging_ = false;
+        refreshValues();
+      });
 }
 
 void BeautyController::closeOffers() { view_.buyAlert().hide(); }

@@ -71,6 +71,8 @@ private:
   /// The beauty last put on or taken off: the pager opens on her after the save.
   int32_t savedId_ = 0;
   bool again_ = false;
+  /// An exchange of the offers is unanswered: it spends crystals, so no other goes until its reply.
+  bool exchanging_ = false;
   /// The roll the favor box shows.
   rt::Value roll_;
   BeautyItemVoPtr skillBeauty_;

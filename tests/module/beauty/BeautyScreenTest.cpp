@@ -182,5 +182,30 @@ TEST_F(BeautyScreen, FlowerOffersBuyTheFirstTwoAndStayOpen) {
   EXPECT_TRUE(requestsFrom(from).empty());
 }
 
+TEST_F(BeautyScreen, AnOfferSpendsOncePerTapWhileItIsUnanswered) {
+  signIn();
+  openBeauty();
+  ASSERT_TRUE(tapped(page()->btn_add));
+  ASSERT_TRUE(offers());
+  server.silence(tarvek::GameCommand::CURRENCY_EXCHANGE, 1);
+  driver.tap(*offers()->btn_1);
+  driver.frame();
+  ASSERT_EQ(server.requestsOf(tarvek::GameCommand::CURRENCY_EXCHANGE).size(), 1u);
+  // The overlay's limit hands input back with the exchange still unanswered: the taps spend nothing more.
+  driver.advance(tarvek::LoaderController::kOverlayLimitMs + 500);
+  driver.frame(3);
+  dismissAlert();
+  ASSERT_TRUE(offers());
+  EXPECT_TRUE(driver.tap(*offers()->btn_1));
+  EXPECT_TRUE(driver.tap(*offers()->btn_2));
+  settle();
+  EXPECT_EQ(server.requestsOf(tarvek::GameCommand::CURRENCY_EXCHANGE).size(), 1u) << "no second charge";
+  // The offers opened again buy again.
+  ASSERT_TRUE(tapped(offers()->btn_close));
+  ASSERT_TRUE(tapped(page()->btn_add));
+  ASSERT_TRUE(tapped(offers()->btn_1));
+  EXPECT_EQ(server.requestsOf(tarvek::GameCommand::CURRENCY_EXCHANGE).size(), 2u);
+}
+
 }  // namespace
 }  // namespace beautytest
