@@ -42,6 +42,8 @@ void RobbersTurnUpController::load(bool withResources) {
 void RobbersTurnUpController::fill() {
   vo_ = model_.getRobbersTurnUpVo();
   fightStarted_ = false;
+  // A clear never answered (its chain went with the page before) does not block this showing.
+  clearing_ = false;
   auto& page = view_.page();
   RobbersTurnUpUI& ui = page.show();
   RobbersTurnUpView::fill(ui, *vo_);
@@ -75,10 +77,17 @@ void RobbersTurnUpController::reduceTapped() {
 }
 
 void RobbersTurnUpController::clearCoolDown() {
-  // No overlay for it; a refusal shows its text through the error hook and the screen stays.
-  RequestChain(command, nullptr, view_.page().life())
+  // It spends crystals: one clear at a time, behind the overlay, whatever confirms come meanwhile, even after
+  // the overlay's limit. A refusal shows its text through the error hook and the screen stays.
+  if (clearing_) return;
+  clearing_ = true;
+  RequestChain(command, controllerContainer->loaderController, view_.page().life())
       .then(GameCommand::ROBBER_CLEAR_CD)
-      .run([this] { reload(); });
+      .onFailed([this](int, const std::string&) { clearing_ = false; })
+      .run([this] {
+        clearing_ = false;
+        reload();
+      });
 }
 
 void RobbersTurnUpController::fightTapped() {

@@ -46,6 +46,8 @@ private:
   CountdownText escape_;
   CountdownText coolDown_;
   bool fightStarted_ = false;
+  /// A clear is unanswered: it spends crystals, so no other goes until its reply or the next showing.
+  bool clearing_ = false;
   bool hasRecord_ = false;
   rt::Lifetime alive_;
 };

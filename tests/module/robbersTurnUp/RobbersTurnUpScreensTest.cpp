@@ -134,6 +134,38 @@ TEST_F(RobberScreen, TheClearingPriceIsTakenOneSecondBelowTheTimeShown) {
   }
 }
 
+TEST_F(RobberScreen, AClearIsSentOncePerConfirmationWhileItIsUnanswered) {
+  openMain();
+  coolDownLeft(200);
+  open();
+  auto& charge = alerts().view().chargeAlert;
+  server.silence(2305, 1);
+  // The first confirm, then one at once (the overlay holds it) and one after the overlay's limit has handed
+  // input back, the first still unanswered.
+  for (double wait : {0.0, 0.0, tarvek::LoaderController::kOverlayLimitMs + 500}) {
+    SCOPED_TRACE(wait);
+    driver.advance(wait);
+    for (int i = 0; i < 5 && alerts().alertShowing(); ++i) alerts().tap(), driver.frame();
+    if (charge.showing()) driver.tap(*charge().btn_cancel);
+    driver.tap(*screen()->btn_reduce);
+    driver.frame();
+    if (charge.showing()) driver.tap(*charge().btn_confirm);
+    driver.frame();
+    EXPECT_EQ(server.requestsOf(2305).size(), 1u) << "one charge";
+  }
+  // Never answered: the page opened again may clear once more.
+  if (charge.showing()) driver.tap(*charge().btn_cancel);
+  mainWindow().goToTop();
+  waitFor([&] { return settled(); });
+  open();
+  const size_t from = server.requests().size();
+  ASSERT_TRUE(driver.tap(*screen()->btn_reduce));
+  driver.frame();
+  ASSERT_TRUE(driver.tap(*charge().btn_confirm));
+  ASSERT_TRUE(waitFor([&] { return codesFrom(from).size() >= 3 && settled(); }));
+  EXPECT_EQ(codesFrom(from), (std::vector<int>{2305, 2302, 2303}));
+}
+
 TEST_F(RobberScreen, ALostFightReloadsWithTheLoweredStrength) {
   openMain();
   fake->robberDamage = 100;
