@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "container/ControllerContainer.h"
+#include "module/cardInfo/CardInfoController.h"
+#include "module/fight/DirectFight.h"
+#include "module/fight/FightController.h"
 #include "module/fight/player/FightPlayerController.h"
 #include <algorithm>
 
@@ -112,6 +115,65 @@ TEST_F(Prologue, AStepThatResumesTheBattleAtItsCountPlaysNoActionTwice) {
     if (phase == "start") EXPECT_TRUE(started.insert(action).second) << "action of report " << i << " played twice";
     else EXPECT_EQ(action, reports[i - 1].second);
   }
+}
+
+// The last turn's step shows while the battle still plays up to the turn, and a server that dealt one card
+// more the turn before left it in the hand: a tap on it in the hole opens its details over the battle. They lie
+// over the step and close with a tap, and the step is back.
+TEST_F(Prologue, ACardsDetailsOpenedUnderAStepCloseAndTheStepComesBack) {
+  using testsupport::FakeGameServer;
+  server.answer(4201, FakeGameServer::Responder([this](const FakeGameServer::Request&) {
+    const std::string id = testsupport::FixtureWorld::prologueFightId();
+    auto battle = testsupport::FakeBattleServer::prologue(id);
+    // The last card comes with the second turn's two.
+    rt::Value& second = battle.stretches[2];
+    rt::Value& third = battle.stretches[3];
+    second.push(third[third.length() - 1]);
+    rt::Value shorter = rt::Value::array();
+    for (size_t i = 0; i + 1 < third.length(); ++i) shorter.push(third[i]);
+    third = shorter;
+    server.battles().add(battle);
+    FakeGameServer::Reply reply;
+    reply.content = rt::Value(id);
+    return std::optional<FakeGameServer::Reply>(reply);
+  }));
+  signIn();
+  if (HasFatalFailure()) return;
+  driver.frame();
+  ASSERT_TRUE(driver.tap(*guide().movie()->btn()));
+  auto& fight = *controllers().fightController;
+  auto turn = [&] { return fight.directFight && fight.directFight->directing; };
+  const rt::Point slot[] = {{223, 902}, {336, 902}, {445, 902}};
+  // Dialogues (0), cards at the turn (the slot + 1), the start-fight button (-1), up to step 17.
+  const int taps[] = {0, 0, 0, 0, 2, 1, 3, -1, 0, 0, 1, 2, -1, 0, 0};
+  for (int step = 2; step <= 16; ++step) {
+    SCOPED_TRACE(step);
+    const int tap = taps[step - 2];
+    ASSERT_TRUE(until([&] { return guide().stepsPlayed() == step && (tap || guide().dialogue()) && (tap <= 0 || turn()); }));
+    driver.frame();
+    if (tap == 0) ASSERT_TRUE(driver.tap(*guide().dialogue()));
+    else if (tap < 0) ASSERT_TRUE(driver.tap(*fight.battleUI->btn_start_fight));
+    else driver.tapAt(slot[tap - 1].x, slot[tap - 1].y);
+  }
+  ASSERT_EQ(guide().stepsPlayed(), 17);
+  ASSERT_NE(guide().bubble(), nullptr) << "the bubble, the hole over hand slot 1";
+  ASSERT_FALSE(turn()) << "the turn has not come yet";
+  driver.frame();
+  driver.tapAt(slot[0].x, slot[0].y);
+  auto& info = *controllers().cardInfoController;
+  ASSERT_TRUE(until([&] { return info.popHolder() && info.popHolder()->stage(); }, 5000)) << "the card's details";
+  driver.frame(2);
+  driver.screenshot("guide_prologue_card_details_over_a_step");
+  ASSERT_TRUE(driver.tap(*info.view().window().ui()->box_mouse)) << "the details' close takes the tap";
+  EXPECT_EQ(info.popHolder(), nullptr);
+  driver.frame(2);
+  EXPECT_FALSE(guide().lifted()) << "the step is shown again";
+  ASSERT_NE(guide().bubble(), nullptr);
+  EXPECT_TRUE(guide().bubble()->visible());
+  ASSERT_TRUE(until(turn));
+  driver.frame();
+  driver.tapAt(slot[0].x, slot[0].y);
+  EXPECT_EQ(guide().stepsPlayed(), 18) << "at the turn the card goes in and the next step plays";
 }
 
 TEST_F(Prologue, WithoutItsPackageTheBattleStillShowsAndItsEndOpensTheMainWindow) {
