@@ -1,6 +1,7 @@
 #include "module/guide/GuideController.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "GlobalData.h"
 #include "TarvekGameWorld.h"
@@ -120,7 +121,7 @@ GuideController::GuideController(orvel::ICommand* cmd, WindowContainer* windows,
     : orvel::Controller(cmd),
       controllerContainer(controllers),
       layer_(windows ? windows->getAlertWindowLayer() : nullptr),
-      targets_(controllers) {
+      targets_(controllers, windows ? windows->getPopWindowContainer() : nullptr) {
   std::vector<std::string> problems;
   scripts_ = GuideScripts::builtIn(&problems);
   for (const auto& p : problems) rt::trace("guide: tutorial scripts: " + p);
@@ -380,6 +381,11 @@ GuideTargets::Reach GuideController::reachOf(const rt::Value& step, GuideTargets
   return targets_.reach(found, at, own, 3);
 }
 
+bool GuideController::underPopUp(const rt::Value& step) const {
+  // A window the player opened over the step's screen takes the taps until it closes; the step waits under it.
+  return step["target"].isString() && targets_.underPopUp(targets_.find(step["target"].toString()));
+}
+
 void GuideController::hold() {
   // Nothing shades the screen meanwhile; each frame looks again.
   held_ = true;
@@ -431,7 +437,8 @@ void GuideController::onFrame() {
   if (held_) {
     play();
   } else if (stepOverlayCount() > 0) {
-    lift(targets_.covered());
+    lift(targets_.covered() || underPopUp(step_));
+    refit();
     // A step shown over a screen the player has left would shade what came instead: its overlays go, and its
     // wait stays armed as after any screen's own endGuide.
     if (reachOf(step_, nullptr) != GuideTargets::Reach::Gone) {
@@ -467,15 +474,43 @@ void GuideController::addOverlay(const rt::DisplayObjectPtr& overlay) {
   if (layer_ && overlay) layer_->addChild(overlay);
 }
 
-void GuideController::applyStep(const rt::Value& step) {
-  // 1. The shade, always.
-  const int shapeType = whole(step, "shapeType");
+std::shared_ptr<GuideShade> GuideController::shadeOf(const rt::Value& step) {
   std::vector<double> other;
   rt::Value o = step["otherShape"];
   for (size_t i = 0; o.isArray() && i < o.length(); ++i) other.push_back(o[i].toNumber());
   const double alpha = flag(step, "bubble") ? 0.65 : flag(step, "lucency") ? 0 : GuideShade::kAlpha;
   const rt::Point at{double(whole(step, "x")), double(whole(step, "y"))};
-  shade_ = std::make_shared<GuideShade>(shapeType, at, whole(step, "width"), whole(step, "height"), 1, other, alpha);
+  return std::make_shared<GuideShade>(whole(step, "shapeType"), at, whole(step, "width"), whole(step, "height"), 1,
+                                      other, alpha);
+}
+
+void GuideController::refit() {
+  // A control drawn in full only after its step played (a button whose skin came later): the hole, the hand
+  // and the highlight follow it, or the hole would stay over part of it and the rest of it shaded.
+  if (!shade_ || !layer_ || !step_["target"].isString()) return;
+  const GuideTargets::Found found = targets_.find(step_["target"].toString());
+  if (!found.fitHole || !found.control || !found.control->stage()) return;
+  const rt::Value now = fitted(step_, found.control->getBounds(layer_.get()));
+  bool moved = false;
+  for (const char* k : {"x", "y", "width", "height"}) moved = moved || whole(now, k) != whole(step_, k);
+  if (!moved) return;
+  auto shade = shadeOf(now);
+  shade->setVisible(shade_->visible());
+  layer_->addChildAt(shade, layer_->getChildIndex(shade_.get()));
+  detach(shade_);
+  shade_ = shade;
+  for (auto [d, kx, ky] : {std::tuple{hand_.get(), "handx", "handy"}, std::tuple{light_.get(), "lightx", "lighty"}})
+    if (d) {
+      d->setX(whole(now, kx));
+      d->setY(whole(now, ky));
+    }
+  step_ = now;
+}
+
+void GuideController::applyStep(const rt::Value& step) {
+  // 1. The shade, always.
+  const rt::Point at{double(whole(step, "x")), double(whole(step, "y"))};
+  shade_ = shadeOf(step);
   addOverlay(shade_);
   // 2. The count in force.
   if (int c = whole(step, "count")) _pauseCount = c;

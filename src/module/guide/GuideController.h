@@ -144,6 +144,7 @@ private:
   void begin(const Pending& p);
   /// Where a step stands with its target (a step without one can always play).
   GuideTargets::Reach reachOf(const rt::Value& step, GuideTargets::Found* found);
+  bool underPopUp(const rt::Value& step) const;
   void hold();
   void endList(const rt::Value& step);
   void watch();
@@ -154,6 +155,8 @@ private:
   void loadPackage();
   void packageLoaded(bool ok, const std::string& error);
   void applyStep(const rt::Value& step);
+  static std::shared_ptr<GuideShade> shadeOf(const rt::Value& step);
+  void refit();
   void addOverlay(const rt::DisplayObjectPtr& overlay);
   rt::DisplayObjectPtr art(const std::string& className) const;
   void onDialogueTap();

@@ -37,6 +37,7 @@ public:
 private:
   void tick();
   void complete();
+  void openMain();
 
   std::shared_ptr<rt::Container> panel_;
   ControllerContainer* controllers_;

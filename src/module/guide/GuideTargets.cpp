@@ -140,10 +140,24 @@ bool GuideTargets::busy() const {
          covered();
 }
 
+bool GuideTargets::underPopUp(const Found& found) const {
+  if (!popUps_ || !found.screen || !shown(popUps_.get())) return false;
+  // Where the screen sits on the layer itself (the battle), only what lies above it covers it.
+  bool covered = false;
+  for (const auto& k : popUps_->children()) {
+    bool holdsScreen = false;
+    for (const rt::DisplayObject* o = found.screen; o && !holdsScreen; o = o->parent()) holdsScreen = o == k.get();
+    if (holdsScreen) covered = false;
+    else if (k->visible()) covered = true;
+  }
+  return covered;
+}
+
 GuideTargets::Reach GuideTargets::reach(const Found& found, rt::Point at, rt::DisplayObject* const* ignore,
                                         size_t ignoreCount) const {
   if (busy()) return Reach::NotYet;
   if (!shown(found.screen)) return Reach::Gone;
+  if (underPopUp(found)) return Reach::NotYet;
   if (!shown(found.control)) return Reach::NotYet;
   rt::Stage* stage = found.control->stage();
   bool was[8] = {};

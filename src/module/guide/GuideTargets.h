@@ -3,6 +3,8 @@
 // "target", the screen it belongs to, and whether a tap at a point reaches it through the real display tree.
 #include <string>
 
+#include <memory>
+
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/Geometry.h"
 
@@ -27,7 +29,9 @@ public:
     bool byPosition = false;
   };
 
-  explicit GuideTargets(ControllerContainer* controllers) : controllers_(controllers) {}
+  /// `popUps`: the layer pop-ups and the battle screen sit on.
+  explicit GuideTargets(ControllerContainer* controllers, std::shared_ptr<const rt::Container> popUps = nullptr)
+      : controllers_(controllers), popUps_(std::move(popUps)) {}
 
   /// The names the scripts may give as "target".
   static bool known(const std::string& name);
@@ -36,11 +40,14 @@ public:
   bool covered() const;
   /// Loading, or covered: nothing can be told about the screen underneath yet.
   bool busy() const;
+  /// A pop-up (a card's details, a result window) lies over the target's screen.
+  bool underPopUp(const Found& found) const;
   /// With `ignore` (the engine's own overlays) out of the way while the hit test runs.
   Reach reach(const Found& found, rt::Point at, rt::DisplayObject* const* ignore, size_t ignoreCount) const;
 
 private:
   ControllerContainer* controllers_;
+  std::shared_ptr<const rt::Container> popUps_;
 };
 
 }  // namespace tarvek

@@ -77,7 +77,8 @@ void MainController::mainGroupLoaded() {
 
 void MainController::refreshForShow(int code) {
   // One wait from the first refresh to the home page's start, however many refreshes are sent again.
-  if (!openWait_) openWait_ = controllerContainer->loaderController->hold();
+  // A wait the overlay's limit dropped is held anew: the refresh sent again is behind the overlay too.
+  if (!controllerContainer->loaderController->holds(openWait_)) openWait_ = controllerContainer->loaderController->hold();
   command->call(code, rt::Handler(this, &MainController::showRefreshReplied));
 }
 

@@ -516,11 +516,32 @@ private:
     }
     auto* box = dynamic_cast<rt::Container*>(&o);
     if (!box || !box->mouseChildren()) {
-      if (box) countAll(*box);
+      if (box) {
+        countAll(*box);
+        drawnTargets(*box, out, alertLayer);
+      }
       return;
     }
     auto kids = box->children();
     for (auto& k : kids) collect(*k, out, lists, alertLayer);
+  }
+
+  /// A screen that takes taps by position (the battle's hand): the pieces drawn in a box that takes no
+  /// mouse itself are tap targets where a tap at them reaches the listening screen.
+  void drawnTargets(rt::Container& box, std::vector<Candidate>& out, const rt::DisplayObject* alertLayer) {
+    if (box.mouseEnabled()) return;
+    const rt::DisplayObject* screen = nullptr;
+    for (const rt::DisplayObject* p = box.parent(); p && !screen; p = p->parent())
+      if (auto* io = dynamic_cast<const rt::InteractiveObject*>(p); io && io->mouseEnabled() &&
+                                                                   p->hasEventListener(rt::MouseEvent::CLICK))
+        screen = p;
+    if (!screen) return;
+    for (const auto& k : box.children()) {
+      if (!k->visible() || k->width() <= 2 || k->height() <= 2) continue;
+      rt::Point p = driver_->centreOf(*k);
+      if (p.x < 0 || p.y < 0 || p.x >= 640 || p.y >= 960 || !inside(stage_->hitTarget(p.x, p.y), screen)) continue;
+      out.push_back({k.get(), 1, inside(&box, alertLayer), &box});
+    }
   }
 
   void countAll(const rt::Container& box) {

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "container/ControllerContainer.h"
+#include "module/cardInfo/CardInfoController.h"
+#include "module/fight/DirectFight.h"
+#include "module/fight/FightController.h"
 #include "module/fight/player/FightPlayerController.h"
 #include <algorithm>
 
@@ -41,6 +44,28 @@ protected:
   void signIn() {
     world->loginGame("zemra", "s1", kAccount, "auth-77", testsupport::FakeGameServer::host(), server.port());
     ASSERT_TRUE(until([&] { return guide().stepsPlayed() == 1 && guide().guideFightReady; }));
+  }
+  tarvek::FightController& fight() { return *controllers().fightController; }
+  bool turn() { return fight().directFight && fight().directFight->directing; }
+  static constexpr rt::Point kSlot[] = {{223, 902}, {336, 902}, {445, 902}};
+  /// From the opening text's skip button, does what each step asks until step `last` shows.
+  void playTo(int last) {
+    driver.frame();
+    ASSERT_TRUE(driver.tap(*guide().movie()->btn()));
+    // A dialogue (0), a card at the turn (its slot + 1), the start-fight button (-1).
+    const int taps[] = {0, 0, 0, 0, 2, 1, 3, -1, 0, 0, 1, 2, -1, 0, 0, 1, -1};
+    for (int step = 2; step < last; ++step) {
+      SCOPED_TRACE(step);
+      const int tap = taps[step - 2];
+      ASSERT_TRUE(until([&] {
+        return guide().stepsPlayed() == step && (tap || guide().dialogue()) && (tap <= 0 || turn());
+      }));
+      driver.frame();
+      if (tap == 0) ASSERT_TRUE(driver.tap(*guide().dialogue()));
+      else if (tap < 0) ASSERT_TRUE(driver.tap(*fight().battleUI->btn_start_fight));
+      else driver.tapAt(kSlot[tap - 1].x, kSlot[tap - 1].y);
+    }
+    ASSERT_TRUE(until([&] { return guide().stepsPlayed() == last; }));
   }
 };
 
@@ -112,6 +137,79 @@ TEST_F(Prologue, AStepThatResumesTheBattleAtItsCountPlaysNoActionTwice) {
     if (phase == "start") EXPECT_TRUE(started.insert(action).second) << "action of report " << i << " played twice";
     else EXPECT_EQ(action, reports[i - 1].second);
   }
+}
+
+// The last turn's step shows while the battle still plays up to the turn, and a server that dealt one card
+// more the turn before left it in the hand: a tap on it in the hole opens its details over the battle. They lie
+// over the step and close with a tap, and the step is back.
+TEST_F(Prologue, ACardsDetailsOpenedUnderAStepCloseAndTheStepComesBack) {
+  using testsupport::FakeGameServer;
+  server.answer(4201, FakeGameServer::Responder([this](const FakeGameServer::Request&) {
+    const std::string id = testsupport::FixtureWorld::prologueFightId();
+    auto battle = testsupport::FakeBattleServer::prologue(id);
+    // The last card comes with the second turn's two.
+    rt::Value& second = battle.stretches[2];
+    rt::Value& third = battle.stretches[3];
+    second.push(third[third.length() - 1]);
+    rt::Value shorter = rt::Value::array();
+    for (size_t i = 0; i + 1 < third.length(); ++i) shorter.push(third[i]);
+    third = shorter;
+    server.battles().add(battle);
+    FakeGameServer::Reply reply;
+    reply.content = rt::Value(id);
+    return std::optional<FakeGameServer::Reply>(reply);
+  }));
+  signIn();
+  if (HasFatalFailure()) return;
+  playTo(17);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(guide().bubble(), nullptr) << "the bubble, the hole over hand slot 1";
+  ASSERT_FALSE(turn()) << "the turn has not come yet";
+  driver.frame();
+  driver.tapAt(kSlot[0].x, kSlot[0].y);
+  auto& info = *controllers().cardInfoController;
+  ASSERT_TRUE(until([&] { return info.popHolder() && info.popHolder()->stage(); }, 5000)) << "the card's details";
+  driver.frame(2);
+  driver.screenshot("guide_prologue_card_details_over_a_step");
+  ASSERT_TRUE(driver.tap(*info.view().window().ui()->box_mouse)) << "the details' close takes the tap";
+  EXPECT_EQ(info.popHolder(), nullptr);
+  driver.frame(2);
+  EXPECT_FALSE(guide().lifted()) << "the step is shown again";
+  ASSERT_NE(guide().bubble(), nullptr);
+  EXPECT_TRUE(guide().bubble()->visible());
+  ASSERT_TRUE(until([&] { return turn(); }));
+  driver.frame();
+  driver.tapAt(kSlot[0].x, kSlot[0].y);
+  EXPECT_EQ(guide().stepsPlayed(), 18) << "at the turn the card goes in and the next step plays";
+}
+
+// The closing text asks for the main window. When that request is never answered the overlay gives up, and a
+// tap on the skip button asks again, behind the overlay as the first time: the story ends in the home page,
+// not in a panel that takes no tap.
+TEST_F(Prologue, TheClosingTextAsksForTheMainWindowAgainWhenItsRequestWentUnanswered) {
+  signIn();
+  if (HasFatalFailure()) return;
+  playTo(19);
+  if (HasFatalFailure()) return;
+  ASSERT_NE(guide().movie(), nullptr) << "the closing text";
+  server.silence(901, 2);
+  for (int ask = 1; ask <= 3; ++ask) {
+    SCOPED_TRACE(ask);
+    const size_t asked = server.requestsOf(901).size();
+    driver.frame();
+    ASSERT_TRUE(driver.tap(*guide().movie()->btn()));
+    ASSERT_TRUE(until([&] { return server.requestsOf(901).size() > asked; }, 5000)) << "asked";
+    if (ask == 3) break;
+    until([] { return false; }, 3000);
+    EXPECT_TRUE(loader().isShowing()) << "the overlay stays while the request is out";
+    EXPECT_FALSE(driver.reaches(*guide().movie()->btn()));
+    ASSERT_TRUE(until([&] { return !loader().isShowing() && alerts().alertShowing(); }, 15000))
+        << "the overlay gives up";
+    alerts().tap();
+    ASSERT_NE(guide().movie(), nullptr);
+  }
+  ASSERT_TRUE(until([&] { return homeShown(); }, 20000));
+  EXPECT_EQ(guide().movie(), nullptr);
 }
 
 TEST_F(Prologue, WithoutItsPackageTheBattleStillShowsAndItsEndOpensTheMainWindow) {

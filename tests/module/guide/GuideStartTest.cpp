@@ -4,6 +4,7 @@
 // tap at the hole's centre, or the step's own dialogue or story to tap.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -306,6 +307,27 @@ TEST_F(GuideStart, TheChapterStoryDuringAStepTakesATapOnItsText) {
   ASSERT_TRUE(box);
   EXPECT_TRUE(driver.reaches(*box)) << "nothing of the step lies over the story";
   throughStory();
+}
+
+// The stage detail's step plays as the page opens, before its battle button's picture has come: the button is
+// drawn in full only after. The hole follows it, so a tap on the button, not only on its corner, reaches it.
+TEST_F(GuideStart, AHoleFollowsAControlDrawnInFullAfterItsStepPlayed) {
+  signIn(R"(["fightguide"])", 0, false);
+  if (HasFatalFailure()) return;
+  playAlong(3);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(guide().currentStep()["eventType"].toString(), "clickEntryLevel1");
+  const auto at = hole();
+  ASSERT_TRUE(at);
+  driver.tapAt(at->x, at->y);
+  calm();
+  ASSERT_EQ(guide().currentStep()["eventType"].toString(), "readyFight");
+  auto* button = controllers().stageInfoController->view().page().ui()->btn_battle;
+  ASSERT_GT(button->width(), 40) << "drawn in full";
+  EXPECT_TRUE(driver.reaches(*button));
+  const rt::Value s = guide().currentStep();
+  EXPECT_EQ(s["width"].toNumber(), std::round(button->width()));
+  EXPECT_EQ(s["height"].toNumber(), std::round(button->height()));
 }
 
 // The engine's overlays go with it: a world started again on the same stage shows none of the old one's.
