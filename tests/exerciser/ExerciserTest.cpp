@@ -94,6 +94,17 @@ void plantDoubleSend(exerciser::Run& run) {
   plantButton(run, "planted_double_send", 10, 660, [&run] { commandOf(run).call(kTwiceCode, rt::Handler()); });
 }
 
+/// 400 events on a prompt server with the fault planted.
+exerciser::Result plantedRun(uint64_t seed, std::function<void(exerciser::Run&)> plant) {
+  exerciser::Options o;
+  o.seed = seed;
+  o.events = 400;
+  o.slowServer = false;
+  o.screenshots = false;
+  o.prepare = std::move(plant);
+  return exerciser::exercise(o);
+}
+
 TEST(Exerciser, PlantedFaultsAreCaughtWithTheirSeed) {
   const Planted cases[] = {
       {"a late push", Check::Root, 3, plantLatePush},
@@ -103,16 +114,10 @@ TEST(Exerciser, PlantedFaultsAreCaughtWithTheirSeed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    exerciser::Options o;
-    o.seed = c.seed;
-    o.events = 400;
-    o.slowServer = false;
-    o.screenshots = false;
-    o.prepare = c.plant;
-    auto r = exerciser::exercise(o);
+    auto r = plantedRun(c.seed, c.plant);
     ASSERT_TRUE(r.started) << r.startFailure;
     const auto& first = r.first[static_cast<size_t>(c.check)];
-    ASSERT_TRUE(first.has_value()) << "not caught in " << o.events << " events";
+    ASSERT_TRUE(first.has_value()) << "not caught in " << r.eventsPlayed << " events";
     EXPECT_EQ(first->seed, c.seed);
     EXPECT_FALSE(first->lead.empty()) << "the report names the events that led to it";
   }
@@ -120,13 +125,7 @@ TEST(Exerciser, PlantedFaultsAreCaughtWithTheirSeed) {
 
 TEST(Exerciser, ADialogWaitingForItsAnswerIsNotStuck) {
   // The player leaves the dialog alone for more than the stuck limit: its buttons are still a way out.
-  exerciser::Options o;
-  o.seed = 1;
-  o.events = 400;
-  o.slowServer = false;
-  o.screenshots = false;
-  o.prepare = [](exerciser::Run& run) { keepDialogUp(run, false); };
-  auto r = exerciser::exercise(o);
+  auto r = plantedRun(1, [](exerciser::Run& run) { keepDialogUp(run, false); });
   ASSERT_TRUE(r.started) << r.startFailure;
   EXPECT_GT(r.eventKinds["tap"], 0);
   const auto& stuck = r.first[static_cast<size_t>(Check::Stuck)];
