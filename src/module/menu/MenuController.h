@@ -153,6 +153,8 @@ private:
 
   /// Owns the frame listener, so a controller that goes leaves none on the stage.
   rt::Lifetime life_;
+  /// The show chain running: ended by its end or by the overlay giving up on it, whichever comes first.
+  rt::Lifetime opening_;
   bool ambientOn_ = false;
   int upHalf_ = 0;
   int bigHalf_ = 0;
