@@ -5,6 +5,9 @@
 #include "TarvekGameWorld.h"
 #include "container/ControllerContainer.h"
 #include "exerciser/run/Exerciser.h"
+#include "layouts/module/alert/ChargeAlertUI.h"
+#include "module/alert/AlertController.h"
+#include "module/alert/AlertView.h"
 #include "module/main/MainController.h"
 #include "runtime/core/Loop.h"
 #include "runtime/display/MouseEvent.h"
@@ -70,6 +73,19 @@ void plantStuckShade(exerciser::Run& run) {
   });
 }
 
+// The charge dialog over everything, opened again a second after each close; with dead buttons no answer
+// takes it away.
+void keepDialogUp(exerciser::Run& run, bool deadButtons) {
+  auto& alerts = *run.app().gameWorld()->controllerContainer->alertController;
+  if (!alerts.view().chargeAlert.showing()) {
+    alerts.showChargeAlert("planted", rt::Handler());
+    auto& dialog = alerts.view().chargeAlert();
+    if (deadButtons)
+      for (auto* b : {dialog.btn_confirm, dialog.btn_cancel, dialog.btn_charge}) b->setClickHandler(rt::Handler([] {}));
+  }
+  run.loop().setTimeout(1000, [&run, deadButtons] { keepDialogUp(run, deadButtons); });
+}
+
 // A request sent from a button with nothing to stop the second tap.
 void plantDoubleSend(exerciser::Run& run) {
   testsupport::FakeGameServer::Reply slow;
@@ -78,27 +94,42 @@ void plantDoubleSend(exerciser::Run& run) {
   plantButton(run, "planted_double_send", 10, 660, [&run] { commandOf(run).call(kTwiceCode, rt::Handler()); });
 }
 
+/// 400 events on a prompt server with the fault planted.
+exerciser::Result plantedRun(uint64_t seed, std::function<void(exerciser::Run&)> plant) {
+  exerciser::Options o;
+  o.seed = seed;
+  o.events = 400;
+  o.slowServer = false;
+  o.screenshots = false;
+  o.prepare = std::move(plant);
+  return exerciser::exercise(o);
+}
+
 TEST(Exerciser, PlantedFaultsAreCaughtWithTheirSeed) {
   const Planted cases[] = {
       {"a late push", Check::Root, 3, plantLatePush},
       {"a stuck shade", Check::Stuck, 1, plantStuckShade},
+      {"a dialog whose answers do nothing", Check::Stuck, 1, [](exerciser::Run& run) { keepDialogUp(run, true); }},
       {"a double send", Check::DoubleSend, 2, plantDoubleSend},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    exerciser::Options o;
-    o.seed = c.seed;
-    o.events = 400;
-    o.slowServer = false;
-    o.screenshots = false;
-    o.prepare = c.plant;
-    auto r = exerciser::exercise(o);
+    auto r = plantedRun(c.seed, c.plant);
     ASSERT_TRUE(r.started) << r.startFailure;
     const auto& first = r.first[static_cast<size_t>(c.check)];
-    ASSERT_TRUE(first.has_value()) << "not caught in " << o.events << " events";
+    ASSERT_TRUE(first.has_value()) << "not caught in " << r.eventsPlayed << " events";
     EXPECT_EQ(first->seed, c.seed);
     EXPECT_FALSE(first->lead.empty()) << "the report names the events that led to it";
   }
+}
+
+TEST(Exerciser, ADialogWaitingForItsAnswerIsNotStuck) {
+  // The player leaves the dialog alone for more than the stuck limit: its buttons are still a way out.
+  auto r = plantedRun(1, [](exerciser::Run& run) { keepDialogUp(run, false); });
+  ASSERT_TRUE(r.started) << r.startFailure;
+  EXPECT_GT(r.eventKinds["tap"], 0);
+  const auto& stuck = r.first[static_cast<size_t>(Check::Stuck)];
+  EXPECT_FALSE(stuck.has_value()) << stuck->what;
 }
 
 TEST(Exerciser, ASeedReplaysExactly) {

@@ -106,7 +106,10 @@ void LoaderController::restart(rt::TimerId& timer, double ms, void (LoaderContro
 
 void LoaderController::frameStep() {
   if (isShow_) {
-    // The last call in the frame decides: a hide followed by a show keeps the overlay and counts again.
+    // The last call in the frame decides: a hide followed by a show keeps the overlay up, and its periods
+    // go on from when it rose, so a chain of requests cannot hold the player longer than the limit.
+    if (counting_) return;
+    counting_ = true;
     restart(drawTimer_, kOverlayDrawMs, &LoaderController::drawOverlay);
     restart(timeoutTimer_, kOverlayLimitMs, &LoaderController::overlayTimedOut);
   } else if (isHide_) {
@@ -125,6 +128,7 @@ bool LoaderController::isDrawn() const { return view_ && view_->parent(); }
 void LoaderController::closeOverlay() {
   isShow_ = false;
   isHide_ = true;
+  counting_ = false;
   auto& loop = rt::Loop::current();
   if (drawTimer_) loop.clearTimer(drawTimer_);
   if (timeoutTimer_) loop.clearTimer(timeoutTimer_);
@@ -140,10 +144,11 @@ void LoaderController::overlayTimedOut() {
   // Every wait goes with it: their late hides and releases change nothing, and what they own is dropped.
   shows_ = 0;
   holds_.clear();
-  life_.end();
   closeOverlay();
   // Input is back first so the alert can be dismissed; the request itself goes on.
   if (auto* alert = controllerContainer ? controllerContainer->alertController : nullptr) alert->showAlert(kNetworkAlert);
+  // Last, with the overlay down: whatever the life's end starts raises it afresh.
+  life_.end();
 }
 
 void LoaderController::readLater(const std::string& location,

@@ -41,7 +41,8 @@ public:
 
   /// Counted: the overlay stays while any show is not yet matched by its hide, or any wait is held. Input
   /// goes at the first; the overlay ends at the next frame step after the last hide, the last call in a
-  /// frame deciding. A hide with nothing shown only gives input back at the next frame.
+  /// frame deciding (a hide and a show in one frame keep it up, its periods counting on from its rise). A
+  /// hide with nothing shown only gives input back at the next frame.
   void show();
   void hide();
   /// A wait of its own: only its release ends it, so a stray hide() elsewhere cannot take the overlay away
@@ -111,6 +112,8 @@ private:
   rt::ListenerId frameListener_ = 0;
   bool isShow_ = false;
   bool isHide_ = false;
+  /// The periods run: from the frame step after the overlay rose to its close.
+  bool counting_ = false;
   size_t shows_ = 0;
   std::set<uint64_t> holds_;
   uint64_t nextHold_ = 1;

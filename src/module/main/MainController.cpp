@@ -77,9 +77,15 @@ void MainController::mainGroupLoaded() {
 
 void MainController::refreshForShow(int code) {
   // One wait from the first refresh to the home page's start, however many refreshes are sent again.
+  LoaderController* loader = controllerContainer->loaderController;
   // A wait the overlay's limit dropped is held anew: the refresh sent again is behind the overlay too.
-  if (!controllerContainer->loaderController->holds(openWait_)) openWait_ = controllerContainer->loaderController->hold();
-  command->call(code, rt::Handler(this, &MainController::showRefreshReplied));
+  if (!loader->holds(openWait_)) {
+    openWait_ = loader->hold();
+    // A reply that never comes: when the overlay gives up the window opens with the values held, as after
+    // the last failed refresh, and the late replies are dropped.
+    loader->life().whenEnded(opening_, [this] { mainDataReady(); });
+  }
+  command->call(code, rt::Handler(this, &MainController::showRefreshReplied).ownedBy(opening_));
 }
 
 void MainController::showRefreshReplied(const rt::Value& reply, const rt::Value&) {
@@ -101,7 +107,7 @@ void MainController::showRefreshReplied(const rt::Value& reply, const rt::Value&
   // Cards, the own role record and the VIP state; each goes on whatever its reply.
   auto names = rt::Value::array();
   names.push(rt::Value(model_.hero()->name));
-  RequestChain(command, controllerContainer->loaderController)
+  RequestChain(command, controllerContainer->loaderController, opening_)
       .then(GameCommand::CARD_GET_INFO, rt::Value::object({{"ids", rt::Value::null()}}), {}, false)
       .then(GameCommand::ROLE_GET_INFO, rt::Value::object({{"names", names}}), {}, false)
       .then(GameCommand::VIP_GET_INFO, rt::Value::null(), {}, false)
@@ -109,6 +115,7 @@ void MainController::showRefreshReplied(const rt::Value& reply, const rt::Value&
 }
 
 void MainController::mainDataReady() {
+  opening_.end();
   fillBaseValues();
   updateHeroTextData();
   if (!_hasInit) wireOnce();

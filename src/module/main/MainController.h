@@ -13,6 +13,7 @@
 #include "module/main/WindowData.h"
 #include "module/rewards/RewardsItemVo.h"
 #include "runtime/core/Handler.h"
+#include "runtime/core/Lifetime.h"
 #include "runtime/core/Loop.h"
 #include "runtime/core/Value.h"
 
@@ -166,6 +167,8 @@ private:
   rt::Handler guideCallback_;
   int showRetries_ = 0;
   LoaderController::Wait openWait_;
+  /// The opening's refreshes, ended when the window opens.
+  rt::Lifetime opening_;
 
   int _oldLevel = INT_MAX;
   int _newLevel = INT_MAX;

@@ -87,16 +87,24 @@ void MenuController::showWindow(const rt::Handler& guideCallback) {
 
 // Every return to the home page starts here: the page stack holds this as the re-show function.
 void MenuController::reShow() {
-  // One show at a time, so a back tap after the overlay gave up does not run a second chain beside the first.
-  // The first show is kept whatever the overlay does: nothing would be under it.
-  showing_.end();
-  RequestChain(command, controllerContainer->loaderController, _init ? rt::LifetimeRef(showing_) : rt::LifetimeRef())
+  // Every step goes on whatever its reply, and so does a reply that never comes: when the overlay gives up
+  // on the chain the page opens with what the stores hold, and the chain's late replies are dropped.
+  opening_.end();
+  LoaderController* loader = controllerContainer->loaderController;
+  RequestChain(command, loader, opening_)
       .load(MenuConfig::TYPE_CHAT)
       .then(GameCommand::HERO_LEVEL_REWARD_GET_INFO, rt::Value::null(), {}, false)
       .then(GameCommand::SHOP_GET_INFO, rt::Value::null(), {}, false)
       .then(GameCommand::SIGN_GET_INFO, rt::Value::null(), {}, false)
       .then(GameCommand::CROPS_GET_INFO, rt::Value::null(), {}, false)
-      .run([this] { chainDone(); });
+      .run([this] {
+        opening_.end();
+        chainDone();
+      });
+  if (loader) loader->life().whenEnded(opening_, [this] {
+    opening_.end();
+    chainDone();
+  });
 }
 
 void MenuController::chainDone() {

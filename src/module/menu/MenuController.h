@@ -139,8 +139,6 @@ private:
 
   rt::Handler _guideCallback;
   bool _init = false;
-  /// The show chain running: a new show, or the overlay's limit once the page has been shown, drops it.
-  rt::Lifetime showing_;
   double _bigCloudSpeed = 1;
   double _smallCloudSpeed = 2;
   double _upCloudSpeed = 1;
@@ -155,6 +153,8 @@ private:
 
   /// Owns the frame listener, so a controller that goes leaves none on the stage.
   rt::Lifetime life_;
+  /// The show chain running: ended by its end or by the overlay giving up on it, whichever comes first.
+  rt::Lifetime opening_;
   bool ambientOn_ = false;
   int upHalf_ = 0;
   int bigHalf_ = 0;

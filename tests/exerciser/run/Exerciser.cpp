@@ -600,6 +600,7 @@ private:
         for (const auto& c : list)
           if (c.group == groups[g]) members.push_back(&c);
         const Candidate* chosen = members[std::uniform_int_distribution<size_t>(0, members.size() - 1)(rng_)];
+        if (chosen->onAlertLayer && chosen->weight >= 3) alertAnswered_ = true;
         eventTarget_ = pathOf(chosen->object);
         eventName_ = shortPath(chosen->object);
         what = "tap " + eventName_;
@@ -696,10 +697,14 @@ private:
     // Nothing on top takes a tap, outside a passing alert, and nothing changes, for too long.
     auto list = candidates();
     const bool usable = std::any_of(list.begin(), list.end(), [](const Candidate& c) { return !c.onAlertLayer; });
+    // A dialog whose buttons reach waits for the player's answer: stuck only once an answer changed nothing.
+    const bool answerable =
+        std::any_of(list.begin(), list.end(), [](const Candidate& c) { return c.onAlertLayer && c.weight >= 3; });
     auto screen = screenSignature(list.size());
     const bool changed = screen != lastScreen_;
     lastScreen_ = std::move(screen);
-    if (usable) {
+    if (changed) alertAnswered_ = false;
+    if (usable || (answerable && !alertAnswered_)) {
       stuckSince_ = -1;
       stuckReported_ = false;
     } else if (stuckSince_ < 0 || changed) {
@@ -818,6 +823,8 @@ private:
   double stuckSince_ = -1;
   std::vector<const void*> lastScreen_;
   bool stuckReported_ = false;
+  /// A button of a dialog on the alert layer was tapped and the screen has not changed since.
+  bool alertAnswered_ = false;
   bool rootBackReported_ = false;
   bool rootReported_ = false;
   size_t objects_ = 0;

@@ -98,25 +98,38 @@ TEST_F(BusyOverlay, ACountAndTheLastCallInAFrameDecides) {
   frame();
   EXPECT_TRUE(windows().mouseEnabled());
 
-  // A chain: each link's hide then show in one frame keeps input blocked and counts the periods again.
+  // A chain: each link's hide then show in one frame keeps input blocked, and the periods count on from the
+  // overlay's rise, so the links together get the 7 s one request gets and the player is never held longer.
   loader().show();
-  frame();
+  toFrameStep();
   driver.advance(400);
   loader().hide();
   loader().show();
-  frame();
-  driver.advance(400);
+  driver.advance(99);
   EXPECT_FALSE(loader().isDrawn());
-  EXPECT_FALSE(inputOn());
-  driver.advance(500);
+  driver.advance(1);
   EXPECT_TRUE(loader().isDrawn());
-  driver.advance(6000);
-  EXPECT_TRUE(loader().isShowing());  // 7000 ms count from the second link's frame step
+  EXPECT_FALSE(inputOn());
+  loader().hide();
+  loader().show();
+  driver.advance(7000 - 500 - 1);
+  EXPECT_TRUE(loader().isShowing());
+  EXPECT_TRUE(alerts().empty());
+  driver.advance(1);
+  EXPECT_FALSE(loader().isShowing());
+  EXPECT_TRUE(inputOn());
+  EXPECT_EQ(alerts().size(), 1u);
+
+  // Down for a frame, it rises afresh.
   loader().hide();
   frame();
-  EXPECT_FALSE(loader().isDrawn());
+  loader().show();
+  toFrameStep();
+  driver.advance(6999);
+  EXPECT_TRUE(loader().isShowing());
+  loader().hide();
+  frame();
   EXPECT_TRUE(inputOn());
-  EXPECT_TRUE(alerts().empty());
 }
 
 TEST_F(BusyOverlay, AWaitOutlastsStrayHidesAndTheLimitDropsEveryWait) {
@@ -157,4 +170,20 @@ TEST_F(BusyOverlay, AWaitOutlastsStrayHidesAndTheLimitDropsEveryWait) {
   loader().release(next);
   frame();
   EXPECT_FALSE(loader().isShowing());
+
+  // What the limit's end starts (a page opened with what the stores hold) raises the overlay afresh.
+  rt::Lifetime keeper;
+  loader().show();
+  loader().life().whenEnded(keeper, [&] { loader().show(); });
+  toFrameStep();
+  driver.advance(LoaderController::kOverlayLimitMs);
+  EXPECT_TRUE(loader().isShowing());
+  EXPECT_FALSE(inputOn());
+  toFrameStep();
+  driver.advance(LoaderController::kOverlayDrawMs);
+  EXPECT_TRUE(loader().isDrawn());
+  loader().hide();
+  frame();
+  EXPECT_FALSE(loader().isShowing());
+  EXPECT_TRUE(inputOn());
 }

@@ -1,6 +1,8 @@
 // The main window as it opens after sign-in: its request chain, its header in the six styles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "module/main/MainWindowStyle.h"
 #include "module/main/MainWorld.h"
 #include "runtime/core/Json.h"
@@ -175,5 +177,31 @@ TEST_F(MainWindow, AFailedHeroOrCurrencyRefreshIsSentAgainThenTheWindowOpensWith
     EXPECT_EQ(windows().getSystemLayer()->numChildren(), 1);
     EXPECT_EQ(ui().label_name->text(), "赵云");  // from the start-up fetch
     EXPECT_FALSE(alerts().queue().empty());     // the error text of each failure
+  }
+}
+
+TEST_F(MainWindow, ARefreshWhoseReplyNeverComesOpensTheWindowWhenTheOverlayGivesUp) {
+  for (const int lost : {901, 500, 3601}) {
+    SCOPED_TRACE(lost);
+    world.reset();
+    world = std::make_unique<tarvek::TarvekGameWorld>(main.get());
+    world->loginGame("zemra", "s1", kAccount, "auth-77", testsupport::FakeGameServer::host(), server.port());
+    ASSERT_TRUE(waitFor([&] { return mainWindow().windowShown(); }));
+    const size_t from = server.requests().size();
+    server.silence(lost, 1);
+    ASSERT_TRUE(waitFor([&] {
+      const auto codes = codesFrom(from);
+      return std::find(codes.begin(), codes.end(), lost) != codes.end() && server.idle();
+    }));
+    const size_t sent = server.requests().size();
+    driver.advance(tarvek::LoaderController::kOverlayLimitMs);
+    ASSERT_TRUE(waitFor([&] { return mainWindow().hasInit() && homeShown() && settled(); }));
+    driver.frame(2);
+    EXPECT_EQ(windows().getSystemLayer()->numChildren(), 1);
+    EXPECT_EQ(ui().label_name->text(), "赵云");  // from the start-up fetch
+    EXPECT_TRUE(windows().mouseEnabled() && windows().mouseChildren());
+    EXPECT_EQ(alerts().queue().front().text, tarvek::LoaderController::kNetworkAlert);
+    // The refreshes after the lost one are not sent: the home page's chain follows at once.
+    EXPECT_EQ(server.requests()[sent].code, 911);
   }
 }

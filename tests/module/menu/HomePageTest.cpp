@@ -179,6 +179,37 @@ TEST_F(HomePage, AFailedHeaderRefreshStillWiresThePageAndEndsTheShow) {
   EXPECT_EQ(events->opened.back(), "activity");
 }
 
+TEST_F(HomePage, AReplyThatNeverComesStillOpensThePageWhenTheOverlayGivesUp) {
+  // A reply of the show chain lost on the way: at the overlay's limit the page opens with what the stores
+  // hold, at the first opening (nothing under it but the header) as on a return.
+  for (const bool first : {true, false}) {
+    SCOPED_TRACE(first ? "the first opening" : "a return");
+    size_t before = server.requests().size();
+    if (first) {
+      server.silence(tarvek::GameCommand::CROPS_GET_INFO, 1);
+      world->loginGame("zemra", "s1", kAccount, "auth-77", testsupport::FakeGameServer::host(), server.port());
+    } else {
+      cover();
+      before = server.requests().size();
+      server.silence(tarvek::GameCommand::SHOP_GET_INFO, 1);
+      mainWindow().goBack();
+    }
+    const int lost = first ? tarvek::GameCommand::CROPS_GET_INFO : tarvek::GameCommand::SHOP_GET_INFO;
+    ASSERT_TRUE(waitFor([&] {
+      const auto codes = codesFrom(before);
+      return std::find(codes.begin(), codes.end(), lost) != codes.end() && server.idle();
+    }));
+    driver.advance(tarvek::LoaderController::kOverlayLimitMs);
+    ASSERT_TRUE(waitFor([&] { return onScreen() && settled(); }));
+    driver.frame(2);
+    EXPECT_EQ(mainWindow().homeRecord()->window.get(), menu().window());
+    EXPECT_FALSE(ui().btn_back->visible());
+    EXPECT_TRUE(windows().mouseEnabled() && windows().mouseChildren());
+    EXPECT_EQ(alerts().queue().front().text, tarvek::LoaderController::kNetworkAlert);
+    EXPECT_EQ(menu().windowOpens, 1);
+  }
+}
+
 TEST_F(HomePage, GatesShowTheLevelAlertAndOpenNothing) {
   openings(0, 12);
   openMain();

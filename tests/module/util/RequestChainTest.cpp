@@ -168,3 +168,23 @@ TEST_F(RequestChainTest, AtTheOverlaysLimitOwnedChainsAndRefreshesAreDroppedAndT
   EXPECT_EQ(sent(), (std::vector<int>{30, 1001, 901}));  // 1508 never goes out
   EXPECT_FALSE(loader().isShowing());
 }
+
+TEST_F(RequestChainTest, AChainThatStartsTheNextOnItsEndHoldsThePlayerNoLongerThanTheLimit) {
+  // The army battle page's re-show: its fetch ends by starting the detail's chain in the same frame.
+  rt::Lifetime page;
+  std::string log;
+  RequestChain(command(), &loader(), page).then(2901).then(3001).run([&] {
+    RequestChain(command(), &loader(), page).then(2903).run([&] { log += "pushed"; });
+  });
+  frame();
+  loop.advance(1000);
+  reply(2901, rt::Value::object());
+  loop.advance(4000);
+  reply(3001, rt::Value::object());
+  EXPECT_EQ(sent(), (std::vector<int>{2901, 3001, 2903}));
+  loop.advance(LoaderController::kOverlayLimitMs - 5000 + 100);
+  EXPECT_FALSE(loader().isShowing()) << "7 s from the overlay's rise, not from the second chain's";
+  ASSERT_EQ(alerts().size(), 1u);
+  reply(2903, rt::Value::object());
+  EXPECT_EQ(log, "") << "the page the player was kept waiting for is not pushed afterwards";
+}
