@@ -36,6 +36,7 @@
 #include "module/loader/LoaderController.h"
 #include "module/main/MainController.h"
 #include "module/menu/MenuController.h"
+#include "runtime/assets/ClassDomain.h"
 #include "runtime/core/Json.h"
 #include "runtime/core/Loop.h"
 #include "runtime/core/Sanitizer.h"
@@ -763,9 +764,10 @@ private:
     const auto* shown = k ? k->mainController->shownRecord().get() : nullptr;
     std::fprintf(stderr,
                  "stage, seed %llu event %d: %zu objects (%zu counted), %zu timers, %zu listeners, %zu hooks; %ld MB resident, "
-                 "%zu MB heap; pools %zu free, %zu out; page %s (%s)%s, stack %zu\n",
+                 "%zu MB heap; %zu packages; pools %zu free, %zu out; page %s (%s)%s, stack %zu\n",
                  static_cast<unsigned long long>(o_.seed), event_, all, objects_, loop_.timerCount(), loop_.frameListenerCount(),
-                 loop_.phaseHookCount(), residentKb() / 1024, (heap.uordblks + heap.hblkhd) >> 20, pools.pooled(), pools.handedOut(),
+                 loop_.phaseHookCount(), residentKb() / 1024, (heap.uordblks + heap.hblkhd) >> 20,
+                 rt::ClassDomain::program().packageCount(), pools.pooled(), pools.handedOut(),
                  topTag().c_str(), shown ? shown->style.c_str() : "-",
                  shown && shown == k->mainController->homeRecord().get() ? " the home record" : "",
                  k ? k->mainController->windowList().size() : 0);
