@@ -170,6 +170,11 @@ TEST_F(UListTest, LeavingTheStageGivesEverythingBackUnlessToldNotTo) {
   EXPECT_EQ(grid()->length(), 0);
   EXPECT_EQ(row()->items().size(), 3u);
   EXPECT_EQ(row()->length(), 2);
+  // Dropped off the stage, a list that kept its renderers lets them go with it, not into the pool for good.
+  std::vector<std::weak_ptr<UItemRenderer>> kept(row()->items().begin(), row()->items().end());
+  view.reset();
+  for (const auto& r : kept) EXPECT_TRUE(r.expired());
+  EXPECT_EQ(ulvar::LPoolFactory::getInstance().handedOut(), 0u);
 }
 
 TEST_F(UListTest, ClipFollowsTheGridTextOnlyWithIsLimitView) {

@@ -5,34 +5,40 @@
 namespace ulvar {
 
 void CPool::grow() {
-  const int first = static_cast<int>(instances_.size());
-  for (int i = 0; i < growth_; ++i) instances_.push_back(class_.create());
+  std::vector<rt::DisplayObjectPtr> made;
+  for (int i = 0; i < growth_; ++i) made.push_back(class_.create());
   // The first new instance ends on top, so a fresh pool hands out in creation order.
-  for (int i = static_cast<int>(instances_.size()) - 1; i >= first; --i) free_.push_back(i);
-  size_ = static_cast<int>(instances_.size());
+  free_.insert(free_.end(), made.rbegin(), made.rend());
+  size_ += growth_;
 }
 
 rt::DisplayObjectPtr CPool::getItem() {
   if (!class_) return nullptr;
   if (free_.empty()) grow();
-  const int pos = free_.back();
+  rt::DisplayObjectPtr item = std::move(free_.back());
   free_.pop_back();
-  const rt::DisplayObjectPtr& item = instances_[pos];
-  handedOut_[item.get()] = pos;
+  if (handedOut_.size() >= sweepAt_) sweep();
+  handedOut_[item.get()] = item;
   return item;
 }
 
 void CPool::recycleItem(const rt::DisplayObject* item) {
   auto it = handedOut_.find(item);
   if (it == handedOut_.end()) return;
-  free_.push_back(it->second);
+  // An address noted for an instance that is gone may since be another object's.
+  if (rt::DisplayObjectPtr alive = it->second.lock(); alive && alive.get() == item) free_.push_back(std::move(alive));
   handedOut_.erase(it);
 }
 
+void CPool::sweep() {
+  std::erase_if(handedOut_, [](const auto& e) { return e.second.expired(); });
+  sweepAt_ = std::max<size_t>(64, handedOut_.size() * 2);
+}
+
 void CPool::release() {
-  instances_.clear();
   free_.clear();
   handedOut_.clear();
+  sweepAt_ = 64;
   size_ = 0;
 }
 

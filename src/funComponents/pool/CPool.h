@@ -16,6 +16,8 @@ struct PoolClass {
   explicit operator bool() const { return id != nullptr && create; }
 };
 
+/// Unlike a pool that keeps every instance it made, a handed-out instance belongs to its taker: one whose
+/// list went without giving it back goes with it instead of staying in the pool for good.
 class CPool {
 public:
   explicit CPool(PoolClass cls) : class_(std::move(cls)) {}
@@ -28,6 +30,7 @@ public:
   void setGrowth(int n);
   void setMaxSize(int n) { maxSize_ = n; }
   int getMaxSize() const { return maxSize_; }
+  /// Instances created.
   int getSize() const { return size_; }
   int getCount() const { return static_cast<int>(free_.size()); }
   /// Creates growth instances at once.
@@ -35,9 +38,12 @@ public:
 
 private:
   PoolClass class_;
-  std::vector<rt::DisplayObjectPtr> instances_;
-  std::vector<int> free_;
-  std::unordered_map<const rt::DisplayObject*, int> handedOut_;
+  /// Forgets the handed-out instances that are gone.
+  void sweep();
+
+  std::vector<rt::DisplayObjectPtr> free_;
+  std::unordered_map<const rt::DisplayObject*, std::weak_ptr<rt::DisplayObject>> handedOut_;
+  size_t sweepAt_ = 64;
   int growth_ = 1;
   int maxSize_ = 0;
   int size_ = 0;

@@ -1,5 +1,6 @@
 #include "funComponents/pool/LPoolFactory.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ulvar/core/components/Component.h"
@@ -27,7 +28,12 @@ rt::DisplayObjectPtr LPoolFactory::getItem(const PoolClass& cls, ReleaseFn relea
   if (!cls) return nullptr;
   CPool& p = pool(cls);
   rt::DisplayObjectPtr item = p.getItem();
-  if (item) records_[item.get()] = ItemVo{item, &p, std::move(release)};
+  if (!item) return item;
+  if (records_.size() >= sweepAt_) {
+    std::erase_if(records_, [](const auto& r) { return r.second.item.expired(); });
+    sweepAt_ = std::max<size_t>(64, records_.size() * 2);
+  }
+  records_[item.get()] = ItemVo{item, &p, std::move(release)};
   return item;
 }
 
@@ -37,7 +43,19 @@ void LPoolFactory::recycleItem(const rt::DisplayObject* item) {
   ItemVo rec = std::move(it->second);
   records_.erase(it);
   rec.pool->recycleItem(item);
-  if (rec.releaseHandler) rec.releaseHandler(rec.item);
+  if (rt::DisplayObjectPtr alive = rec.item.lock(); alive && alive.get() == item && rec.releaseHandler)
+    rec.releaseHandler(alive);
+}
+
+size_t LPoolFactory::handedOut() const {
+  return static_cast<size_t>(
+      std::count_if(records_.begin(), records_.end(), [](const auto& r) { return !r.second.item.expired(); }));
+}
+
+size_t LPoolFactory::pooled() const {
+  size_t n = 0;
+  for (const auto& [id, p] : pools_) n += static_cast<size_t>(p->getCount());
+  return n;
 }
 
 void LPoolFactory::recycleAllItems(const PoolClass& cls) {
@@ -53,6 +71,7 @@ void LPoolFactory::recycleAll() {
   for (auto& [id, p] : pools_) p->release();
   pools_.clear();
   records_.clear();
+  sweepAt_ = 64;
 }
 
 void LPoolFactory::setPoolGrowth(const PoolClass& cls, int growth) {

@@ -38,12 +38,15 @@ public:
   void setPoolGrowth(const PoolClass& cls, int growth);
   void setPoolMaxSize(const PoolClass& cls, int size);
   int getPoolSize(const PoolClass& cls);
-  /// Items handed out and not given back.
-  size_t handedOut() const { return records_.size(); }
+  /// Items handed out, not given back and still alive.
+  size_t handedOut() const;
+  /// Free instances the pools keep for the next taker.
+  size_t pooled() const;
 
 private:
   struct ItemVo {
-    rt::DisplayObjectPtr item;
+    /// Not kept alive by the record: the taker owns it.
+    std::weak_ptr<rt::DisplayObject> item;
     CPool* pool;
     ReleaseFn releaseHandler;
   };
@@ -51,6 +54,7 @@ private:
 
   std::map<const void*, std::unique_ptr<CPool>> pools_;
   std::unordered_map<const rt::DisplayObject*, ItemVo> records_;
+  size_t sweepAt_ = 64;
 };
 
 }  // namespace ulvar

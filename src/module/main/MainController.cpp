@@ -202,7 +202,9 @@ void MainController::pushPage(WindowData page, bool isShowBackButton) {
   std::erase(early, leaving);
   dropRecords(early);
   _showVo = _windowList.empty() ? _menuVo : _windowList.back();
-  if (_showVo == _menuVo) {
+  // Over the home page in whichever record it shows again: over the first one only, the caches would
+  // fill for good once the player had come back home once.
+  if (_showVo == _menuVo || _showVo->style == MainWindowStyle::MAIN) {
     ulvar::App::asset().clearCache();
     ulvar::LPoolFactory::getInstance().recycleAll();
   }

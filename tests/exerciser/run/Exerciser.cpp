@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cxxabi.h>
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -13,6 +16,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <typeinfo>
 
 #include "BuildSettings.h"
 #include "TarvekGameWorld.h"
@@ -25,12 +29,14 @@
 #include "extendComponents/UTouchScrollBox.h"
 #include "extensions/AndroidLib.h"
 #include "extensions/ZemraSdk.h"
+#include "funComponents/pool/LPoolFactory.h"
 #include "layouts/module/main/MainWindowUI.h"
 #include "layouts/module/menu/MenuUI.h"
 #include <asio/io_context.hpp>
 #include "module/loader/LoaderController.h"
 #include "module/main/MainController.h"
 #include "module/menu/MenuController.h"
+#include "runtime/assets/ClassDomain.h"
 #include "runtime/core/Json.h"
 #include "runtime/core/Loop.h"
 #include "runtime/core/Sanitizer.h"
@@ -239,7 +245,9 @@ public:
       event_ = i;
       playOne();
       check();
+      if (std::getenv("EXERCISE_STAGE")) watchComponents(*stage_, 0);
       if (i % kSampleEvery == 0) sample();
+      else if (i % 100 == 0 && std::getenv("EXERCISE_STAGE")) printStage(false);
     }
     r_.eventsPlayed = o_.events;
     sample();
@@ -740,8 +748,81 @@ private:
 
   void sample() {
     candidates();
+    if (std::getenv("EXERCISE_STAGE")) printStage(true);
     samples_.push_back({double(event_), double(objects_), double(loop_.timerCount()),
                         double(loop_.frameListenerCount() + loop_.phaseHookCount()), double(residentKb()) / 1024});
+  }
+
+  // EXERCISE_STAGE=1: at each sample the stage's biggest subtrees, the pools, the heap, and the components
+  // that left the stage and are still alive, to tell what stays behind.
+  static std::string className(const rt::DisplayObject& o) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeid(o).name(), nullptr, nullptr, &status);
+    std::string kind = readable ? readable : typeid(o).name();
+    std::free(readable);
+    return kind;
+  }
+
+  size_t subtree(const rt::DisplayObject& o, int depth, const std::string& path,
+                 std::vector<std::pair<size_t, std::string>>& out) {
+    size_t n = 1;
+    if (auto* box = dynamic_cast<const rt::Container*>(&o))
+      for (const auto& k : box->children()) {
+        const std::string name = nameOf(*k);
+        n += subtree(*k, depth + 1, path + "/" + (name.empty() ? className(*k) : name), out);
+      }
+    if (depth <= 7 && n >= 15) out.emplace_back(n, path);
+    return n;
+  }
+
+  void watchComponents(rt::DisplayObject& o, int depth) {
+    if (depth >= 2 && dynamic_cast<ulvar::Component*>(&o)) {
+      auto& w = watched_[&o];
+      if (w.lock().get() != &o) w = o.shared_from_this();
+    }
+    if (auto* box = dynamic_cast<rt::Container*>(&o))
+      for (const auto& k : box->children()) watchComponents(*k, depth + 1);
+  }
+
+  void printOffStage() {
+    // Counted by the top of each detached tree.
+    std::map<std::string, int> alive;
+    for (auto it = watched_.begin(); it != watched_.end();) {
+      auto p = it->second.lock();
+      if (!p) {
+        it = watched_.erase(it);
+        continue;
+      }
+      if (!p->stage() && !p->parent()) ++alive[className(*p)];
+      ++it;
+    }
+    std::vector<std::pair<int, std::string>> top;
+    for (const auto& [k, n] : alive) top.emplace_back(n, k);
+    std::sort(top.rbegin(), top.rend());
+    for (size_t i = 0; i < top.size() && i < 40; ++i)
+      std::fprintf(stderr, "   off the stage, alive: %4d %s\n", top[i].first, top[i].second.c_str());
+  }
+
+  void printStage(bool details) {
+    std::vector<std::pair<size_t, std::string>> out;
+    const size_t all = subtree(*stage_, 0, "", out);
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    const struct mallinfo2 heap = ::mallinfo2();
+    auto& pools = ulvar::LPoolFactory::getInstance();
+    auto* k = controllers();
+    const auto* shown = k ? k->mainController->shownRecord().get() : nullptr;
+    std::fprintf(stderr,
+                 "stage, seed %llu event %d: %zu objects (%zu counted), %zu timers, %zu listeners, %zu hooks; %ld MB resident, "
+                 "%zu MB heap; %zu packages; pools %zu free, %zu out; page %s (%s)%s, stack %zu\n",
+                 static_cast<unsigned long long>(o_.seed), event_, all, objects_, loop_.timerCount(), loop_.frameListenerCount(),
+                 loop_.phaseHookCount(), residentKb() / 1024, (heap.uordblks + heap.hblkhd) >> 20,
+                 rt::ClassDomain::program().packageCount(), pools.pooled(), pools.handedOut(),
+                 topTag().c_str(), shown ? shown->style.c_str() : "-",
+                 shown && shown == k->mainController->homeRecord().get() ? " the home record" : "",
+                 k ? k->mainController->windowList().size() : 0);
+    if (!details) return;
+    printOffStage();
+    for (size_t i = 0; i < out.size() && i < 40; ++i) std::fprintf(stderr, "  %6zu %s\n", out[i].first, out[i].second.c_str());
   }
 
   void judgeGrowth() {
@@ -829,6 +910,7 @@ private:
   bool rootReported_ = false;
   size_t objects_ = 0;
   std::vector<std::array<double, 5>> samples_;
+  std::map<const void*, std::weak_ptr<rt::DisplayObject>> watched_;
   std::set<std::string> seenKeys_;
 };
 
@@ -926,7 +1008,8 @@ Result exercise(const Options& options) {
   // seed replays the same whatever ran before it, and a crash ends only its run.
   std::fflush(nullptr);
   int out[2];
-  if (::pipe(out) != 0) return playHere(options);
+  // EXERCISE_INPROCESS=1 keeps the run in this process, for a heap profiler that does not follow forks.
+  if (std::getenv("EXERCISE_INPROCESS") || ::pipe(out) != 0) return playHere(options);
   auto* shared = static_cast<volatile long*>(
       ::mmap(nullptr, sizeof(long), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
   const pid_t child = ::fork();

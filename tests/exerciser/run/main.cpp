@@ -3,6 +3,8 @@
 //   EXERCISE_EVENTS  events per seed                           default 3000
 //   EXERCISE_MODE    home, new or both                         default both
 //   EXERCISE_FATAL   the checks whose breaches fail the run, "1,5"   default every check
+//   EXERCISE_STAGE=1 what the stage, the pools and the heap hold, every 100 events, to stderr
+//   EXERCISE_INPROCESS=1  no child process per run (for heaptrack, which does not follow forks)
 #include <unistd.h>
 
 #include <csignal>

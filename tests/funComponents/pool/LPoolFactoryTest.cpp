@@ -72,6 +72,19 @@ TEST_F(LPoolFactoryTest, RecycleAllItemsOfOneClass) {
   EXPECT_EQ(pools.handedOut(), 0u);
 }
 
+TEST_F(LPoolFactoryTest, AnItemItsTakerLetGoWithoutGivingBackGoesWithItAndTheRestStillRecycle) {
+  // A list dropped off the stage never gives its rows back: the pool must not keep them for good.
+  std::weak_ptr<rt::DisplayObject> dropped;
+  auto kept = pools.getItem(cls);
+  dropped = pools.getItem(cls);
+  EXPECT_TRUE(dropped.expired());
+  EXPECT_EQ(pools.handedOut(), 1u);
+  pools.recycleItem(kept.get());
+  EXPECT_EQ(pools.pooled(), 1u);
+  EXPECT_EQ(pools.getItem(cls), kept);
+  EXPECT_EQ(pools.getPoolSize(cls), 2);
+}
+
 TEST(LAbstractSpriteTest, ShowsTheExactPositionAndReadsBackWholePixels) {
   ulvar::LAbstractSprite s;
   struct Case {
