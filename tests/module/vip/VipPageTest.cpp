@@ -79,7 +79,17 @@ TEST_F(VipPage, ProgressDigitsAndRowsByLevel) {
       EXPECT_EQ(page()->clip_vip_num_2->frame(), c.digit2);
     }
     EXPECT_FALSE(ui().btn_back->visible()) << "the strip at the bottom leads back";
-    if (c.level == 2) driver.screenshot("vip_page_level_2");
+    if (c.level == 2) {
+      driver.screenshot("vip_page_level_2");
+      // The first row's gifts: a card and a rune head, neither locked nor named.
+      for (const char* gift : {"list_vip.item_1", "list_vip.item_2"}) {
+        SCOPED_TRACE(gift);
+        auto& head = driver.get(gift);
+        EXPECT_TRUE(head.visible());
+        EXPECT_FALSE(driver.get(std::string(gift) + ".box_lock").visible());
+        EXPECT_FALSE(driver.get(std::string(gift) + ".label_name").visible());
+      }
+    }
   }
 
   // One row per level from VIP 1 with the cumulative charge, then the filler.
