@@ -287,7 +287,7 @@ Look animationLook(const std::string& b, bool effect) {
 // The words on the fixture icons' pictures, by their file names.
 std::string iconWords(const std::string& file) {
   static const std::map<std::string, std::string> kWords = {
-      {"month_card", "月卡"}, {"magic_tower", "魔塔"}, {"stage_battle", "关卡"}};
+      {"month_card", "月卡"}, {"magic_tower", "魔塔"}, {"stage_battle", "关卡"}, {"achievement", "成就"}};
   auto it = kWords.find(file);
   return it == kWords.end() ? "" : it->second;
 }
