@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -39,7 +40,8 @@ const char* kClasses =
     "IMG_month_card=96x96\n"
     "frame_按钮转圈=150x80x8\n"
     "png.t.输入底=640x320\n"
-    "png.t.clip_竞技场底=614x114x4\n";
+    "png.t.clip_竞技场底=614x114x4\n"
+    "png.t.半身像经验低=206x392\n";
 
 const char* kLayout =
     "<View width=\"640\" height=\"960\">\n"
@@ -157,7 +159,9 @@ TEST_F(PlaceholderArt, ListingNamesEveryClassWithWhatWasDrawnForIt) {
                            // a pop-up's ground hides the page under it
                            "png.t.输入底\t640x320\tpanel\n",
                            // the arena's divider row is a rule, not an empty row
-                           "png.t.clip_竞技场底\t614x114x4\trows after a divider\n"})
+                           "png.t.clip_竞技场底\t614x114x4\trows after a divider\n",
+                           // the ground under a portrait: a second figure there would stand behind the card's own
+                           "png.t.半身像经验低\t206x392\tpanel\n"})
     EXPECT_NE(list.find(line), std::string::npos) << line << "in\n" << list;
 }
 
@@ -176,6 +180,21 @@ TEST(PlaceholderArtBuilt, NoPictureIsDrawnBlank) {
             << line << " in " << path;
   }
   EXPECT_GT(lists, 50);
+}
+
+// A Button skin is its three states stacked: each state must still be a button a finger can press.
+TEST(PlaceholderArtBuilt, EveryButtonStateIsTallEnoughToPress) {
+  for (const auto& e : fs::recursive_directory_iterator(std::string(build::binaryDir) + "/assets")) {
+    const std::string path = e.path().string();
+    if (path.size() < 9 || path.compare(path.size() - 9, 9, ".pkg.list") != 0) continue;
+    std::istringstream in(readAll(e.path()));
+    for (std::string line; std::getline(in, line);) {
+      if (line.find("three states stacked") == std::string::npos) continue;
+      int width = 0, height = 0;
+      ASSERT_EQ(std::sscanf(line.c_str() + line.find('\t') + 1, "%dx%d", &width, &height), 2) << line;
+      EXPECT_GE(height / 3, 30) << line << " in " << path;
+    }
+  }
 }
 
 TEST_F(PlaceholderArt, PicturesAreDrawnShapesWithTheirCaptions) {

@@ -363,6 +363,8 @@ Look classify(const Picture& p) {
   if (hasAny(b, {"头像框", "head_frame", "边框"}) && !has(b, "衬底")) return {Kind::Frame, ""};
   // The model pictures' image packages (IMG_s_101, IMG_m_101, IMG_b_101): a figure each.
   const bool modelPicture = startsWith(s, "IMG_") && s.size() > 6 && s[5] == '_' && has("smb", s.substr(4, 1));
+  // The ground a portrait is laid on is no portrait itself.
+  if (has(b, "半身像") && hasAny(b, {"低", "底"})) return {Kind::Panel, ""};
   if (hasAny(b, {"头像", "人物", "半身像", "head"}) || b == "男" || b == "女" || modelPicture) return {Kind::Figure, c};
   // Any other icon's image package: a picture of what it is, never a blank one.
   if (startsWith(s, "IMG_"))
