@@ -41,7 +41,8 @@ const char* kClasses =
     "frame_按钮转圈=150x80x8\n"
     "png.t.输入底=640x320\n"
     "png.t.clip_竞技场底=614x114x4\n"
-    "png.t.半身像经验低=206x392\n";
+    "png.t.半身像经验低=206x392\n"
+    "png.t.街亭1=640x960@40,120,220,160\n";
 
 const char* kLayout =
     "<View width=\"640\" height=\"960\">\n"
@@ -245,6 +246,17 @@ TEST_F(PlaceholderArt, AnAreaPictureIsOpaqueOnlyInsideItsEllipse) {
   for (auto [x, y] : {std::pair{9, 17}, std::pair{38, 54}, std::pair{0, 0}, std::pair{63, 95}, std::pair{24, 10}})
     EXPECT_EQ(b->getPixel32(x, y), 0u) << x << "," << y;
   EXPECT_NE(readAll(dir / "t.pkg.list").find("opaque in the ellipse of 8,16 32x40"), std::string::npos);
+  // A map region keeps its middle clear for the marks the map lays there and writes its name low.
+  auto region = domain.newBitmapData("png.t.街亭1");
+  ASSERT_TRUE(region);
+  auto inkIn = [&](int y0, int y1) {
+    int differing = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 40 + 70; x < 40 + 150; ++x) differing += region->getPixel32(x, y) != region->getPixel32(40 + 70, y);
+    return differing;
+  };
+  EXPECT_EQ(inkIn(120 + 50, 120 + 115), 0) << "the middle, where the badge goes";
+  EXPECT_GT(inkIn(120 + 124, 120 + 148), 50) << "the name below it";
   // A malformed area is refused.
   write(dir / "bad.txt", "png.t.x=64x96@8,16,0,40\n");
   EXPECT_FALSE(run("'" + (dir / "bad.pkg").string() + "' @'" + (dir / "bad.txt").string() + "'"));

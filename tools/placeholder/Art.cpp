@@ -1273,7 +1273,8 @@ void single(cairo_t* cr, Cell c, const Look& look, const Picture& p) {
     }
     case Kind::Tile:
       panel(cr, c, light(look.colour, 0.1), dark(look.colour, 0.55));
-      text(cr, look.caption, c.w * 0.1, c.h * 0.3, c.w * 0.8, c.h * 0.4, kGoldInk);
+      if (p.region) text(cr, look.caption, c.w * 0.25, c.h * 0.77, c.w * 0.5, c.h * 0.16, kGoldInk);
+      else text(cr, look.caption, c.w * 0.1, c.h * 0.3, c.w * 0.8, c.h * 0.4, kGoldInk);
       break;
     case Kind::Figure: figure(cr, c, b); break;
     case Kind::Frame: frame(cr, c); break;
