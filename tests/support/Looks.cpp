@@ -19,6 +19,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"
+#include "ulvar/core/components/Button.h"
 #include "ulvar/core/components/Component.h"
 #include "ulvar/core/components/TextArea.h"
 
@@ -262,6 +263,36 @@ std::vector<std::string> looksFaults(rt::Stage& stage) {
         return true;
     return false;
   };
+
+  // Whether a point is hidden by something painted in [from, to).
+  auto hiddenBetween = [&](rt::Point at, size_t from, size_t to) {
+    for (size_t i = from; i < to && i < shown.size(); ++i)
+      if (shown[i].clip.contains(at.x, at.y) && hides(*shown[i].object, at)) return true;
+    return false;
+  };
+  // A text a button is laid over, not the button's own: the player cannot read what the button hides.
+  for (const Caption& c : captions) {
+    if (c.placeholder) continue;
+    for (size_t b = c.order + 1; b < shown.size(); ++b) {
+      auto* button = dynamic_cast<const ulvar::Button*>(shown[b].object);
+      if (!button || isAncestor(button, c.object) || isAncestor(c.object, button)) continue;
+      size_t end = b + 1;
+      while (end < shown.size() && isAncestor(button, shown[end].object)) ++end;
+      const rt::Rect area = stageRect(*button, button->getBounds(button)).intersection(c.ink);
+      if (area.width < 4 || area.height < 4) continue;
+      // Points over the part of the text the button's box takes; its own pixels must hide one.
+      int covered = 0;
+      for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 3; ++j) {
+          const rt::Point at{area.x + area.width * (i + 0.5) / 5, area.y + area.height * (j + 0.5) / 3};
+          covered +=
+              hiddenBetween(at, b, end) && !hiddenBetween(at, c.order + 1, b) && !hiddenBetween(at, end, shown.size());
+        }
+      if (covered > 0)
+        faults.push_back("text under a button: " + whereIs(*button) + " lies over " + c.where + " " + quoted(c.text) +
+                         " (" + box(area) + ")");
+    }
+  }
 
   for (const Caption& c : captions)
     if (c.placeholder && namesItsArt(c.text) && !hidden(c, shown.size()))

@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,7 +32,17 @@ const char* kClasses =
     "png.t.clip_数字=11x16x10\n"
     "jpg.t.登录背景=64x96\n"
     "png.t.领地=64x96@8,16,32,40\n"
-    "frame_连接中=88x88x12\n";
+    "frame_连接中=88x88x12\n"
+    "png.t.活动公告2=260x40\n"
+    "png.t.战斗特殊=160x60\n"
+    "png.t.一章图标=84x80\n"
+    "png.t.clip_转盘按钮字=120x60x4\n"
+    "IMG_month_card=96x96\n"
+    "frame_按钮转圈=150x80x8\n"
+    "png.t.输入底=640x320\n"
+    "png.t.clip_竞技场底=614x114x4\n"
+    "png.t.半身像经验低=206x392\n"
+    "png.t.街亭1=640x960@40,120,220,160\n";
 
 const char* kLayout =
     "<View width=\"640\" height=\"960\">\n"
@@ -132,8 +144,58 @@ TEST_F(PlaceholderArt, ListingNamesEveryClassWithWhatWasDrawnForIt) {
                            "png.t.开始游戏\t160x40\tcaption \"开始游戏\", over a 240x84 plate\n",
                            "png.t.btn_购买\t130x156\tbutton plate, three states stacked\n",
                            "png.t.clip_数字\t11x16x10\tdigits\n", "jpg.t.登录背景\t64x96\tscene\n",
-                           "frame_连接中\t88x88x12\tspinner\n"})
+                           "frame_连接中\t88x88x12\tspinner\n",
+                           // a title reads as words, not as an empty field
+                           "png.t.活动公告2\t260x40\tcaption \"活动公告\"\n",
+                           // the artist's word for the kind of button is not read
+                           "png.t.战斗特殊\t160x60\tcaption \"战斗\"\n",
+                           // one picture for every chapter names none of them
+                           "png.t.一章图标\t84x80\tbadge \"章\"\n",
+                           // the spin button's words, the plate showing through
+                           "png.t.clip_转盘按钮字\t120x60x4\tfeature titles\n",
+                           // an icon's image package is a picture with its words
+                           "IMG_month_card\t96x96\tpicture \"月卡\"\n",
+                           // a ring round a button, which leaves its caption clear
+                           "frame_按钮转圈\t150x80x8\torbit\n",
+                           // a pop-up's ground hides the page under it
+                           "png.t.输入底\t640x320\tpanel\n",
+                           // the arena's divider row is a rule, not an empty row
+                           "png.t.clip_竞技场底\t614x114x4\trows after a divider\n",
+                           // the ground under a portrait: a second figure there would stand behind the card's own
+                           "png.t.半身像经验低\t206x392\tpanel\n"})
     EXPECT_NE(list.find(line), std::string::npos) << line << "in\n" << list;
+}
+
+// Every picture the build made shows something: a caption or title with no words to draw is a blank.
+TEST(PlaceholderArtBuilt, NoPictureIsDrawnBlank) {
+  int lists = 0;
+  for (const auto& e : fs::recursive_directory_iterator(std::string(build::binaryDir) + "/assets")) {
+    const std::string path = e.path().string();
+    if (path.size() < 9 || path.compare(path.size() - 9, 9, ".pkg.list") != 0) continue;
+    ++lists;
+    std::istringstream in(readAll(e.path()));
+    for (std::string line; std::getline(in, line);)
+      for (const char* blank : {"\tcaption", "\ttitle"})
+        EXPECT_FALSE(line.size() >= std::strlen(blank) &&
+                     line.compare(line.size() - std::strlen(blank), std::strlen(blank), blank) == 0)
+            << line << " in " << path;
+  }
+  EXPECT_GT(lists, 50);
+}
+
+// A Button skin is its three states stacked: each state must still be a button a finger can press.
+TEST(PlaceholderArtBuilt, EveryButtonStateIsTallEnoughToPress) {
+  for (const auto& e : fs::recursive_directory_iterator(std::string(build::binaryDir) + "/assets")) {
+    const std::string path = e.path().string();
+    if (path.size() < 9 || path.compare(path.size() - 9, 9, ".pkg.list") != 0) continue;
+    std::istringstream in(readAll(e.path()));
+    for (std::string line; std::getline(in, line);) {
+      if (line.find("three states stacked") == std::string::npos) continue;
+      int width = 0, height = 0;
+      ASSERT_EQ(std::sscanf(line.c_str() + line.find('\t') + 1, "%dx%d", &width, &height), 2) << line;
+      EXPECT_GE(height / 3, 30) << line << " in " << path;
+    }
+  }
 }
 
 TEST_F(PlaceholderArt, PicturesAreDrawnShapesWithTheirCaptions) {
@@ -184,6 +246,17 @@ TEST_F(PlaceholderArt, AnAreaPictureIsOpaqueOnlyInsideItsEllipse) {
   for (auto [x, y] : {std::pair{9, 17}, std::pair{38, 54}, std::pair{0, 0}, std::pair{63, 95}, std::pair{24, 10}})
     EXPECT_EQ(b->getPixel32(x, y), 0u) << x << "," << y;
   EXPECT_NE(readAll(dir / "t.pkg.list").find("opaque in the ellipse of 8,16 32x40"), std::string::npos);
+  // A map region keeps its middle clear for the marks the map lays there and writes its name low.
+  auto region = domain.newBitmapData("png.t.街亭1");
+  ASSERT_TRUE(region);
+  auto inkIn = [&](int y0, int y1) {
+    int differing = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 40 + 70; x < 40 + 150; ++x) differing += region->getPixel32(x, y) != region->getPixel32(40 + 70, y);
+    return differing;
+  };
+  EXPECT_EQ(inkIn(120 + 50, 120 + 115), 0) << "the middle, where the badge goes";
+  EXPECT_GT(inkIn(120 + 124, 120 + 148), 50) << "the name below it";
   // A malformed area is refused.
   write(dir / "bad.txt", "png.t.x=64x96@8,16,0,40\n");
   EXPECT_FALSE(run("'" + (dir / "bad.pkg").string() + "' @'" + (dir / "bad.txt").string() + "'"));

@@ -5,6 +5,7 @@
 
 #include "KitFixture.h"
 #include "support/Looks.h"
+#include "ulvar/core/components/Button.h"
 #include "ulvar/core/components/Image.h"
 #include "ulvar/core/components/Label.h"
 
@@ -22,6 +23,14 @@ protected:
     if (height > 0) l->setHeight(height);
     main->addChild(l);
     return *l;
+  }
+  ulvar::Button& button(double x, double y, const std::string& caption = "") {
+    auto b = ulvar::make<ulvar::Button>();
+    b->setSkin("png.public.btn_购买");
+    if (!caption.empty()) b->setLabel(caption);
+    b->setPosition(x, y);
+    main->addChild(b);
+    return *b;
   }
   std::string faults() {
     for (int i = 0; i < 3; ++i) frame();
@@ -65,6 +74,18 @@ TEST_F(LooksCheck, ReportsCutTextsCaptionsOverCaptionsAndPlaceholderNames) {
          label("确定", 112, 104, 0, 0);
        },
        "placeholder name under a caption"},
+      {"a count running under the button beside it",
+       [this] {
+         label("最多保留10个奖励 5/10", 20, 20, 0, 0);
+         button(200, 10);
+       },
+       "text under a button"},
+      {"a button's own caption and a label clear of it",
+       [this] {
+         button(200, 10, "购买");
+         label("好友数量", 20, 20, 0, 0);
+       },
+       ""},
   };
   for (const Case& c : cases) {
     main->removeChildren();

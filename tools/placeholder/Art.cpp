@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -72,7 +73,7 @@ std::string baseName(const std::string& name) {
 // numbering and leading digits ("010美女半身像").
 std::string captionOf(const std::string& base) {
   std::string c = base;
-  for (std::string_view w : {"修改副本", "副本", "动画", "按钮", "图标", "标题", "字", "标头", "角标"}) cut(c, w);
+  for (std::string_view w : {"修改副本", "副本", "动画", "按钮", "图标", "标题", "字", "标头", "角标", "特殊"}) cut(c, w);
   // A short number is read (a star count, a speed); a long one is the artist's file number.
   if (asciiDigits(c)) return c.size() <= 3 ? c : "";
   if (c.find('_') != std::string::npos) return "";  // an identifier, not words a player reads
@@ -205,9 +206,9 @@ enum class Kind {
   Token, PartOutline, Part,
   // sheets, one picture per cell
   Digits, Countries, RuneTypes, RarityCards, RarityBands, RuneDiscs, Coins, Icons, SettingFaces, HelpTitles,
-  Gauge, VipTitles, FeatureTitles, NamedTiles, PackPlates, Rows, Tiles,
+  Gauge, VipTitles, FeatureTitles, NamedTiles, PackPlates, Rows, DividedRows, Tiles,
   // frame strips
-  Spinner, Birds, Chest, StampDrop, Invasion, Bubble, NewPulse, Glow, Twinkle, Pulse, Burst
+  Spinner, Birds, Chest, StampDrop, Invasion, Bubble, NewPulse, Glow, Orbit, Twinkle, Pulse, Burst
 };
 
 struct Look {
@@ -229,6 +230,7 @@ const std::vector<NamedSheet>& namedSheets() {
       {"activity", {"VIP特权", "充值返利", "邀请好友", "兑换码"}},
       {"卡包名", {"初级卡包", "中级卡包", "高级卡包"}},
       {"icon_bigger", {"切磋", "竞技", "领地战", "魔塔", "神庙", "商城", "强化", "美人"}},
+      {"转盘按钮字", {"抽奖", "免费抽奖", "晶钻抽奖", "抽奖"}},
   };
   return kSheets;
 }
@@ -239,7 +241,8 @@ const NamedSheet* namedSheet(const std::string& b) {
 }
 
 Look sheetLook(const std::string& b) {
-  if (has(b, "功能列表")) return {Kind::FeatureTitles, b};
+  // Words laid over a button plate: the words alone, the plate shows through.
+  if (has(b, "功能列表") || (has(b, "按钮字") && namedSheet(b))) return {Kind::FeatureTitles, b};
   if (namedSheet(b)) return {Kind::NamedTiles, b, has(b, "dark") ? kGrey : paletteOf(b)};
   if (has(b, "卡包底")) return {Kind::PackPlates, ""};
   if (hasAny(b, {"num", "数字"})) return {Kind::Digits, "", kGold};
@@ -255,6 +258,8 @@ Look sheetLook(const std::string& b) {
   if (has(b, "帮助")) return {Kind::HelpTitles, ""};
   if (has(b, "怒气")) return {Kind::Gauge, "", kRed};
   if (has(b, "vip")) return {Kind::VipTitles, ""};
+  // The arena's rank rows: its first frame is the divider between the top ten and the challenge list.
+  if (has(b, "竞技场底")) return {Kind::DividedRows, ""};
   if (hasAny(b, {"列表", "条", "底"})) return {Kind::Rows, ""};
   return {Kind::Tiles, ""};
 }
@@ -271,10 +276,20 @@ Look animationLook(const std::string& b, bool effect) {
     return {Kind::Invasion, c, colourOf(b, kRed)};
   }
   if (has(b, "气泡")) return {Kind::Bubble, ""};
+  // Laid over a button to draw the eye: it runs round the edge and leaves the caption clear.
+  if (has(b, "转圈")) return {Kind::Orbit, "", kGold};
   if (has(b, "news")) return {Kind::NewPulse, ""};
   if (has(b, "glow")) return {Kind::Glow, "", kGold};
   if (has(b, "star")) return {Kind::Twinkle, ""};
   return {Kind::Pulse, "", paletteOf(b)};
+}
+
+// The words on the fixture icons' pictures, by their file names.
+std::string iconWords(const std::string& file) {
+  static const std::map<std::string, std::string> kWords = {
+      {"month_card", "月卡"}, {"magic_tower", "魔塔"}, {"stage_battle", "关卡"}, {"achievement", "成就"}};
+  auto it = kWords.find(file);
+  return it == kWords.end() ? "" : it->second;
 }
 
 Look classify(const Picture& p) {
@@ -296,6 +311,7 @@ Look classify(const Picture& p) {
   if (has(b, "剪影")) return {Kind::Figure, ""};
   if (has(b, "未开启") && !has(b, "关卡")) return {Kind::Lock, ""};
   if (b == "冒号") return {Kind::Caption, ":"};
+  if (b == "标题") return {Kind::Caption, b};  // the label of a title field: the artist's word is the caption
   // A chest, a coloured chip: pictures of things, with no words on them.
   if (has(b, "宝箱") && !hasAny(b, {"打开", "底座", "奖励"})) return {Kind::ChestPicture, ""};
   if (has(b, "碎片") && hasAny(b, {"蓝", "紫", "黄", "红", "绿"})) return {Kind::Gem, "", colourOf(b, kBlue)};
@@ -347,7 +363,14 @@ Look classify(const Picture& p) {
   if (hasAny(b, {"头像框", "head_frame", "边框"}) && !has(b, "衬底")) return {Kind::Frame, ""};
   // The model pictures' image packages (IMG_s_101, IMG_m_101, IMG_b_101): a figure each.
   const bool modelPicture = startsWith(s, "IMG_") && s.size() > 6 && s[5] == '_' && has("smb", s.substr(4, 1));
+  // The ground a portrait is laid on is no portrait itself.
+  if (has(b, "半身像") && hasAny(b, {"低", "底"})) return {Kind::Panel, ""};
   if (hasAny(b, {"头像", "人物", "半身像", "head"}) || b == "男" || b == "女" || modelPicture) return {Kind::Figure, c};
+  // Any other icon's image package: a picture of what it is, never a blank one.
+  if (startsWith(s, "IMG_"))
+    return has(s, "pack") ? Look{Kind::CardPack, "卡包"} : Look{Kind::Tile, iconWords(s.substr(4)), paletteOf(b)};
+  // One chapter picture serves every chapter: it must not name the first.
+  if (b == "一章图标") return {Kind::Badge, "章", kBronze};
   if (has(b, "卡牌空")) return {Kind::CardBack, ""};
   // A wide plate named after the cards it holds is a row, not a card.
   if ((has(b, "卡牌低") && h * 2 > w) || (has(b, "卡牌") && h > w)) return {Kind::Card, ""};
@@ -371,7 +394,9 @@ Look classify(const Picture& p) {
     if (w == h && w >= 80) return {Kind::Medallion, shown, colour};
     return {Kind::Button, shown, colour};
   }
-  if (hasAny(b, {"服务器框", "名字框", "输入", "公告", "星级底", "选择条", "回合", "行动力"})) return {Kind::Field, ""};
+  // A pop-up's whole ground named after the input it holds is a panel, not the input box.
+  if (has(b, "输入底") && h >= 150) return {Kind::Panel, ""};
+  if (hasAny(b, {"服务器框", "名字框", "输入", "星级底", "选择条", "回合", "行动力"})) return {Kind::Field, ""};
   if (hasAny(b, {"条", "信息条"})) return {Kind::Row, "", colourOf(b, kBronze)};
   if (hasAny(b, {"底", "低", "框", "弹窗", "panel"})) return {Kind::Panel, ""};
   if (hasAny(b, {"胜利", "失败", "提升", "开放", "战报", "记录", "帮助"}) && !p.use.plateW)
@@ -449,6 +474,7 @@ const char* kindName(Kind k) {
     case Kind::NamedTiles: return "named tiles";
     case Kind::PackPlates: return "pack plates";
     case Kind::Rows: return "rows";
+    case Kind::DividedRows: return "rows after a divider";
     case Kind::Tiles: return "tiles";
     case Kind::Spinner: return "spinner";
     case Kind::Birds: return "birds";
@@ -457,6 +483,7 @@ const char* kindName(Kind k) {
     case Kind::Bubble: return "bubble";
     case Kind::NewPulse: return "new";
     case Kind::Glow: return "glow";
+    case Kind::Orbit: return "orbit";
     case Kind::Twinkle: return "twinkle";
     case Kind::Pulse: return "pulse";
     case Kind::Burst: return "burst";
@@ -1026,6 +1053,18 @@ void sheetCell(cairo_t* cr, Cell c, const Look& look, int i, int n) {
       panel(cr, c, light(rarity(i + 2), 0.2), dark(rarity(i + 2), 0.5));
       single(cr, {c.w, c.h * 0.8}, {Kind::CardPack, ""}, Picture{});
       break;
+    case Kind::DividedRows:
+      if (i == 0) {
+        // A gold rule with a diamond at its middle across a clear row.
+        cairo_move_to(cr, c.w * 0.05, c.h / 2);
+        cairo_line_to(cr, c.w * 0.95, c.h / 2);
+        stroke(cr, kGold, 2, 0.9);
+        polygon(cr, c, {{0.5, 0.38}, {0.515, 0.5}, {0.5, 0.62}, {0.485, 0.5}});
+        fillDown(cr, c.h * 0.38, c.h * 0.62, {1, 0.9, 0.5}, kGold);
+        cairo_new_path(cr);
+        break;
+      }
+      [[fallthrough]];
     case Kind::Rows: {
       const Rgb tint = mix(kBronze, rarity(i + 1), 0.35);
       roundRect(cr, 1.5, 1.5, c.w - 3, c.h - 3, std::min(12.0, c.h / 5));
@@ -1111,6 +1150,23 @@ void animationFrame(cairo_t* cr, Cell c, const Look& look, int f, int n) {
       cairo_set_source(cr, p);
       cairo_fill(cr);
       cairo_pattern_destroy(p);
+      break;
+    }
+    case Kind::Orbit: {
+      // The outline, and a light that goes once round it over the strip.
+      const double inset = 4, w = c.w - 2 * inset, h = c.h - 2 * inset, r = std::min(14.0, h / 2);
+      roundRect(cr, inset, inset, w, h, r);
+      cairo_set_source_rgba(cr, look.colour.r, look.colour.g, look.colour.b, 0.5 + 0.3 * wave);
+      cairo_set_line_width(cr, 3);
+      cairo_stroke(cr);
+      double along = t * 2 * (w + h), x = inset, y = inset;
+      if (along < w) x += along;
+      else if ((along -= w) < h) x += w, y += along;
+      else if ((along -= h) < w) x += w - along, y += h;
+      else y += h - (along - w);
+      cairo_arc(cr, x, y, 6, 0, 2 * kPi);
+      fillRadial(cr, x, y, 6, {1, 1, 0.85}, look.colour);
+      cairo_new_path(cr);
       break;
     }
     case Kind::Twinkle:
@@ -1217,7 +1273,8 @@ void single(cairo_t* cr, Cell c, const Look& look, const Picture& p) {
     }
     case Kind::Tile:
       panel(cr, c, light(look.colour, 0.1), dark(look.colour, 0.55));
-      text(cr, look.caption, c.w * 0.1, c.h * 0.3, c.w * 0.8, c.h * 0.4, kGoldInk);
+      if (p.region) text(cr, look.caption, c.w * 0.25, c.h * 0.77, c.w * 0.5, c.h * 0.16, kGoldInk);
+      else text(cr, look.caption, c.w * 0.1, c.h * 0.3, c.w * 0.8, c.h * 0.4, kGoldInk);
       break;
     case Kind::Figure: figure(cr, c, b); break;
     case Kind::Frame: frame(cr, c); break;

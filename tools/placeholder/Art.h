@@ -20,6 +20,8 @@ struct Picture {
   int width = 0, height = 0, frames = 1;
   bool animation = false;  // a frame strip ("frame_" or an effect)
   bool effect = false;
+  // A region of a map: the map lays its marks over the region's middle, so its name lies low.
+  bool region = false;
   Use use;
 };
 

@@ -115,6 +115,19 @@ void prompt(cairo_t* cr, int frame) {
   cairo_fill(cr);
 }
 
+// The story's ground: night over the whole screen, so nothing of the screen below shows through the text.
+void night(cairo_t* cr, int) {
+  const double w = cairo_image_surface_get_width(cairo_get_target(cr));
+  const double h = cairo_image_surface_get_height(cairo_get_target(cr));
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.04, 0.03, 0.08);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.12, 0.06, 0.04);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,10 +157,12 @@ int main(int argc, char** argv) {
 
   bitmap("png.guide.talk", 492, 150, plate(0.92));
   bitmap("png.guide.movie", 600, 440, plate(0.88));
+  bitmap("png.guide.moviebg", 640, 960, night);
   bitmap("png.guide.bubbleboard", 640, 150, plate(0.9));
   animation("png.guide.click", 24, 18, 2, prompt);
   display("talk", rt::Value::array({child("png.guide.talk", "bg", 0, 0), child("png.guide.click", "click", 0, 124)}));
-  display("movie", rt::Value::array({child("png.guide.movie", "bg", 0, 0)}));
+  // The engine lays the panel at (20, 240); its ground reaches back to the screen's corner.
+  display("movie", rt::Value::array({child("png.guide.moviebg", "ground", -20, -240), child("png.guide.movie", "bg", 0, 0)}));
   display("bubbleboard", rt::Value::array({child("png.guide.bubbleboard", "bg", 0, 0)}));
 
   const struct {

@@ -261,6 +261,7 @@ int main(int argc, char** argv) {
         // Drawn at the area's size in its place, then laid down only inside the area's ellipse.
         placeholder::Picture inArea = pic;
         inArea.width = s.areaW, inArea.height = s.areaH;
+        inArea.region = true;
         cairo_push_group(cr);
         cairo_translate(cr, s.areaX, s.areaY);
         placeholder::draw(cr, inArea, f);

@@ -48,9 +48,8 @@ constexpr Gate kGates[] = {
 void showGift(HeadItemRendererUI* head, const CardItemVoPtr& vo, bool isRune) {
   head->setVisible(vo != nullptr);
   if (!vo) return;
-  RendererManager::headInitRenderHandler(head, vo.get());
-  RendererManager::headRenderHandler(head, vo.get());
-  head->label_name->setVisible(false);
+  // A gift is no deck cell: it shows no lock, whatever the configuration-only object says of being owned.
+  RendererManager::headRenderNoNameHandler(head, vo.get());
   if (isRune) head->list_stars->setVisible(false);
 }
 

@@ -103,6 +103,11 @@ TEST_F(Achievements, ReachedRowsComeFirstByConfigIdWithTheirProgressAndTheCount)
   EXPECT_EQ(drawn[1]->label_name->text(), "广结善缘");
   EXPECT_EQ(drawn[3]->label_name->text(), "百战百胜");
   EXPECT_EQ(drawn[3]->clip_back->frame(), 0);
+  // Each row's icon from the path its configuration names.
+  for (auto* row : drawn) {
+    ASSERT_TRUE(row->item_head->image_head->bitmapData()) << row->label_name->text();
+    EXPECT_EQ(row->item_head->image_head->bitmapData()->width(), 96);
+  }
   driver.screenshot("achievements");
 }
 

@@ -83,6 +83,12 @@ TEST_F(Prologue, StepTwoPlaysAtTheLaterOfItsCountAndTheOpeningTextsEnd) {
     if (HasFatalFailure()) return;
     ASSERT_NE(guide().movie(), nullptr);
     driver.screenshot(std::string("guide_prologue_opening_text_") + (textFirst ? "skipped" : "typed"));
+    // The story covers the whole screen: the role creation left under it does not show through.
+    const rt::Rect story = guide().movie()->getBounds(&driver.stage());
+    EXPECT_LE(story.x, 0);
+    EXPECT_LE(story.y, 0);
+    EXPECT_GE(story.right(), 640);
+    EXPECT_GE(story.bottom(), 960);
     if (textFirst) {
       ASSERT_LT(guide().count(), 110);
       ASSERT_TRUE(driver.tap(*guide().movie()->btn())) << "the skip button shows once the battle is ready";

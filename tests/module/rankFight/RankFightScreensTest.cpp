@@ -298,6 +298,11 @@ TEST_F(ArenaScreens, AChallengeReplaysToItsResultReopensTheArenaAndTellsTheMerit
   alerts().tap();
   ASSERT_TRUE(replayToNotice());
   EXPECT_EQ(alertShown(), "获得了15战功");
+  // The record names only what the configuration holds: every effect, the beauties' included, played.
+  for (const std::string& l : lines) {
+    EXPECT_EQ(l.find("played as no effect"), std::string::npos) << l;
+    EXPECT_EQ(l.find("without its effect"), std::string::npos) << l;
+  }
   ASSERT_TRUE(waitFor([&] { return arenaShown(); }));
   std::vector<int> arenaCodes;
   for (int c : codesFrom(from))

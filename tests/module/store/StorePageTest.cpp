@@ -122,6 +122,9 @@ TEST_F(ShopPage, EachRowOffersTheButtonsOfItsLimitAndFreePurchase) {
     EXPECT_EQ(r->btn_buy1->visible(), c.buy1);
     EXPECT_EQ(r->btn_buy1->label(), c.buy1Label);
     EXPECT_EQ(r->label_name->text(), c.name);
+    // The pack's own picture from the path the catalogue names.
+    ASSERT_TRUE(r->image_back->bitmapData());
+    EXPECT_EQ(r->image_back->bitmapData()->width(), 200);
   }
   EXPECT_EQ(row(1)->item_value->label_value->text(), "150");
   EXPECT_EQ(row(1)->label_describe->text(), "随机获得一张卡牌或符文(今天已购买3次)");

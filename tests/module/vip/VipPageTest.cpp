@@ -79,7 +79,24 @@ TEST_F(VipPage, ProgressDigitsAndRowsByLevel) {
       EXPECT_EQ(page()->clip_vip_num_2->frame(), c.digit2);
     }
     EXPECT_FALSE(ui().btn_back->visible()) << "the strip at the bottom leads back";
-    if (c.level == 2) driver.screenshot("vip_page_level_2");
+    if (c.level == 2) {
+      driver.screenshot("vip_page_level_2");
+      // The first row's gifts: a card and a rune head, neither locked nor named.
+      EXPECT_LE(driver.get("list_vip.item_1").getBounds(driver.get("list_vip.item_1").parent()).right(),
+                driver.get("list_vip.item_2").x());
+      for (const char* gift : {"list_vip.item_1", "list_vip.item_2"}) {
+        SCOPED_TRACE(gift);
+        auto& head = driver.get(gift);
+        EXPECT_TRUE(head.visible());
+        EXPECT_FALSE(driver.get(std::string(gift) + ".box_lock").visible());
+        EXPECT_FALSE(driver.get(std::string(gift) + ".label_name").visible());
+        // Inside its row, clear of the other gift.
+        const rt::Rect box = head.getBounds(head.parent());
+        EXPECT_GE(box.x, 0);
+        EXPECT_LE(box.right(), 600);
+        EXPECT_LE(box.bottom(), 170);
+      }
+    }
   }
 
   // One row per level from VIP 1 with the cumulative charge, then the filler.
