@@ -7,7 +7,6 @@
 #include "module/guide/GuideController.h"
 #include "module/guide/GuideEvent.h"
 #include "module/guide/GuideText.h"
-#include "module/loader/LoaderController.h"
 #include "module/main/MainController.h"
 #include "runtime/display/MouseEvent.h"
 #include "runtime/text/Utf16.h"
@@ -94,13 +93,7 @@ void GuideMovie::complete() {
     if (guide->heldAtCount()) guide->play();
     return;
   }
-  if (completions_++ > 0) {
-    // The closing text completes once. The panel goes as the main window opens: still here with no request
-    // out (the overlay gave up on one never answered), a tap asks for the main window again.
-    LoaderController* loader = controllers_ ? controllers_->loaderController : nullptr;
-    if (loader && !loader->isShowing()) openMain();
-    return;
-  }
+  if (completions_++ > 0) return;  // the closing text completes once
   if (player) player->setActionInterrupted(false);
   if (controllers_ && controllers_->fightController) controllers_->fightController->close();
   if (guide) guide->dispatchGuideEvent(GuideEvent::GUIDE_MOVIE_END);

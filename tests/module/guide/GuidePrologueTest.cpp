@@ -189,31 +189,22 @@ TEST_F(Prologue, ACardsDetailsOpenedUnderAStepCloseAndTheStepComesBack) {
   EXPECT_EQ(guide().stepsPlayed(), 18) << "at the turn the card goes in and the next step plays";
 }
 
-// The closing text asks for the main window. When that request is never answered the overlay gives up, and a
-// tap on the skip button asks again, behind the overlay as the first time: the story ends in the home page,
-// not in a panel that takes no tap.
-TEST_F(Prologue, TheClosingTextAsksForTheMainWindowAgainWhenItsRequestWentUnanswered) {
+// The closing text asks for the main window. When that request is never answered the overlay gives up and the
+// window opens with what the stores hold: the story ends in the home page, not in a panel that takes no tap.
+TEST_F(Prologue, TheClosingTextEndsInTheHomePageWhenTheMainWindowsRequestGoesUnanswered) {
   signIn();
   if (HasFatalFailure()) return;
   playTo(19);
   if (HasFatalFailure()) return;
   ASSERT_NE(guide().movie(), nullptr) << "the closing text";
-  server.silence(901, 2);
-  for (int ask = 1; ask <= 3; ++ask) {
-    SCOPED_TRACE(ask);
-    const size_t asked = server.requestsOf(901).size();
-    driver.frame();
-    ASSERT_TRUE(driver.tap(*guide().movie()->btn()));
-    ASSERT_TRUE(until([&] { return server.requestsOf(901).size() > asked; }, 5000)) << "asked";
-    if (ask == 3) break;
-    until([] { return false; }, 3000);
-    EXPECT_TRUE(loader().isShowing()) << "the overlay stays while the request is out";
-    EXPECT_FALSE(driver.reaches(*guide().movie()->btn()));
-    ASSERT_TRUE(until([&] { return !loader().isShowing() && alerts().alertShowing(); }, 15000))
-        << "the overlay gives up";
-    alerts().tap();
-    ASSERT_NE(guide().movie(), nullptr);
-  }
+  server.silence(901, 1);
+  driver.frame();
+  ASSERT_TRUE(driver.tap(*guide().movie()->btn()));
+  ASSERT_TRUE(until([&] { return server.requestsOf(901).size() == 1; }, 5000)) << "asked";
+  until([] { return false; }, 3000);
+  EXPECT_TRUE(loader().isShowing()) << "the overlay stays while the request is out";
+  ASSERT_TRUE(until([&] { return !loader().isShowing(); }, 15000)) << "the overlay gives up";
+  for (int i = 0; i < 5 && alerts().alertShowing(); ++i) alerts().tap(), driver.frame();
   ASSERT_TRUE(until([&] { return homeShown(); }, 20000));
   EXPECT_EQ(guide().movie(), nullptr);
 }

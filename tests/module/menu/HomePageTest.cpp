@@ -325,26 +325,26 @@ TEST_F(HomePage, MarksFollowTheStoresAndTheUnlockKeys) {
   EXPECT_FALSE(page().frame_shop_glow->parent());
 }
 
-TEST_F(HomePage, ABackTapAfterTheOverlayGaveUpShowsThePageOnce) {
+TEST_F(HomePage, AReturnWhoseReplyComesAfterTheOverlayGaveUpShowsThePageOnce) {
   openMain();
   cover();
   settle();
-  // The return's first reply is late past the overlay's limit; the player taps back again.
+  // The return's first reply is late past the overlay's limit: the page opens with what the stores hold.
+  const size_t from = server.requests().size();
   server.silence(tarvek::GameCommand::HERO_LEVEL_REWARD_GET_INFO, 1);
   mainWindow().goBack();
   driver.advance(tarvek::LoaderController::kOverlayLimitMs + 500);
   driver.frame(3);
   ASSERT_FALSE(loader().isShowing());
   for (int i = 0; i < 5 && alerts().alertShowing(); ++i) alerts().tap(), driver.frame();
-  const size_t again = server.requests().size();
-  ASSERT_TRUE(driver.tap(*ui().btn_back));
   ASSERT_TRUE(waitFor([&] { return homeShown() && settled(); }));
-  // The late reply comes at last: the show it belonged to is gone and asks nothing more.
+  // The late reply comes at last: the show it belonged to is over and asks nothing more.
   server.push(tarvek::GameCommand::HERO_LEVEL_REWARD_GET_INFO, testsupport::json("[]"));
   driver.frame(10);
   settle();
-  std::vector<int> codes = withoutWrites(codesFrom(again));
-  for (int code : kShowChain) EXPECT_EQ(std::count(codes.begin(), codes.end(), code), 1) << code;
+  std::vector<int> codes = withoutWrites(codesFrom(from));
+  for (int code : kShowChain) EXPECT_LE(std::count(codes.begin(), codes.end(), code), 1) << code;
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), kShowChain[0]), 1);
   EXPECT_TRUE(homeShown());
   EXPECT_EQ(mainWindow().windowList().size(), 1u);
 }
