@@ -20,6 +20,8 @@ namespace rt {
 namespace {
 
 std::atomic<size_t> gLive{0};
+std::atomic<size_t> gOffThePool{0};
+thread_local bool tOnThePool = false;
 std::mutex gHookMutex;
 std::function<void()> gBeforeDecode;
 
@@ -172,10 +174,12 @@ bool isPng(const uint8_t* data, size_t size) {
 
 cairo_surface_t* decodePicture(const uint8_t* data, size_t size) {
   if (!data || size == 0) return nullptr;
+  if (!tOnThePool) ++gOffThePool;
   return isPng(data, size) ? decodePng(data, size) : decodeOther(data, size);
 }
 
 size_t DecodePool::liveSurfaces() { return gLive.load(); }
+size_t DecodePool::decodesOffThePool() { return gOffThePool.load(); }
 
 void DecodePool::setBeforeDecode(std::function<void()> hook) {
   std::lock_guard<std::mutex> lk(gHookMutex);
@@ -223,6 +227,7 @@ DecodePool& DecodePool::shared() {
 DecodePool::DecodePool(int threads) : state_(std::make_shared<State>()) {
   for (int i = 0; i < std::max(1, threads); ++i)
     state_->threads.emplace_back([st = state_] {
+      tOnThePool = true;
       for (;;) {
         std::unique_lock<std::mutex> lk(st->m);
         st->work.wait(lk, [&] { return st->stopping || !st->queue.empty(); });

@@ -52,6 +52,8 @@ public:
   static void setBeforeDecode(std::function<void()> hook);
   /// Surfaces made by decodePicture and not yet freed.
   static size_t liveSurfaces();
+  /// For tests: decodes run on other threads than the pools' (the loop's, a frame waiting for them).
+  static size_t decodesOffThePool();
 
 private:
   struct State;
