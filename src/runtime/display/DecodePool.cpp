@@ -53,7 +53,8 @@ cairo_surface_t* newSurface(cairo_format_t format, int w, int h) {
   void* data = nullptr;
   bool mapped = bytes >= kMapAtLeast;
   if (mapped) {
-    data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Its pages are all written at once, so they are given in one go instead of a fault each.
+    data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (data == MAP_FAILED) return nullptr;
   } else {
     data = std::calloc(1, bytes);
