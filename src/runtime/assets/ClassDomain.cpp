@@ -44,7 +44,7 @@ struct ClassDomain::Entry {
 namespace {
 
 constexpr int kMaxDepth = 16;  // display classes nest at most this deep (a cycle stops here)
-constexpr double kKeepUntakenMs = 10000;  // screens take their pictures right after their packages load
+constexpr double kKeepUntakenMs = 5000;  // screens take their pictures right after their packages load
 
 const cairo_user_data_key_t kSheetKey{};
 
@@ -182,11 +182,14 @@ void ClassDomain::load(std::vector<uint8_t> bytes, Done done, std::string origin
     Loop::current().setTimeout(kKeepUntakenMs, [weak, jobs = std::move(jobs)] {
       auto held = weak.lock();
       if (!held) return;
+      bool dropped = false;
       for (auto& [file, job] : jobs)
         if (auto it = held->decoding.find(file); it != held->decoding.end() && it->second == job) {
           DecodePool::cancel(job);
           held->decoding.erase(it);
+          dropped = true;
         }
+      if (dropped) DecodePool::giveBackFreedMemory();
     });
     if (done) done(ok, error);
   });

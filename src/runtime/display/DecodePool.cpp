@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <spng.h>
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -181,6 +182,10 @@ cairo_surface_t* decodePicture(const uint8_t* data, size_t size) {
 
 size_t DecodePool::liveSurfaces() { return gLive.load(); }
 size_t DecodePool::decodesOffThePool() { return gOffThePool.load(); }
+
+// Small pictures' pixels come from the heap of the thread that decoded them; the free pages they leave there
+// stay the program's until trimmed.
+void DecodePool::giveBackFreedMemory() { malloc_trim(0); }
 
 void DecodePool::setBeforeDecode(std::function<void()> hook) {
   std::lock_guard<std::mutex> lk(gHookMutex);

@@ -435,6 +435,27 @@ TEST(ClassDomain, APackageDisposedMidDecodeFreesItsPicturesAndDropsTheLateResult
   EXPECT_EQ(DecodePool::liveSurfaces(), before);
 }
 
+// A package's pictures that no screen asks for soon after its load are let go, and decoded again when asked for.
+TEST(ClassDomain, PicturesNeverAskedForAreLetGoAWhileAfterTheLoad) {
+  const size_t before = DecodePool::liveSurfaces();
+  Loop loop;
+  ClassDomain domain;
+  bool done = false;
+  domain.load(manyPictures(), [&](bool, const std::string&) { done = true; }, "many.pkg");
+  loop.tick();
+  ASSERT_TRUE(done);
+  auto shown = domain.newBitmapData("pic3");
+  ASSERT_TRUE(DecodeGate::eventually([&] { return DecodePool::shared().busy() == 0; }));
+  EXPECT_EQ(DecodePool::liveSurfaces(), before + 8);
+  loop.advance(4000);
+  EXPECT_EQ(DecodePool::liveSurfaces(), before + 8);
+  loop.advance(1000);
+  EXPECT_EQ(DecodePool::liveSurfaces(), before + 1);  // the one shown stays
+  auto again = domain.newBitmapData("pic5");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->getPixel32(0, 0), 0xFF000000u | uint32_t(5 * 30) << 16);
+}
+
 // Pictures are compressed already: the packer stores them as they are, so a load only copies them.
 TEST(ClassDomain, PackagesStorePicturesAsTheyAreAndDeflateTheManifest) {
   std::map<std::string, std::vector<uint8_t>> files;
