@@ -344,6 +344,14 @@ std::vector<uint8_t> manyPictures() {
   return out;
 }
 
+/// Loads manyPictures() and ticks the loop once; whether the load was done by then.
+bool loadMany(ClassDomain& domain, Loop& loop) {
+  bool done = false;
+  domain.load(manyPictures(), [&](bool ok, const std::string&) { done = ok; }, "many.pkg");
+  loop.tick();
+  return done;
+}
+
 }  // namespace
 
 // On a real clock, so the load can be caught while the pool works: the load is done once the classes are
@@ -353,11 +361,8 @@ TEST(ClassDomain, PicturesDecodeOnThePoolAsTheirPackageLoads) {
   Loop loop(Loop::ClockKind::Real);
   ClassDomain domain;
   DecodeGate gate;
-  bool done = false;
-  domain.load(manyPictures(), [&](bool ok, const std::string&) { done = ok; }, "many.pkg");
-  loop.tick();
+  EXPECT_TRUE(loadMany(domain, loop));
   ASSERT_TRUE(domain.hasDefinition("pic7"));
-  EXPECT_TRUE(done);
   ASSERT_TRUE(DecodeGate::eventually([&] { return gate.waiting > 0; }));
   // Every worker is held, and the smallest picture's decode waits behind the others (largest first): it is run
   // here.
@@ -411,10 +416,7 @@ TEST(ClassDomain, APackageDisposedMidDecodeFreesItsPicturesAndDropsTheLateResult
   ClassDomain domain;
   {
     DecodeGate gate;
-    bool done = false;
-    domain.load(manyPictures(), [&](bool, const std::string&) { done = true; }, "many.pkg");
-    loop.tick();
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(loadMany(domain, loop));
     ASSERT_TRUE(DecodeGate::eventually([&] { return gate.waiting > 0; }));
     domain.reset();  // some decodes running, the rest queued
     gate.release();
@@ -426,9 +428,7 @@ TEST(ClassDomain, APackageDisposedMidDecodeFreesItsPicturesAndDropsTheLateResult
   // And a package loaded to the end lets go of its decoded pictures with the domain.
   {
     ClassDomain other;
-    bool done = false;
-    other.load(manyPictures(), [&](bool, const std::string&) { done = true; }, "many.pkg");
-    ASSERT_TRUE(loop.runUntil([&] { return done; }, 5000));
+    ASSERT_TRUE(loadMany(other, loop));
     ASSERT_TRUE(DecodeGate::eventually([&] { return DecodePool::shared().busy() == 0; }));
     EXPECT_EQ(DecodePool::liveSurfaces(), before + 8);
   }
@@ -440,10 +440,7 @@ TEST(ClassDomain, PicturesNeverAskedForAreLetGoAWhileAfterTheLoad) {
   const size_t before = DecodePool::liveSurfaces();
   Loop loop;
   ClassDomain domain;
-  bool done = false;
-  domain.load(manyPictures(), [&](bool, const std::string&) { done = true; }, "many.pkg");
-  loop.tick();
-  ASSERT_TRUE(done);
+  ASSERT_TRUE(loadMany(domain, loop));
   auto shown = domain.newBitmapData("pic3");
   ASSERT_TRUE(DecodeGate::eventually([&] { return DecodePool::shared().busy() == 0; }));
   EXPECT_EQ(DecodePool::liveSurfaces(), before + 8);
