@@ -1,13 +1,17 @@
 #pragma once
 // What the display benchmarks stand on: the registered face, a stage on a virtual clock with the kit started
-// over its main sprite, and the named packages of the build's assets loaded; a page put on it and a frame stepped.
+// over its main sprite, and the named packages of the build's assets loaded with their pictures decoded; a page
+// put on it and a frame stepped.
+#include <chrono>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "BuildSettings.h"
 #include "runtime/assets/ClassDomain.h"
 #include "runtime/core/Loop.h"
+#include "runtime/display/DecodePool.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/FontRegistry.h"
@@ -31,6 +35,8 @@ struct BenchStage {
                                           [&](bool ok, const std::string&) { loaded = ok; });
       for (int i = 0; i < 10 && !loaded; ++i) loop.advance(34);
     }
+    // And their pictures decoded, as long before any benchmark's screen at start-up.
+    while (rt::DecodePool::shared().busy() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~BenchStage() { ulvar::App::reset(); }
 

@@ -1,7 +1,9 @@
 // A screen's first show in a run, from the tap to its first full frame (the screen on top, nothing loading, no
 // request unanswered, one frame drawn), its packages loaded for the first time under the tap: the home page
-// after the returning player's sign-in, the deck editor and the chapter map tapped from the home page, and a
-// battle's opening (prepared, its camps built and drawn; the public package loaded before, as at start-up).
+// after the returning player's sign-in (the start-up's preload done before, as the login screen has it), the
+// deck editor and the chapter map tapped from the home page, and a battle's opening (prepared, its camps built
+// and drawn; the public package loaded before, as at start-up). homePageWithPreload times the sign-in with the
+// start-up's preload under it instead, battleLoadingPublic a battle's opening that loads the public package.
 // The world is the fixture world over loopback on the same thread, so its replies come in as fast as the loop
 // turns; each show runs in a fresh world. The time is the wall time of the whole show; loop_cpu_ms is the loop
 // thread's share (the rest is the decode pool's workers, which the virtual clock waits for).
@@ -18,13 +20,15 @@
 #include "module/fight/player/BattleWorld.h"
 #include "module/main/MainWorld.h"
 #include "module/map/MapController.h"
+#include "runtime/display/DecodePool.h"
 
 namespace {
 
 using benchsupport::plainCamp;
 
-enum Screen { kHome, kDeckEditor, kChapterMap, kBattle };
-const char* kNames[] = {"homePage", "deckEditor", "chapterMap", "battleOpening"};
+enum Screen { kHome, kDeckEditor, kChapterMap, kBattle, kHomeWithPreload, kBattleLoadingPublic };
+const char* kNames[] = {"homePage",           "deckEditor",         "chapterMap", "battleOpening",
+                        "homePageWithPreload", "battleLoadingPublic"};
 
 struct World : maintest::MainWorld {
   void TestBody() override {}
@@ -34,6 +38,13 @@ struct World : maintest::MainWorld {
   using MainWorld::homeShown;
   using MainWorld::openMain;
   using MainWorld::waitFor;
+  using MainWorld::world;
+  /// What start-up loads before the login screen shows (the public package among it), its pictures decoded.
+  bool preload() {
+    bool done = false;
+    world->loadNecessaryAssets(rt::Handler([&] { done = true; }));
+    return waitFor([&] { return done && rt::DecodePool::shared().busy() == 0; });
+  }
   bool shownAndSettled(const rt::DisplayObject* w) { return w && onTop(w) && settled(); }
 };
 
@@ -54,8 +65,9 @@ void BM_FirstShow(benchmark::State& state) {
   for (auto _ : state) {
     benchsupport::freshRun();
     bool ok = true;
-    if (screen == kBattle) {
-      benchsupport::BenchStage stage({"public"});  // loaded at start-up, long before any battle
+    if (screen == kBattle || screen == kBattleLoadingPublic) {
+      benchsupport::BenchStage stage = screen == kBattle ? benchsupport::BenchStage({"public"})  // as at start-up
+                                                         : benchsupport::BenchStage();
       std::optional<battletest::BattleSetup> setup;  // closed after the timing
       ok = timed(state, cpu, [&] {
         setup.emplace(*stage.main);
@@ -66,7 +78,11 @@ void BM_FirstShow(benchmark::State& state) {
       });
     } else {
       World w;
-      if (screen == kHome) {
+      if (screen == kHome || screen == kHomeWithPreload) {
+        if (screen == kHome && !w.preload()) {
+          state.SkipWithError("the start-up's preload did not end");
+          return;
+        }
         ok = timed(state, cpu, [&] {
           w.openMain();
           return w.homeShown();
@@ -100,4 +116,4 @@ void BM_FirstShow(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FirstShow)->DenseRange(0, 3)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstShow)->DenseRange(0, 5)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -107,9 +107,13 @@ void BM_KitLoosePicture(benchmark::State& state) {
   rt::Loop loop(rt::Loop::ClockKind::Virtual);
   ulvar::PictureDecoder decoder;
   for (auto _ : state) {
+    // The load queue hands its bytes over; the copy is the benchmark's own.
+    state.PauseTiming();
+    std::vector<uint8_t> given = bytes;
+    state.ResumeTiming();
     rt::BitmapDataPtr got;
     bool done = false;
-    decoder.decode(bytes, [&](rt::BitmapDataPtr b) { got = std::move(b), done = true; });
+    decoder.decode(std::move(given), [&](rt::BitmapDataPtr b) { got = std::move(b), done = true; });
     while (!done) loop.tick();
     if (!got) state.SkipWithError("no picture");
   }

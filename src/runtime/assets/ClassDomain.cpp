@@ -1,5 +1,6 @@
 #include "runtime/assets/ClassDomain.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <nlohmann/json.hpp>
@@ -17,11 +18,11 @@
 
 namespace rt {
 
-// A package's pictures are decoded on the decode pool as it loads, and its load is done once they are in. A
-// picture is then held until first asked for (or until kKeepUntakenMs pass); from then on it is kept only while
-// something shows it: the package keeps the file, and a picture that nothing holds any more is decoded again
-// when next asked for. So the art of screens that are gone (sign-in, a closed page) does not stay in memory
-// for the rest of the run.
+// A package's pictures go to the decode pool as it loads; its load is done once its classes are defined, so a
+// screen asking for a picture then waits for that one decode only (the rest go on meanwhile). A decoded picture
+// waits to be asked for until kKeepUntakenMs pass; from then on it is kept only while something shows it: the
+// package keeps the file, and a picture that nothing holds any more is decoded again when next asked for. So
+// the art of screens that are gone (sign-in, a closed page) does not stay in memory for the rest of the run.
 struct ClassDomain::Package {
   ~Package() {
     for (auto& [file, job] : decoding) DecodePool::cancel(job);  // a late result is freed, never handed out
@@ -29,8 +30,7 @@ struct ClassDomain::Package {
   std::string origin;
   zip::Files files;
   std::map<std::string, std::weak_ptr<BitmapData>, std::less<>> pictures;  // shared by the instances that show it
-  std::map<std::string, DecodePool::JobPtr, std::less<>> decoding;         // on the pool since the load
-  std::map<std::string, BitmapDataPtr, std::less<>> decoded;               // null: not a picture
+  std::map<std::string, DecodePool::JobPtr, std::less<>> decoding;         // on the pool, not asked for yet
   std::set<std::string, std::less<>> unreadable;                           // reported once
 };
 
@@ -44,7 +44,7 @@ struct ClassDomain::Entry {
 namespace {
 
 constexpr int kMaxDepth = 16;  // display classes nest at most this deep (a cycle stops here)
-constexpr double kKeepUntakenMs = 10000;  // screens take their pictures right after their packages load
+constexpr double kKeepUntakenMs = 5000;  // screens take their pictures right after their packages load
 
 const cairo_user_data_key_t kSheetKey{};
 
@@ -69,6 +69,15 @@ BitmapDataPtr cellOf(const BitmapDataPtr& sheet, int x, int y, int w, int h) {
   auto cell = BitmapData::create(w, h, true, 0);
   cell->copyPixels(*sheet, {double(x), double(y), double(w), double(h)}, {0, 0});
   return cell;
+}
+
+/// A PNG's width × height from its header; 0 for other files.
+uint64_t pixelCount(const std::vector<uint8_t>& bytes) {
+  if (!isPng(bytes.data(), bytes.size()) || bytes.size() < 24) return 0;
+  auto be32 = [&](size_t at) {
+    return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+  };
+  return uint64_t(be32(16)) * be32(20);
 }
 
 /// The package files a class shows as pictures.
@@ -152,33 +161,76 @@ void ClassDomain::load(std::vector<uint8_t> bytes, Done done, std::string origin
       if (done) done(ok, error);
       return;
     }
-    // The pictures of the classes it added go to the pool; the load is done once they are in.
+    // The pictures of the classes it added go to the pool; those not asked for soon are let go.
     std::shared_ptr<Package> pkg = packages_.back();
     std::set<std::string> files;
     for (auto& [name, e] : classes_)
       if (e->pkg == pkg) pictureFiles(e->info, e->spec, files);
-    std::vector<DecodePool::JobPtr> jobs;
-    for (const auto& file : files) {
+    // Largest first: a large picture asked for soon is then likely on a worker already, where a small one costs
+    // the loop little to decode itself.
+    std::vector<std::string> order(files.begin(), files.end());
+    std::stable_sort(order.begin(), order.end(), [&](const std::string& a, const std::string& b) {
+      return pixelCount(*pkg->files.at(a)) > pixelCount(*pkg->files.at(b));
+    });
+    std::vector<std::pair<std::string, DecodePool::JobPtr>> jobs;
+    for (const auto& file : order) {
       auto job = DecodePool::shared().submit(pkg->files.at(file));
       pkg->decoding[file] = job;
-      jobs.push_back(std::move(job));
+      jobs.emplace_back(file, std::move(job));
     }
     std::weak_ptr<Package> weak = pkg;
-    DecodePool::whenDone(std::move(jobs), [alive, weak, ok, error, done] {
-      if (alive.expired()) return;
-      if (auto p = weak.lock()) {
-        // What was asked for meanwhile has been taken already.
-        for (auto& [file, job] : p->decoding) {
-          cairo_surface_t* s = DecodePool::take(job);
-          p->decoded[file] = s ? std::make_shared<BitmapData>(s) : nullptr;
+    Loop::current().setTimeout(kKeepUntakenMs, [weak, jobs = std::move(jobs)] {
+      auto held = weak.lock();
+      if (!held) return;
+      bool dropped = false;
+      for (auto& [file, job] : jobs)
+        if (auto it = held->decoding.find(file); it != held->decoding.end() && it->second == job) {
+          DecodePool::cancel(job);
+          held->decoding.erase(it);
+          dropped = true;
         }
-        p->decoding.clear();
-        Loop::current().setTimeout(kKeepUntakenMs, [weak] {
-          if (auto held = weak.lock()) held->decoded.clear();
-        });
-      }
-      if (done) done(ok, error);
+      if (dropped) DecodePool::giveBackFreedMemory();
     });
+    if (done) done(ok, error);
+  });
+}
+
+void ClassDomain::decodeAhead(const std::vector<std::string>& classNames, std::function<void(PictureHold)> done) {
+  struct Wanted {
+    std::weak_ptr<Package> pkg;
+    std::string file, forClass;
+  };
+  auto held = std::make_shared<std::vector<BitmapDataPtr>>();
+  std::vector<Wanted> wanted;
+  std::vector<DecodePool::JobPtr> jobs;
+  for (const auto& name : classNames) {
+    auto it = classes_.find(name);
+    if (it == classes_.end()) continue;
+    Entry& e = *it->second;
+    Package& p = *e.pkg;
+    std::set<std::string> files;
+    pictureFiles(e.info, e.spec, files);
+    for (const auto& file : files) {
+      if (auto shown = p.pictures.find(file); shown != p.pictures.end())
+        if (auto bmp = shown->second.lock()) {
+          held->push_back(std::move(bmp));
+          continue;
+        }
+      if (p.unreadable.count(file)) continue;
+      auto& job = p.decoding[file];
+      if (!job) job = DecodePool::shared().submit(p.files.at(file));
+      jobs.push_back(job);
+      wanted.push_back({e.pkg, file, name});
+    }
+  }
+  rt::LifetimeRef alive = alive_;
+  DecodePool::whenDone(std::move(jobs), [this, alive, held, wanted = std::move(wanted), done = std::move(done)] {
+    if (alive.expired()) return;
+    // Taken here unless a show took it meanwhile; either way it is the picture shown from now on.
+    for (const auto& w : wanted)
+      if (auto p = w.pkg.lock())
+        if (auto bmp = picture(*p, w.file, w.forClass)) held->push_back(std::move(bmp));
+    if (done) done(held);
   });
 }
 
@@ -213,10 +265,7 @@ BitmapDataPtr ClassDomain::picture(Package& p, const std::string& file, const st
     if (auto shown = it->second.lock()) return shown;
   if (p.unreadable.count(file)) return nullptr;
   BitmapDataPtr bmp;
-  if (auto d = p.decoded.find(file); d != p.decoded.end()) {
-    bmp = std::move(d->second);
-    p.decoded.erase(d);
-  } else if (auto j = p.decoding.find(file); j != p.decoding.end()) {
+  if (auto j = p.decoding.find(file); j != p.decoding.end()) {
     // Needed before the pool is through: this one decode is waited for (or run here if no worker has it yet).
     auto job = std::move(j->second);
     p.decoding.erase(j);

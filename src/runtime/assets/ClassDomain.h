@@ -62,13 +62,19 @@ public:
   /// Forgets every package and class; loads still pending define nothing.
   void reset();
 
-  /// Defines the package's classes on a later tick of the current loop, decodes their pictures on the decode
-  /// pool, then calls done (a picture asked for before then waits for its own decode only).
+  /// Defines the package's classes on a later tick of the current loop and calls done; their pictures go to the
+  /// decode pool meanwhile (a picture asked for before its decode ends waits for that decode only).
   /// A corrupt archive or manifest defines nothing, traces what was wrong, and reports it to done.
   void load(std::vector<uint8_t> bytes, Done done, std::string origin = "package");
   void loadFile(const std::string& path, Done done);
   /// The same at once; pictures are decoded when first asked for.
   bool loadNow(const std::vector<uint8_t>& bytes, const std::string& origin, std::string* error = nullptr);
+
+  /// Keeps pictures in memory while it lives.
+  using PictureHold = std::shared_ptr<const void>;
+  /// Decodes the pictures of these classes that are not in memory on the decode pool and calls done once they
+  /// are in (on a real clock a later tick), with a hold that keeps them. Unknown names are skipped.
+  void decodeAhead(const std::vector<std::string>& classNames, std::function<void(PictureHold)> done);
 
   bool hasDefinition(std::string_view name) const;
   /// Null when no package defines the name.

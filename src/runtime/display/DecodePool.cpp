@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <spng.h>
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@ namespace rt {
 namespace {
 
 std::atomic<size_t> gLive{0};
+std::atomic<size_t> gOffThePool{0};
+thread_local bool tOnThePool = false;
 std::mutex gHookMutex;
 std::function<void()> gBeforeDecode;
 
@@ -51,7 +54,8 @@ cairo_surface_t* newSurface(cairo_format_t format, int w, int h) {
   void* data = nullptr;
   bool mapped = bytes >= kMapAtLeast;
   if (mapped) {
-    data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Its pages are all written at once, so they are given in one go instead of a fault each.
+    data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (data == MAP_FAILED) return nullptr;
   } else {
     data = std::calloc(1, bytes);
@@ -172,10 +176,16 @@ bool isPng(const uint8_t* data, size_t size) {
 
 cairo_surface_t* decodePicture(const uint8_t* data, size_t size) {
   if (!data || size == 0) return nullptr;
+  if (!tOnThePool) ++gOffThePool;
   return isPng(data, size) ? decodePng(data, size) : decodeOther(data, size);
 }
 
 size_t DecodePool::liveSurfaces() { return gLive.load(); }
+size_t DecodePool::decodesOffThePool() { return gOffThePool.load(); }
+
+// Small pictures' pixels come from the heap of the thread that decoded them; the free pages they leave there
+// stay the program's until trimmed.
+void DecodePool::giveBackFreedMemory() { malloc_trim(0); }
 
 void DecodePool::setBeforeDecode(std::function<void()> hook) {
   std::lock_guard<std::mutex> lk(gHookMutex);
@@ -223,6 +233,7 @@ DecodePool& DecodePool::shared() {
 DecodePool::DecodePool(int threads) : state_(std::make_shared<State>()) {
   for (int i = 0; i < std::max(1, threads); ++i)
     state_->threads.emplace_back([st = state_] {
+      tOnThePool = true;
       for (;;) {
         std::unique_lock<std::mutex> lk(st->m);
         st->work.wait(lk, [&] { return st->stopping || !st->queue.empty(); });

@@ -50,8 +50,12 @@ public:
   size_t busy() const;
   /// For tests: runs on the worker before each decode (null: nothing).
   static void setBeforeDecode(std::function<void()> hook);
+  /// Returns the free memory that decoded pictures left in the program's heaps to the system.
+  static void giveBackFreedMemory();
   /// Surfaces made by decodePicture and not yet freed.
   static size_t liveSurfaces();
+  /// For tests: decodes run on other threads than the pools' (the loop's, a frame waiting for them).
+  static size_t decodesOffThePool();
 
 private:
   struct State;

@@ -344,32 +344,70 @@ std::vector<uint8_t> manyPictures() {
   return out;
 }
 
+/// Loads manyPictures() and ticks the loop once; whether the load was done by then.
+bool loadMany(ClassDomain& domain, Loop& loop) {
+  bool done = false;
+  domain.load(manyPictures(), [&](bool ok, const std::string&) { done = ok; }, "many.pkg");
+  loop.tick();
+  return done;
+}
+
 }  // namespace
 
-// On a real clock, so the load can be caught while the pool works: the classes are defined at once, the load
-// is done once every picture is in, and a picture asked for meanwhile waits for its own decode only.
+// On a real clock, so the load can be caught while the pool works: the load is done once the classes are
+// defined, the pool decoding on; a picture asked for meanwhile waits for its own decode only (one that no worker
+// has started is run here), and the rest come from the pool.
 TEST(ClassDomain, PicturesDecodeOnThePoolAsTheirPackageLoads) {
   Loop loop(Loop::ClockKind::Real);
   ClassDomain domain;
   DecodeGate gate;
-  bool done = false;
-  domain.load(manyPictures(), [&](bool ok, const std::string&) { done = ok; }, "many.pkg");
-  loop.tick();
+  EXPECT_TRUE(loadMany(domain, loop));
   ASSERT_TRUE(domain.hasDefinition("pic7"));
   ASSERT_TRUE(DecodeGate::eventually([&] { return gate.waiting > 0; }));
-  // Every worker is held, and the last picture's decode waits behind the others: it is run here.
-  auto last = domain.newBitmapData("pic7");
+  // Every worker is held, and the smallest picture's decode waits behind the others (largest first): it is run
+  // here.
+  auto last = domain.newBitmapData("pic0");
   ASSERT_TRUE(last);
-  EXPECT_EQ(last->width(), 17);
-  EXPECT_EQ(last->getPixel32(0, 0), 0xFFD20000u);
-  EXPECT_FALSE(done);
+  EXPECT_EQ(last->width(), 10);
+  EXPECT_EQ(last->getPixel32(0, 0), 0xFF000000u);
   gate.release();
-  ASSERT_TRUE(loop.runUntil([&] { return done; }, 5000));
+  ASSERT_TRUE(DecodeGate::eventually([&] { return DecodePool::shared().busy() == 0; }));
   for (int i = 0; i < 8; ++i) {
     auto bmp = domain.newBitmapData("pic" + std::to_string(i));
     ASSERT_TRUE(bmp);
     EXPECT_EQ(bmp->getPixel32(0, 0), 0xFF000000u | uint32_t(i * 30) << 16);
   }
+}
+
+// Decoding ahead: the pictures of the named classes not in memory are decoded on the pool, done comes once they
+// are in, and the hold keeps them (shown or not) until it goes.
+TEST(ClassDomain, DecodingAheadBringsAClassesPicturesInAndHoldsThem) {
+  const size_t before = DecodePool::liveSurfaces();
+  Loop loop(Loop::ClockKind::Real);
+  ClassDomain domain;
+  ASSERT_TRUE(domain.loadNow(manyPictures(), "many.pkg"));  // decodes nothing until asked
+  auto shown = domain.newBitmapData("pic0");
+  ASSERT_EQ(DecodePool::liveSurfaces(), before + 1);
+  ClassDomain::PictureHold hold;
+  {
+    DecodeGate gate;
+    domain.decodeAhead({"pic0", "pic1", "pic2", "nothing"}, [&](ClassDomain::PictureHold h) { hold = std::move(h); });
+    ASSERT_TRUE(DecodeGate::eventually([&] { return gate.waiting > 0; }));
+    loop.runUntil([] { return false; }, 20);
+    EXPECT_FALSE(hold);  // not before the decodes are through
+    gate.release();
+    ASSERT_TRUE(loop.runUntil([&] { return bool(hold); }, 5000));
+  }
+  EXPECT_EQ(DecodePool::liveSurfaces(), before + 3);
+  // What the hold keeps is what a show takes.
+  auto second = domain.newBitmapData("pic1");
+  EXPECT_EQ(DecodePool::liveSurfaces(), before + 3);
+  EXPECT_EQ(second->getPixel32(0, 0), 0xFF1E0000u);
+  second.reset();
+  shown.reset();
+  EXPECT_EQ(DecodePool::liveSurfaces(), before + 3);
+  hold.reset();
+  EXPECT_EQ(DecodePool::liveSurfaces(), before);
 }
 
 TEST(ClassDomain, APackageDisposedMidDecodeFreesItsPicturesAndDropsTheLateResults) {
@@ -378,27 +416,41 @@ TEST(ClassDomain, APackageDisposedMidDecodeFreesItsPicturesAndDropsTheLateResult
   ClassDomain domain;
   {
     DecodeGate gate;
-    bool done = false;
-    domain.load(manyPictures(), [&](bool, const std::string&) { done = true; }, "many.pkg");
-    loop.tick();
+    ASSERT_TRUE(loadMany(domain, loop));
     ASSERT_TRUE(DecodeGate::eventually([&] { return gate.waiting > 0; }));
     domain.reset();  // some decodes running, the rest queued
     gate.release();
     ASSERT_TRUE(DecodeGate::eventually([&] { return DecodePool::shared().busy() == 0; }));
     loop.runUntil([] { return false; }, 50);
-    EXPECT_FALSE(done);
   }
   EXPECT_EQ(DecodePool::liveSurfaces(), before);
   EXPECT_FALSE(domain.hasDefinition("pic0"));
   // And a package loaded to the end lets go of its decoded pictures with the domain.
   {
     ClassDomain other;
-    bool done = false;
-    other.load(manyPictures(), [&](bool, const std::string&) { done = true; }, "many.pkg");
-    ASSERT_TRUE(loop.runUntil([&] { return done; }, 5000));
+    ASSERT_TRUE(loadMany(other, loop));
+    ASSERT_TRUE(DecodeGate::eventually([&] { return DecodePool::shared().busy() == 0; }));
     EXPECT_EQ(DecodePool::liveSurfaces(), before + 8);
   }
   EXPECT_EQ(DecodePool::liveSurfaces(), before);
+}
+
+// A package's pictures that no screen asks for soon after its load are let go, and decoded again when asked for.
+TEST(ClassDomain, PicturesNeverAskedForAreLetGoAWhileAfterTheLoad) {
+  const size_t before = DecodePool::liveSurfaces();
+  Loop loop;
+  ClassDomain domain;
+  ASSERT_TRUE(loadMany(domain, loop));
+  auto shown = domain.newBitmapData("pic3");
+  ASSERT_TRUE(DecodeGate::eventually([&] { return DecodePool::shared().busy() == 0; }));
+  EXPECT_EQ(DecodePool::liveSurfaces(), before + 8);
+  loop.advance(4000);
+  EXPECT_EQ(DecodePool::liveSurfaces(), before + 8);
+  loop.advance(1000);
+  EXPECT_EQ(DecodePool::liveSurfaces(), before + 1);  // the one shown stays
+  auto again = domain.newBitmapData("pic5");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->getPixel32(0, 0), 0xFF000000u | uint32_t(5 * 30) << 16);
 }
 
 // Pictures are compressed already: the packer stores them as they are, so a load only copies them.

@@ -33,6 +33,8 @@ public:
   /// Calls back with the animation rewound, or with none when the effect failed to load (played without it).
   /// A path whose class is cached answers inside the call, also while paused.
   void getAnimation(const std::string& path, AnimationCallback callback, bool fromCache);
+  /// Keeps pictures in memory for the battle's life.
+  void keepPictures(rt::ClassDomain::PictureHold pictures) { effectLoader_->keepPictures(std::move(pictures)); }
   /// A new sound effect over the battle's loaded sound, or none when it failed to load.
   void getSound(const std::string& path, SoundCallback callback);
 

@@ -13,6 +13,7 @@
 #include "module/loader/LoaderController.h"
 #include "module/util/UrlManager.h"
 #include "orvel/exception/IllegalStateException.h"
+#include "runtime/assets/ClassDomain.h"
 #include "runtime/core/Guard.h"
 #include "runtime/core/Trace.h"
 
@@ -46,13 +47,22 @@ void FightPlayerController::prepare(std::function<void(BattleUI*)> callback, boo
   autoShow_ = autoShow;
   auto paths = LoadType::getResURlByType("TYPE_FIGHT");
   rt::LifetimeRef alive = battleLife_;
-  auto loaded = [this, alive, callback] {
+  auto opened = [this, alive, callback](rt::ClassDomain::PictureHold pictures) {
     if (alive.expired() || state_ != "close") return;
     inactive_ = false;
     state_ = "prepare";
     battleUI = ulvar::make<BattleUI>(controllerContainer);
+    battleUI->keepPictures(std::move(pictures));
     battlePlayer = std::make_unique<BattlePlayer>(battleUI.get(), controllerContainer);
     if (callback) callback(battleUI.get());
+  };
+  auto loaded = [alive, opened] {
+    if (alive.expired()) return;
+    // The run keeps the effect classes of earlier battles but not their pictures: they are decoded again
+    // before this battle opens, so no effect's first show in it decodes on the frame.
+    std::vector<std::string> effects;
+    for (const auto& [path, effect] : BattleUI::classCache()) effects.push_back(effect->v.name);
+    rt::ClassDomain::program().decodeAhead(effects, opened);
   };
   LoaderController* loader = controllerContainer ? controllerContainer->loaderController : nullptr;
   if (!loader) return loaded();

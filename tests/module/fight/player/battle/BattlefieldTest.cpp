@@ -17,6 +17,7 @@
 #include "module/fight/player/battle/soldier/Hero.h"
 #include "module/fight/player/battle/soldier/Rune.h"
 #include "module/fight/player/battle/util/AnimationType.h"
+#include "runtime/display/DecodePool.h"
 
 using namespace tarvek;
 
@@ -119,6 +120,26 @@ TEST_F(Field, TheScreenAnswersCachedPathsInsideTheCallAndHoldsLoadsWhilePausedLa
   ui().getAnimation(AnimationType::风(), keep("after stop"), true);
   for (int i = 0; i < 5; ++i) frame();
   EXPECT_EQ(got.size(), 3u);
+}
+
+// The run keeps an effect's class after its battle, not its pictures: the next battle decodes them on the pool
+// before it opens, so the effect's first show there decodes nothing on the loop.
+TEST_F(Field, ALaterBattleHasItsEffectsPicturesInBeforeItOpens) {
+  auto show = [&] {
+    std::shared_ptr<kadu::Animation> a;
+    ui().getAnimation(AnimationType::灵魂(), [&](auto got) { a = got; }, true);
+    for (int i = 0; i < 5 && !a; ++i) frame();
+    if (a) a->play();
+    for (int i = 0; i < 3; ++i) frame();
+    return a;
+  };
+  ASSERT_NE(show(), nullptr);
+  playback().close();
+  for (int i = 0; i < 3; ++i) frame();
+  open(testsupport::loadJsonFixture("battles/campaign.json")["init"], 1);
+  const size_t before = rt::DecodePool::decodesOffThePool();
+  ASSERT_NE(show(), nullptr);
+  EXPECT_EQ(rt::DecodePool::decodesOffThePool(), before);
 }
 
 TEST_F(Field, TidySlidesEachItemToItsCardsPlaceThenRefillsTheRowInCardOrder) {

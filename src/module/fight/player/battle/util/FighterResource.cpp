@@ -42,15 +42,28 @@ void FighterResource::getEffectClass(const std::string& url, EffectCallback call
 }
 
 void FighterResource::effectLoaded(const std::string& url, bool ok, const std::string& error) {
-  EffectPtr result;
   const std::string name = className(url);
+  const rt::ClassInfo* info = ok ? domain_.getDefinition(name) : nullptr;
   if (!ok) {
     rt::trace("battle effect " + url + ": load failed (" + error + "); played as no effect");
-  } else if (const rt::ClassInfo* info = domain_.getDefinition(name); !info || info->kind != rt::ClassKind::Animation) {
+  } else if (!info || info->kind != rt::ClassKind::Animation) {
     rt::trace("battle effect " + url + ": the package exports no animation \"" + name + "\"; played as no effect");
-  } else {
-    result = std::make_shared<EffectClass>(EffectClass{kadu::ClipClass::fromDomain(domain_, name), info->frameRate});
+    info = nullptr;
   }
+  if (!info) return answer(url, nullptr);
+  // Answered once the effect's pictures are in, so its first frame decodes nothing; they stay for the battle.
+  auto result = std::make_shared<EffectClass>(EffectClass{kadu::ClipClass::fromDomain(domain_, name), info->frameRate});
+  rt::LifetimeRef alive = alive_;
+  domain_.decodeAhead({name}, [this, alive, url, result](rt::ClassDomain::PictureHold hold) {
+    if (alive.expired()) return;
+    holds_.push_back(std::move(hold));
+    answer(url, result);
+  });
+}
+
+void FighterResource::keepPictures(rt::ClassDomain::PictureHold hold) { holds_.push_back(std::move(hold)); }
+
+void FighterResource::answer(const std::string& url, EffectPtr result) {
   if (!result) failedEffects_.insert(url);
   auto node = effectWaiters_.extract(url);
   if (node.empty()) return;

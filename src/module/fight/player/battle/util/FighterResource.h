@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "kadu/animation/ClipClass.h"
+#include "runtime/assets/ClassDomain.h"
 #include "runtime/core/Lifetime.h"
 
 namespace rt {
-class ClassDomain;
 class Sound;
 }  // namespace rt
 
@@ -39,9 +39,12 @@ public:
 
   /// The class an effect package exports: the url's last path segment, extension included.
   static std::string className(const std::string& url);
+  /// Keeps pictures in memory for as long as this loader (the battle) lives.
+  void keepPictures(rt::ClassDomain::PictureHold hold);
 
 private:
   void effectLoaded(const std::string& url, bool ok, const std::string& error);
+  void answer(const std::string& url, EffectPtr result);
   void soundLoaded(const std::string& url, SoundPtr sound, const std::string& error);
   template <class T>
   void answerLater(std::function<void(T)> callback);
@@ -51,6 +54,7 @@ private:
   std::map<std::string, std::vector<SoundCallback>> soundWaiters_;
   std::map<std::string, SoundPtr> pendingSounds_;
   std::set<std::string> failedEffects_, failedSounds_;
+  std::vector<rt::ClassDomain::PictureHold> holds_;  // the pictures of the effects loaded
   rt::Lifetime alive_;
 };
 
