@@ -73,10 +73,15 @@ TempleController::TempleController(orvel::ICommand* cmd, orvel::IData* gameData,
 
 // ---- The temple page
 
-void TempleController::showWindow() {
+void TempleController::showWindow() { open({}); }
+
+void TempleController::open(std::function<void()> failed) {
   RequestChain(command, controllerContainer->loaderController, alive_)
       .load(kResourceType)
       .then(GameCommand::FANE_GET_INFO)
+      .onFailed([failed](int, const std::string&) {
+        if (failed) failed();
+      })
       .run([this] { pushPage(); });
 }
 
@@ -95,6 +100,7 @@ void TempleController::pushPage() {
 }
 
 void TempleController::chipsReplied(const rt::Value& reply, const rt::Value&) {
+  buying_ = false;  // the purchase's last refresh
   if (reply::succeeded(reply)) view_.setChangeChipsTitle(model_.getChangeTitles(), false);
 }
 
@@ -191,6 +197,8 @@ void TempleController::exchanged() {
 
 void TempleController::showChipShop() {
   boxes_ = model_.getChipShopList();
+  // A purchase never answered (the limit dropped it with the pop-up's chains) does not block a new opening.
+  if (!view_.chipShop().window() || !view_.chipShop().window()->parent()) buying_ = false;
   view_.setChipShop(boxes_);
   controllerContainer->mainController->popUp(view_.chipShop().window());
 }
@@ -206,11 +214,16 @@ void TempleController::buyTapped(double box, double ten) {
     controllerContainer->alertController->showAlert(std::to_string(chosen.openLevel) + TempleConfig::LEVEL_OPEN);
     return;
   }
+  // A purchase spends crystals: once per tap until it and the page's refresh after it are answered, even after
+  // the overlay's limit has handed input back.
+  if (buying_) return;
+  buying_ = true;
   purchase_ = rt::Value();
   RequestChain(command, controllerContainer->loaderController, view_.chipShop().life())
       .then(GameCommand::BROCADEBOX_OPEN_PAY,
             rt::Value::object({{"configId", chosen.configId}, {"index", ten > 0 ? 1 : 0}}),
             [this](const rt::Value& content) { purchase_ = content; })
+      .onFailed([this](int, const std::string&) { buying_ = false; })
       .run([this] { bought(); });
 }
 
@@ -221,7 +234,7 @@ void TempleController::bought() {
     RewardsItemVoList items = RewardsController::getList(list.at(i), true);
     rewards.insert(rewards.end(), items.begin(), items.end());
   }
-  showWindow();
+  open([this] { buying_ = false; });
   controllerContainer->rewardsController->showWindow(rewards);
 }
 

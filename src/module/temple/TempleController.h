@@ -1,5 +1,6 @@
 #pragma once
 // The temple: musing for runes, picking them up, the chip counts, the chip exchange and the chip shop.
+#include <functional>
 #include <vector>
 
 #include "container/ModuleController.h"
@@ -50,12 +51,15 @@ private:
   void showChipShop();
   void buyTapped(double box, double ten);
   void bought();
+  void open(std::function<void()> failed);
   void closeChipShop();
 
   TempleModel model_;
   TempleView view_;
   std::vector<ChipItemVo> boxes_;
   rt::Value purchase_;
+  /// A chip purchase (crystals) or the refreshes after it are unanswered: no other purchase goes until then.
+  bool buying_ = false;
   rt::Lifetime alive_;
 };
 

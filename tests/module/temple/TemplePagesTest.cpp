@@ -403,6 +403,42 @@ TEST_F(TemplePages, TheChipShopLocksByLevelAndBuyingTenShowsEveryRewardOverTheRe
   EXPECT_EQ(shop(), nullptr);
 }
 
+// A purchase spends crystals: a second tap while it or the page's refresh after it is unanswered buys nothing,
+// even once the overlay's limit has handed input back; the shop opened again may buy again.
+TEST_F(TemplePages, AChipPurchaseIsSentOncePerTapUntilItAndItsRefreshAreAnswered) {
+  open();
+  ASSERT_TRUE(driver.tap(*page()->btn_chip_shop));
+  driver.frame(3);
+  sent();
+  server.silence(601, 1);
+  ASSERT_TRUE(driver.tap(*shop()->buy_1->btn_buy_1));
+  driver.advance(tarvek::LoaderController::kOverlayLimitMs + 500);
+  driver.frame(3);
+  ASSERT_FALSE(loader().isShowing());
+  auto& rewards = *controllers().rewardsController;
+  for (int i = 0; i < 20 && (rewards.view().running() || alerts().alertShowing()); ++i) {
+    if (alerts().alertShowing()) alerts().tap();
+    else driver.tapAt(320, 480);
+    driver.advance(500);
+    driver.frame();
+  }
+  EXPECT_EQ(sent(), (std::vector<std::string>{R"(3501 {"configId":1,"index":0})", "601 null"}));
+  ASSERT_TRUE(driver.tap(*shop()->buy_1->btn_buy_1));
+  settle();
+  EXPECT_TRUE(sent().empty()) << "the refresh is still out";
+  // The limit dropped the refresh with its chain: the shop opened again buys again.
+  ASSERT_TRUE(driver.tap(*shop()->box_click));
+  driver.frame(2);
+  ASSERT_TRUE(driver.tap(*page()->btn_chip_shop));
+  driver.frame(3);
+  sent();
+  ASSERT_TRUE(driver.tap(*shop()->buy_1->btn_buy_1));
+  settle();
+  const auto again = sent();
+  ASSERT_FALSE(again.empty());
+  EXPECT_EQ(again.front(), R"(3501 {"configId":1,"index":0})");
+}
+
 TEST_F(TemplePages, AShopBoxWithoutAnEntryShowsNoPriceAndBuysNothing) {
   rt::Value boxes = testsupport::loadJsonFixture("3500.json");
   server.answer(3500, rt::Value::array({boxes.at(0), boxes.at(1)}));
