@@ -8,6 +8,7 @@
 #include "layouts/module/alert/ChargeAlertUI.h"
 #include "module/alert/AlertController.h"
 #include "module/alert/AlertView.h"
+#include "module/loader/LoaderController.h"
 #include "module/main/MainController.h"
 #include "runtime/core/Loop.h"
 #include "runtime/display/MouseEvent.h"
@@ -86,6 +87,20 @@ void keepDialogUp(exerciser::Run& run, bool deadButtons) {
   run.loop().setTimeout(1000, [&run, deadButtons] { keepDialogUp(run, deadButtons); });
 }
 
+// The network alert, which has no buttons and closes on a tap, shown again a second after each close.
+void keepNetworkAlertUp(exerciser::Run& run) {
+  auto& alerts = *run.app().gameWorld()->controllerContainer->alertController;
+  if (!alerts.alertShowing()) alerts.showAlert(tarvek::LoaderController::kNetworkAlert);
+  run.loop().setTimeout(1000, [&run] { keepNetworkAlertUp(run); });
+}
+
+// The network alert back at once whenever a tap closes it: the tap leads nowhere.
+void keepNetworkAlertBack(exerciser::Run& run) {
+  auto& alerts = *run.app().gameWorld()->controllerContainer->alertController;
+  alerts.showAlert(tarvek::LoaderController::kNetworkAlert, rt::Handler(), rt::Handler(),
+                   rt::Handler([&run] { keepNetworkAlertBack(run); }));
+}
+
 // A request sent from a button with nothing to stop the second tap.
 void plantDoubleSend(exerciser::Run& run) {
   testsupport::FakeGameServer::Reply slow;
@@ -110,6 +125,7 @@ TEST(Exerciser, PlantedFaultsAreCaughtWithTheirSeed) {
       {"a late push", Check::Root, 3, plantLatePush},
       {"a stuck shade", Check::Stuck, 1, plantStuckShade},
       {"a dialog whose answers do nothing", Check::Stuck, 1, [](exerciser::Run& run) { keepDialogUp(run, true); }},
+      {"a button-less alert whose tap leads nowhere", Check::Stuck, 1, keepNetworkAlertBack},
       {"a double send", Check::DoubleSend, 2, plantDoubleSend},
   };
   for (const auto& c : cases) {
@@ -124,12 +140,24 @@ TEST(Exerciser, PlantedFaultsAreCaughtWithTheirSeed) {
 }
 
 TEST(Exerciser, ADialogWaitingForItsAnswerIsNotStuck) {
-  // The player leaves the dialog alone for more than the stuck limit: its buttons are still a way out.
-  auto r = plantedRun(1, [](exerciser::Run& run) { keepDialogUp(run, false); });
-  ASSERT_TRUE(r.started) << r.startFailure;
-  EXPECT_GT(r.eventKinds["tap"], 0);
-  const auto& stuck = r.first[static_cast<size_t>(Check::Stuck)];
-  EXPECT_FALSE(stuck.has_value()) << stuck->what;
+  // The player leaves the dialog alone for more than the stuck limit: its buttons, or on a button-less alert
+  // a tap on it, are still a way out.
+  const struct {
+    const char* name;
+    uint64_t seed;
+    std::function<void(exerciser::Run&)> plant;
+  } cases[] = {
+      {"the charge dialog", 1, [](exerciser::Run& run) { keepDialogUp(run, false); }},
+      {"the network alert", 7, keepNetworkAlertUp},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = plantedRun(c.seed, c.plant);
+    ASSERT_TRUE(r.started) << r.startFailure;
+    EXPECT_GT(r.eventKinds["tap"], 0);
+    const auto& stuck = r.first[static_cast<size_t>(Check::Stuck)];
+    EXPECT_FALSE(stuck.has_value()) << stuck->what;
+  }
 }
 
 TEST(Exerciser, ASeedReplaysExactly) {

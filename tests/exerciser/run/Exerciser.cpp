@@ -174,6 +174,14 @@ struct Candidate {
   const rt::DisplayObject* group = nullptr;
 };
 
+/// A way out of a dialog on the alert layer: its buttons, or, on one without buttons (the network alert
+/// closes on a tap), whatever of it takes a tap.
+bool answers(const Candidate& c, const std::vector<Candidate>& all) {
+  if (!c.onAlertLayer) return false;
+  return c.weight >= 3 ||
+         std::none_of(all.begin(), all.end(), [](const Candidate& o) { return o.onAlertLayer && o.weight >= 3; });
+}
+
 const rt::DisplayObject* listOf(const rt::DisplayObject& row) {
   for (const rt::DisplayObject* p = row.parent(); p; p = p->parent())
     if (dynamic_cast<const ulvar::List*>(p)) return p;
@@ -608,7 +616,7 @@ private:
         for (const auto& c : list)
           if (c.group == groups[g]) members.push_back(&c);
         const Candidate* chosen = members[std::uniform_int_distribution<size_t>(0, members.size() - 1)(rng_)];
-        if (chosen->onAlertLayer && chosen->weight >= 3) alertAnswered_ = true;
+        if (answers(*chosen, list)) alertAnswered_ = true;
         eventTarget_ = pathOf(chosen->object);
         eventName_ = shortPath(chosen->object);
         what = "tap " + eventName_;
@@ -705,9 +713,9 @@ private:
     // Nothing on top takes a tap, outside a passing alert, and nothing changes, for too long.
     auto list = candidates();
     const bool usable = std::any_of(list.begin(), list.end(), [](const Candidate& c) { return !c.onAlertLayer; });
-    // A dialog whose buttons reach waits for the player's answer: stuck only once an answer changed nothing.
+    // A dialog with a way out that reaches waits for the player's answer: stuck only once an answer changed nothing.
     const bool answerable =
-        std::any_of(list.begin(), list.end(), [](const Candidate& c) { return c.onAlertLayer && c.weight >= 3; });
+        std::any_of(list.begin(), list.end(), [&list](const Candidate& c) { return answers(c, list); });
     auto screen = screenSignature(list.size());
     const bool changed = screen != lastScreen_;
     lastScreen_ = std::move(screen);
