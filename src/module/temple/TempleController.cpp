@@ -73,7 +73,11 @@ TempleController::TempleController(orvel::ICommand* cmd, orvel::IData* gameData,
 
 // ---- The temple page
 
-void TempleController::showWindow() { open({}); }
+void TempleController::showWindow() {
+  // A spend whose refresh the limit dropped does not block a new opening.
+  spending_ = false;
+  open({});
+}
 
 void TempleController::open(std::function<void()> failed) {
   RequestChain(command, controllerContainer->loaderController, alive_)
@@ -88,6 +92,7 @@ void TempleController::open(std::function<void()> failed) {
 void TempleController::fill() {
   RequestChain(command, controllerContainer->loaderController, alive_)
       .then(GameCommand::FANE_GET_INFO)
+      .onFailed([this](int, const std::string&) { spending_ = false; })
       .run([this] { pushPage(); });
 }
 
@@ -100,7 +105,7 @@ void TempleController::pushPage() {
 }
 
 void TempleController::chipsReplied(const rt::Value& reply, const rt::Value&) {
-  buying_ = false;  // the purchase's last refresh
+  spending_ = false;  // a spend's last refresh
   if (reply::succeeded(reply)) view_.setChangeChipsTitle(model_.getChangeTitles(), false);
 }
 
@@ -116,9 +121,12 @@ void TempleController::museTapped() {
     controllerContainer->alertController->showWindow(GameError::TEMPLE_UNABLE_THINK);
     return;
   }
+  // A muse spends coins: once per tap until it and its refreshes are answered, even after the overlay's limit.
+  if (spending_) return;
   const auto items = model_.getItemList();
   for (size_t i = 0; i < items.size(); ++i) {
     if (!items[i]->selected) continue;
+    spending_ = true;
     // Whatever the muse's errno, the held runes and enabled items come from the refill.
     RequestChain(command, controllerContainer->loaderController, alive_)
         .then(GameCommand::FANE_MUSE, rt::Value::object({{"index", static_cast<int32_t>(i)}}), {}, false)
@@ -198,7 +206,7 @@ void TempleController::exchanged() {
 void TempleController::showChipShop() {
   boxes_ = model_.getChipShopList();
   // A purchase never answered (the limit dropped it with the pop-up's chains) does not block a new opening.
-  if (!view_.chipShop().window() || !view_.chipShop().window()->parent()) buying_ = false;
+  if (!view_.chipShop().window() || !view_.chipShop().window()->parent()) spending_ = false;
   view_.setChipShop(boxes_);
   controllerContainer->mainController->popUp(view_.chipShop().window());
 }
@@ -214,16 +222,16 @@ void TempleController::buyTapped(double box, double ten) {
     controllerContainer->alertController->showAlert(std::to_string(chosen.openLevel) + TempleConfig::LEVEL_OPEN);
     return;
   }
-  // A purchase spends crystals: once per tap until it and the page's refresh after it are answered, even after
+  // A purchase spends crystals: once per tap until it and the page's refreshes after it are answered, even after
   // the overlay's limit has handed input back.
-  if (buying_) return;
-  buying_ = true;
+  if (spending_) return;
+  spending_ = true;
   purchase_ = rt::Value();
   RequestChain(command, controllerContainer->loaderController, view_.chipShop().life())
       .then(GameCommand::BROCADEBOX_OPEN_PAY,
             rt::Value::object({{"configId", chosen.configId}, {"index", ten > 0 ? 1 : 0}}),
             [this](const rt::Value& content) { purchase_ = content; })
-      .onFailed([this](int, const std::string&) { buying_ = false; })
+      .onFailed([this](int, const std::string&) { spending_ = false; })
       .run([this] { bought(); });
 }
 
@@ -234,7 +242,7 @@ void TempleController::bought() {
     RewardsItemVoList items = RewardsController::getList(list.at(i), true);
     rewards.insert(rewards.end(), items.begin(), items.end());
   }
-  open([this] { buying_ = false; });
+  open([this] { spending_ = false; });
   controllerContainer->rewardsController->showWindow(rewards);
 }
 

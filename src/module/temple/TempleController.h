@@ -58,8 +58,9 @@ private:
   TempleView view_;
   std::vector<ChipItemVo> boxes_;
   rt::Value purchase_;
-  /// A chip purchase (crystals) or the refreshes after it are unanswered: no other purchase goes until then.
-  bool buying_ = false;
+  /// A muse (coins) or a chip purchase (crystals), or the refreshes after it, is unanswered: no other spend
+  /// goes until then.
+  bool spending_ = false;
   rt::Lifetime alive_;
 };
 

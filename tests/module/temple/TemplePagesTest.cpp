@@ -403,40 +403,60 @@ TEST_F(TemplePages, TheChipShopLocksByLevelAndBuyingTenShowsEveryRewardOverTheRe
   EXPECT_EQ(shop(), nullptr);
 }
 
-// A purchase spends crystals: a second tap while it or the page's refresh after it is unanswered buys nothing,
-// even once the overlay's limit has handed input back; the shop opened again may buy again.
-TEST_F(TemplePages, AChipPurchaseIsSentOncePerTapUntilItAndItsRefreshAreAnswered) {
-  open();
-  ASSERT_TRUE(driver.tap(*page()->btn_chip_shop));
-  driver.frame(3);
-  sent();
-  server.silence(601, 1);
-  ASSERT_TRUE(driver.tap(*shop()->buy_1->btn_buy_1));
-  driver.advance(tarvek::LoaderController::kOverlayLimitMs + 500);
-  driver.frame(3);
-  ASSERT_FALSE(loader().isShowing());
+// A muse spends coins, a chip purchase crystals: a second tap while it or the page's refreshes after it are
+// unanswered spends nothing, even once the overlay's limit has handed input back; opened again, it may spend.
+TEST_F(TemplePages, ASpendIsSentOncePerTapUntilItAndItsRefreshesAreAnswered) {
+  struct Case {
+    const char* name;
+    bool shop;
+    const char* spend;  // the spend's code
+  };
+  const Case cases[] = {{"a muse", false, "602"}, {"a chip purchase", true, "3501"}};
+  auto codes = [](const std::vector<std::string>& sends) {
+    std::vector<std::string> out;
+    for (const auto& s : sends) out.push_back(s.substr(0, s.find(' ')));
+    return out;
+  };
   auto& rewards = *controllers().rewardsController;
-  for (int i = 0; i < 20 && (rewards.view().running() || alerts().alertShowing()); ++i) {
-    if (alerts().alertShowing()) alerts().tap();
-    else driver.tapAt(320, 480);
-    driver.advance(500);
-    driver.frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open();
+    auto reopen = [&] {
+      if (!c.shop) return open();
+      if (shop()) ASSERT_TRUE(driver.tap(*shop()->box_click));
+      driver.frame(2);
+      ASSERT_TRUE(driver.tap(*page()->btn_chip_shop));
+      driver.frame(3);
+    };
+    auto spend = [&] { return c.shop ? driver.tap(*shop()->buy_1->btn_buy_1) : driver.tap(*page()->btn_think); };
+    if (c.shop) reopen();
+    sent();
+    server.silence(601, 1);
+    ASSERT_TRUE(spend());
+    driver.advance(tarvek::LoaderController::kOverlayLimitMs + 500);
+    driver.frame(3);
+    ASSERT_FALSE(loader().isShowing());
+    for (int i = 0; i < 20 && (rewards.view().running() || alerts().alertShowing()); ++i) {
+      if (alerts().alertShowing()) alerts().tap();
+      else driver.tapAt(320, 480);
+      driver.advance(500);
+      driver.frame();
+    }
+    EXPECT_EQ(codes(sent()), (std::vector<std::string>{c.spend, "601"}));
+    ASSERT_TRUE(spend());
+    settle();
+    EXPECT_TRUE(sent().empty()) << "the refresh is still out";
+    // The limit dropped the refresh with its chain: opened again, it spends again.
+    reopen();
+    sent();
+    ASSERT_TRUE(spend());
+    settle();
+    const auto again = codes(sent());
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again.front(), c.spend);
+    for (int i = 0; i < 20 && rewards.view().running(); ++i) driver.tapAt(320, 480), driver.advance(500), driver.frame();
+    dismissAlerts();
   }
-  EXPECT_EQ(sent(), (std::vector<std::string>{R"(3501 {"configId":1,"index":0})", "601 null"}));
-  ASSERT_TRUE(driver.tap(*shop()->buy_1->btn_buy_1));
-  settle();
-  EXPECT_TRUE(sent().empty()) << "the refresh is still out";
-  // The limit dropped the refresh with its chain: the shop opened again buys again.
-  ASSERT_TRUE(driver.tap(*shop()->box_click));
-  driver.frame(2);
-  ASSERT_TRUE(driver.tap(*page()->btn_chip_shop));
-  driver.frame(3);
-  sent();
-  ASSERT_TRUE(driver.tap(*shop()->buy_1->btn_buy_1));
-  settle();
-  const auto again = sent();
-  ASSERT_FALSE(again.empty());
-  EXPECT_EQ(again.front(), R"(3501 {"configId":1,"index":0})");
 }
 
 TEST_F(TemplePages, AShopBoxWithoutAnEntryShowsNoPriceAndBuysNothing) {
