@@ -800,7 +800,8 @@ TEST_F(EndToEnd, TheUpgradeHubLeadsToCultivationFragmentsAndSelling) {
   };
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.shot);
-    if (e.id == 8) hub.ui()->list_buttons->setPageIndex(1);
+    // Three entries in view: the fragments' is the fourth, selling the fifth.
+    if (e.id >= 7) hub.ui()->list_buttons->setPageIndex(e.id == 7 ? 1 : 2);
     loop.advance(300);
     ulvar::UItemRenderer* item = nullptr;
     for (const auto& r : hub.ui()->list_buttons->items())

@@ -22,6 +22,7 @@
 #include "ulvar/core/components/Button.h"
 #include "ulvar/core/components/Component.h"
 #include "ulvar/core/components/TextArea.h"
+#include "ulvar/core/components/UItemRenderer.h"
 
 #ifndef TARVEK_ASSETS_DIR
 #define TARVEK_ASSETS_DIR "assets"
@@ -291,6 +292,35 @@ std::vector<std::string> looksFaults(rt::Stage& stage) {
       if (covered > 0)
         faults.push_back("text under a button: " + whereIs(*button) + " lies over " + c.where + " " + quoted(c.text) +
                          " (" + box(area) + ")");
+    }
+  }
+
+  // A list's cell a button lies over: the player can neither see nor tap what the button hides.
+  for (const Shown& s : shown) {
+    auto* cell = dynamic_cast<const ulvar::UItemRenderer*>(s.object);
+    if (!cell) continue;
+    const rt::Rect inView = stageRect(*cell, cell->getBounds(cell)).intersection(s.clip);
+    if (inView.width < 4 || inView.height < 4) continue;
+    size_t cellEnd = s.order + 1;
+    while (cellEnd < shown.size() && isAncestor(cell, shown[cellEnd].object)) ++cellEnd;
+    for (size_t b = cellEnd; b < shown.size(); ++b) {
+      auto* button = dynamic_cast<const ulvar::Button*>(shown[b].object);
+      if (!button || isAncestor(button, cell) || isAncestor(cell, button)) continue;
+      size_t end = b + 1;
+      while (end < shown.size() && isAncestor(button, shown[end].object)) ++end;
+      const rt::Rect area = stageRect(*button, button->getBounds(button)).intersection(inView);
+      if (area.width < 8 || area.height < 8) continue;
+      int covered = 0;
+      for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 3; ++j) {
+          const rt::Point at{area.x + area.width * (i + 0.5) / 5, area.y + area.height * (j + 0.5) / 3};
+          // The cell's own pixels there, nothing between them and the button, the button's pixels on top.
+          covered += hiddenBetween(at, s.order, cellEnd) && !hiddenBetween(at, cellEnd, b) &&
+                     hiddenBetween(at, b, end) && !hiddenBetween(at, end, shown.size());
+        }
+      if (covered > 0)
+        faults.push_back("list cell under a button: " + whereIs(*button) + " lies over " + whereIs(*cell) + " (" +
+                         box(area) + ")");
     }
   }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a player sees wrong on a stage at a glance, read from the display tree: a text that does not fit its
-// field, a caption lying over another caption, and a placeholder picture whose drawn name stands where the
-// screen's own content belongs. Every screenshot of a stage runs it.
+// field, a caption lying over another caption, a list's cell under a button, and a placeholder picture whose
+// drawn name stands where the screen's own content belongs. Every screenshot of a stage runs it.
 #include <string>
 #include <vector>
 

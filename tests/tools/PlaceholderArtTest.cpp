@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,7 +44,9 @@ const char* kClasses =
     "png.t.输入底=640x320\n"
     "png.t.clip_竞技场底=614x114x4\n"
     "png.t.半身像经验低=206x392\n"
-    "png.t.街亭1=640x960@40,120,220,160\n";
+    "png.t.街亭1=640x960@40,120,220,160\n"
+    "png.t.转盘底=560x560\n"
+    "png.t.聊天显示信息低=600x590\n";
 
 const char* kLayout =
     "<View width=\"640\" height=\"960\">\n"
@@ -93,6 +97,10 @@ protected:
 };
 
 uint32_t alphaAt(const rt::BitmapDataPtr& b, int x, int y) { return b->getPixel32(x, y) >> 24; }
+double lumaAt(const rt::BitmapDataPtr& b, int x, int y) {
+  const uint32_t p = b->getPixel32(x, y);
+  return 0.299 * ((p >> 16) & 255) + 0.587 * ((p >> 8) & 255) + 0.114 * (p & 255);
+}
 
 }  // namespace
 
@@ -231,6 +239,33 @@ TEST_F(PlaceholderArt, PicturesAreDrawnShapesWithTheirCaptions) {
   };
   EXPECT_GT(luma(52 + 30), luma(30));
   EXPECT_LT(luma(104 + 30), luma(30));
+}
+
+// Pale words laid over a picture need a dark ground there: the wheel's prizes write their names over its
+// sectors, and the chat's input line (24,536 446x36), which has no box of its own, sits in a well its ground
+// draws, rimmed so the player sees where to type.
+TEST_F(PlaceholderArt, PaleWordsOverAPictureLieOnADarkGround) {
+  ASSERT_TRUE(makePackage()) << readAll(dir / "err.txt");
+  rt::ClassDomain domain;
+  ASSERT_TRUE(load(domain, dir / "t.pkg"));
+  auto wheel = domain.newBitmapData("png.t.转盘底");
+  auto chat = domain.newBitmapData("png.t.聊天显示信息低");
+  ASSERT_TRUE(wheel && chat);
+  for (int k = 0; k < 8; ++k) {
+    const double a = (k + 0.5) * 3.14159265 / 4 - 3.14159265 / 2;
+    EXPECT_LT(lumaAt(wheel, int(280 + 180 * std::cos(a)), int(280 + 180 * std::sin(a))), 120) << "sector " << k;
+  }
+  auto brightest = [&](int x0, int y0, int x1, int y1) {
+    double most = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) most = std::max(most, lumaAt(chat, x, y));
+    return most;
+  };
+  EXPECT_GT(brightest(14, 554, 23, 554), 120) << "rim left";
+  EXPECT_GT(brightest(470, 554, 482, 554), 120) << "rim right";
+  EXPECT_GT(brightest(200, 524, 200, 535), 120) << "rim above";
+  EXPECT_GT(brightest(200, 572, 200, 582), 120) << "rim below";
+  EXPECT_LT(lumaAt(chat, 200, 554), 80);
 }
 
 TEST_F(PlaceholderArt, AnAreaPictureIsOpaqueOnlyInsideItsEllipse) {

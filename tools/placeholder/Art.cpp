@@ -202,6 +202,8 @@ enum class Kind {
   Background, Scene, Header, Band, Mask, Panel, Field, Row, Plate, Button, Medallion, Caption, Title, Tile,
   Figure, Frame, Highlight, Card, CardBack, Track, Fill, Cloud, Star, Lock, Plus, Badge, Dot, NewTag, Skull,
   Hourglass, Triangle, Ring, Divider, Dice, Flag, CardPack, StageNode, Logo, Arrow, Close, Person, Pill, Pointer, Wheel, ChestPicture, Gem, Stamp,
+  // the chat's ground, with the well its input line sits in
+  ChatGround,
   // a jade token cut into nine parts: the token, a part's outline and the part itself
   Token, PartOutline, Part,
   // sheets, one picture per cell
@@ -394,6 +396,7 @@ Look classify(const Picture& p) {
     if (w == h && w >= 80) return {Kind::Medallion, shown, colour};
     return {Kind::Button, shown, colour};
   }
+  if (has(b, "聊天显示信息")) return {Kind::ChatGround, ""};
   // A pop-up's whole ground named after the input it holds is a panel, not the input box.
   if (has(b, "输入底") && h >= 150) return {Kind::Panel, ""};
   if (hasAny(b, {"服务器框", "名字框", "输入", "星级底", "选择条", "回合", "行动力"})) return {Kind::Field, ""};
@@ -413,6 +416,7 @@ const char* kindName(Kind k) {
     case Kind::Band: return "band";
     case Kind::Mask: return "mask";
     case Kind::Panel: return "panel";
+    case Kind::ChatGround: return "panel with an input well";
     case Kind::Field: return "field";
     case Kind::Row: return "row";
     case Kind::Plate: return "button plate";
@@ -1226,6 +1230,15 @@ void single(cairo_t* cr, Cell c, const Look& look, const Picture& p) {
       cairo_fill(cr);
       break;
     case Kind::Panel: panel(cr, c); break;
+    case Kind::ChatGround: {  // the input line sits in the lower left, left of the send button
+      panel(cr, c);
+      const double x = c.w * 0.03, y = c.h * 0.895, w = c.w * 0.77, h = c.h * 0.085;
+      roundRect(cr, x, y, w, h, std::min(12.0, h / 3));
+      fillDown(cr, y, y + h, {0.05, 0.04, 0.08}, {0.16, 0.13, 0.2}, 0.9);
+      stroke(cr, kGold, 2, 0.85);
+      cairo_new_path(cr);
+      break;
+    }
     case Kind::Field:
       roundRect(cr, 1.5, 1.5, c.w - 3, c.h - 3, std::min(12.0, c.h / 3));
       fillDown(cr, 0, c.h, {0.05, 0.04, 0.08}, {0.16, 0.13, 0.2}, 0.75);
@@ -1448,13 +1461,13 @@ void single(cairo_t* cr, Cell c, const Look& look, const Picture& p) {
       cairo_fill(cr);
       break;
     case Kind::ChestPicture: chest(cr, c, 0, 0.5); break;
-    case Kind::Wheel: {  // a dial of eight sectors in a gold rim
+    case Kind::Wheel: {  // a dial of eight dark sectors in a gold rim: the prizes' pale names lie on them
       const double r = c.m() * 0.47, cx = c.w / 2, cy = c.h / 2;
       for (int k = 0; k < 8; ++k) {
         cairo_move_to(cr, cx, cy);
         cairo_arc(cr, cx, cy, r, k * kPi / 4 - kPi / 2, (k + 1) * kPi / 4 - kPi / 2);
         cairo_close_path(cr);
-        rgb(cr, k % 2 ? light(kRed, 0.15) : kCream);
+        rgb(cr, k % 2 ? kRed : dark(kBronze, 0.35));
         cairo_fill(cr);
       }
       cairo_arc(cr, cx, cy, r, 0, 2 * kPi);

@@ -171,6 +171,11 @@ TEST_F(Handbook, TheCardPageListsEveryCountryByStarsAndIdWithOnlyOwnedCardsUnloc
   page()->list_cards->setPageIndex(0);
   driver.frame(3);
   driver.screenshot("handbook_cards");
+  // A country with a full page: its last row must stay clear of the back button, to be seen and tapped.
+  auto* list = page()->list_cards;
+  const double lastRowBottom = list->localToGlobal({0, 0}).y + list->repeatY() * owned->height() +
+                               (list->repeatY() - 1) * list->spaceY();
+  EXPECT_LE(lastRowBottom, ui().btn_back->localToGlobal({0, 0}).y);
 }
 
 TEST_F(Handbook, ATabTapTogglesItsCountryAndTheListStartsAgainFromTheTop) {

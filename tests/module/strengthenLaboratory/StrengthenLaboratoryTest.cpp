@@ -55,7 +55,7 @@ protected:
   std::string inView() {
     std::string out;
     auto* list = page()->list_buttons;
-    const double top = list->localToGlobal({0, 0}).y, bottom = top + 4 * 155 + 3 * 20;
+    const double top = list->localToGlobal({0, 0}).y, bottom = top + 3 * 155 + 2 * 20;
     for (const auto& r : list->simulateArray()) {
       auto* e = dynamic_cast<EntryUI*>(r->item.get());
       if (!e || !e->parent() || !e->visible()) continue;
@@ -72,16 +72,16 @@ protected:
   int intoStrength = 0;
 };
 
-TEST_F(Hub, OpensFromTheHomePageWithFourEntriesInViewAndTheFifthByDrag) {
+TEST_F(Hub, OpensFromTheHomePageWithThreeEntriesInViewClearOfTheBackButtonAndTheRestByDrag) {
   start();
   openHub();
   EXPECT_EQ(mainWindow().shownRecord()->style, "PANEL");
   EXPECT_EQ(intoStrength, 1);
   EXPECT_EQ(page()->list_buttons->array().length(), 5u);
-  EXPECT_EQ(inView(), "2 3 5 7");
+  EXPECT_EQ(inView(), "2 3 5");
   driver.screenshot("strength_hub");
   const auto at = page()->list_buttons->localToGlobal({0, 0});
-  driver.dragAt(at.x + 200, at.y + 600, 0, -300);
+  driver.dragAt(at.x + 200, at.y + 450, 0, -400);
   settle();
   EXPECT_NE(inView().find('8'), std::string::npos) << inView();
   EXPECT_EQ(inView().find('2'), std::string::npos) << inView();
@@ -91,6 +91,8 @@ TEST_F(Hub, EntriesOpenTheirPagesAndTheFragmentsGateAlerts) {
   start(30);
   openHub();
   lines.clear();
+  page()->list_buttons->setPageIndex(1);
+  settle();
   ASSERT_TRUE(driver.tap(*entry(7)));
   settle();
   const auto& queue = alerts().queue();
@@ -100,6 +102,8 @@ TEST_F(Hub, EntriesOpenTheirPagesAndTheFragmentsGateAlerts) {
     alerts().tap();
     driver.frame(2);
   }
+  page()->list_buttons->setPageIndex(0);
+  settle();
   ASSERT_TRUE(driver.tap(*entry(3)));
   ASSERT_TRUE(waitFor([this] { return onTop(controllers().evolutionController->view().cultivatePage().ui()); }));
   settle();
@@ -107,7 +111,7 @@ TEST_F(Hub, EntriesOpenTheirPagesAndTheFragmentsGateAlerts) {
   ASSERT_TRUE(driver.tap(*ui().btn_back));
   ASSERT_TRUE(waitFor([this] { return onTop(page()); }));
   settle();
-  page()->list_buttons->setPageIndex(1);
+  page()->list_buttons->setPageIndex(2);
   settle();
   ASSERT_TRUE(driver.tap(*entry(8)));
   ASSERT_TRUE(waitFor([this] { return onTop(controllers().sellController->view().window().ui()); }));
@@ -144,7 +148,7 @@ TEST_F(Hub, ThePositionIsKeptOnReShowOnlyAndAFrozenListStillOpens) {
   hub().setListDisDrag();
   const std::string before = inView();
   const auto at = page()->list_buttons->localToGlobal({0, 0});
-  driver.dragAt(at.x + 200, at.y + 600, 0, -300);
+  driver.dragAt(at.x + 200, at.y + 450, 0, -400);
   settle();
   EXPECT_EQ(inView(), before);
   ASSERT_TRUE(driver.tap(*entry(2)));
