@@ -73,10 +73,12 @@ protected:
     ASSERT_TRUE(driver.tap(*controllers().menuController->window()->btn_fight));
     ASSERT_TRUE(waitFor([&] { return map().view().chapterPage().ui() && settled(); }));
     driver.frame(3);
+    // Found first: the tap leaves the chapter list, whose rows go back to their pool.
+    ulvar::ComponentPtr first;
     for (const auto& r : map().view().chapterPage().ui()->list_chapter->items())
-      if (r->data.as<tarvek::MapItemRendererVo>() && r->data.as<tarvek::MapItemRendererVo>()->configId == 1) {
-        ASSERT_TRUE(driver.tap(*r));
-      }
+      if (r->data.as<tarvek::MapItemRendererVo>() && r->data.as<tarvek::MapItemRendererVo>()->configId == 1) first = r;
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(driver.tap(*first));
     tapThroughStories([&] { return onTop(stages()); });
     ASSERT_TRUE(waitFor([&] { return onTop(stages()) && settled(); }));
     driver.frame(3);
