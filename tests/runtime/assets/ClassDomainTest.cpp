@@ -411,8 +411,11 @@ TEST(ClassDomain, DecodingAheadBringsAClassesPicturesInAndHoldsThem) {
 }
 
 TEST(ClassDomain, APackageDisposedMidDecodeFreesItsPicturesAndDropsTheLateResults) {
-  const size_t before = DecodePool::liveSurfaces();
   Loop loop(Loop::ClockKind::Real);
+  // What an earlier test left on the pool is handed back and freed before the count is taken.
+  ASSERT_TRUE(DecodeGate::eventually([&] { return DecodePool::shared().busy() == 0; }));
+  loop.runUntil([] { return false; }, 50);
+  const size_t before = DecodePool::liveSurfaces();
   ClassDomain domain;
   {
     DecodeGate gate;
