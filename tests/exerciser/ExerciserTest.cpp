@@ -101,12 +101,14 @@ void keepNetworkAlertBack(exerciser::Run& run) {
                    rt::Handler([&run] { keepNetworkAlertBack(run); }));
 }
 
-// A request sent from a button with nothing to stop the second tap.
-void plantDoubleSend(exerciser::Run& run) {
+// A request sent from a button with nothing to stop the second tap; awaited, a callback waits on its reply.
+void plantDoubleSend(exerciser::Run& run, bool awaited) {
   testsupport::FakeGameServer::Reply slow;
   slow.delayMs = 6500;
   run.world().game.answer(kTwiceCode, slow);
-  plantButton(run, "planted_double_send", 10, 660, [&run] { commandOf(run).call(kTwiceCode, rt::Handler()); });
+  plantButton(run, "planted_double_send", 10, 660, [&run, awaited] {
+    commandOf(run).call(kTwiceCode, awaited ? rt::Handler([](const rt::Value&, const rt::Value&) {}) : rt::Handler());
+  });
 }
 
 /// 400 events on a prompt server with the fault planted.
@@ -126,7 +128,7 @@ TEST(Exerciser, PlantedFaultsAreCaughtWithTheirSeed) {
       {"a stuck shade", Check::Stuck, 1, plantStuckShade},
       {"a dialog whose answers do nothing", Check::Stuck, 1, [](exerciser::Run& run) { keepDialogUp(run, true); }},
       {"a button-less alert whose tap leads nowhere", Check::Stuck, 1, keepNetworkAlertBack},
-      {"a double send", Check::DoubleSend, 2, plantDoubleSend},
+      {"a double send", Check::DoubleSend, 2, [](exerciser::Run& run) { plantDoubleSend(run, true); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,12 +162,20 @@ TEST(Exerciser, ADialogWaitingForItsAnswerIsNotStuck) {
   }
 }
 
+TEST(Exerciser, ARequestNothingWaitsOnHoldsNoTapTarget) {
+  // A chat line or a record write goes out on every tap: no reply is awaited, so the second tap sends again.
+  auto r = plantedRun(2, [](exerciser::Run& run) { plantDoubleSend(run, false); });
+  ASSERT_TRUE(r.started) << r.startFailure;
+  const auto& twice = r.first[static_cast<size_t>(Check::DoubleSend)];
+  EXPECT_FALSE(twice.has_value()) << twice->what;
+}
+
 TEST(Exerciser, ASeedReplaysExactly) {
   exerciser::Options o;
   o.seed = 2;
   o.events = 300;
   o.screenshots = false;
-  o.prepare = plantDoubleSend;
+  o.prepare = [](exerciser::Run& run) { plantDoubleSend(run, true); };
   auto a = exerciser::exercise(o);
   auto b = exerciser::exercise(o);
   ASSERT_TRUE(a.started && b.started);

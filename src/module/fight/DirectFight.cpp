@@ -25,11 +25,16 @@ DirectFight::DirectFight(orvel::ICommand* command, ControllerContainer* controll
                          Callback finish)
     : command_(command),
       controllers_(controllers),
+      poll_(controllers ? controllers->loaderController : nullptr),
+      finishAsk_(controllers ? controllers->loaderController : nullptr),
       fightId(std::move(id)),
       waitCallback(std::move(wait)),
       finishCallback(std::move(finish)) {}
 
-DirectFight::~DirectFight() { stop(); }
+DirectFight::~DirectFight() {
+  // The overlay may be gone already (the app's end): only the timers go, and the replies with this.
+  halt();
+}
 
 void DirectFight::launch() {
   if (loopId) return;
@@ -40,18 +45,18 @@ void DirectFight::launch() {
 }
 
 void DirectFight::stop() {
+  halt();
+  poll_.drop();
+  finishAsk_.drop();
+}
+
+void DirectFight::halt() {
   auto& loop = rt::Loop::current();
   if (loopId) loop.clearTimer(loopId);
   if (retryId_) loop.clearTimer(retryId_);
   loopId = retryId_ = 0;
   // Replies still outstanding are dropped uncalled when they come.
   alive_.end();
-}
-
-void DirectFight::busy(bool on) {
-  LoaderController* loader = controllers_ ? controllers_->loaderController : nullptr;
-  if (!loader) return;
-  loader->setHeld(busyWait_, on);
 }
 
 void DirectFight::tick() {
@@ -65,9 +70,8 @@ void DirectFight::tick() {
 }
 
 void DirectFight::poll() {
-  busy(true);
-  command_->call(GameCommand::FIGHT_FIGHT, rt::Handler(this, &DirectFight::onPoll).ownedBy(alive_),
-                 rt::Value::object({{"fightId", fightId}}));
+  poll_.send(command_, GameCommand::FIGHT_FIGHT, rt::Value::object({{"fightId", fightId}}),
+             [this](const rt::Value& reply) { onPoll(reply); });
 }
 
 bool DirectFight::retry(void (DirectFight::*send)()) {
@@ -89,8 +93,7 @@ void DirectFight::sendLater(void (DirectFight::*send)(), double ms) {
   });
 }
 
-void DirectFight::onPoll(const rt::Value& reply, const rt::Value&) {
-  busy(false);
+void DirectFight::onPoll(const rt::Value& reply) {
   auto* rc = orvel::ResponseContent::from(reply);
   if (!rc || rc->errno_ != 0) {
     if (retry(&DirectFight::poll)) return;
@@ -146,13 +149,11 @@ void DirectFight::finish(Callback callback) {
 }
 
 void DirectFight::askFinish() {
-  busy(true);
-  command_->call(GameCommand::FIGHT_FIGHT, rt::Handler(this, &DirectFight::onFinishReply).ownedBy(alive_),
-                 rt::Value::object({{"fightId", fightId}}));
+  finishAsk_.send(command_, GameCommand::FIGHT_FIGHT, rt::Value::object({{"fightId", fightId}}),
+                  [this](const rt::Value& reply) { onFinishReply(reply); });
 }
 
-void DirectFight::onFinishReply(const rt::Value& reply, const rt::Value&) {
-  busy(false);
+void DirectFight::onFinishReply(const rt::Value& reply) {
   auto* rc = orvel::ResponseContent::from(reply);
   if (!rc || rc->errno_ != 0) {
     if (retry(&DirectFight::askFinish)) return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "module/loader/LoaderController.h"
+#include "module/util/BusyRequest.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Loop.h"
 #include "runtime/core/Value.h"
@@ -48,22 +49,22 @@ public:
   Callback stopdCallback;
 
 private:
+  void halt();
   void tick();
   void poll();
-  void onPoll(const rt::Value& reply, const rt::Value&);
+  void onPoll(const rt::Value& reply);
   void played(bool finished);
   void askFinish();
-  void onFinishReply(const rt::Value& reply, const rt::Value&);
+  void onFinishReply(const rt::Value& reply);
   /// Counts a failed 1900; true when it is sent again (after the pause), false once the battle is given up.
   bool retry(void (DirectFight::*send)());
   void sendLater(void (DirectFight::*send)(), double ms);
   void runStopd();
-  /// The battle's requests share one wait on the overlay.
-  void busy(bool on);
-  LoaderController::Wait busyWait_;
-
   orvel::ICommand* command_;
   ControllerContainer* controllers_;
+  // A reply the overlay gave up on counts as a failed one: the battle asks again or is given up, never frozen.
+  BusyRequest poll_;
+  BusyRequest finishAsk_;
   std::string fightId;
   Callback waitCallback;
   Callback finishCallback;

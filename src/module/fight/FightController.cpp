@@ -86,7 +86,9 @@ FightController::FightController(orvel::ICommand* cmd, orvel::IData* gameData, W
       model_(gameData),
       result_(gameData, controllers, &view_),
       eve_(cmd, controllers),
-      strategy_(cmd, gameData, controllers, &view_) {
+      strategy_(cmd, gameData, controllers, &view_),
+      turnAsk_(controllers ? controllers->loaderController : nullptr),
+      autoAsk_(controllers ? controllers->loaderController : nullptr) {
   result_.closeBattle = [this] { close(); };
   result_.resultEnded = [this] { dropTips(); };
   eve_.battle.prepare = [this](Callback ready, bool autoShow) { prepare(std::move(ready), autoShow); };
@@ -180,7 +182,8 @@ void FightController::close() {
   }
   enterFieldIds.clear();
   tipBox_.reset();
-  if (LoaderController* loader = controllerContainer->loaderController) loader->release(busyWait_);
+  turnAsk_.drop();
+  autoAsk_.drop();
   rt::Tween::killAll();
   result_.battleClosed();
 }
@@ -203,15 +206,6 @@ void FightController::showResult() {
   result_.showResult(std::move(battle));
 }
 
-void FightController::busy(bool on) {
-  LoaderController* loader = controllerContainer->loaderController;
-  if (!loader) return;
-  loader->setHeld(busyWait_, on);
-}
-
-rt::Handler FightController::owned(void (FightController::*fn)(const rt::Value&, const rt::Value&)) {
-  return rt::Handler(this, fn).ownedBy(battleLife_);
-}
 
 // ---- Tips
 
@@ -505,13 +499,13 @@ void FightController::showSoldier(const rt::Value& soldier, bool rune) {
 }
 
 void FightController::sendTurn(const rt::Value& ids) {
-  busy(true);
-  command->call(GameCommand::FIGHT_ENTER_FIELD, owned(&FightController::turnSent),
-                rt::Value::object({{"fightId", currentFightId}, {"handCardIds", ids}}));
+  // Unanswered by the overlay's limit, the poll goes on all the same: the server says whose turn it is.
+  turnAsk_.send(command, GameCommand::FIGHT_ENTER_FIELD,
+                rt::Value::object({{"fightId", currentFightId}, {"handCardIds", ids}}),
+                [this](const rt::Value&) { turnSent(); });
 }
 
-void FightController::turnSent(const rt::Value&, const rt::Value&) {
-  busy(false);
+void FightController::turnSent() {
   if (directFight) directFight->directing = false;
 }
 
@@ -555,13 +549,12 @@ void FightController::autoFight() {
     show(battleUI->btn_skip, true);
     return;
   }
-  busy(true);
-  command->call(GameCommand::FIGHT_AUTOMATE_ENTER_FIELD_SET, owned(&FightController::autoSent),
-                rt::Value::object({{"fightId", currentFightId}}));
+  // Unanswered by the overlay's limit, it reads as refused: the turn comes back as it was.
+  autoAsk_.send(command, GameCommand::FIGHT_AUTOMATE_ENTER_FIELD_SET, rt::Value::object({{"fightId", currentFightId}}),
+                [this](const rt::Value& reply) { autoSent(reply); });
 }
 
-void FightController::autoSent(const rt::Value& reply, const rt::Value&) {
-  busy(false);
+void FightController::autoSent(const rt::Value& reply) {
   if (!battleUI || !directFight) return;
   auto* rc = orvel::ResponseContent::from(reply);
   if (!rc || rc->errno_ != 0) {

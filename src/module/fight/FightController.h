@@ -12,6 +12,7 @@
 #include "module/fight/FightStrategy.h"
 #include "module/fight/FightTipVo.h"
 #include "module/fight/FightView.h"
+#include "module/util/BusyRequest.h"
 #include "runtime/core/Handler.h"
 #include "module/loader/LoaderController.h"
 #include "runtime/core/Lifetime.h"
@@ -119,16 +120,11 @@ private:
   void actionPressed();
   void showTipText(const std::string& text);
   void hideTip();
-  /// The battle's requests share one wait on the overlay.
-  void busy(bool on);
-  LoaderController::Wait busyWait_;
   void sendTurn(const rt::Value& ids);
   /// The poll gave up: the battle ends as if finished, and the screen goes when the end left it open.
   void pollFailed();
-  /// Adds the battle's life to a reply callback, so a reply after close is dropped.
-  rt::Handler owned(void (FightController::*fn)(const rt::Value&, const rt::Value&));
-  void turnSent(const rt::Value& reply, const rt::Value&);
-  void autoSent(const rt::Value& reply, const rt::Value&);
+  void turnSent();
+  void autoSent(const rt::Value& reply);
 
   FightModel model_;
   FightView view_;
@@ -140,6 +136,9 @@ private:
   // The tip box, held while it is off the screen.
   std::shared_ptr<rt::DisplayObject> tipBox_;  // the action points the turn opened with
   rt::Lifetime battleLife_;
+  // The turn's cards and the switch to auto fight; their replies go with the battle.
+  BusyRequest turnAsk_;
+  BusyRequest autoAsk_;
 };
 
 }  // namespace tarvek

@@ -35,6 +35,7 @@ LoaderController::LoaderController(orvel::ICommand* cmd, orvel::IData* gameData,
 }
 
 LoaderController::~LoaderController() {
+  alive_.end();
   if (!rt::Loop::hasCurrent()) return;
   if (frameListener_) rt::Loop::current().removeFrameListener(frameListener_);
   if (drawTimer_) rt::Loop::current().clearTimer(drawTimer_);

@@ -58,6 +58,8 @@ public:
   /// The overlay's life: the 7-second limit ends it, and whatever a wait's owner named it with is dropped,
   /// so the chains behind a timed-out overlay push nothing afterwards. A new life begins at once.
   rt::LifetimeRef life() const { return life_; }
+  /// The loader's own: ended first when it goes, so a sweep of the overlay's life can tell a limit from the end.
+  rt::LifetimeRef alive() const { return alive_; }
   bool isShowing() const { return isShow_; }
   /// Shows and waits not yet matched.
   size_t waiting() const { return shows_ + holds_.size(); }

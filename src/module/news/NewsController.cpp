@@ -258,6 +258,8 @@ void NewsController::setRing() {
 
 void NewsController::welfareTapped() {
   if (auto* unlock = controllerContainer->unlockController) {
+    // Both keys change one record: one write.
+    UnlockController::WriteBatch oneWrite(unlock);
     unlock->setClickStateClicked(UnlockType::BTN_NEWS_WELFARE);
     unlock->setClickStateClicked(UnlockType::BTN_MAIN_NEWS);
   }

@@ -126,6 +126,7 @@ void UnlockController::setUnlock(int type, bool isSaveData) {
 
 bool UnlockController::clickCheckUnlock(int type) {
   if (model_.getIsUnlock(type)) {
+    WriteBatch oneWrite(this);
     showCheckIsJustUnlock(type);
     setUnlock(type);
     return true;

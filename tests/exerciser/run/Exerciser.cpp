@@ -203,6 +203,8 @@ struct Sent {
   uint64_t epoch = 0;
   double at = 0;
   bool answered = false;
+  // A callback waits on its reply; a request sent without one (a record write, a chat line) holds nothing.
+  bool awaited = true;
 };
 
 class Exerciser : public Run {
@@ -398,6 +400,11 @@ private:
     s.args = rt::toJson(args);
     s.at = loop_.now();
     if (auto* k = controllers()) s.overlay = k->loaderController->life();
+    if (auto* w = app_ ? app_->gameWorld() : nullptr) {
+      const auto& table = w->command()->callbackTable();
+      const auto stacked = table.find(code);
+      s.awaited = stacked != table.end() && !stacked->second.empty();
+    }
     if (inEvent_) {
       s.origin = event_;
       s.target = eventTarget_;
@@ -411,6 +418,9 @@ private:
       s.page = replyOrigin_->page;
       s.epoch = replyOrigin_->epoch;
     }
+    if (std::getenv("EXERCISE_TRACE"))
+      std::fprintf(stderr, "send %d%s %s (event %d)\n", code, s.awaited ? "" : " unawaited", s.args.substr(0, 120).c_str(),
+                   s.origin);
     if (s.origin >= 0 && s.target != "") checkDoubleSend(s);
     sent_.push_back(std::move(s));
     if (sent_.size() > 4000) sent_.erase(sent_.begin(), sent_.begin() + 1000);
@@ -458,10 +468,10 @@ private:
         continue;
       }
       if (other.target != s.target || !samePage(other, s)) continue;
-      // The earlier tap's chain still has a request out.
+      // The earlier tap's chain still has a request out that something waits on.
       bool chainOut = false;
       for (const auto& c : sent_)
-        if (c.origin == other.origin && inFlight(c)) chainOut = true;
+        if (c.origin == other.origin && c.awaited && inFlight(c)) chainOut = true;
       if (chainOut) {
         breach(Check::DoubleSend, std::to_string(s.code) + " sent again by a second tap on " + s.targetName + " (event " +
                                       std::to_string(s.origin) + ") while the first tap's (event " +

@@ -348,6 +348,48 @@ TEST_F(BattleControl, AFailedPollIsSentAgainAndTheBattleIsGivenUpAfterThreeRetri
   }
 }
 
+// A reply that never comes: once the overlay gives up, the battle goes on as after a failed reply instead of
+// waiting for ever with its buttons off (the poll asks again, the turn and the switch to auto come back).
+TEST_F(BattleControl, ARequestTheServerNeverAnswersLeavesTheBattleGoingOnAfterTheOverlaysLimit) {
+  struct Case {
+    const char* name;
+    int code;
+    std::function<void()> ask;  // from an open turn, or null: the battle's first poll
+    const char* buttons;        // once the player's turn is open again
+  };
+  const Case cases[] = {
+      {"the poll", 1900, nullptr, "auto over"},
+      {"the turn's cards", 1902, [&] { ASSERT_TRUE(driver.tap(*ui().btn_round_over)); }, "auto over"},
+      {"the switch to auto fight", 1901, [&] { ASSERT_TRUE(driver.tap(*ui().btn_auto_fight)); }, "auto over"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string id = "f-silent-" + std::to_string(++n);
+    server.battles().add(battle(id));
+    if (!c.ask) server.silence(c.code, 1);
+    start("normal", id);
+    if (c.ask) {
+      ASSERT_TRUE(waitTurn());
+      server.silence(c.code, 1);
+      c.ask();
+    }
+    const size_t asked = server.requestsOf(c.code).size();
+    driver.advance(tarvek::LoaderController::kOverlayLimitMs + 100);
+    ASSERT_TRUE(waitTurn()) << "the turn is the player's again";
+    EXPECT_EQ(buttons(), c.buttons);
+    if (c.code == 1900) {
+      EXPECT_GT(server.requestsOf(1900).size(), asked) << "the poll asked again";
+    }
+    EXPECT_TRUE(alerts().alertShowing()) << "the network alert";
+    for (int i = 0; i < 10 && alerts().alertShowing(); ++i) {
+      alerts().tap();
+      driver.frame(3);
+    }
+    fight().close();
+  }
+}
+
 TEST_F(BattleControl, AStretchThatCannotBePlayedIsLoggedAndTheNextBattleStartsClean) {
   struct Case {
     const char* name;

@@ -129,21 +129,31 @@ TEST_F(EventsWindow, TheWelfareRingPlaysUntilTheWelfareTabIsOpened) {
     bool tapWelfare;
     bool ringShown;
     int keyState;  // of both keys afterwards
+    size_t writes;  // of the record: both keys change in one
   };
   const Case cases[] = {
-      {"state 2 plays on the activities tab", &tarvek::NewsController::showActivityWindow, false, true, 2},
-      {"a tap on the welfare tab ends it", &tarvek::NewsController::showActivityWindow, true, false, 3},
-      {"opening on the welfare tab ends it at once", &tarvek::NewsController::showWelfareWindow, false, false, 3},
+      {"state 2 plays on the activities tab", &tarvek::NewsController::showActivityWindow, false, true, 2, 0},
+      {"a tap on the welfare tab ends it", &tarvek::NewsController::showActivityWindow, true, false, 3, 1},
+      {"opening on the welfare tab ends it at once", &tarvek::NewsController::showWelfareWindow, false, false, 3, 1},
+  };
+  const auto unlockWrites = [this](size_t from) {
+    size_t n = 0;
+    const auto& r = server.requests();
+    for (size_t i = from; i < r.size(); ++i) n += r[i].code == 802 && r[i].args["type"].toString() == "unlock";
+    return n;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     unlock.setClickState(tarvek::UnlockType::BTN_NEWS_WELFARE, 2, false);
     unlock.setClickState(tarvek::UnlockType::BTN_MAIN_NEWS, 2, false);
+    const size_t from = server.requests().size();
     open(c.entry);
     if (c.tapWelfare) {
       driver.tap(*window()->btn_welfare);
       EXPECT_TRUE(window()->item_welfare->visible());
+      EXPECT_TRUE(waitFor([&] { return shown(); }));
     }
+    EXPECT_EQ(unlockWrites(from), c.writes);
     EXPECT_EQ(window()->frame_welfare->visible(), c.ringShown);
     EXPECT_EQ(window()->frame_welfare->isPlaying(), c.ringShown);
     EXPECT_EQ(unlock.getClickState(tarvek::UnlockType::BTN_NEWS_WELFARE), c.keyState);

@@ -423,7 +423,9 @@ TEST_F(TemplePages, ASpendIsSentOncePerTapUntilItAndItsRefreshesAreAnswered) {
     open();
     auto reopen = [&] {
       if (!c.shop) return open();
-      if (shop()) ASSERT_TRUE(driver.tap(*shop()->box_click));
+      if (shop()) {
+        ASSERT_TRUE(driver.tap(*shop()->box_click));
+      }
       driver.frame(2);
       ASSERT_TRUE(driver.tap(*page()->btn_chip_shop));
       driver.frame(3);

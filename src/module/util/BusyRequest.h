@@ -1,0 +1,41 @@
+#pragma once
+// A request behind the busy overlay whose answer is sure to come: its reply, or, once the overlay reaches its
+// limit and hands input back, a null reply in its place, which reads as failed. What waits on it (a battle's
+// next stretch, its turn) goes on either way instead of waiting for ever. One is out at a time: a new send, or
+// drop(), leaves the last one's reply uncalled.
+#include <functional>
+
+#include "module/loader/LoaderController.h"
+#include "runtime/core/Lifetime.h"
+#include "runtime/core/Value.h"
+
+namespace orvel {
+class ICommand;
+}
+
+namespace tarvek {
+
+class BusyRequest {
+public:
+  using Answer = std::function<void(const rt::Value& reply)>;
+
+  /// busy may be null (no overlay, so no limit either).
+  explicit BusyRequest(LoaderController* busy) : busy_(busy) {}
+  BusyRequest(const BusyRequest&) = delete;
+  BusyRequest& operator=(const BusyRequest&) = delete;
+
+  void send(orvel::ICommand* command, int code, const rt::Value& args, Answer answer);
+  /// Its reply is dropped and its wait on the overlay released.
+  void drop();
+  bool out() const { return out_; }
+
+private:
+  void answered(const rt::Value& reply, const Answer& answer);
+
+  LoaderController* busy_;
+  LoaderController::Wait wait_;
+  rt::Lifetime request_;
+  bool out_ = false;
+};
+
+}  // namespace tarvek
