@@ -115,6 +115,13 @@ void DirectFight::onPoll(const rt::Value& reply) {
   // A second init is only logged: the battle stands as the first one built it and its stretch goes on.
   if (content.has("init") && !content["init"].isNullish())
     rt::guarded(what + " with a second init", [&] { playback->init(content["init"]); });
+  if (playback->state() != "init") {
+    // The opening that builds the battle never came (its reply was lost): nothing after it can be played.
+    rt::trace(what + " before the battle was built; the battle is given up");
+    directing = true;
+    looping = false;
+    return run(failCallback);
+  }
   rt::LifetimeRef alive = alive_;
   const bool started = rt::guarded(what + " that could not be played", [&] {
     playback->play(content["actionList"], [this, alive, finished] {

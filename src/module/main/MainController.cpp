@@ -485,6 +485,8 @@ void MainController::updateHandler(const rt::Value& message, const rt::Value&) {
       _updateVo = vo;
       _oldLevel = std::min(vo->heroOldLevel, _oldLevel);
       _newLevel = vo->heroLevel;
+      // The features, the deck keys and the welfare keys the level opened change one record: one write.
+      UnlockController::WriteBatch oneWrite(controllerContainer->unlockController);
       if (auto* unlock = controllerContainer->unlockController) unlock->updateLevelChangeList();
       if (auto* decks = controllerContainer->cardGroupController) decks->recordLevels();
       if (auto* menu = controllerContainer->menuController) menu->levelChange();

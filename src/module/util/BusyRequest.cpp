@@ -4,6 +4,7 @@
 
 #include "orvel/core/interfaces/ICommand.h"
 #include "runtime/core/Handler.h"
+#include "runtime/core/Loop.h"
 #include "runtime/core/Trace.h"
 
 namespace tarvek {
@@ -15,8 +16,14 @@ void BusyRequest::send(orvel::ICommand* command, int code, const rt::Value& args
     busy_->setHeld(wait_, true);
     busy_->life().whenEnded(request_, [this, code, answer, loader = busy_->alive()] {
       if (loader.expired()) return;
-      rt::trace("request " + std::to_string(code) + ": no reply by the busy overlay's limit; taken as failed");
-      answered(rt::Value::null(), answer);
+      // A slow reply is still welcome a while after the limit: taken as failed too early, its content would
+      // be lost to what is asked again in its place.
+      rt::LifetimeRef pending = request_;
+      rt::Loop::current().setTimeout(kGraceMs, [this, code, answer, pending] {
+        if (pending.expired()) return;
+        rt::trace("request " + std::to_string(code) + ": no reply since the busy overlay's limit; taken as failed");
+        answered(rt::Value::null(), answer);
+      });
     });
   }
   command->call(code, rt::Handler([this, answer](const rt::Value& reply, const rt::Value&) { answered(reply, answer); })

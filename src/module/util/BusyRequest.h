@@ -1,6 +1,7 @@
 #pragma once
-// A request behind the busy overlay whose answer is sure to come: its reply, or, once the overlay reaches its
-// limit and hands input back, a null reply in its place, which reads as failed. What waits on it (a battle's
+// A request behind the busy overlay whose answer is sure to come: its reply, or, when none came by a grace
+// period after the overlay reached its limit and handed input back, a null reply in its place, which reads as
+// failed. What waits on it (a battle's
 // next stretch, its turn) goes on either way instead of waiting for ever. One is out at a time: a new send, or
 // drop(), leaves the last one's reply uncalled.
 #include <functional>
@@ -18,6 +19,7 @@ namespace tarvek {
 class BusyRequest {
 public:
   using Answer = std::function<void(const rt::Value& reply)>;
+  static constexpr double kGraceMs = LoaderController::kOverlayLimitMs;
 
   /// busy may be null (no overlay, so no limit either).
   explicit BusyRequest(LoaderController* busy) : busy_(busy) {}

@@ -94,10 +94,10 @@ TEST_F(DeckLevelChange, ARiseLightsTheKeysOfWhatOpenedAndSavesOnce) {
   const auto& sent = server.requests();
   for (size_t i = from; i < sent.size(); ++i)
     if (sent[i].code == 802 && sent[i].args["type"].toString() == "unlock") writes.push_back(sent[i].args["content"]);
-  // The feature unlocks save their own list first; the three keys go in one write after it.
-  ASSERT_EQ(writes.size(), 2u);
-  EXPECT_EQ(writes[1]["BTN_GENERAL_GROUP_3"].toInt32(), 2);
-  EXPECT_EQ(writes[0]["BTN_GENERAL_GROUP_3"].toInt32(), 1);
+  // The feature unlocks and the three keys change one record: one write holds them all.
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0]["BTN_GENERAL_GROUP_3"].toInt32(), 2);
+  EXPECT_EQ(writes[0]["20"].toInt32(), 2) << "the features the level opened";
 }
 
 TEST_F(DeckLevelChange, AtTheEndOfTheRewardsTheAlertsComeRuneGroupCardThenDoneNewFeaturesAndTheTutorial) {

@@ -348,39 +348,44 @@ TEST_F(BattleControl, AFailedPollIsSentAgainAndTheBattleIsGivenUpAfterThreeRetri
   }
 }
 
-// A reply that never comes: once the overlay gives up, the battle goes on as after a failed reply instead of
-// waiting for ever with its buttons off (the poll asks again, the turn and the switch to auto come back).
-TEST_F(BattleControl, ARequestTheServerNeverAnswersLeavesTheBattleGoingOnAfterTheOverlaysLimit) {
+// A reply that never comes: a while after the overlay gave up, the battle goes on as after a failed reply
+// instead of waiting for ever with its buttons off (the poll asks again, the turn and the switch to auto come
+// back). A reply that is only slow is still played, not asked again in its place, or its stretch would be lost.
+TEST_F(BattleControl, ARequestTheServerNeverAnswersLeavesTheBattleGoingOnAndASlowOneIsStillPlayed) {
+  using tarvek::BusyRequest;
+  using tarvek::LoaderController;
   struct Case {
     const char* name;
     int code;
     std::function<void()> ask;  // from an open turn, or null: the battle's first poll
-    const char* buttons;        // once the player's turn is open again
+    bool slow;                  // answered a second after the limit instead of never
+    size_t asks;                // of the code until the turn is the player's again
   };
   const Case cases[] = {
-      {"the poll", 1900, nullptr, "auto over"},
-      {"the turn's cards", 1902, [&] { ASSERT_TRUE(driver.tap(*ui().btn_round_over)); }, "auto over"},
-      {"the switch to auto fight", 1901, [&] { ASSERT_TRUE(driver.tap(*ui().btn_auto_fight)); }, "auto over"},
+      {"the poll", 1900, nullptr, false, 2},
+      {"the poll, slow", 1900, nullptr, true, 1},
+      {"the turn's cards", 1902, [&] { ASSERT_TRUE(driver.tap(*ui().btn_round_over)); }, false, 1},
+      {"the switch to auto fight", 1901, [&] { ASSERT_TRUE(driver.tap(*ui().btn_auto_fight)); }, false, 1},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string id = "f-silent-" + std::to_string(++n);
     server.battles().add(battle(id));
-    if (!c.ask) server.silence(c.code, 1);
+    const size_t before = server.requestsOf(c.code).size();
+    if (c.slow) server.battles().delayPolls(LoaderController::kOverlayLimitMs + 1000);
+    else if (!c.ask) server.silence(c.code, 1);
     start("normal", id);
     if (c.ask) {
       ASSERT_TRUE(waitTurn());
       server.silence(c.code, 1);
       c.ask();
     }
-    const size_t asked = server.requestsOf(c.code).size();
-    driver.advance(tarvek::LoaderController::kOverlayLimitMs + 100);
+    driver.advance(LoaderController::kOverlayLimitMs + BusyRequest::kGraceMs + 100);
+    server.battles().delayPolls(0);
     ASSERT_TRUE(waitTurn()) << "the turn is the player's again";
-    EXPECT_EQ(buttons(), c.buttons);
-    if (c.code == 1900) {
-      EXPECT_GT(server.requestsOf(1900).size(), asked) << "the poll asked again";
-    }
+    EXPECT_EQ(buttons(), "auto over");
+    EXPECT_EQ(server.requestsOf(c.code).size() - before, c.asks);
     EXPECT_TRUE(alerts().alertShowing()) << "the network alert";
     for (int i = 0; i < 10 && alerts().alertShowing(); ++i) {
       alerts().tap();
@@ -399,7 +404,7 @@ TEST_F(BattleControl, AStretchThatCannotBePlayedIsLoggedAndTheNextBattleStartsCl
   };
   const Case cases[] = {
       {"a second init", true, true, "a second init", false},
-      {"a first reply without init", false, false, "could not be played", true},
+      {"a first reply without init", false, false, "before the battle was built", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

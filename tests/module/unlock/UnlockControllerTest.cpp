@@ -278,7 +278,8 @@ TEST_F(Unlocks, ALevelUpAnnouncesWhatItOpenedOneAfterTheOtherThenRunsDone) {
   settle();
   // Every feature the level reached is 2 at once, in the scan's save; the arena (10) and the corps (15) wait.
   auto saved = writesFrom(from);
-  ASSERT_FALSE(saved.empty());
+  ASSERT_EQ(saved.size(), 1u) << "one push, one write, the welfare keys the level raised included";
+  EXPECT_EQ(saved[0][UnlockType::BTN_NEWS_WELFARE].toInt32(), 2);
   for (int id : {1, 2, 4, 5, 6, 10, 11, 20, 30, 40, 50}) EXPECT_EQ(saved[0][std::to_string(id)].toInt32(), 2) << id;
   EXPECT_EQ(saved[0]["7"].toInt32(), 0);
   EXPECT_EQ(saved[0]["9"].toInt32(), 0);
