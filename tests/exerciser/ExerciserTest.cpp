@@ -47,6 +47,7 @@ struct Planted {
   Check check;
   uint64_t seed;
   std::function<void(exerciser::Run&)> plant;
+  int events = 400;
 };
 
 // A page pushed by a reply that comes seconds later, whatever the player did meanwhile.
@@ -111,11 +112,23 @@ void plantDoubleSend(exerciser::Run& run, bool awaited) {
   });
 }
 
-/// 400 events on a prompt server with the fault planted.
-exerciser::Result plantedRun(uint64_t seed, std::function<void(exerciser::Run&)> plant) {
+// A cover over everything that takes every tap and only flickers: something changes, nothing goes on.
+void plantDeadEnd(exerciser::Run& run) {
+  auto cover = std::make_shared<rt::Sprite>();
+  cover->setName("planted_dead_end");
+  cover->graphics().beginFill(0x202020, 1);
+  cover->graphics().drawRect(0, 0, 640, 960);
+  cover->graphics().endFill();
+  rt::Sprite* c = cover.get();
+  cover->addEventListener(rt::MouseEvent::CLICK, [c](rt::Event&) { c->setAlpha(c->alpha() < 1 ? 1 : 0.9); });
+  run.stage().addChild(cover);
+}
+
+/// Events on a prompt server with the fault planted.
+exerciser::Result plantedRun(uint64_t seed, std::function<void(exerciser::Run&)> plant, int events = 400) {
   exerciser::Options o;
   o.seed = seed;
-  o.events = 400;
+  o.events = events;
   o.slowServer = false;
   o.screenshots = false;
   o.prepare = std::move(plant);
@@ -129,10 +142,11 @@ TEST(Exerciser, PlantedFaultsAreCaughtWithTheirSeed) {
       {"a dialog whose answers do nothing", Check::Stuck, 1, [](exerciser::Run& run) { keepDialogUp(run, true); }},
       {"a button-less alert whose tap leads nowhere", Check::Stuck, 1, keepNetworkAlertBack},
       {"a double send", Check::DoubleSend, 2, [](exerciser::Run& run) { plantDoubleSend(run, true); }},
+      {"taps that lead nowhere", Check::Stuck, 1, plantDeadEnd, 1200},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto r = plantedRun(c.seed, c.plant);
+    auto r = plantedRun(c.seed, c.plant, c.events);
     ASSERT_TRUE(r.started) << r.startFailure;
     const auto& first = r.first[static_cast<size_t>(c.check)];
     ASSERT_TRUE(first.has_value()) << "not caught in " << r.eventsPlayed << " events";

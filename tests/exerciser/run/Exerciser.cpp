@@ -91,6 +91,9 @@ namespace {
 constexpr double kFrameMs = 1000.0 / 30;
 /// How long the player may find nothing to tap before it counts as stuck.
 constexpr double kStuckMs = 10000;
+/// How long nothing may be asked of the server and no page change before the player counts as unable to get on:
+/// taps that only open and close what lies over a page (a card's details) are no way on.
+constexpr double kNoWayOnMs = 300000;
 /// A request unanswered this long is given up (the busy overlay's limit hands input back by then). The limit
 /// counts from the wait's start, so a later request of a chain is given up sooner: when its wait's life ends.
 constexpr double kInFlightMs = tarvek::LoaderController::kOverlayLimitMs + 500;
@@ -395,6 +398,8 @@ private:
   // ---- Requests and replies, with where they came from
 
   void onSent(int code, const rt::Value& args) {
+    quietSince_ = loop_.now();
+    quietReported_ = false;
     Sent s;
     s.code = code;
     s.args = rt::toJson(args);
@@ -744,6 +749,18 @@ private:
                                shortPath(top) + (k->loaderController->isShowing() ? " (busy overlay up)" : "") +
                                ", page \"" + topTag() + "\"");
     }
+    auto stack = stackSignature();
+    if (stack != lastStack_) {
+      lastStack_ = std::move(stack);
+      quietSince_ = loop_.now();
+      quietReported_ = false;
+    }
+    if (!quietReported_ && loop_.now() - quietSince_ >= kNoWayOnMs) {
+      quietReported_ = true;
+      breach(Check::Stuck, "nothing asked of the server and no page change for " +
+                               std::to_string(static_cast<int>((loop_.now() - quietSince_) / 1000)) + " s, page \"" +
+                               topTag() + "\": the player cannot get on");
+    }
     // The home page is the stack's root and never shows the main back button.
     auto& main = *k->mainController;
     auto* window = main.window();
@@ -920,6 +937,9 @@ private:
   std::vector<std::string> lateCodes_;
   std::deque<std::string> lead_;
   double stuckSince_ = -1;
+  double quietSince_ = 0;
+  bool quietReported_ = false;
+  std::vector<const void*> lastStack_;
   std::vector<const void*> lastScreen_;
   bool stuckReported_ = false;
   /// A button of a dialog on the alert layer was tapped and the screen has not changed since.
