@@ -233,10 +233,7 @@ TEST_F(PlaceholderArt, PicturesAreDrawnShapesWithTheirCaptions) {
   // The three states of a Button skin: the pointed-at state lighter, the pressed one darker.
   auto buy = domain.newBitmapData("png.t.btn_购买");
   ASSERT_TRUE(buy);
-  auto luma = [&](int y) {
-    const uint32_t p = buy->getPixel32(65, y);
-    return int((p >> 16) & 255) + int((p >> 8) & 255) + int(p & 255);
-  };
+  auto luma = [&](int y) { return lumaAt(buy, 65, y); };
   EXPECT_GT(luma(52 + 30), luma(30));
   EXPECT_LT(luma(104 + 30), luma(30));
 }

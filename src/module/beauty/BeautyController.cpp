@@ -217,20 +217,20 @@ void BeautyController::showOffers() {
   view_.fillOffers(model_.buyItems());
   if (ui.parent()) return;
   // An exchange never answered (the limit dropped it with the pop-up's chains) does not block a new opening.
-  exchanging_ = false;
+  exchanging_.reset();
   controllerContainer->mainController->popUp(view_.buyAlert().window());
 }
 
 void BeautyController::buyOffer(int index) {
   const BeautyBuyItemVoPtr offer = view_.offer(index);
   // Once per tap while unanswered, even after the overlay's limit has handed input back.
-  if (!offer || exchanging_) return;
-  exchanging_ = true;
+  if (!offer || exchanging_.busy()) return;
+  const SpendGuard::Spend spend = exchanging_.take();
   RequestChain(command, controllerContainer->loaderController, view_.buyAlert().life())
       .then(GameCommand::CURRENCY_EXCHANGE, idArgs(offer->configId))
-      .onFailed([this](int, const std::string&) { exchanging_ = false; })
-      .run([this] {
-        exchanging_ = false;
+      .onFailed([this, spend](int, const std::string&) { exchanging_.giveBack(spend); })
+      .run([this, spend] {
+        exchanging_.giveBack(spend);
         refreshValues();
       });
 }

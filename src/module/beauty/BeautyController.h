@@ -6,6 +6,7 @@
 #include "container/ModuleController.h"
 #include "module/beauty/BeautyModel.h"
 #include "module/beauty/BeautyView.h"
+#include "module/util/SpendGuard.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
 
@@ -71,8 +72,8 @@ private:
   /// The beauty last put on or taken off: the pager opens on her after the save.
   int32_t savedId_ = 0;
   bool again_ = false;
-  /// An exchange of the offers is unanswered: it spends crystals, so no other goes until its reply.
-  bool exchanging_ = false;
+  /// An exchange of the offers spends crystals: no other goes until its reply.
+  SpendGuard exchanging_;
   /// The roll the favor box shows.
   rt::Value roll_;
   BeautyItemVoPtr skillBeauty_;

@@ -66,7 +66,7 @@ LearnFightController::LearnFightController(orvel::ICommand* cmd, orvel::IData* g
     : ModuleController(cmd, gameData, windows, resources, controllers), model_(gameData) {
   view_.page().onBuilt([this](LearnFightUI& ui) {
     // A pack or challenge the last window never saw through holds no new tap back.
-    exchanging_ = false;
+    exchanging_.reset();
     challenging_ = false;
     ui.list_learn_fight->renderHandler = rt::Handler(this, &LearnFightController::renderRow);
     ui.list_learn_fight->clickHandler = rt::Handler(this, &LearnFightController::rowTapped);
@@ -312,7 +312,7 @@ void LearnFightController::renderPack(LearnFightUpItemRendererUI* item, const rt
 }
 
 void LearnFightController::cardTapped(ulvar::ListClickEvent* click) {
-  if (exchanging_ || !click || !click->currentTarget) return;
+  if (exchanging_.busy() || !click || !click->currentTarget) return;
   auto vo = click->currentTarget->data.as<LearnFightIntegralItemVo>();
   if (!vo || !vo->cardVo) return;
   lastCard_ = vo;
@@ -327,14 +327,14 @@ void LearnFightController::exchangeConfirmHandler() {
     rt::trace("learn fight: no exchange card was tapped; nothing is exchanged");
     return;
   }
-  if (exchanging_) return;
-  exchanging_ = true;
+  if (exchanging_.busy()) return;
+  const SpendGuard::Spend spend = exchanging_.take();
   RequestChain(command, controllerContainer->loaderController, alive_)
       .then(GameCommand::FREEDOM_LEARN_INTEGRALEXCHANGE, rt::Value::object({{"id", lastCard_->configId}}),
             [this](const rt::Value& content) { exchangeReply_ = content; })
-      .onFailed([this](int, const std::string&) { exchanging_ = false; })
-      .run([this] {
-        exchanging_ = false;
+      .onFailed([this, spend](int, const std::string&) { exchanging_.giveBack(spend); })
+      .run([this, spend] {
+        exchanging_.giveBack(spend);
         controllerContainer->rewardsController->showWindowAll(exchangeReply_, view_.page().own(rt::Handler([this] {
           controllerContainer->mainController->updateBaseValues(
               view_.page().own(rt::Handler(this, &LearnFightController::afterExchange)));
@@ -343,7 +343,7 @@ void LearnFightController::exchangeConfirmHandler() {
 }
 
 void LearnFightController::packTapped(ulvar::ListClickEvent* click) {
-  if (exchanging_ || !click || !click->currentTarget) return;
+  if (exchanging_.busy() || !click || !click->currentTarget) return;
   auto vo = click->currentTarget->data.as<LearnFightIntegralItemVo>();
   if (!vo) return;
   if (vo->isLocked) {
@@ -352,18 +352,18 @@ void LearnFightController::packTapped(ulvar::ListClickEvent* click) {
   }
   if (!vo->enable) return;
   lastPackView_ = click->currentTarget;
-  exchanging_ = true;
+  const SpendGuard::Spend spend = exchanging_.take();
   RequestChain(command, nullptr, alive_)
       .then(GameCommand::FREEDOM_LEARN_INTEGRALEXCHANGE, rt::Value::object({{"id", vo->configId}}),
             [this](const rt::Value& content) { exchangeReply_ = content; })
-      .onFailed([this](int, const std::string&) {
-        exchanging_ = false;
+      .onFailed([this, spend](int, const std::string&) {
+        exchanging_.giveBack(spend);
         controllerContainer->loaderController->hide();
       })
-      .run([this] { packExchanged(exchangeReply_); });
+      .run([this, spend] { packExchanged(exchangeReply_, spend); });
 }
 
-void LearnFightController::packExchanged(const rt::Value& content) {
+void LearnFightController::packExchanged(const rt::Value& content, SpendGuard::Spend spend) {
   exchangeCards_ = std::make_shared<CardItemVoArray>();
   const rt::Value ids = content["rewards"]["cardConfigId"];
   for (size_t i = 0; ids.isArray() && i < ids.length(); ++i)
@@ -375,13 +375,14 @@ void LearnFightController::packExchanged(const rt::Value& content) {
     inputOff();
     // The pack stays taken until its cards show: the animation is shared, and a refresh's overlay on the
     // way gives input back before its end.
-    playOver(ui->frame_exchange, item.get(), LearnFightConfig::EXCHANGE_X, LearnFightConfig::EXCHANGE_Y, [this, cards] {
-      exchanging_ = false;
-      inputOn();
-      controllerContainer->cardInfoController->showList(cards);
-    });
+    playOver(ui->frame_exchange, item.get(), LearnFightConfig::EXCHANGE_X, LearnFightConfig::EXCHANGE_Y,
+             [this, cards, spend] {
+               exchanging_.giveBack(spend);
+               inputOn();
+               controllerContainer->cardInfoController->showList(cards);
+             });
   } else {
-    exchanging_ = false;
+    exchanging_.giveBack(spend);
   }
   controllerContainer->mainController->updateBaseValues(
       view_.page().own(rt::Handler(this, &LearnFightController::afterExchange)));
@@ -523,7 +524,7 @@ void LearnFightController::inputOff() {
     if (alive.expired() || n != inputOffs_ || unlocking_ == 0) return;
     rt::trace("learn fight: an unlock or exchange animation did not end in time; input comes back");
     unlocking_ = 0;
-    exchanging_ = false;
+    exchanging_.reset();
     controllerContainer->mainController->setMouseEnable(true);
   });
 }

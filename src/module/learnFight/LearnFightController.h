@@ -10,6 +10,7 @@
 #include "module/learnFight/LearnFightModel.h"
 #include "module/learnFight/LearnFightView.h"
 #include "module/publicComponents/CardItemRendererVo.h"
+#include "module/util/SpendGuard.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
 #include "runtime/display/Geometry.h"
@@ -45,7 +46,7 @@ public:
   /// The tab every run of the opening selects.
   int32_t tabIndex() const { return _tabIndex; }
   /// A 2711 is out, or its pack's animation still plays.
-  bool exchanging() const { return exchanging_; }
+  bool exchanging() const { return exchanging_.busy(); }
   /// An unlock or pack exchange animation holds input off.
   bool unlocking() const { return unlocking_ > 0; }
 
@@ -78,7 +79,7 @@ private:
   void renderPack(module::learnFight::LearnFightUpItemRendererUI* item, const rt::Value& value);
   void cardTapped(ulvar::ListClickEvent* click);
   void packTapped(ulvar::ListClickEvent* click);
-  void packExchanged(const rt::Value& content);
+  void packExchanged(const rt::Value& content, SpendGuard::Spend spend);
   void afterExchange();
   void afterExchangeInfo();
   void cardUnlockStep(int32_t k);
@@ -99,7 +100,7 @@ private:
   std::weak_ptr<ulvar::Component> lastPackView_;
   CardItemVoList exchangeCards_;
   rt::Value exchangeReply_;
-  bool exchanging_ = false;
+  SpendGuard exchanging_;
   bool challenging_ = false;
   /// Animations holding input off, and how many were started: a safety time-out acts only for the last.
   int unlocking_ = 0;

@@ -91,20 +91,19 @@ void MenuController::reShow() {
   // on the chain the page opens with what the stores hold, and the chain's late replies are dropped.
   opening_.end();
   LoaderController* loader = controllerContainer->loaderController;
+  // The chain's end or the overlay's limit, whichever comes first: ending the opening drops the other.
+  const auto done = [this] {
+    opening_.end();
+    chainDone();
+  };
   RequestChain(command, loader, opening_)
       .load(MenuConfig::TYPE_CHAT)
       .then(GameCommand::HERO_LEVEL_REWARD_GET_INFO, rt::Value::null(), {}, false)
       .then(GameCommand::SHOP_GET_INFO, rt::Value::null(), {}, false)
       .then(GameCommand::SIGN_GET_INFO, rt::Value::null(), {}, false)
       .then(GameCommand::CROPS_GET_INFO, rt::Value::null(), {}, false)
-      .run([this] {
-        opening_.end();
-        chainDone();
-      });
-  if (loader) loader->life().whenEnded(opening_, [this] {
-    opening_.end();
-    chainDone();
-  });
+      .run(done);
+  if (loader) loader->life().whenEnded(opening_, done);
 }
 
 void MenuController::chainDone() {

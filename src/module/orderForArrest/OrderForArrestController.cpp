@@ -80,7 +80,7 @@ void OrderForArrestController::pageHidden(double showing) {
   ulvar::App::timer().clearTimer(rt::Handler(this, &OrderForArrestController::tick));
   countdown_.forget();
   // A clear never answered (the connection went) must not block the page's next showing.
-  clearing_ = false;
+  clearing_.reset();
   ranOutWhileReloading_ = false;
   view_.page().hide(static_cast<PageLife::Showing>(showing));
 }
@@ -136,13 +136,13 @@ void OrderForArrestController::reduceTapped() {
 void OrderForArrestController::clearCoolDown() {
   // It spends crystals: one clear at a time, behind the overlay, whatever confirms come meanwhile. The
   // controller owns it so that leaving the page cannot leave the next one blocked.
-  if (clearing_) return;
-  clearing_ = true;
+  if (clearing_.busy()) return;
+  const SpendGuard::Spend spend = clearing_.take();
   RequestChain(command, controllerContainer->loaderController, alive_)
       .then(GameCommand::ROBBER_CLEAR_CD)
-      .onFailed([this](int, const std::string&) { clearing_ = false; })
-      .run([this] {
-        clearing_ = false;
+      .onFailed([this, spend](int, const std::string&) { clearing_.giveBack(spend); })
+      .run([this, spend] {
+        clearing_.giveBack(spend);
         if (view_.page().isShown()) showWindow();
       });
 }

@@ -7,6 +7,7 @@
 #include "container/ModuleController.h"
 #include "module/orderForArrest/OrderForArrestModel.h"
 #include "module/orderForArrest/OrderForArrestView.h"
+#include "module/util/SpendGuard.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
 
@@ -45,7 +46,7 @@ private:
   OrderForArrestCountdown countdown_;
   bool reloading_ = false;
   // A cool-down clear is out.
-  bool clearing_ = false;
+  SpendGuard clearing_;
   // A robber ran out while a reload was under way: its replies may still show it at large.
   bool ranOutWhileReloading_ = false;
   rt::Lifetime alive_;

@@ -43,7 +43,7 @@ void RobbersTurnUpController::fill() {
   vo_ = model_.getRobbersTurnUpVo();
   fightStarted_ = false;
   // A clear never answered (its chain went with the page before) does not block this showing.
-  clearing_ = false;
+  clearing_.reset();
   auto& page = view_.page();
   RobbersTurnUpUI& ui = page.show();
   RobbersTurnUpView::fill(ui, *vo_);
@@ -79,13 +79,13 @@ void RobbersTurnUpController::reduceTapped() {
 void RobbersTurnUpController::clearCoolDown() {
   // It spends crystals: one clear at a time, behind the overlay, whatever confirms come meanwhile, even after
   // the overlay's limit. A refusal shows its text through the error hook and the screen stays.
-  if (clearing_) return;
-  clearing_ = true;
+  if (clearing_.busy()) return;
+  const SpendGuard::Spend spend = clearing_.take();
   RequestChain(command, controllerContainer->loaderController, view_.page().life())
       .then(GameCommand::ROBBER_CLEAR_CD)
-      .onFailed([this](int, const std::string&) { clearing_ = false; })
-      .run([this] {
-        clearing_ = false;
+      .onFailed([this, spend](int, const std::string&) { clearing_.giveBack(spend); })
+      .run([this, spend] {
+        clearing_.giveBack(spend);
         reload();
       });
 }

@@ -5,6 +5,7 @@
 #include "module/robbersTurnUp/RobbersTurnUpModel.h"
 #include "module/robbersTurnUp/RobbersTurnUpView.h"
 #include "module/util/CountdownText.h"
+#include "module/util/SpendGuard.h"
 #include "runtime/core/Lifetime.h"
 
 namespace tarvek {
@@ -46,8 +47,8 @@ private:
   CountdownText escape_;
   CountdownText coolDown_;
   bool fightStarted_ = false;
-  /// A clear is unanswered: it spends crystals, so no other goes until its reply or the next showing.
-  bool clearing_ = false;
+  /// A clear spends crystals: no other goes until its reply or the next showing.
+  SpendGuard clearing_;
   bool hasRecord_ = false;
   rt::Lifetime alive_;
 };

@@ -57,7 +57,7 @@ StageInfoController::StageInfoController(orvel::ICommand* cmd, orvel::IData* gam
     : ModuleController(cmd, gameData, windows, resources, controllers), model_(gameData) {
   view_.page().onBuilt([this](StageInfoUI& ui) {
     // A sweep whose replies the last window never saw holds no new one back.
-    sweeping_ = false;
+    sweeping_.reset();
     ui.list_info->renderHandler = rt::Handler(this, &StageInfoController::renderCondition);
     ui.btn_search->setClickHandler(rt::Handler(this, &StageInfoController::searchTapped));
     ui.btn_strategy->setClickHandler(rt::Handler(this, &StageInfoController::strategyTapped));
@@ -262,7 +262,7 @@ void StageInfoController::closeWipeOut() {
 }
 
 void StageInfoController::fightAgainTapped() {
-  if (!vo_ || !stage_ || sweeping_) return;
+  if (!vo_ || !stage_ || sweeping_.busy()) return;
   if (vo_->wipeOutCount <= 0) return controllerContainer->alertController->showAlert(std::string(StageInfoConfig::EXPLORE_LIMIT));
   auto args = MapModel::stageAddress(*stage_, GameCommand::MAP_DUNGEON_EXPLORE_FIGHT);
   if (!args) return;
@@ -288,20 +288,20 @@ void StageInfoController::fightAgainRewardsEnded() {
 void StageInfoController::wipeOutTapped() {
   // One sweep at a time, from its tap to its rewards: a tap before then would count from the old explores
   // and drop the reply waiting for its reward pop-up.
-  if (!vo_ || !stage_ || sweeping_) return;
+  if (!vo_ || !stage_ || sweeping_.busy()) return;
   auto* alert = controllerContainer->alertController;
   if (vo_->wipeOutCount <= 0) return alert->showAlert(std::string(StageInfoConfig::EXPLORE_LIMIT));
   if (model_.getTicketCount() <= 0) return alert->showAlert(std::string(StageInfoConfig::NO_TICKET));
   auto args = MapModel::stageAddress(*stage_, GameCommand::MAP_DUNGEON_BATTLE_EXPLORE);
   if (!args) return;
   exploreReply_ = rt::Value();
-  sweeping_ = true;
+  const SpendGuard::Spend spend = sweeping_.take();
   RequestChain(command, controllerContainer->loaderController, view_.page().life())
       .then(GameCommand::MAP_DUNGEON_BATTLE_EXPLORE, *args, [this](const rt::Value& content) { exploreReply_ = content; })
-      .onFailed([this](int, const std::string&) { sweeping_ = false; })
-      .run([this] {
+      .onFailed([this, spend](int, const std::string&) { sweeping_.giveBack(spend); })
+      .run([this, spend] {
         if (exploreReply_["robberAppear"].toBoolean()) {
-          sweeping_ = false;
+          sweeping_.giveBack(spend);
           return toRobber();
         }
         // Behind the overlay too: the counts on the window are stale until this refresh is in. It outlives
@@ -309,14 +309,14 @@ void StageInfoController::wipeOutTapped() {
         RequestChain(command, controllerContainer->loaderController)
             .then(GameCommand::CURRENCY_GET_INFO, rt::Value::null(), {}, false)
             .then(GameCommand::MAP_DUNGEON_GET_INFO, progressArgs(), {}, false)
-            .run([this, page = rt::LifetimeRef(view_.page().life())] {
-              if (!page.expired()) wipeOutRefreshed();
+            .run([this, spend, page = rt::LifetimeRef(view_.page().life())] {
+              if (!page.expired()) wipeOutRefreshed(spend);
             });
       });
 }
 
-void StageInfoController::wipeOutRefreshed() {
-  sweeping_ = false;
+void StageInfoController::wipeOutRefreshed(SpendGuard::Spend spend) {
+  sweeping_.giveBack(spend);
   const rt::Value reply = exploreReply_;
   exploreReply_ = rt::Value();
   if (view_.wipeOut()) showWipeOut();

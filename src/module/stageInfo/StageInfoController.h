@@ -9,6 +9,7 @@
 #include "module/map/MapStageItemRendererVo.h"
 #include "module/stageInfo/StageInfoModel.h"
 #include "module/stageInfo/StageInfoView.h"
+#include "module/util/SpendGuard.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
 
@@ -57,7 +58,7 @@ private:
   void startFightAgain();
   void fightAgainRewardsEnded();
   void wipeOutTapped();
-  void wipeOutRefreshed();
+  void wipeOutRefreshed(SpendGuard::Spend spend);
   /// The robber found is shown; the explore window opens again when the player comes back.
   void toRobber();
 
@@ -68,7 +69,7 @@ private:
   MapStageItemRendererVoPtr stage_;
   bool reopen_ = false;
   // A sweep is out: from its tap to its rewards the explore window's buttons take no tap.
-  bool sweeping_ = false;
+  SpendGuard sweeping_;
   StageInfoVoPtr vo_;
   std::string fightId_;
   rt::Value exploreReply_;

@@ -115,7 +115,7 @@ void StoreController::fillList() {
 
 void StoreController::pageHidden(double showing) {
   // A purchase never answered (the connection went) must not lock the shop's next showing.
-  purchasing_ = false;
+  purchasing_.reset();
   if (!boughtShowing_) controllerContainer->mainController->setMagicVisible(false);
   view_.page().hide(static_cast<PageLife::Showing>(showing));
 }
@@ -163,7 +163,7 @@ void StoreController::chargeTapped() {
 // ---- Purchases
 
 void StoreController::buy(const StoreItemVoPtr& item, int times) {
-  if (purchasing_) return;
+  if (purchasing_.busy()) return;
   buying_ = item;
   rt::Value ids = rt::Value::array();
   for (int i = 0; i < times; ++i) ids.push(item->configId);
@@ -173,19 +173,19 @@ void StoreController::buy(const StoreItemVoPtr& item, int times) {
 
 void StoreController::purchase() {
   // It spends crystals or coins: one purchase at a time, even once the overlay's limit gave the input back.
-  if (purchasing_) return;
-  purchasing_ = true;
+  if (purchasing_.busy()) return;
+  const SpendGuard::Spend spend = purchasing_.take();
   report(controllerContainer, GuideEvent::CLICK_BUY_CARDS);
   // The 1001 after a purchase goes on whatever its errno: the packs are paid for, so they are shown.
   RequestChain(command, controllerContainer->loaderController, alive_)
       .then(GameCommand::SHOP_BUY, ids_)
       .then(GameCommand::SHOP_GET_INFO, rt::Value::null(), {}, false)
-      .onFailed([this](int errorNo, const std::string&) {
-        purchasing_ = false;
+      .onFailed([this, spend](int errorNo, const std::string&) {
+        purchasing_.giveBack(spend);
         purchaseRefused(errorNo);
       })
-      .run([this] {
-        purchasing_ = false;
+      .run([this, spend] {
+        purchasing_.giveBack(spend);
         purchased();
       });
 }

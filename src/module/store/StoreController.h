@@ -8,6 +8,7 @@
 #include "module/store/StoreItemVo.h"
 #include "module/store/StoreModel.h"
 #include "module/store/StoreView.h"
+#include "module/util/SpendGuard.h"
 #include "runtime/core/Handler.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Loop.h"
@@ -90,7 +91,7 @@ private:
   rt::Value ids_;
   bool boughtShowing_ = false;
   // A purchase's 1002 is out.
-  bool purchasing_ = false;
+  SpendGuard purchasing_;
   CardItemVoArray bought_;
   std::deque<CardItemVoPtr> revealList_;
   rt::Handler revealDone_;

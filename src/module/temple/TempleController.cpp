@@ -75,37 +75,33 @@ TempleController::TempleController(orvel::ICommand* cmd, orvel::IData* gameData,
 
 void TempleController::showWindow() {
   // A spend whose refresh the limit dropped does not block a new opening.
-  spending_ = false;
-  open({});
+  spending_.reset();
+  refresh(true);
 }
 
-void TempleController::open(std::function<void()> failed) {
-  RequestChain(command, controllerContainer->loaderController, alive_)
-      .load(kResourceType)
-      .then(GameCommand::FANE_GET_INFO)
-      .onFailed([failed](int, const std::string&) {
-        if (failed) failed();
-      })
-      .run([this] { pushPage(); });
+void TempleController::fill() { refresh(false); }
+
+// The page's info, then its chips: a spend's guard goes back once they are answered.
+void TempleController::refresh(bool withResources, SpendGuard::Spend spend) {
+  RequestChain chain(command, controllerContainer->loaderController, alive_);
+  if (withResources) chain.load(kResourceType);
+  chain.then(GameCommand::FANE_GET_INFO)
+      .onFailed([this, spend](int, const std::string&) { spending_.giveBack(spend); })
+      .run([this, spend] { pushPage(spend); });
 }
 
-void TempleController::fill() {
-  RequestChain(command, controllerContainer->loaderController, alive_)
-      .then(GameCommand::FANE_GET_INFO)
-      .onFailed([this](int, const std::string&) { spending_ = false; })
-      .run([this] { pushPage(); });
-}
-
-void TempleController::pushPage() {
+void TempleController::pushPage(SpendGuard::Spend spend) {
   view_.window().show();
   view_.setItems(model_.getItemList());
   view_.setRewards(model_.getRewards());
-  command->call(GameCommand::FANE_CHIPS_GET_INFO, view_.window().own(rt::Handler(this, &TempleController::chipsReplied)));
+  command->call(GameCommand::FANE_CHIPS_GET_INFO,
+                view_.window().own(rt::Handler(this, &TempleController::chipsReplied,
+                                               {rt::Value(static_cast<double>(spend))})));
   view_.window().push(controllerContainer->mainController, "PANEL", rt::Handler(this, &TempleController::fill));
 }
 
-void TempleController::chipsReplied(const rt::Value& reply, const rt::Value&) {
-  spending_ = false;  // a spend's last refresh
+void TempleController::chipsReplied(double spend, const rt::Value& reply, const rt::Value&) {
+  spending_.giveBack(static_cast<SpendGuard::Spend>(spend));  // a spend's last refresh
   if (reply::succeeded(reply)) view_.setChangeChipsTitle(model_.getChangeTitles(), false);
 }
 
@@ -122,15 +118,15 @@ void TempleController::museTapped() {
     return;
   }
   // A muse spends coins: once per tap until it and its refreshes are answered, even after the overlay's limit.
-  if (spending_) return;
+  if (spending_.busy()) return;
   const auto items = model_.getItemList();
   for (size_t i = 0; i < items.size(); ++i) {
     if (!items[i]->selected) continue;
-    spending_ = true;
+    const SpendGuard::Spend spend = spending_.take();
     // Whatever the muse's errno, the held runes and enabled items come from the refill.
     RequestChain(command, controllerContainer->loaderController, alive_)
         .then(GameCommand::FANE_MUSE, rt::Value::object({{"index", static_cast<int32_t>(i)}}), {}, false)
-        .run([this] { fill(); });
+        .run([this, spend] { refresh(false, spend); });
     return;
   }
 }
@@ -206,7 +202,7 @@ void TempleController::exchanged() {
 void TempleController::showChipShop() {
   boxes_ = model_.getChipShopList();
   // A purchase never answered (the limit dropped it with the pop-up's chains) does not block a new opening.
-  if (!view_.chipShop().window() || !view_.chipShop().window()->parent()) spending_ = false;
+  if (!view_.chipShop().window() || !view_.chipShop().window()->parent()) spending_.reset();
   view_.setChipShop(boxes_);
   controllerContainer->mainController->popUp(view_.chipShop().window());
 }
@@ -224,25 +220,25 @@ void TempleController::buyTapped(double box, double ten) {
   }
   // A purchase spends crystals: once per tap until it and the page's refreshes after it are answered, even after
   // the overlay's limit has handed input back.
-  if (spending_) return;
-  spending_ = true;
+  if (spending_.busy()) return;
+  const SpendGuard::Spend spend = spending_.take();
   purchase_ = rt::Value();
   RequestChain(command, controllerContainer->loaderController, view_.chipShop().life())
       .then(GameCommand::BROCADEBOX_OPEN_PAY,
             rt::Value::object({{"configId", chosen.configId}, {"index", ten > 0 ? 1 : 0}}),
             [this](const rt::Value& content) { purchase_ = content; })
-      .onFailed([this](int, const std::string&) { spending_ = false; })
-      .run([this] { bought(); });
+      .onFailed([this, spend](int, const std::string&) { spending_.giveBack(spend); })
+      .run([this, spend] { bought(spend); });
 }
 
-void TempleController::bought() {
+void TempleController::bought(SpendGuard::Spend spend) {
   RewardsItemVoList rewards;
   const rt::Value list = purchase_["rewardsList"];
   for (size_t i = 0; i < list.length(); ++i) {
     RewardsItemVoList items = RewardsController::getList(list.at(i), true);
     rewards.insert(rewards.end(), items.begin(), items.end());
   }
-  open([this] { spending_ = false; });
+  refresh(true, spend);
   controllerContainer->rewardsController->showWindow(rewards);
 }
 

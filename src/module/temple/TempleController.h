@@ -1,12 +1,12 @@
 #pragma once
 // The temple: musing for runes, picking them up, the chip counts, the chip exchange and the chip shop.
-#include <functional>
 #include <vector>
 
 #include "container/ModuleController.h"
 #include "module/temple/ChipItemVo.h"
 #include "module/temple/TempleModel.h"
 #include "module/temple/TempleView.h"
+#include "module/util/SpendGuard.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
 
@@ -33,8 +33,9 @@ public:
 
 private:
   void fill();
-  void pushPage();
-  void chipsReplied(const rt::Value& reply, const rt::Value& param);
+  void refresh(bool withResources, SpendGuard::Spend spend = 0);
+  void pushPage(SpendGuard::Spend spend);
+  void chipsReplied(double spend, const rt::Value& reply, const rt::Value& param);
   void slotTapped(ulvar::ListClickEvent* click);
   void museTapped();
   void pickUpTapped();
@@ -50,17 +51,16 @@ private:
 
   void showChipShop();
   void buyTapped(double box, double ten);
-  void bought();
-  void open(std::function<void()> failed);
+  void bought(SpendGuard::Spend spend);
   void closeChipShop();
 
   TempleModel model_;
   TempleView view_;
   std::vector<ChipItemVo> boxes_;
   rt::Value purchase_;
-  /// A muse (coins) or a chip purchase (crystals), or the refreshes after it, is unanswered: no other spend
-  /// goes until then.
-  bool spending_ = false;
+  /// A muse (coins) or a chip purchase (crystals): no other spend goes until it and the refreshes after it
+  /// are answered.
+  SpendGuard spending_;
   rt::Lifetime alive_;
 };
 

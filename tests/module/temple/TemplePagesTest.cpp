@@ -461,6 +461,34 @@ TEST_F(TemplePages, ASpendIsSentOncePerTapUntilItAndItsRefreshesAreAnswered) {
   }
 }
 
+// The chip counts the opening asked for are no refresh of a muse tapped before they came in: the muse stays
+// alone until its own refreshes are in.
+TEST_F(TemplePages, ARefreshAskedBeforeASpendDoesNotLetASecondOneOut) {
+  openMain();
+  int late = 1;
+  using Server = testsupport::FakeGameServer;
+  server.setReplyFilter([&](const Server::Request& request, Server::Reply& reply) {
+    if (request.code == 611 && late-- > 0) reply.delayMs = 1000;
+    return true;
+  });
+  temple().showWindow();
+  ASSERT_TRUE(waitFor([&] { return onTop(page()) && !loader().isShowing(); }));
+  driver.frame(3);
+  from = server.requests().size();
+  server.silence(601, 1);
+  ASSERT_TRUE(driver.tap(*page()->btn_think));
+  driver.advance(tarvek::LoaderController::kOverlayLimitMs + 500);
+  driver.frame(3);
+  dismissAlerts();
+  ASSERT_EQ(late, 0);
+  std::vector<std::string> codes;
+  for (const auto& s : sent()) codes.push_back(s.substr(0, s.find(' ')));
+  EXPECT_EQ(codes, (std::vector<std::string>{"602", "601"}));
+  ASSERT_TRUE(driver.tap(*page()->btn_think));
+  driver.frame(3);
+  EXPECT_TRUE(sent().empty()) << "the muse's refresh is still out";
+}
+
 TEST_F(TemplePages, AShopBoxWithoutAnEntryShowsNoPriceAndBuysNothing) {
   rt::Value boxes = testsupport::loadJsonFixture("3500.json");
   server.answer(3500, rt::Value::array({boxes.at(0), boxes.at(1)}));

@@ -1,7 +1,9 @@
-// Pages on the page stack: covered or popped, showings, the built-once hook, a page pushed anew while up.
+// Pages on the page stack: covered or popped, showings, the built-once hook, a page pushed anew while up;
+// and the guard that lets one spend out at a time.
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "layouts/module/publicComponents/ValueItemRendererUI.h"
 #include "module/main/MainController.h"
@@ -9,6 +11,7 @@
 #include "module/util/KitLinkWorld.h"
 #include "module/util/PageLife.h"
 #include "module/util/ScreenUtil.h"
+#include "module/util/SpendGuard.h"
 #include "runtime/display/MouseEvent.h"
 #include "ulvar/core/components/Box.h"
 #include "ulvar/core/components/Label.h"
@@ -151,4 +154,21 @@ TEST(CoolDownPrice, EveryStartedUnitCostsOneUnitPrice) {
   for (const Case& c : {Case{61, 60, 10, 20}, Case{60, 60, 10, 10}, Case{1, 60, 10, 10}, Case{250, 60, 10, 50},
                         Case{0, 60, 10, 0}, Case{-5, 60, 10, 0}, Case{100, 0, 10, 0}, Case{100, -1, 10, 0}})
     EXPECT_EQ(tarvek::coolDownPrice(c.left, c.unit, c.price), c.expected) << c.left << "/" << c.unit;
+}
+
+// "t" takes for a new spend, "r" resets (opened again), a digit gives back that spend (1 the first taken, 0 a
+// refresh that came with no spend).
+TEST(SpendGuard, OnlyTheSpendThatHoldsItGivesItBack) {
+  struct Case { const char* steps; bool busy; };
+  for (const Case& c : {Case{"t", true}, Case{"t1", false}, Case{"t0", true}, Case{"tr", false},
+                        Case{"trt1", true}, Case{"trt12", false}, Case{"tr1", false}, Case{"t11", false}}) {
+    tarvek::SpendGuard guard;
+    std::vector<tarvek::SpendGuard::Spend> spends{0};
+    for (const char* s = c.steps; *s; ++s) {
+      if (*s == 't') spends.push_back(guard.take());
+      else if (*s == 'r') guard.reset();
+      else guard.giveBack(spends.at(static_cast<size_t>(*s - '0')));
+    }
+    EXPECT_EQ(guard.busy(), c.busy) << c.steps;
+  }
 }
