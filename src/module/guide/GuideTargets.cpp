@@ -46,12 +46,13 @@ bool shown(const rt::DisplayObject* d) {
   return true;
 }
 
-// The row of a map list showing the chapter or stage of that id.
+// The row of a map list showing the chapter or stage of that id, if its item passes `usable`.
 template <typename Vo, typename List>
-rt::DisplayObject* rowOf(List* list, int id) {
+rt::DisplayObject* rowOf(List* list, int id, bool (*usable)(const Vo&) = nullptr) {
   if (!list) return nullptr;
   for (const auto& r : list->items())
-    if (auto vo = r->data.template as<Vo>(); vo && vo->configId == id && r->parent()) return r.get();
+    if (auto vo = r->data.template as<Vo>(); vo && vo->configId == id && r->parent())
+      return !usable || usable(*vo) ? r.get() : nullptr;
   return nullptr;
 }
 
@@ -89,7 +90,10 @@ GuideTargets::Found GuideTargets::find(const std::string& name) const {
   } else if (startsWith(name, kStage) && k->mapController) {
     auto* ui = k->mapController->view().stagePage().ui();
     f.screen = ui;
-    f.control = ui ? rowOf<MapStageItemRendererVo>(ui->list_stages, idAfter(name, kStage)) : nullptr;
+    // A closed stage takes no tap: pointed at, it would shade every way on. The step waits for it to open.
+    f.control = ui ? rowOf<MapStageItemRendererVo>(ui->list_stages, idAfter(name, kStage),
+                                                   [](const MapStageItemRendererVo& vo) { return vo.enable; })
+                   : nullptr;
     f.fitHole = true;
   } else if (name == "stageHero" && k->mapController) {
     auto* ui = k->mapController->view().stagePage().ui();

@@ -241,6 +241,14 @@ TEST_F(GuideStart, WhereverAListStartsOrResumesItsShadeLeadsToAControlATapReache
          saveADeck();
        },
        3},
+      // The list leads back to the third stage: while it is closed nothing shades the way elsewhere.
+      {"the deck pages from the stage list, the third stage closed", kFour, 1,
+       [this] {
+         openStages();
+         driver.tap(*map().view().stagePage().ui()->btn_hero);
+         saveADeck();
+       },
+       3},
       {"the deck pages from a stage detail", kFour, 2,
        [this] {
          openStages();
