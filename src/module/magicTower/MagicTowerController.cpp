@@ -81,6 +81,7 @@ MagicTowerController::MagicTowerController(orvel::ICommand* cmd, orvel::IData* g
 // ---- The tower list
 
 void MagicTowerController::showWindow() {
+  layerAsked_.release();
   RequestChain(command, controllerContainer->loaderController, opening_.begin(controllerContainer->mainController))
       .load("TYPE_MAGIC_TOWER")
       .run([this] {
@@ -145,8 +146,11 @@ void MagicTowerController::towerTapped(ulvar::ListClickEvent* click) {
     return;
   }
   if (!vo->hasDone) {
+    // Its chain has no overlay: a second tap while it is out would only ask the same again.
+    if (layerAsked_.busy()) return;
     _towerId = vo->configId;
     opening_.begin(controllerContainer->mainController);
+    layerAsked_.takeUnshaded();
     openLayer();
     return;
   }
@@ -200,6 +204,7 @@ void MagicTowerController::openLayer() {
       .then(GameCommand::CLOCK_GET_TIME, rt::Value::null(), {}, false)
       .then(GameCommand::TOWER_GET_TOWERCONTAINER_INFO, rt::Value::null(), {}, false)
       .run([this] {
+        layerAsked_.release();
         if (opening_.holds(controllerContainer->mainController)) fillLayer();
       });
 }

@@ -9,6 +9,7 @@
 #include "module/magicTower/MagicTowerModel.h"
 #include "module/magicTower/MagicTowerView.h"
 #include "module/util/PageOpening.h"
+#include "module/util/TapGuard.h"
 #include "runtime/core/Handler.h"
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
@@ -79,6 +80,7 @@ private:
   std::set<const void*> wired_;
   // The list's and the layer page's openings: a late reply after the player left pushes nothing.
   PageOpening opening_;
+  TapGuard layerAsked_;
   rt::Lifetime alive_;
 };
 

@@ -516,3 +516,19 @@ TEST_F(TowerScreens, ALayerReplyAfterTheBackToTheHomePagePushesNothing) {
   EXPECT_FALSE(layer());
   EXPECT_EQ(mainWindow().windowList().size(), 1u) << "no layer page under the home page";
 }
+
+TEST_F(TowerScreens, ASecondTapWhileTheLayerIsAskedForAsksNothingAgainUntilTheOverlaysLimit) {
+  openList();
+  const size_t clocks = server.requestsOf(30).size();
+  server.silence(30, 1);
+  ASSERT_TRUE(driver.tap(*row(1)->label_name));
+  ASSERT_TRUE(waitFor([&] { return server.requestsOf(30).size() > clocks; }));
+  ASSERT_TRUE(driver.tap(*row(1)->label_name));
+  driver.frame(3);
+  EXPECT_EQ(server.requestsOf(30).size(), clocks + 1) << "the second tap asks nothing while the first is out";
+  // Its reply never came: after as long as the overlay would have held the player, the row answers again.
+  driver.advance(tarvek::LoaderController::kOverlayLimitMs + 100);
+  ASSERT_TRUE(driver.tap(*row(1)->label_name));
+  ASSERT_TRUE(waitFor([&] { return layer() && settled(); }));
+  EXPECT_EQ(server.requestsOf(30).size(), clocks + 2);
+}
