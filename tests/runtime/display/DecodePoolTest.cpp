@@ -18,9 +18,12 @@ using testsupport::DecodeGate;
 
 namespace {
 
-// A PNG of the given kind from libspng's encoder: pixels vary in colour and (where there is one) alpha.
-std::vector<uint8_t> encodePng(uint8_t colorType, uint8_t depth, bool trns, uint8_t interlace = 0) {
-  const int w = 13, h = 7;
+using Shade = int (*)(int x, int y, int channel);
+
+// A PNG of the given kind from libspng's encoder: pixels vary in colour and (where there is one) alpha, or
+// take the given shade.
+std::vector<uint8_t> encodePng(uint8_t colorType, uint8_t depth, bool trns, uint8_t interlace = 0, int w = 13,
+                               int h = 7, Shade shade = nullptr) {
   spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
   spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
   spng_ihdr ihdr{};
@@ -54,7 +57,9 @@ std::vector<uint8_t> encodePng(uint8_t colorType, uint8_t depth, bool trns, uint
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       for (int c = 0; c < channels; ++c) {
-        int v = colorType == SPNG_COLOR_TYPE_INDEXED ? (x + y) % 16 : (x * 37 + y * 53 + c * 71) % 256;
+        int v = shade                                 ? shade(x, y, c)
+                : colorType == SPNG_COLOR_TYPE_INDEXED ? (x + y) % 16
+                                                       : (x * 37 + y * 53 + c * 71) % 256;
         if (x == 0 && colorType == SPNG_COLOR_TYPE_TRUECOLOR) v = (c == 0 ? 10 : c == 1 ? 20 : 30);  // the key
         if (x == 0 && colorType == SPNG_COLOR_TYPE_GRAYSCALE) v = 40;
         size_t at = ((size_t(y) * w + x) * channels + c) * bytesPer;
@@ -140,6 +145,18 @@ TEST(DecodePool, OnePassDecodeGivesCairosPixelsForEveryKindOfPng) {
     ASSERT_EQ(cairo_surface_status(theirs), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_format(ours), c.opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32);
     EXPECT_EQ(differing(ours, theirs, c.opaque), 0);
+    cairo_surface_destroy(ours);
+    cairo_surface_destroy(theirs);
+  }
+  // Every colour level under every alpha, on rows whose length is no multiple of the pixels converted at once.
+  Shade everyLevel = [](int x, int y, int c) { return c == 3 ? y : c == 0 ? x % 256 : c == 1 ? 255 - x % 256 : (x * 7) % 256; };
+  for (uint8_t type : {SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, SPNG_COLOR_TYPE_TRUECOLOR}) {
+    SCOPED_TRACE(int(type));
+    auto bytes = encodePng(type, 8, false, 0, 259, 256, everyLevel);
+    cairo_surface_t* ours = decodePicture(bytes.data(), bytes.size());
+    cairo_surface_t* theirs = cairoRead(bytes);
+    ASSERT_NE(ours, nullptr);
+    EXPECT_EQ(differing(ours, theirs, type == SPNG_COLOR_TYPE_TRUECOLOR), 0);
     cairo_surface_destroy(ours);
     cairo_surface_destroy(theirs);
   }
