@@ -228,9 +228,16 @@ void DecodePool::setBeforeDecode(std::function<void()> hook) {
 }
 
 struct DecodePool::State {
+  struct Idle {
+    std::condition_variable wake;
+    bool woken = false;
+  };
   std::mutex m;
-  std::condition_variable work, through;
+  std::condition_variable through;
   std::deque<JobPtr> queue;
+  // Waiting workers, the last to finish on top: a job wakes that one, whose core and caches are still warm,
+  // so pictures loaded one after another do not each start on a cold thread.
+  std::vector<Idle*> idle;
   int running = 0;
   bool stopping = false;
   std::vector<std::thread> threads;
@@ -269,9 +276,15 @@ DecodePool::DecodePool(int threads) : state_(std::make_shared<State>()) {
   for (int i = 0; i < std::max(1, threads); ++i)
     state_->threads.emplace_back([st = state_] {
       tOnThePool = true;
+      State::Idle me;
       for (;;) {
         std::unique_lock<std::mutex> lk(st->m);
-        st->work.wait(lk, [&] { return st->stopping || !st->queue.empty(); });
+        while (!st->stopping && st->queue.empty()) {
+          st->idle.push_back(&me);
+          me.wake.wait(lk, [&] { return me.woken || st->stopping; });
+          me.woken = false;
+          std::erase(st->idle, &me);  // still listed when the pool's end woke it
+        }
         if (st->stopping) return;
         JobPtr job = std::move(st->queue.front());
         st->queue.pop_front();
@@ -314,7 +327,10 @@ DecodePool::~DecodePool() {
       if (job->step == Step::Queued) job->step = Step::Dropped, job->bytes.reset();
     state_->queue.clear();
   }
-  state_->work.notify_all();
+  {
+    std::lock_guard<std::mutex> lk(state_->m);
+    for (auto* w : state_->idle) w->wake.notify_one();
+  }
   state_->through.notify_all();
   for (auto& t : state_->threads) t.join();
 }
@@ -323,11 +339,14 @@ DecodePool::JobPtr DecodePool::submit(Bytes bytes) {
   const bool png = bytes && isPng(bytes->data(), bytes->size());
   auto job = std::make_shared<Job>(state_, std::move(bytes), png ? Step::Queued : Step::ForLoop);
   if (!png) return job;
-  {
-    std::lock_guard<std::mutex> lk(state_->m);
-    state_->queue.push_back(job);
+  std::lock_guard<std::mutex> lk(state_->m);
+  state_->queue.push_back(job);
+  if (!state_->idle.empty()) {
+    State::Idle* w = state_->idle.back();
+    state_->idle.pop_back();
+    w->woken = true;
+    w->wake.notify_one();
   }
-  state_->work.notify_one();
   return job;
 }
 
@@ -379,6 +398,11 @@ size_t DecodePool::busy() const {
   size_t n = size_t(state_->running);
   for (auto& job : state_->queue) n += job->step == Step::Queued;
   return n;
+}
+
+size_t DecodePool::idle() const {
+  std::lock_guard<std::mutex> lk(state_->m);
+  return state_->idle.size();
 }
 
 namespace {

@@ -1,11 +1,14 @@
 // The one-pass picture decoder against cairo's own PNG reader, and the decode pool: the same pixels as an
-// inline decode, a queued job taken over by the loop, a dropped job's late result freed, and the virtual
-// clock seeing a decode end at the same time however slow the worker is.
+// inline decode, a queued job taken over by the loop, a dropped job's late result freed, one picture after
+// another kept on one warm worker, and the virtual clock seeing a decode end at the same time however slow
+// the worker is.
 #include <gtest/gtest.h>
 #include <spng.h>
 
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "runtime/core/Loop.h"
@@ -207,6 +210,25 @@ TEST(DecodePool, AQueuedJobNeededNowRunsHereAndADroppedJobsLateResultIsFreed) {
   EXPECT_TRUE(DecodePool::finished(running));
   EXPECT_EQ(DecodePool::take(running), nullptr);
   EXPECT_EQ(DecodePool::liveSurfaces(), before);
+}
+
+TEST(DecodePool, PicturesLoadedOneAfterAnotherStayOnTheWorkerThatFinishedLast) {
+  DecodePool pool(3);
+  std::mutex m;
+  std::set<std::thread::id> workers;
+  DecodePool::setBeforeDecode([&] {
+    std::lock_guard<std::mutex> lk(m);
+    workers.insert(std::this_thread::get_id());
+  });
+  auto bytes = shared(encodePng(SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8, false));
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(DecodeGate::eventually([&] { return pool.idle() == 3; }));
+    auto job = pool.submit(bytes);
+    ASSERT_TRUE(DecodeGate::eventually([&] { return DecodePool::finished(job); }));
+    cairo_surface_destroy(DecodePool::take(job));
+  }
+  DecodePool::setBeforeDecode(nullptr);
+  EXPECT_EQ(workers.size(), 1u) << "each picture woke a cold worker";
 }
 
 TEST(DecodePool, AVirtualClockSeesADecodeEndAtTheSameTimeHoweverSlowTheWorker) {
