@@ -5,6 +5,9 @@
 #include <spng.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -78,10 +81,9 @@ inline uint32_t mul(uint32_t c, uint32_t a) {
   return (t + (t >> 8)) >> 8;  // c × a / 255, rounded
 }
 
-/// RGBA bytes to cairo's pixels, in place: premultiplied ARGB, or opaque RGB. Without branches, so the
-/// compiler can run it several pixels at a time (the rounding gives c itself for alpha 255, and 0 for 0).
-void convertRow(unsigned char* row, int w, bool alpha) {
-  auto* px = reinterpret_cast<uint32_t*>(row);
+/// RGBA bytes to cairo's pixels, in place: premultiplied ARGB, or opaque RGB. The rounding gives c itself for
+/// alpha 255, and 0 for 0.
+void convertRowScalar(uint32_t* px, int w, bool alpha) {
   if (!alpha) {
     for (int x = 0; x < w; ++x) {
       uint32_t v = px[x];  // bytes R G B A, little-endian
@@ -94,6 +96,39 @@ void convertRow(unsigned char* row, int w, bool alpha) {
     uint32_t r = v & 0xFF, g = (v >> 8) & 0xFF, b = (v >> 16) & 0xFF, a = v >> 24;
     px[x] = (a << 24) | (mul(r, a) << 16) | (mul(g, a) << 8) | mul(b, a);
   }
+}
+
+#ifdef __SSE2__
+/// Two pixels as 16-bit lanes R G B A to B G R A, premultiplied when asked. The alpha lane is multiplied by
+/// 255, which the rounding gives back unchanged; every step stays within 16 bits (255 × 255 + 128 + 254).
+inline __m128i convertPair(__m128i v, bool alpha) {
+  if (alpha) {
+    const __m128i rgb = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i a255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm_or_si128(_mm_and_si128(a, rgb), a255);
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, a), _mm_set1_epi16(128));
+    v = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  }
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+}
+#endif
+
+/// The same four pixels at a time where the processor allows; it is a tenth of a package picture's decode.
+void convertRow(unsigned char* row, int w, bool alpha) {
+  int x = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(alpha ? 0 : int(0xFF000000u));
+  for (; x + 4 <= w; x += 4) {
+    auto* at = reinterpret_cast<__m128i*>(row + size_t(x) * 4);
+    __m128i v = _mm_loadu_si128(at);
+    __m128i lo = convertPair(_mm_unpacklo_epi8(v, zero), alpha);
+    __m128i hi = convertPair(_mm_unpackhi_epi8(v, zero), alpha);
+    _mm_storeu_si128(at, _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+  }
+#endif
+  convertRowScalar(reinterpret_cast<uint32_t*>(row) + x, w - x, alpha);
 }
 
 cairo_surface_t* decodePng(const uint8_t* data, size_t size) {
@@ -193,9 +228,16 @@ void DecodePool::setBeforeDecode(std::function<void()> hook) {
 }
 
 struct DecodePool::State {
+  struct Idle {
+    std::condition_variable wake;
+    bool woken = false;
+  };
   std::mutex m;
-  std::condition_variable work, through;
+  std::condition_variable through;
   std::deque<JobPtr> queue;
+  // Waiting workers, the last to finish on top: a job wakes that one, whose core and caches are still warm,
+  // so pictures loaded one after another do not each start on a cold thread.
+  std::vector<Idle*> idle;
   int running = 0;
   bool stopping = false;
   std::vector<std::thread> threads;
@@ -234,9 +276,15 @@ DecodePool::DecodePool(int threads) : state_(std::make_shared<State>()) {
   for (int i = 0; i < std::max(1, threads); ++i)
     state_->threads.emplace_back([st = state_] {
       tOnThePool = true;
+      State::Idle me;
       for (;;) {
         std::unique_lock<std::mutex> lk(st->m);
-        st->work.wait(lk, [&] { return st->stopping || !st->queue.empty(); });
+        while (!st->stopping && st->queue.empty()) {
+          st->idle.push_back(&me);
+          me.wake.wait(lk, [&] { return me.woken || st->stopping; });
+          me.woken = false;
+          std::erase(st->idle, &me);  // still listed when the pool's end woke it
+        }
         if (st->stopping) return;
         JobPtr job = std::move(st->queue.front());
         st->queue.pop_front();
@@ -279,7 +327,10 @@ DecodePool::~DecodePool() {
       if (job->step == Step::Queued) job->step = Step::Dropped, job->bytes.reset();
     state_->queue.clear();
   }
-  state_->work.notify_all();
+  {
+    std::lock_guard<std::mutex> lk(state_->m);
+    for (auto* w : state_->idle) w->wake.notify_one();
+  }
   state_->through.notify_all();
   for (auto& t : state_->threads) t.join();
 }
@@ -288,11 +339,14 @@ DecodePool::JobPtr DecodePool::submit(Bytes bytes) {
   const bool png = bytes && isPng(bytes->data(), bytes->size());
   auto job = std::make_shared<Job>(state_, std::move(bytes), png ? Step::Queued : Step::ForLoop);
   if (!png) return job;
-  {
-    std::lock_guard<std::mutex> lk(state_->m);
-    state_->queue.push_back(job);
+  std::lock_guard<std::mutex> lk(state_->m);
+  state_->queue.push_back(job);
+  if (!state_->idle.empty()) {
+    State::Idle* w = state_->idle.back();
+    state_->idle.pop_back();
+    w->woken = true;
+    w->wake.notify_one();
   }
-  state_->work.notify_one();
   return job;
 }
 
@@ -344,6 +398,11 @@ size_t DecodePool::busy() const {
   size_t n = size_t(state_->running);
   for (auto& job : state_->queue) n += job->step == Step::Queued;
   return n;
+}
+
+size_t DecodePool::idle() const {
+  std::lock_guard<std::mutex> lk(state_->m);
+  return state_->idle.size();
 }
 
 namespace {

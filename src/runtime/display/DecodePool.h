@@ -48,6 +48,8 @@ public:
 
   /// For tests: queued or running jobs of this pool.
   size_t busy() const;
+  /// For tests: workers waiting for a job.
+  size_t idle() const;
   /// For tests: runs on the worker before each decode (null: nothing).
   static void setBeforeDecode(std::function<void()> hook);
   /// Returns the free memory that decoded pictures left in the program's heaps to the system.

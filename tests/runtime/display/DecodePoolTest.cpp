@@ -1,11 +1,14 @@
 // The one-pass picture decoder against cairo's own PNG reader, and the decode pool: the same pixels as an
-// inline decode, a queued job taken over by the loop, a dropped job's late result freed, and the virtual
-// clock seeing a decode end at the same time however slow the worker is.
+// inline decode, a queued job taken over by the loop, a dropped job's late result freed, one picture after
+// another kept on one warm worker, and the virtual clock seeing a decode end at the same time however slow
+// the worker is.
 #include <gtest/gtest.h>
 #include <spng.h>
 
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "runtime/core/Loop.h"
@@ -18,9 +21,12 @@ using testsupport::DecodeGate;
 
 namespace {
 
-// A PNG of the given kind from libspng's encoder: pixels vary in colour and (where there is one) alpha.
-std::vector<uint8_t> encodePng(uint8_t colorType, uint8_t depth, bool trns, uint8_t interlace = 0) {
-  const int w = 13, h = 7;
+using Shade = int (*)(int x, int y, int channel);
+
+// A PNG of the given kind from libspng's encoder: pixels vary in colour and (where there is one) alpha, or
+// take the given shade.
+std::vector<uint8_t> encodePng(uint8_t colorType, uint8_t depth, bool trns, uint8_t interlace = 0, int w = 13,
+                               int h = 7, Shade shade = nullptr) {
   spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
   spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
   spng_ihdr ihdr{};
@@ -54,7 +60,9 @@ std::vector<uint8_t> encodePng(uint8_t colorType, uint8_t depth, bool trns, uint
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       for (int c = 0; c < channels; ++c) {
-        int v = colorType == SPNG_COLOR_TYPE_INDEXED ? (x + y) % 16 : (x * 37 + y * 53 + c * 71) % 256;
+        int v = shade                                 ? shade(x, y, c)
+                : colorType == SPNG_COLOR_TYPE_INDEXED ? (x + y) % 16
+                                                       : (x * 37 + y * 53 + c * 71) % 256;
         if (x == 0 && colorType == SPNG_COLOR_TYPE_TRUECOLOR) v = (c == 0 ? 10 : c == 1 ? 20 : 30);  // the key
         if (x == 0 && colorType == SPNG_COLOR_TYPE_GRAYSCALE) v = 40;
         size_t at = ((size_t(y) * w + x) * channels + c) * bytesPer;
@@ -143,6 +151,18 @@ TEST(DecodePool, OnePassDecodeGivesCairosPixelsForEveryKindOfPng) {
     cairo_surface_destroy(ours);
     cairo_surface_destroy(theirs);
   }
+  // Every colour level under every alpha, on rows whose length is no multiple of the pixels converted at once.
+  Shade everyLevel = [](int x, int y, int c) { return c == 3 ? y : c == 0 ? x % 256 : c == 1 ? 255 - x % 256 : (x * 7) % 256; };
+  for (uint8_t type : {SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, SPNG_COLOR_TYPE_TRUECOLOR}) {
+    SCOPED_TRACE(int(type));
+    auto bytes = encodePng(type, 8, false, 0, 259, 256, everyLevel);
+    cairo_surface_t* ours = decodePicture(bytes.data(), bytes.size());
+    cairo_surface_t* theirs = cairoRead(bytes);
+    ASSERT_NE(ours, nullptr);
+    EXPECT_EQ(differing(ours, theirs, type == SPNG_COLOR_TYPE_TRUECOLOR), 0);
+    cairo_surface_destroy(ours);
+    cairo_surface_destroy(theirs);
+  }
   auto good = encodePng(SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8, false);
   std::vector<uint8_t> cut(good.begin(), good.begin() + long(good.size()) / 2);
   for (const auto& bad : {cut, std::vector<uint8_t>(100, 7), std::vector<uint8_t>{}})
@@ -190,6 +210,25 @@ TEST(DecodePool, AQueuedJobNeededNowRunsHereAndADroppedJobsLateResultIsFreed) {
   EXPECT_TRUE(DecodePool::finished(running));
   EXPECT_EQ(DecodePool::take(running), nullptr);
   EXPECT_EQ(DecodePool::liveSurfaces(), before);
+}
+
+TEST(DecodePool, PicturesLoadedOneAfterAnotherStayOnTheWorkerThatFinishedLast) {
+  DecodePool pool(3);
+  std::mutex m;
+  std::set<std::thread::id> workers;
+  DecodePool::setBeforeDecode([&] {
+    std::lock_guard<std::mutex> lk(m);
+    workers.insert(std::this_thread::get_id());
+  });
+  auto bytes = shared(encodePng(SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8, false));
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_TRUE(DecodeGate::eventually([&] { return pool.idle() == 3; }));
+    auto job = pool.submit(bytes);
+    ASSERT_TRUE(DecodeGate::eventually([&] { return DecodePool::finished(job); }));
+    cairo_surface_destroy(DecodePool::take(job));
+  }
+  DecodePool::setBeforeDecode(nullptr);
+  EXPECT_EQ(workers.size(), 1u) << "each picture woke a cold worker";
 }
 
 TEST(DecodePool, AVirtualClockSeesADecodeEndAtTheSameTimeHoweverSlowTheWorker) {
