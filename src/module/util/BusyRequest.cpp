@@ -11,7 +11,6 @@ namespace tarvek {
 
 void BusyRequest::send(orvel::ICommand* command, int code, const rt::Value& args, Answer answer) {
   request_.end();
-  out_ = true;
   if (busy_) {
     busy_->setHeld(wait_, true);
     busy_->life().whenEnded(request_, [this, code, answer, loader = busy_->alive()] {
@@ -34,7 +33,6 @@ void BusyRequest::send(orvel::ICommand* command, int code, const rt::Value& args
 void BusyRequest::answered(const rt::Value& reply, const Answer& answer) {
   // Ended first: the answer may send the next request through this one.
   request_.end();
-  out_ = false;
   if (busy_) busy_->release(wait_);
   Answer run = answer;
   run(reply);
@@ -42,7 +40,6 @@ void BusyRequest::answered(const rt::Value& reply, const Answer& answer) {
 
 void BusyRequest::drop() {
   request_.end();
-  out_ = false;
   if (busy_) busy_->release(wait_);
 }
 

@@ -29,7 +29,6 @@ public:
   void send(orvel::ICommand* command, int code, const rt::Value& args, Answer answer);
   /// Its reply is dropped and its wait on the overlay released.
   void drop();
-  bool out() const { return out_; }
 
 private:
   void answered(const rt::Value& reply, const Answer& answer);
@@ -37,7 +36,6 @@ private:
   LoaderController* busy_;
   LoaderController::Wait wait_;
   rt::Lifetime request_;
-  bool out_ = false;
 };
 
 }  // namespace tarvek
