@@ -57,12 +57,14 @@ void FightEve::waitForPlayer() {
   }
   rt::Value cards = rt::Value::array();
   for (const char* id : kFixedCards) cards.push(id);
-  command->call(GameCommand::FIGHT_ENTER_FIELD, rt::Handler(this, &FightEve::fixedTurnPlayed),
-                rt::Value::object({{"fightId", fightId_}, {"handCardIds", cards}}));
+  // Without the overlay, as the prologue plays on under it; a reply that never comes moves it on all the same.
+  fixedTurn_.send(command, GameCommand::FIGHT_ENTER_FIELD,
+                  rt::Value::object({{"fightId", fightId_}, {"handCardIds", cards}}),
+                  [this](const rt::Value&) { fixedTurnPlayed(); });
 }
 
 // Like every 1902, the reply is not read: its arrival moves the battle on.
-void FightEve::fixedTurnPlayed(const rt::Value&, const rt::Value&) {
+void FightEve::fixedTurnPlayed() {
   auto* player = controllerContainer->fightPlayerController;
   if (player->state() == "close") return;  // the battle was closed meanwhile
   if (battle.resumePoll) battle.resumePoll();

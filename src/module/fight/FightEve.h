@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "module/util/BusyRequest.h"
 #include "runtime/core/Value.h"
 
 namespace orvel {
@@ -46,11 +47,12 @@ private:
   void eveReply(const rt::Value& reply, const rt::Value&);
   void screenReady();
   void waitForPlayer();
-  void fixedTurnPlayed(const rt::Value& reply, const rt::Value&);
+  void fixedTurnPlayed();
 
   orvel::ICommand* command;
   ControllerContainer* controllerContainer;
   std::string fightId_;
+  BusyRequest fixedTurn_{nullptr};
 };
 
 }  // namespace tarvek

@@ -1,5 +1,6 @@
 #include "module/util/BusyRequest.h"
 
+#include <algorithm>
 #include <string>
 
 #include "orvel/core/interfaces/ICommand.h"
@@ -13,16 +14,27 @@ void BusyRequest::send(orvel::ICommand* command, int code, const rt::Value& args
   request_.end();
   if (busy_) {
     busy_->setHeld(wait_, true);
-    busy_->life().whenEnded(request_, [this, code, answer, loader = busy_->alive()] {
+    const double sent = rt::Loop::current().now();
+    busy_->life().whenEnded(request_, [this, code, answer, sent, loader = busy_->alive()] {
       if (loader.expired()) return;
-      // A slow reply is still welcome a while after the limit: taken as failed too early, its content would
-      // be lost to what is asked again in its place.
+      // The limit counts from the overlay's rise, which may come before this request: a slow reply is still
+      // welcome until the request itself is as old as the limit. Taken as failed sooner, its content would be
+      // lost to what is asked again in its place.
       rt::LifetimeRef pending = request_;
-      rt::Loop::current().setTimeout(kGraceMs, [this, code, answer, pending] {
+      const double wait = std::max(0.0, sent + kGraceMs - rt::Loop::current().now());
+      rt::Loop::current().setTimeout(wait, [this, code, answer, pending] {
         if (pending.expired()) return;
-        rt::trace("request " + std::to_string(code) + ": no reply since the busy overlay's limit; taken as failed");
+        rt::trace("request " + std::to_string(code) + ": no reply by the busy overlay's limit; taken as failed");
         answered(rt::Value::null(), answer);
       });
+    });
+  } else {
+    // Without the overlay there is no limit: the request is taken as failed once it is as old as the limit.
+    rt::LifetimeRef pending = request_;
+    rt::Loop::current().setTimeout(kGraceMs, [this, code, answer, pending] {
+      if (pending.expired()) return;
+      rt::trace("request " + std::to_string(code) + ": no reply in its time; taken as failed");
+      answered(rt::Value::null(), answer);
     });
   }
   command->call(code, rt::Handler([this, answer](const rt::Value& reply, const rt::Value&) { answered(reply, answer); })

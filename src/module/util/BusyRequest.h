@@ -1,7 +1,7 @@
 #pragma once
-// A request behind the busy overlay whose answer is sure to come: its reply, or, when none came by a grace
-// period after the overlay reached its limit and handed input back, a null reply in its place, which reads as
-// failed. What waits on it (a battle's
+// A request behind the busy overlay whose answer is sure to come: its reply, or, when none came by the time
+// the overlay reached its limit and handed input back (and the request is as old as that limit), a null reply
+// in its place, which reads as failed. What waits on it (a battle's
 // next stretch, its turn) goes on either way instead of waiting for ever. One is out at a time: a new send, or
 // drop(), leaves the last one's reply uncalled.
 #include <functional>
@@ -19,9 +19,10 @@ namespace tarvek {
 class BusyRequest {
 public:
   using Answer = std::function<void(const rt::Value& reply)>;
+  /// The least age of a request taken as failed.
   static constexpr double kGraceMs = LoaderController::kOverlayLimitMs;
 
-  /// busy may be null (no overlay, so no limit either).
+  /// busy may be null (no overlay): the request is then taken as failed once it is kGraceMs old.
   explicit BusyRequest(LoaderController* busy) : busy_(busy) {}
   BusyRequest(const BusyRequest&) = delete;
   BusyRequest& operator=(const BusyRequest&) = delete;

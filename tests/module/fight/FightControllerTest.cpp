@@ -350,7 +350,8 @@ TEST_F(BattleControl, AFailedPollIsSentAgainAndTheBattleIsGivenUpAfterThreeRetri
 
 // A reply that never comes: a while after the overlay gave up, the battle goes on as after a failed reply
 // instead of waiting for ever with its buttons off (the poll asks again, the turn and the switch to auto come
-// back). A reply that is only slow is still played, not asked again in its place, or its stretch would be lost.
+// back). A reply that is only slow is still played, not asked again in its place, or its stretch would be lost:
+// the overlay may have risen before the request, and its limit comes sooner than the request's own.
 TEST_F(BattleControl, ARequestTheServerNeverAnswersLeavesTheBattleGoingOnAndASlowOneIsStillPlayed) {
   using tarvek::BusyRequest;
   using tarvek::LoaderController;
@@ -358,7 +359,7 @@ TEST_F(BattleControl, ARequestTheServerNeverAnswersLeavesTheBattleGoingOnAndASlo
     const char* name;
     int code;
     std::function<void()> ask;  // from an open turn, or null: the battle's first poll
-    bool slow;                  // answered a second after the limit instead of never
+    bool slow;                  // the overlay up 3 s before the poll, answered 6 s after it instead of never
     size_t asks;                // of the code until the turn is the player's again
   };
   const Case cases[] = {
@@ -373,8 +374,13 @@ TEST_F(BattleControl, ARequestTheServerNeverAnswersLeavesTheBattleGoingOnAndASlo
     const std::string id = "f-silent-" + std::to_string(++n);
     server.battles().add(battle(id));
     const size_t before = server.requestsOf(c.code).size();
-    if (c.slow) server.battles().delayPolls(LoaderController::kOverlayLimitMs + 1000);
-    else if (!c.ask) server.silence(c.code, 1);
+    if (c.slow) {
+      server.battles().delayPolls(LoaderController::kOverlayLimitMs - 1000);
+      [[maybe_unused]] auto earlier = loader().hold();
+      driver.advance(3000);
+    } else if (!c.ask) {
+      server.silence(c.code, 1);
+    }
     start("normal", id);
     if (c.ask) {
       ASSERT_TRUE(waitTurn());

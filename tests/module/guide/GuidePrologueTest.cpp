@@ -189,6 +189,16 @@ TEST_F(Prologue, ACardsDetailsOpenedUnderAStepCloseAndTheStepComesBack) {
   EXPECT_EQ(guide().stepsPlayed(), 18) << "at the turn the card goes in and the next step plays";
 }
 
+// The fixed first turn goes without the overlay: a reply that never comes still moves the prologue on, or a
+// new player would watch its opening text for ever.
+TEST_F(Prologue, AFixedTurnWhoseReplyNeverComesStillMovesTheBattleOn) {
+  server.silence(1902, 1);
+  signIn();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(server.requestsOf(1902).size(), 1u);
+  EXPECT_TRUE(guide().guideFightReady);
+}
+
 // The closing text asks for the main window. When that request is never answered the overlay gives up and the
 // window opens with what the stores hold: the story ends in the home page, not in a panel that takes no tap.
 TEST_F(Prologue, TheClosingTextEndsInTheHomePageWhenTheMainWindowsRequestGoesUnanswered) {
