@@ -206,7 +206,6 @@ void FightController::showResult() {
   result_.showResult(std::move(battle));
 }
 
-
 // ---- Tips
 
 void FightController::showTip() {

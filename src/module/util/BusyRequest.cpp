@@ -20,26 +20,25 @@ void BusyRequest::send(orvel::ICommand* command, int code, const rt::Value& args
       // The limit counts from the overlay's rise, which may come before this request: a slow reply is still
       // welcome until the request itself is as old as the limit. Taken as failed sooner, its content would be
       // lost to what is asked again in its place.
-      rt::LifetimeRef pending = request_;
-      const double wait = std::max(0.0, sent + kGraceMs - rt::Loop::current().now());
-      rt::Loop::current().setTimeout(wait, [this, code, answer, pending] {
-        if (pending.expired()) return;
-        rt::trace("request " + std::to_string(code) + ": no reply by the busy overlay's limit; taken as failed");
-        answered(rt::Value::null(), answer);
-      });
+      giveUpIn(std::max(0.0, sent + kGraceMs - rt::Loop::current().now()), code, answer);
     });
   } else {
     // Without the overlay there is no limit: the request is taken as failed once it is as old as the limit.
-    rt::LifetimeRef pending = request_;
-    rt::Loop::current().setTimeout(kGraceMs, [this, code, answer, pending] {
-      if (pending.expired()) return;
-      rt::trace("request " + std::to_string(code) + ": no reply in its time; taken as failed");
-      answered(rt::Value::null(), answer);
-    });
+    giveUpIn(kGraceMs, code, answer);
   }
   command->call(code, rt::Handler([this, answer](const rt::Value& reply, const rt::Value&) { answered(reply, answer); })
                           .ownedBy(request_),
                 args);
+}
+
+void BusyRequest::giveUpIn(double ms, int code, const Answer& answer) {
+  rt::LifetimeRef pending = request_;
+  rt::Loop::current().setTimeout(ms, [this, code, answer, pending] {
+    if (pending.expired()) return;
+    rt::trace("request " + std::to_string(code) + ": no reply in " + std::to_string(int(kGraceMs / 1000)) +
+              " s; taken as failed");
+    answered(rt::Value::null(), answer);
+  });
 }
 
 void BusyRequest::answered(const rt::Value& reply, const Answer& answer) {

@@ -1,9 +1,9 @@
 #pragma once
 // A request behind the busy overlay whose answer is sure to come: its reply, or, when none came by the time
 // the overlay reached its limit and handed input back (and the request is as old as that limit), a null reply
-// in its place, which reads as failed. What waits on it (a battle's
-// next stretch, its turn) goes on either way instead of waiting for ever. One is out at a time: a new send, or
-// drop(), leaves the last one's reply uncalled.
+// in its place, which reads as failed. What waits on it (a battle's next stretch, its turn) goes on either way
+// instead of waiting for ever. One is out at a time: a new send, or drop(), leaves the last one's reply
+// uncalled.
 #include <functional>
 
 #include "module/loader/LoaderController.h"
@@ -33,6 +33,8 @@ public:
 
 private:
   void answered(const rt::Value& reply, const Answer& answer);
+  /// Answers the request out now as failed in `ms`, unless its reply or a new send comes first.
+  void giveUpIn(double ms, int code, const Answer& answer);
 
   LoaderController* busy_;
   LoaderController::Wait wait_;
