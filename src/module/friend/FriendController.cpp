@@ -108,25 +108,14 @@ void FriendController::showGlow(ulvar::Component* glow, bool on) {
 
 void FriendController::armyGroupTapped() {
   auto* unlock = controllerContainer->unlockController;
-  if (!unlock) return;
-  {
-    // The gate's unlock and the key's click change one record: one write.
-    UnlockController::WriteBatch oneWrite(unlock);
-    if (!unlock->clickCheckUnlock(UnlockType::ARMY_SYSTEM)) return;
-    unlock->setClickStateClicked(UnlockType::BTN_SOCIAL_ARMY_SYSTEM);
-  }
+  if (!unlock || !unlock->clickCheckUnlock(UnlockType::ARMY_SYSTEM, UnlockType::BTN_SOCIAL_ARMY_SYSTEM)) return;
   if (auto* ui = view_.chooseWindow().ui()) showGlow(ui->frame_army_system, false);
   controllerContainer->armyGroupController->showWindow();
 }
 
 void FriendController::friendsTapped() {
   auto* unlock = controllerContainer->unlockController;
-  if (!unlock) return;
-  {
-    UnlockController::WriteBatch oneWrite(unlock);
-    if (!unlock->clickCheckUnlock(UnlockType::FRIEND)) return;
-    unlock->setClickStateClicked(UnlockType::BTN_SOCIAL_FRIEND);
-  }
+  if (!unlock || !unlock->clickCheckUnlock(UnlockType::FRIEND, UnlockType::BTN_SOCIAL_FRIEND)) return;
   if (auto* ui = view_.chooseWindow().ui()) showGlow(ui->frame_friend, false);
   _friendPageIndex = 0;
   showFriendWindow();

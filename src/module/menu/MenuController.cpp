@@ -331,12 +331,8 @@ void MenuController::onStrength() {
   if (gate(1)) controllerContainer->strengthenLaboratoryController->showWindow();
 }
 void MenuController::onShop() {
-  {
-    // The gate's unlock and the key's click change one record: one write.
-    UnlockController::WriteBatch oneWrite(controllerContainer->unlockController);
-    if (!gate(40)) return;
-    if (auto* unlock = controllerContainer->unlockController) unlock->setClickStateClicked(MenuConfig::BTN_MAIN_SHOP);
-  }
+  auto* unlock = controllerContainer->unlockController;
+  if (unlock && !unlock->clickCheckUnlock(40, MenuConfig::BTN_MAIN_SHOP)) return;
   if (MenuUI* ui = view_.window()) {
     if (ui->frame_shop_glow->parent()) ui->frame_shop_glow->parent()->removeChild(ui->frame_shop_glow);
     ui->frame_shop_glow->stop();

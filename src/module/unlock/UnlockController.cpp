@@ -138,6 +138,13 @@ bool UnlockController::clickCheckUnlock(int type) {
   return false;
 }
 
+bool UnlockController::clickCheckUnlock(int type, const std::string& clickedKey) {
+  WriteBatch oneWrite(this);
+  if (!clickCheckUnlock(type)) return false;
+  setClickStateClicked(clickedKey);
+  return true;
+}
+
 int UnlockController::getClickState(const std::string& key) const { return stateOf(key); }
 
 void UnlockController::setClickState(const std::string& key, int state, bool isSaveData) {

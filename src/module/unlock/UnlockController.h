@@ -55,6 +55,8 @@ public:
   void setUnlock(int type, bool isSaveData = true);
   /// The gate of every gated button: false, with the level alert, below the unlock level.
   bool clickCheckUnlock(int type);
+  /// The gate, and once it passes the click of the button's highlight key: one write of the record.
+  bool clickCheckUnlock(int type, const std::string& clickedKey);
   int getClickState(const std::string& key) const;
   bool getClickStateEnableClick(const std::string& key) const { return getClickState(key) == UnlockState::ENABLE_CLICK; }
   /// Only a key present and non-zero takes the state.
