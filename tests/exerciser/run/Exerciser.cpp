@@ -397,9 +397,14 @@ private:
 
   // ---- Requests and replies, with where they came from
 
-  void onSent(int code, const rt::Value& args) {
+  /// Something was asked of the server or the pages changed: the player got on.
+  void gotOn() {
     quietSince_ = loop_.now();
     quietReported_ = false;
+  }
+
+  void onSent(int code, const rt::Value& args) {
+    gotOn();
     Sent s;
     s.code = code;
     s.args = rt::toJson(args);
@@ -752,8 +757,7 @@ private:
     auto stack = stackSignature();
     if (stack != lastStack_) {
       lastStack_ = std::move(stack);
-      quietSince_ = loop_.now();
-      quietReported_ = false;
+      gotOn();
     }
     if (!quietReported_ && loop_.now() - quietSince_ >= kNoWayOnMs) {
       quietReported_ = true;
