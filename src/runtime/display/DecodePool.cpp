@@ -5,12 +5,14 @@
 #include <spng.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -29,8 +31,8 @@ thread_local bool tOnThePool = false;
 std::mutex gHookMutex;
 std::function<void()> gBeforeDecode;
 
-// Large pixel buffers are mapped on their own, so a picture let go gives its memory back to the system at
-// once, whichever thread decoded it, instead of staying in that thread's malloc arena.
+// Large pixel buffers are mapped on their own, so a picture let go gives its memory back to the system
+// whichever thread decoded it, instead of leaving it in that thread's malloc arena.
 constexpr size_t kMapAtLeast = 64 * 1024;
 
 struct Pixels {
@@ -41,9 +43,110 @@ struct Pixels {
 
 const cairo_user_data_key_t kPixelsKey{};
 
+size_t pageRounded(size_t bytes) {
+  static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  return (bytes + page - 1) / page * page;
+}
+
+// Mapped buffers of pictures let go, kept a moment for the next picture of the same size: mapping fresh pages
+// costs about a sixth of a large picture's decode (the system zeroes and maps each page), and screens let go and
+// load pictures of the same sizes (backgrounds, cards, an effect's frames). Bounded in bytes and in time, and
+// emptied when a package goes, so memory still goes back to the system.
+class Recycled {
+public:
+  static constexpr size_t kHoldAtMost = 8 * 1024 * 1024;
+  static constexpr std::chrono::seconds kKeepFor{2};
+
+  /// A kept mapping of exactly this (page-rounded) size, or null.
+  void* take(size_t bytes) {
+    std::vector<Held> old;
+    void* got = nullptr;
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      takeOld(old);
+      for (size_t i = held_.size(); i-- > 0;)
+        if (held_[i].bytes == bytes) {
+          got = held_[i].data;
+          total_ -= bytes;
+          held_.erase(held_.begin() + ptrdiff_t(i));
+          break;
+        }
+    }
+    unmap(old);
+    return got;
+  }
+  /// Keeps the mapping, or unmaps it when it does not fit.
+  void keep(void* data, size_t bytes) {
+    std::vector<Held> old;
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      takeOld(old);
+      while (!held_.empty() && total_ + bytes > kHoldAtMost) {
+        old.push_back(held_.front());
+        total_ -= held_.front().bytes;
+        held_.erase(held_.begin());
+      }
+      if (bytes <= kHoldAtMost) {
+        held_.push_back({data, bytes, Clock::now()});
+        total_ += bytes;
+      } else {
+        old.push_back({data, bytes, {}});
+      }
+    }
+    unmap(old);
+  }
+  size_t bytes() {
+    std::lock_guard<std::mutex> lk(m_);
+    return total_;
+  }
+  /// Unmaps what was kept longer than kKeepFor, or everything.
+  void giveBack(bool all) {
+    std::vector<Held> old;
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      if (all) {
+        old.swap(held_);
+        total_ = 0;
+      } else {
+        takeOld(old);
+      }
+    }
+    unmap(old);
+  }
+
+private:
+  using Clock = std::chrono::steady_clock;
+  struct Held {
+    void* data;
+    size_t bytes;
+    Clock::time_point since;
+  };
+  void takeOld(std::vector<Held>& old) {
+    const auto cut = Clock::now() - kKeepFor;
+    std::erase_if(held_, [&](const Held& h) {
+      if (h.since > cut) return false;
+      old.push_back(h);
+      total_ -= h.bytes;
+      return true;
+    });
+  }
+  static void unmap(const std::vector<Held>& old) {
+    for (auto& h : old) munmap(h.data, h.bytes);
+  }
+
+  std::mutex m_;
+  std::vector<Held> held_;  // oldest first
+  size_t total_ = 0;
+};
+
+Recycled& recycled() {
+  static Recycled* r = new Recycled;  // outlives every surface freed at exit
+  return *r;
+}
+
 void freePixels(void* p) {
   auto* px = static_cast<Pixels*>(p);
-  if (px->mapped) munmap(px->data, px->bytes);
+  if (px->mapped) recycled().keep(px->data, px->bytes);
   else std::free(px->data);
   delete px;
   --gLive;
@@ -57,8 +160,10 @@ cairo_surface_t* newSurface(cairo_format_t format, int w, int h) {
   void* data = nullptr;
   bool mapped = bytes >= kMapAtLeast;
   if (mapped) {
+    bytes = pageRounded(bytes);
+    data = recycled().take(bytes);
     // Its pages are all written at once, so they are given in one go instead of a fault each.
-    data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (!data) data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (data == MAP_FAILED) return nullptr;
   } else {
     data = std::calloc(1, bytes);
@@ -216,11 +321,15 @@ cairo_surface_t* decodePicture(const uint8_t* data, size_t size) {
 }
 
 size_t DecodePool::liveSurfaces() { return gLive.load(); }
+size_t DecodePool::keptBytes() { return recycled().bytes(); }
 size_t DecodePool::decodesOffThePool() { return gOffThePool.load(); }
 
 // Small pictures' pixels come from the heap of the thread that decoded them; the free pages they leave there
 // stay the program's until trimmed.
-void DecodePool::giveBackFreedMemory() { malloc_trim(0); }
+void DecodePool::giveBackFreedMemory() {
+  recycled().giveBack(true);
+  malloc_trim(0);
+}
 
 void DecodePool::setBeforeDecode(std::function<void()> hook) {
   std::lock_guard<std::mutex> lk(gHookMutex);
@@ -246,8 +355,8 @@ struct DecodePool::State {
 class DecodePool::Job {
 public:
   enum class Step { Queued, ForLoop, Running, Done, Dropped };
-  Job(std::shared_ptr<State> state, Bytes bytes, Step step)
-      : state(std::move(state)), bytes(std::move(bytes)), step(step) {}
+  Job(std::shared_ptr<State> of, Bytes given, Step first)
+      : state(std::move(of)), bytes(std::move(given)), step(first) {}
   ~Job() {
     if (result) cairo_surface_destroy(result);
   }
@@ -281,9 +390,15 @@ DecodePool::DecodePool(int threads) : state_(std::make_shared<State>()) {
         std::unique_lock<std::mutex> lk(st->m);
         while (!st->stopping && st->queue.empty()) {
           st->idle.push_back(&me);
-          me.wake.wait(lk, [&] { return me.woken || st->stopping; });
+          const bool woken = me.wake.wait_for(lk, Recycled::kKeepFor, [&] { return me.woken || st->stopping; });
           me.woken = false;
           std::erase(st->idle, &me);  // still listed when the pool's end woke it
+          if (!woken) {
+            // An idle pool gives back the buffers kept for pictures that never came.
+            lk.unlock();
+            recycled().giveBack(false);
+            lk.lock();
+          }
         }
         if (st->stopping) return;
         JobPtr job = std::move(st->queue.front());

@@ -52,8 +52,11 @@ public:
   size_t idle() const;
   /// For tests: runs on the worker before each decode (null: nothing).
   static void setBeforeDecode(std::function<void()> hook);
-  /// Returns the free memory that decoded pictures left in the program's heaps to the system.
+  /// Returns the free memory that decoded pictures left in the program's heaps, and the buffers kept for the
+  /// next pictures, to the system.
   static void giveBackFreedMemory();
+  /// For tests: bytes of let-go pictures' buffers kept for the next pictures.
+  static size_t keptBytes();
   /// Surfaces made by decodePicture and not yet freed.
   static size_t liveSurfaces();
   /// For tests: decodes run on other threads than the pools' (the loop's, a frame waiting for them).

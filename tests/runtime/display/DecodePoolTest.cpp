@@ -244,3 +244,40 @@ TEST(DecodePool, AVirtualClockSeesADecodeEndAtTheSameTimeHoweverSlowTheWorker) {
   }
   DecodePool::setBeforeDecode(nullptr);
 }
+
+TEST(DecodePool, ABufferAPictureLetGoServesTheNextOfItsSizeWithOnlyThatPicturesPixels) {
+  DecodePool::giveBackFreedMemory();
+  Shade light = [](int, int, int) { return 250; };
+  Shade varied = [](int x, int y, int c) { return c == 3 ? (x * 5 + y) % 256 : (x * 37 + y * 53 + c * 71) % 256; };
+  struct Case {
+    const char* name;
+    uint8_t type, interlace;
+  };
+  for (const Case& c : {Case{"rgba", SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 0},
+                        Case{"rgba interlaced", SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 1},
+                        Case{"rgb", SPNG_COLOR_TYPE_TRUECOLOR, 0}}) {
+    SCOPED_TRACE(c.name);
+    auto first = encodePng(c.type, 8, false, c.interlace, 150, 130, light);
+    auto next = encodePng(c.type, 8, false, c.interlace, 150, 130, varied);
+    cairo_surface_t* a = decodePicture(first.data(), first.size());
+    ASSERT_NE(a, nullptr);
+    const unsigned char* buffer = cairo_image_surface_get_data(a);
+    cairo_surface_destroy(a);
+    cairo_surface_t* b = decodePicture(next.data(), next.size());
+    cairo_surface_t* theirs = cairoRead(next);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_data(b), buffer) << "a fresh mapping";
+    EXPECT_EQ(differing(b, theirs, c.type == SPNG_COLOR_TYPE_TRUECOLOR), 0);
+    cairo_surface_destroy(b);
+    cairo_surface_destroy(theirs);
+  }
+  // What is kept is bounded, and goes back to the system when asked (a package going asks).
+  std::vector<cairo_surface_t*> many;
+  auto big = encodePng(SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8, false, 0, 512, 512, varied);
+  for (int i = 0; i < 12; ++i) many.push_back(decodePicture(big.data(), big.size()));
+  for (auto* s : many) cairo_surface_destroy(s);
+  EXPECT_GT(DecodePool::keptBytes(), 0u);
+  EXPECT_LE(DecodePool::keptBytes(), 8u * 1024 * 1024);
+  DecodePool::giveBackFreedMemory();
+  EXPECT_EQ(DecodePool::keptBytes(), 0u);
+}
