@@ -111,19 +111,51 @@ ClassDomain& ClassDomain::program() {
 void ClassDomain::reset() {
   packages_.clear();
   classes_.clear();
+  for (auto& load : pending_) DecodePool::cancel(load.job);
+  pending_.clear();
   alive_.end();  // loads still pending belong to the old run
 }
 
+namespace {
+
+bool failed(const std::string& origin, const std::string& why, std::string* error) {
+  trace("package " + origin + ": " + why + "; nothing defined");
+  if (error) *error = why;
+  return false;
+}
+
+}  // namespace
+
+// A package read and opened off the loop, on the pool's unpacking thread; its classes are defined on the loop.
+struct ClassDomain::Unpacked {
+  std::string path;            // read from this file first, when set
+  std::vector<uint8_t> bytes;  // the archive, let go once opened
+  bool unreadable = false;
+  bool opened = false;
+  std::string why;
+  zip::Files files;
+
+  void run() {
+    if (!path.empty() && !readFileBytes(path, bytes)) {
+      unreadable = true;
+      return;
+    }
+    opened = zip::read(bytes, files, why);
+    std::vector<uint8_t>().swap(bytes);
+  }
+};
+
 bool ClassDomain::loadNow(const std::vector<uint8_t>& bytes, const std::string& origin, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    trace("package " + origin + ": " + why + "; nothing defined");
-    if (error) *error = why;
-    return false;
-  };
   auto pkg = std::make_shared<Package>();
   pkg->origin = origin;
   std::string why;
-  if (!zip::read(bytes, pkg->files, why)) return fail(why);
+  if (!zip::read(bytes, pkg->files, why)) return failed(origin, why, error);
+  return define(pkg, error);
+}
+
+bool ClassDomain::define(const std::shared_ptr<Package>& pkg, std::string* error) {
+  auto fail = [&](const std::string& why) { return failed(pkg->origin, why, error); };
+  const std::string& origin = pkg->origin;
   auto manifestIt = pkg->files.find("manifest.json");
   if (manifestIt == pkg->files.end()) return fail("no manifest.json");
   std::string text(manifestIt->second->begin(), manifestIt->second->end());
@@ -151,47 +183,89 @@ bool ClassDomain::loadNow(const std::vector<uint8_t>& bytes, const std::string& 
 }
 
 void ClassDomain::load(std::vector<uint8_t> bytes, Done done, std::string origin) {
+  auto unpacked = std::make_shared<Unpacked>();
+  unpacked->bytes = std::move(bytes);
+  startLoad(std::move(unpacked), std::move(origin), std::move(done));
+}
+
+void ClassDomain::loadFile(const std::string& path, Done done) {
+  auto unpacked = std::make_shared<Unpacked>();
+  unpacked->path = path;
+  startLoad(std::move(unpacked), path, std::move(done));
+}
+
+// The file is read and the archive opened on the pool, so a package asked for mid-battle costs its frame
+// nothing of that; packages are still defined in the order they were asked for.
+void ClassDomain::startLoad(std::shared_ptr<Unpacked> unpacked, std::string origin, Done done) {
+  auto job = DecodePool::shared().submitUnpack([unpacked] { unpacked->run(); });
+  pending_.push_back({job, std::move(unpacked), std::move(origin), std::move(done)});
   rt::LifetimeRef alive = alive_;
-  Loop::current().post([this, alive, bytes = std::move(bytes), done = std::move(done), origin = std::move(origin)] {
+  Loop::current().post([this, alive, job] {
     if (alive.expired()) return;
-    std::string error;
-    const size_t before = packages_.size();
-    bool ok = loadNow(bytes, origin, &error);
-    if (!ok || packages_.size() == before) {
-      if (done) done(ok, error);
-      return;
-    }
-    // The pictures of the classes it added go to the pool; those not asked for soon are let go.
-    std::shared_ptr<Package> pkg = packages_.back();
-    std::set<std::string> files;
-    for (auto& [name, e] : classes_)
-      if (e->pkg == pkg) pictureFiles(e->info, e->spec, files);
-    // Largest first: a large picture asked for soon is then likely on a worker already, where a small one costs
-    // the loop little to decode itself.
-    std::vector<std::string> order(files.begin(), files.end());
-    std::stable_sort(order.begin(), order.end(), [&](const std::string& a, const std::string& b) {
-      return pixelCount(*pkg->files.at(a)) > pixelCount(*pkg->files.at(b));
+    DecodePool::whenDone({job}, [this, alive] {
+      if (!alive.expired()) defineUnpacked();
     });
-    std::vector<std::pair<std::string, DecodePool::JobPtr>> jobs;
-    for (const auto& file : order) {
-      auto job = DecodePool::shared().submit(pkg->files.at(file));
-      pkg->decoding[file] = job;
-      jobs.emplace_back(file, std::move(job));
-    }
-    std::weak_ptr<Package> weak = pkg;
-    Loop::current().setTimeout(kKeepUntakenMs, [weak, jobs = std::move(jobs)] {
-      auto held = weak.lock();
-      if (!held) return;
-      bool dropped = false;
-      for (auto& [file, job] : jobs)
-        if (auto it = held->decoding.find(file); it != held->decoding.end() && it->second == job) {
-          DecodePool::cancel(job);
-          held->decoding.erase(it);
-          dropped = true;
-        }
-      if (dropped) DecodePool::giveBackFreedMemory();
-    });
-    if (done) done(ok, error);
+  });
+}
+
+void ClassDomain::defineUnpacked() {
+  rt::LifetimeRef alive = alive_;
+  while (!alive.expired() && !pending_.empty() && DecodePool::finished(pending_.front().job)) {
+    PendingLoad load = std::move(pending_.front());
+    pending_.pop_front();
+    finishLoad(load);
+  }
+}
+
+void ClassDomain::finishLoad(PendingLoad& load) {
+  Unpacked& u = *load.unpacked;
+  std::string error;
+  const size_t before = packages_.size();
+  bool ok = false;
+  if (u.unreadable) {
+    error = "cannot read " + load.origin;
+    trace("package " + load.origin + ": cannot read the file; nothing defined");
+  } else if (!u.opened) {
+    failed(load.origin, u.why, &error);
+  } else {
+    auto pkg = std::make_shared<Package>();
+    pkg->origin = load.origin;
+    pkg->files = std::move(u.files);
+    ok = define(pkg, &error);
+  }
+  if (ok && packages_.size() != before) decodePictures(packages_.back());
+  if (load.done) load.done(ok, error);
+}
+
+// The pictures of the classes it added go to the pool; those not asked for soon are let go.
+void ClassDomain::decodePictures(const std::shared_ptr<Package>& pkg) {
+  std::set<std::string> files;
+  for (auto& [name, e] : classes_)
+    if (e->pkg == pkg) pictureFiles(e->info, e->spec, files);
+  // Largest first: a large picture asked for soon is then likely on a worker already, where a small one costs
+  // the loop little to decode itself.
+  std::vector<std::string> order(files.begin(), files.end());
+  std::stable_sort(order.begin(), order.end(), [&](const std::string& a, const std::string& b) {
+    return pixelCount(*pkg->files.at(a)) > pixelCount(*pkg->files.at(b));
+  });
+  std::vector<std::pair<std::string, DecodePool::JobPtr>> jobs;
+  for (const auto& file : order) {
+    auto job = DecodePool::shared().submit(pkg->files.at(file));
+    pkg->decoding[file] = job;
+    jobs.emplace_back(file, std::move(job));
+  }
+  std::weak_ptr<Package> weak = pkg;
+  Loop::current().setTimeout(kKeepUntakenMs, [weak, jobs = std::move(jobs)] {
+    auto held = weak.lock();
+    if (!held) return;
+    bool dropped = false;
+    for (auto& [file, job] : jobs)
+      if (auto it = held->decoding.find(file); it != held->decoding.end() && it->second == job) {
+        DecodePool::cancel(job);
+        held->decoding.erase(it);
+        dropped = true;
+      }
+    if (dropped) DecodePool::giveBackFreedMemory();
   });
 }
 
@@ -232,19 +306,6 @@ void ClassDomain::decodeAhead(const std::vector<std::string>& classNames, std::f
         if (auto bmp = picture(*p, w.file, w.forClass)) held->push_back(std::move(bmp));
     if (done) done(held);
   });
-}
-
-void ClassDomain::loadFile(const std::string& path, Done done) {
-  std::vector<uint8_t> bytes;
-  if (!readFileBytes(path, bytes)) {
-    std::string why = "cannot read " + path;
-    trace("package " + path + ": cannot read the file; nothing defined");
-    Loop::current().post([done = std::move(done), why] {
-      if (done) done(false, why);
-    });
-    return;
-  }
-  load(std::move(bytes), std::move(done), path);
 }
 
 bool ClassDomain::hasDefinition(std::string_view name) const { return classes_.find(name) != classes_.end(); }

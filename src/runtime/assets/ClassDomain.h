@@ -18,6 +18,7 @@
 // registration point is at the clip's origin; labels give 1-based frames. Display classes are sprites of named
 // children made from classes. Sounds and fonts are raw bytes handed out as they are stored.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "runtime/core/Lifetime.h"
 #include "runtime/core/Value.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/DecodePool.h"
 #include "runtime/display/DisplayObject.h"
 
 namespace rt {
@@ -62,8 +64,9 @@ public:
   /// Forgets every package and class; loads still pending define nothing.
   void reset();
 
-  /// Defines the package's classes on a later tick of the current loop and calls done; their pictures go to the
-  /// decode pool meanwhile (a picture asked for before its decode ends waits for that decode only).
+  /// Defines the package's classes on a later tick of the current loop and calls done, packages in the order
+  /// they were asked for; the archive is opened (and the file read) on the decode pool, and their pictures go
+  /// to the pool meanwhile (a picture asked for before its decode ends waits for that decode only).
   /// A corrupt archive or manifest defines nothing, traces what was wrong, and reports it to done.
   void load(std::vector<uint8_t> bytes, Done done, std::string origin = "package");
   void loadFile(const std::string& path, Done done);
@@ -96,12 +99,25 @@ public:
 private:
   struct Package;
   struct Entry;
+  struct Unpacked;
+  struct PendingLoad {
+    DecodePool::JobPtr job;
+    std::shared_ptr<Unpacked> unpacked;
+    std::string origin;
+    Done done;
+  };
+  void startLoad(std::shared_ptr<Unpacked> unpacked, std::string origin, Done done);
+  void defineUnpacked();
+  void finishLoad(PendingLoad& load);
+  bool define(const std::shared_ptr<Package>& pkg, std::string* error);
+  void decodePictures(const std::shared_ptr<Package>& pkg);
   BitmapDataPtr picture(Package& p, const std::string& file, const std::string& forClass);
   BitmapDataPtr masterOf(std::string_view bitmapClass);
   DisplayObjectPtr make(std::string_view name, int depth);
 
   std::vector<std::shared_ptr<Package>> packages_;
   std::map<std::string, std::shared_ptr<Entry>, std::less<>> classes_;
+  std::deque<PendingLoad> pending_;  // asked for, in order; being unpacked or waiting for an earlier one
   rt::Lifetime alive_;  // pending loads check it
 };
 

@@ -30,6 +30,7 @@ std::atomic<size_t> gOffThePool{0};
 thread_local bool tOnThePool = false;
 std::mutex gHookMutex;
 std::function<void()> gBeforeDecode;
+std::function<void()> gBeforeUnpack;
 
 // Large pixel buffers are mapped on their own, so a picture let go gives its memory back to the system
 // whichever thread decoded it, instead of leaving it in that thread's malloc arena.
@@ -42,6 +43,15 @@ struct Pixels {
 };
 
 const cairo_user_data_key_t kPixelsKey{};
+
+void runHook(const std::function<void()>& which) {
+  std::function<void()> hook;
+  {
+    std::lock_guard<std::mutex> lk(gHookMutex);
+    hook = which;
+  }
+  if (hook) hook();
+}
 
 size_t pageRounded(size_t bytes) {
   static const size_t page = size_t(sysconf(_SC_PAGESIZE));
@@ -336,6 +346,11 @@ void DecodePool::setBeforeDecode(std::function<void()> hook) {
   gBeforeDecode = std::move(hook);
 }
 
+void DecodePool::setBeforeUnpack(std::function<void()> hook) {
+  std::lock_guard<std::mutex> lk(gHookMutex);
+  gBeforeUnpack = std::move(hook);
+}
+
 struct DecodePool::State {
   struct Idle {
     std::condition_variable wake;
@@ -347,6 +362,9 @@ struct DecodePool::State {
   // Waiting workers, the last to finish on top: a job wakes that one, whose core and caches are still warm,
   // so pictures loaded one after another do not each start on a cold thread.
   std::vector<Idle*> idle;
+  // Unpacking (a package's file read and opened) has a thread of its own, so it never waits behind pictures.
+  std::deque<JobPtr> unpacks;
+  std::condition_variable unpackWake;
   int running = 0;
   bool stopping = false;
   std::vector<std::thread> threads;
@@ -368,6 +386,7 @@ public:
   Bytes bytes;
   Step step;
   cairo_surface_t* result = nullptr;
+  std::function<void()> work;  // an unpacking job's
 };
 
 namespace {
@@ -382,8 +401,17 @@ DecodePool& DecodePool::shared() {
 }
 
 DecodePool::DecodePool(int threads) : state_(std::make_shared<State>()) {
+  // The queue's next job, now running; null when the loop took it or it was dropped meanwhile. Under st.m.
+  auto startNext = [](State& st, std::deque<JobPtr>& queue) -> JobPtr {
+    JobPtr job = std::move(queue.front());
+    queue.pop_front();
+    if (job->step != Step::Queued) return nullptr;
+    job->step = Step::Running;
+    ++st.running;
+    return job;
+  };
   for (int i = 0; i < std::max(1, threads); ++i)
-    state_->threads.emplace_back([st = state_] {
+    state_->threads.emplace_back([st = state_, startNext] {
       tOnThePool = true;
       State::Idle me;
       for (;;) {
@@ -401,21 +429,11 @@ DecodePool::DecodePool(int threads) : state_(std::make_shared<State>()) {
           }
         }
         if (st->stopping) return;
-        JobPtr job = std::move(st->queue.front());
-        st->queue.pop_front();
-        if (job->step != Step::Queued) continue;  // taken by the loop or dropped meanwhile
-        job->step = Step::Running;
-        ++st->running;
+        JobPtr job = startNext(*st, st->queue);
+        if (!job) continue;
         Bytes bytes = job->bytes;
         lk.unlock();
-        {
-          std::function<void()> hook;
-          {
-            std::lock_guard<std::mutex> hl(gHookMutex);
-            hook = gBeforeDecode;
-          }
-          if (hook) hook();
-        }
+        runHook(gBeforeDecode);
         cairo_surface_t* s = decodePicture(bytes->data(), bytes->size());
         bytes.reset();
         lk.lock();
@@ -432,16 +450,37 @@ DecodePool::DecodePool(int threads) : state_(std::make_shared<State>()) {
         st->through.notify_all();
       }
     });
+  state_->threads.emplace_back([st = state_, startNext] {
+    for (;;) {
+      std::unique_lock<std::mutex> lk(st->m);
+      st->unpackWake.wait(lk, [&] { return st->stopping || !st->unpacks.empty(); });
+      if (st->stopping) return;
+      JobPtr job = startNext(*st, st->unpacks);
+      if (!job) continue;
+      std::function<void()> work = std::move(job->work);
+      lk.unlock();
+      runHook(gBeforeUnpack);
+      work();
+      work = nullptr;  // what it held goes here, off the loop
+      lk.lock();
+      --st->running;
+      if (job->step != Step::Dropped) job->step = Step::Done;
+      st->through.notify_all();
+    }
+  });
 }
 
 DecodePool::~DecodePool() {
   {
     std::lock_guard<std::mutex> lk(state_->m);
     state_->stopping = true;
-    for (auto& job : state_->queue)
-      if (job->step == Step::Queued) job->step = Step::Dropped, job->bytes.reset();
-    state_->queue.clear();
+    for (auto* queue : {&state_->queue, &state_->unpacks}) {
+      for (auto& job : *queue)
+        if (job->step == Step::Queued) job->step = Step::Dropped, job->bytes.reset(), job->work = nullptr;
+      queue->clear();
+    }
   }
+  state_->unpackWake.notify_all();
   {
     std::lock_guard<std::mutex> lk(state_->m);
     for (auto* w : state_->idle) w->wake.notify_one();
@@ -465,11 +504,28 @@ DecodePool::JobPtr DecodePool::submit(Bytes bytes) {
   return job;
 }
 
+DecodePool::JobPtr DecodePool::submitUnpack(std::function<void()> work) {
+  auto job = std::make_shared<Job>(state_, nullptr, Step::Queued);
+  job->work = std::move(work);
+  std::lock_guard<std::mutex> lk(state_->m);
+  state_->unpacks.push_back(job);
+  state_->unpackWake.notify_one();
+  return job;
+}
+
 namespace {
 
 // Runs a job the loop has taken over, on the loop's thread.
 void runHere(DecodePool::Job& job, std::unique_lock<std::mutex>& lk) {
   job.step = Step::Running;
+  if (job.work) {
+    std::function<void()> work = std::move(job.work);
+    lk.unlock();
+    work();
+    lk.lock();
+    job.step = Step::Done;
+    return;
+  }
   DecodePool::Bytes bytes = std::move(job.bytes);
   lk.unlock();
   cairo_surface_t* s = bytes ? decodePicture(bytes->data(), bytes->size()) : nullptr;
@@ -504,6 +560,7 @@ void DecodePool::cancel(const JobPtr& job) {
     if (job->step == Step::Done) std::swap(s, job->result);
     job->step = Step::Dropped;
     job->bytes.reset();
+    job->work = nullptr;
   }
   if (s) cairo_surface_destroy(s);
 }
@@ -511,7 +568,8 @@ void DecodePool::cancel(const JobPtr& job) {
 size_t DecodePool::busy() const {
   std::lock_guard<std::mutex> lk(state_->m);
   size_t n = size_t(state_->running);
-  for (auto& job : state_->queue) n += job->step == Step::Queued;
+  for (auto* queue : {&state_->queue, &state_->unpacks})
+    for (auto& job : *queue) n += job->step == Step::Queued;
   return n;
 }
 

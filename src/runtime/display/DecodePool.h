@@ -1,6 +1,7 @@
 #pragma once
-// Picture files to cairo surfaces: the one-pass decoder, and a few threads that run it off the loop's thread.
-// Only bytes go in and a finished surface comes out; values, display objects and stores stay on the loop.
+// Picture files to cairo surfaces: the one-pass decoder, and a few threads that run it off the loop's thread,
+// with one more that unpacks packages. Only bytes go in and a finished surface (or unpacked bytes) comes out;
+// values, display objects and stores stay on the loop.
 #include <cairo.h>
 
 #include <cstddef>
@@ -34,6 +35,11 @@ public:
   /// Queues a PNG for the workers; other formats wait for the loop thread (take or whenDone runs them there).
   JobPtr submit(Bytes bytes);
 
+  /// Queues unpacking work (a file read, an archive opened): bytes only, nothing of the loop's (no values,
+  /// display objects or stores). A thread of its own runs it, one job after another, so it never waits behind
+  /// pictures; take, whenDone, cancel and finished serve it as a picture's job (take returns null).
+  JobPtr submitUnpack(std::function<void()> work);
+
   /// Loop thread. The job's surface, now: a job no worker has started is decoded here, a running one is
   /// waited for (nothing else is). The caller owns the surface; null for bad data, or when taken before.
   static cairo_surface_t* take(const JobPtr& job);
@@ -52,6 +58,8 @@ public:
   size_t idle() const;
   /// For tests: runs on the worker before each decode (null: nothing).
   static void setBeforeDecode(std::function<void()> hook);
+  /// For tests: runs on the unpacking thread before each unpack (null: nothing).
+  static void setBeforeUnpack(std::function<void()> hook);
   /// Returns the free memory that decoded pictures left in the program's heaps, and the buffers kept for the
   /// next pictures, to the system.
   static void giveBackFreedMemory();

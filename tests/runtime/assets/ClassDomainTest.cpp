@@ -325,6 +325,48 @@ TEST(ClassDomain, ProgramDomainResetsWithTheServicesAndAPendingLoadDefinesNothin
   EXPECT_TRUE(program.hasDefinition("png.public.ok"));
 }
 
+// On a real clock: a package's archive is opened off the loop, which ticks on meanwhile, and packages are defined
+// in the order they were asked for (the first definition of a name stays).
+TEST(ClassDomain, APackageOpensOffTheLoopAndPackagesAreDefinedInTheOrderAskedFor) {
+  Loop loop(Loop::ClockKind::Real);
+  ClassDomain domain;
+  const auto first = buildPackage("order1");
+  const auto second =
+      buildPackage("order2", R"({"classes": {"png.public.ok": {"kind": "bitmap", "file": "star.png"},
+                                              "frame_other": {"kind": "animation", "frames": [{"file": "ok.png"}]}}})");
+  std::mutex m;
+  std::condition_variable cv;
+  bool open = false;
+  int unpacks = 0;
+  DecodePool::setBeforeUnpack([&] {
+    std::unique_lock<std::mutex> lk(m);
+    if (unpacks++ == 0) cv.wait(lk, [&] { return open; });
+  });
+  std::vector<std::string> done;
+  domain.load(first, [&](bool ok, const std::string&) { done.push_back(ok ? "first" : "first failed"); }, "1.pkg");
+  domain.load(second, [&](bool ok, const std::string&) { done.push_back(ok ? "second" : "second failed"); }, "2.pkg");
+  for (int i = 0; i < 30; ++i) {
+    loop.tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(done.empty());
+  EXPECT_FALSE(domain.hasDefinition("png.public.ok"));
+  {
+    std::lock_guard<std::mutex> lk(m);
+    open = true;
+  }
+  cv.notify_all();
+  EXPECT_TRUE(DecodeGate::eventually([&] {
+    loop.tick();
+    return done.size() == 2;
+  }));
+  DecodePool::setBeforeUnpack(nullptr);
+  EXPECT_EQ(done, (std::vector<std::string>{"first", "second"}));
+  ASSERT_TRUE(domain.getDefinition("png.public.ok"));
+  EXPECT_EQ(domain.getDefinition("png.public.ok")->package, "1.pkg");
+  EXPECT_TRUE(domain.hasDefinition("frame_other"));
+}
+
 namespace {
 
 // Eight bitmap classes, more than the pool has workers, so some of their decodes wait in its queue.
@@ -348,8 +390,11 @@ std::vector<uint8_t> manyPictures() {
 bool loadMany(ClassDomain& domain, Loop& loop) {
   bool done = false;
   domain.load(manyPictures(), [&](bool ok, const std::string&) { done = ok; }, "many.pkg");
-  loop.tick();
-  return done;
+  // On a real clock the archive is opened on the pool while the loop goes on.
+  return DecodeGate::eventually([&] {
+    loop.tick();
+    return done;
+  });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "runtime/core/Loop.h"
 #include "runtime/core/Trace.h"
 #include "runtime/sound/Sound.h"
+#include "support/DecodeGate.h"
 
 using namespace tarvek;
 namespace fs = std::filesystem;
@@ -67,7 +68,8 @@ TEST_F(Effects, RequestsDuringOneLoadShareItAndAreAnsweredInOrder) {
   writeEffect(dir, "fight/daoGuang1", "daoGuang1", 6);
   const std::string url = (dir / "fight/daoGuang1").string();
   resource.getEffectClass(url, keep("first"));
-  // The file is gone after the first request: a second load would fail.
+  // The file is gone once the first request's load has read it: a second load would fail.
+  ASSERT_TRUE(testsupport::DecodeGate::eventually([] { return rt::DecodePool::shared().busy() == 0; }));
   fs::remove(dir / "fight/daoGuang1");
   resource.getEffectClass(url, keep("second"));
   resource.getEffectClass(url, keep("third"));
