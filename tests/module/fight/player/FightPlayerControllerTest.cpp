@@ -8,6 +8,7 @@
 #include "module/fight/player/BattleWorld.h"
 #include "module/fight/player/battle/soldier/Card.h"
 #include "orvel/exception/IllegalStateException.h"
+#include "runtime/display/DecodePool.h"
 #include "runtime/tween/Tween.h"
 
 using namespace tarvek;
@@ -125,6 +126,26 @@ TEST_F(Playback, CloseForgetsTheParkedStepButKeepsTheFlagForTheNextBattle) {
   playback().setActionInterrupted(false);
   ASSERT_TRUE(runUntil([&] { return done; }, 3000));
   EXPECT_EQ(field().data["round"].toInt32(), 1);
+}
+
+// A battle holds the pictures of the effects it plays, and each later one decodes those ahead as it opens; every
+// battle lets them go at its close, so what stays between battles (the kit's cached skins) does not grow.
+TEST_F(Playback, TheEffectPicturesOfEachBattleGoAtItsClose) {
+  auto settled = [&] {
+    runUntil([] { return false; }, 6000);  // pictures decoded at a package's load and never shown are let go
+    return rt::DecodePool::liveSurfaces();
+  };
+  size_t between = 0;
+  for (int battle = 1; battle <= 3; ++battle) {
+    open(record["init"], 4);
+    if (battle > 1) EXPECT_GT(rt::DecodePool::liveSurfaces(), between) << "battle " << battle << " decoded nothing ahead";
+    bool done = false;
+    playback().play(record["actionList"], [&] { done = true; });
+    ASSERT_TRUE(runUntil([&] { return done; }, 600000)) << "battle " << battle;
+    playback().close();
+    if (battle == 1) between = settled();
+    else EXPECT_EQ(settled(), between) << "after battle " << battle;
+  }
 }
 
 TEST_F(Playback, PauseMidLungeHoldsEverythingAndResumeCompletes) {
