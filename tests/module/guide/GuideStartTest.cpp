@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "extendComponents/URepeatTouchScrollList.h"
@@ -18,6 +19,8 @@
 #include "layouts/module/stageInfo/StageInfoUI.h"
 #include "module/cardGroup/CardGroupController.h"
 #include "module/configCardGroup/ConfigCardGroupController.h"
+#include "module/fight/FightController.h"
+#include "module/fight/player/BattleUI.h"
 #include "module/guide/GuideController.h"
 #include "module/guide/GuideDiologue.h"
 #include "module/guide/GuideEvent.h"
@@ -32,6 +35,7 @@
 #include "module/stageInfo/StageInfoController.h"
 #include "module/story/StoryController.h"
 #include "module/temple/TempleController.h"
+#include "runtime/core/Json.h"
 #include "runtime/display/Stage.h"
 #include "support/FakeBattleServer.h"
 #include "ulvar/core/components/UMenuButton.h"
@@ -336,6 +340,101 @@ TEST_F(GuideStart, AHoleFollowsAControlDrawnInFullAfterItsStepPlayed) {
   const rt::Value s = guide().currentStep();
   EXPECT_EQ(s["width"].toNumber(), std::round(button->width()));
   EXPECT_EQ(s["height"].toNumber(), std::round(button->height()));
+}
+
+// A battle given up under the tutorial's steps (its polls failed after the first round was started) takes along
+// what the tutorial held of it: no blocker, no count running on, no watch for the two cards. The list is taken
+// up again from where a restart would take it, and its next battle plays the steps as the first one did.
+TEST_F(GuideStart, ABattleGivenUpUnderItsStepsLeavesNothingOfThemAndTheListPlaysAgainAsNew) {
+  using testsupport::FakeBattleServer;
+  using testsupport::FakeGameServer;
+  // The first stage as a new hero meets it: count 44 falls before the first turn, 70 before the second.
+  int fights = 0;
+  server.answer(711, FakeGameServer::Responder([&](const FakeGameServer::Request&) -> std::optional<FakeGameServer::Reply> {
+    const std::string id = "guided-" + std::to_string(++fights);
+    server.battles().add(FakeBattleServer::paced(
+        id, {{30, {{"stage1_card_1", 7}, {"stage1_card_2", 6}}}, {40, {{"stage1_card_3", 2}}}, {10, {}}}));
+    FakeGameServer::Reply r;
+    r.content = rt::Value::object({{"fightId", id}});
+    return r;
+  }));
+  signIn(R"(["fightguide"])", 0, false);
+  if (HasFatalFailure()) return;
+  auto& fight = *controllers().fightController;
+  auto turn = [&] { return fight.battleUI && fight.directFight && fight.directFight->directing; };
+  // Step n of "mapguide" (from 1) on screen, counted from the list's first step.
+  int first = 0;
+  auto shows = [&](int n, bool inTurn = false) {
+    return waitFor([&] {
+      return guide().guideType() == "mapguide" && guide().stepsPlayed() == first + n - 1 &&
+             guide().stepOverlayCount() > 0 && (!inTurn || turn());
+    });
+  };
+  auto tutorialOverlays = [&] {
+    int n = 0;
+    for (int i = 0; i < guide().layer()->numChildren(); ++i) {
+      const rt::DisplayObject* d = guide().layer()->getChildAt(i).get();
+      n += dynamic_cast<const tarvek::GuideMask*>(d) || dynamic_cast<const tarvek::GuideShade*>(d);
+    }
+    return n;
+  };
+  const rt::Point slot[] = {{174 + 49, 853 + 49}, {287 + 49, 853 + 49}}, start{491 + 67, 820 + 67};
+  for (bool giveUp : {true, false}) {
+    SCOPED_TRACE(giveUp ? "the battle given up" : "the next battle");
+    ASSERT_TRUE(waitFor([&] {
+      return guide().guideType() == "mapguide" && guide().stepOverlayCount() > 0 &&
+             guide().currentStep()["eventType"].toString() == "gotoMap";
+    })) << "the list's first step on the home page";
+    first = guide().stepsPlayed();
+    playAlong(4);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(guide().currentStep()["eventType"].toString(), "readyFight");
+    driver.tapAt(hole()->x, hole()->y);
+    ASSERT_TRUE(shows(5)) << "the dialogue at the count of 44";
+    EXPECT_EQ(guide().count(), 44);
+    ASSERT_NE(guide().stepBlocker(), nullptr);
+    driver.tap(*guide().dialogue());
+    ASSERT_TRUE(shows(6, true));
+    driver.tapAt(slot[1].x, slot[1].y);
+    ASSERT_TRUE(shows(7, true));
+    if (giveUp) server.battles().failPolls(1, 4);
+    driver.tapAt(start.x, start.y);
+    if (!giveUp) break;
+    // The polls fail and the battle is given up: its result, then back to the stage list.
+    ASSERT_TRUE(waitFor([&] { return fight.view().result.ui() && fight.view().result.ui()->stage(); }));
+    EXPECT_EQ(fight.battleUI, nullptr);
+    driver.frame(2);
+    driver.tapAt(320, 480);
+    calm();
+    EXPECT_FALSE(guide().counting()) << "no count runs on into the next battle";
+    EXPECT_EQ(guide().stepBlocker(), nullptr);
+    EXPECT_EQ(guide().cardBlocker(1), nullptr);
+    EXPECT_EQ(guide().cardBlocker(2), nullptr);
+    EXPECT_EQ(tutorialOverlays(), 0) << "nothing of the tutorial takes a tap";
+    EXPECT_EQ(rt::toJson(guide().guideTypeList()), R"(["fightguide"])") << "as stored";
+    // The pages after it take taps, and home again the list points at the map button as after a restart.
+    for (int i = 0; i < 10 && !homeShown(); ++i) {
+      ASSERT_TRUE(driver.tap(*ui().btn_back));
+      calm();
+    }
+    ASSERT_TRUE(homeShown());
+  }
+  // Then as on a fresh battle: the two-card check, each card blocked once deployed, and the round started.
+  ASSERT_TRUE(shows(8, true)) << "the two cards at the count of 70";
+  EXPECT_EQ(guide().count(), 70);
+  driver.tapAt(slot[0].x, slot[0].y);
+  driver.frame();
+  EXPECT_NE(guide().cardBlocker(1), nullptr);
+  EXPECT_EQ(guide().stepsPlayed(), first + 7) << "one of the two cards is not enough";
+  driver.tapAt(slot[1].x, slot[1].y);
+  ASSERT_TRUE(shows(9, true));
+  EXPECT_EQ(guide().cardBlocker(1), nullptr);
+  const size_t saves = server.requestsOf(802).size();
+  driver.tapAt(start.x, start.y);
+  calm();
+  auto written = server.requestsOf(802);
+  ASSERT_EQ(written.size(), saves + 1);
+  EXPECT_EQ(rt::toJson(written.back().args["content"]), R"(["fightguide","mapguide"])");
 }
 
 // The engine's overlays go with it: a world started again on the same stage shows none of the old one's.
