@@ -250,6 +250,8 @@ void GuideController::openMainThen(const std::string& name, bool withMap, bool a
 void GuideController::startAfterPrologue() { startGuide(GuideConstant::MAP_GUIDE); }
 
 void GuideController::prologueBattleEnded() {
+  // No prologue is under way any more: a later battle's count must not wait for its first turn.
+  guideMovieEnd = guideFightReady = true;
   MainController* main = controllerContainer ? controllerContainer->mainController : nullptr;
   if (main && !main->windowShown()) main->showWindow();
 }
@@ -272,6 +274,12 @@ void GuideController::battleClosed() {
   detach(mask_);
   mask_.reset();
   inBattle_ = false;
+  // A list asked for in this battle that opens by waiting on it (the prologue's, its package still loading)
+  // would open over whatever page comes next.
+  std::erase_if(pending_, [this](const Pending& p) {
+    const GuideScripts::Steps& steps = lists_[p.name];
+    return !steps.empty() && battleEvent(text(steps.front(), "eventType"));
+  });
   if (!unfinished) return;
   // Its steps left would play in whatever battle came next, at a count that battle never meant.
   rt::trace("guide: the battle closed before \"" + _guideType + "\" had played its steps in it (step " +
