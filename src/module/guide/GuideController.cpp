@@ -269,7 +269,7 @@ void GuideController::battleClosed() {
   guideMovieEnd = guideFightReady = true;
   stopCounting();
   _count = 0;
-  heldAtCount_ = countBeforeTurn_ = false;
+  heldAtCount_ = countBeforeTurn_ = twoCardDue_ = false;
   dropTwoCardCheck();
   detach(mask_);
   mask_.reset();
@@ -816,7 +816,9 @@ void GuideController::waitFired(const std::string& name) {
   // Every wait is disarmed before anything plays, so the next step may arm the same name anew.
   if (countsActions(name)) {
     inBattle_ = true;
-    if (name == GuideEvent::FIRST_ROUND_END) armTwoCardCheck();
+    // Cards deployed before the count's step shows (a turn come early, its stretch shorter than paced) would end
+    // the check before that step, which then waits for nothing over a shaded battle.
+    if (name == GuideEvent::FIRST_ROUND_END) twoCardDue_ = true;
     for (const char* n : {GuideEvent::READY_FIGHT, GuideEvent::READY_FIGHT2, GuideEvent::GUIDE_END,
                           GuideEvent::FIRST_ROUND_END, GuideEvent::FIGHT_ROUND_END})
       disarm(n);
@@ -894,6 +896,10 @@ void GuideController::onActionReport() {
   ++inReport_;
   if (++_count == _pauseCount) {
     rt::trace("guide: count " + std::to_string(_pauseCount) + " reached");
+    if (twoCardDue_) {
+      twoCardDue_ = false;
+      armTwoCardCheck();
+    }
     if (!guideFightReady) {
       // Paused before the player's first turn the prologue would never reach it, nor show the skip button.
       countBeforeTurn_ = true;

@@ -236,6 +236,7 @@ private:
   bool watching_ = false;
   bool countBeforeTurn_ = false;
   bool inBattle_ = false;  // the current list's steps are paced by the battle on screen
+  bool twoCardDue_ = false;  // "firstRoundEnd" came: the two-card check listens once the count is reached
 
   Package package_ = Package::NotLoaded;
   rt::Lifetime alive_;

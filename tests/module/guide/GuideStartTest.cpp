@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/cardGroup/CardGroupUI.h"
@@ -191,6 +192,47 @@ protected:
     throughStory();
     calm();
   }
+  /// The first stage's battle paced as given for every start of it, as a new hero meets it.
+  void paceFirstStage(std::vector<testsupport::FakeBattleServer::Pace> stretches) {
+    using testsupport::FakeGameServer;
+    server.answer(711, FakeGameServer::Responder([this, stretches](const FakeGameServer::Request&) {
+      const std::string id = "guided-" + std::to_string(++guidedFights_);
+      server.battles().add(testsupport::FakeBattleServer::paced(id, stretches));
+      FakeGameServer::Reply r;
+      r.content = rt::Value::object({{"fightId", id}});
+      return std::optional<FakeGameServer::Reply>(r);
+    }));
+  }
+  /// "mapguide" from its first step on the home page to the battle's dialogue (its step 5), every step done
+  /// as asked; the step numbers of the list are counted from that first step.
+  void intoTheFirstBattle() {
+    ASSERT_TRUE(waitFor([&] {
+      return guide().guideType() == "mapguide" && guide().stepOverlayCount() > 0 &&
+             guide().currentStep()["eventType"].toString() == "gotoMap";
+    })) << "the list's first step on the home page";
+    firstStep_ = guide().stepsPlayed();
+    playAlong(4);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(guide().currentStep()["eventType"].toString(), "readyFight");
+    driver.tapAt(hole()->x, hole()->y);
+    ASSERT_TRUE(mapStepShows(5)) << "the dialogue at the count of 44";
+    EXPECT_EQ(guide().count(), 44);
+  }
+  bool turnOpen() {
+    auto& fight = *controllers().fightController;
+    return fight.battleUI && fight.directFight && fight.directFight->directing;
+  }
+  /// Step n of "mapguide" on screen, with the player's turn open when asked.
+  bool mapStepShows(int n, bool inTurn = false) {
+    return waitFor([&] {
+      return guide().guideType() == "mapguide" && guide().stepsPlayed() == firstStep_ + n - 1 &&
+             guide().stepOverlayCount() > 0 && (!inTurn || turnOpen());
+    });
+  }
+  /// The two-card step's hand slots and the start-fight button, where the steps put their holes.
+  static constexpr rt::Point kSlot[] = {{174 + 49, 853 + 49}, {287 + 49, 853 + 49}};
+  static constexpr rt::Point kStart{491 + 67, 820 + 67};
+  int guidedFights_ = 0, firstStep_ = 0;
   /// From the deck overview on top: into the editor and the group saved.
   void saveADeck() {
     ASSERT_TRUE(waitFor([&] { return shownNow(deckControl(false, false)) && settled(); }));
@@ -346,30 +388,11 @@ TEST_F(GuideStart, AHoleFollowsAControlDrawnInFullAfterItsStepPlayed) {
 // what the tutorial held of it: no blocker, no count running on, no watch for the two cards. The list is taken
 // up again from where a restart would take it, and its next battle plays the steps as the first one did.
 TEST_F(GuideStart, ABattleGivenUpUnderItsStepsLeavesNothingOfThemAndTheListPlaysAgainAsNew) {
-  using testsupport::FakeBattleServer;
-  using testsupport::FakeGameServer;
-  // The first stage as a new hero meets it: count 44 falls before the first turn, 70 before the second.
-  int fights = 0;
-  server.answer(711, FakeGameServer::Responder([&](const FakeGameServer::Request&) -> std::optional<FakeGameServer::Reply> {
-    const std::string id = "guided-" + std::to_string(++fights);
-    server.battles().add(FakeBattleServer::paced(
-        id, {{30, {{"stage1_card_1", 7}, {"stage1_card_2", 6}}}, {40, {{"stage1_card_3", 2}}}, {10, {}}}));
-    FakeGameServer::Reply r;
-    r.content = rt::Value::object({{"fightId", id}});
-    return r;
-  }));
+  // Count 44 falls before the first turn, 70 before the second.
+  paceFirstStage({{30, {{"stage1_card_1", 7}, {"stage1_card_2", 6}}}, {40, {{"stage1_card_3", 2}}}, {10, {}}});
   signIn(R"(["fightguide"])", 0, false);
   if (HasFatalFailure()) return;
   auto& fight = *controllers().fightController;
-  auto turn = [&] { return fight.battleUI && fight.directFight && fight.directFight->directing; };
-  // Step n of "mapguide" (from 1) on screen, counted from the list's first step.
-  int first = 0;
-  auto shows = [&](int n, bool inTurn = false) {
-    return waitFor([&] {
-      return guide().guideType() == "mapguide" && guide().stepsPlayed() == first + n - 1 &&
-             guide().stepOverlayCount() > 0 && (!inTurn || turn());
-    });
-  };
   auto tutorialOverlays = [&] {
     int n = 0;
     for (int i = 0; i < guide().layer()->numChildren(); ++i) {
@@ -378,27 +401,17 @@ TEST_F(GuideStart, ABattleGivenUpUnderItsStepsLeavesNothingOfThemAndTheListPlays
     }
     return n;
   };
-  const rt::Point slot[] = {{174 + 49, 853 + 49}, {287 + 49, 853 + 49}}, start{491 + 67, 820 + 67};
   for (bool giveUp : {true, false}) {
     SCOPED_TRACE(giveUp ? "the battle given up" : "the next battle");
-    ASSERT_TRUE(waitFor([&] {
-      return guide().guideType() == "mapguide" && guide().stepOverlayCount() > 0 &&
-             guide().currentStep()["eventType"].toString() == "gotoMap";
-    })) << "the list's first step on the home page";
-    first = guide().stepsPlayed();
-    playAlong(4);
+    intoTheFirstBattle();
     if (HasFatalFailure()) return;
-    ASSERT_EQ(guide().currentStep()["eventType"].toString(), "readyFight");
-    driver.tapAt(hole()->x, hole()->y);
-    ASSERT_TRUE(shows(5)) << "the dialogue at the count of 44";
-    EXPECT_EQ(guide().count(), 44);
     ASSERT_NE(guide().stepBlocker(), nullptr);
     driver.tap(*guide().dialogue());
-    ASSERT_TRUE(shows(6, true));
-    driver.tapAt(slot[1].x, slot[1].y);
-    ASSERT_TRUE(shows(7, true));
+    ASSERT_TRUE(mapStepShows(6, true));
+    driver.tapAt(kSlot[1].x, kSlot[1].y);
+    ASSERT_TRUE(mapStepShows(7, true));
     if (giveUp) server.battles().failPolls(1, 4);
-    driver.tapAt(start.x, start.y);
+    driver.tapAt(kStart.x, kStart.y);
     if (!giveUp) break;
     // The polls fail and the battle is given up: its result, then back to the stage list.
     ASSERT_TRUE(waitFor([&] { return fight.view().result.ui() && fight.view().result.ui()->stage(); }));
@@ -420,21 +433,61 @@ TEST_F(GuideStart, ABattleGivenUpUnderItsStepsLeavesNothingOfThemAndTheListPlays
     ASSERT_TRUE(homeShown());
   }
   // Then as on a fresh battle: the two-card check, each card blocked once deployed, and the round started.
-  ASSERT_TRUE(shows(8, true)) << "the two cards at the count of 70";
+  ASSERT_TRUE(mapStepShows(8, true)) << "the two cards at the count of 70";
   EXPECT_EQ(guide().count(), 70);
-  driver.tapAt(slot[0].x, slot[0].y);
+  driver.tapAt(kSlot[0].x, kSlot[0].y);
   driver.frame();
   EXPECT_NE(guide().cardBlocker(1), nullptr);
-  EXPECT_EQ(guide().stepsPlayed(), first + 7) << "one of the two cards is not enough";
-  driver.tapAt(slot[1].x, slot[1].y);
-  ASSERT_TRUE(shows(9, true));
+  EXPECT_EQ(guide().stepsPlayed(), firstStep_ + 7) << "one of the two cards is not enough";
+  driver.tapAt(kSlot[1].x, kSlot[1].y);
+  ASSERT_TRUE(mapStepShows(9, true));
   EXPECT_EQ(guide().cardBlocker(1), nullptr);
   const size_t saves = server.requestsOf(802).size();
-  driver.tapAt(start.x, start.y);
+  driver.tapAt(kStart.x, kStart.y);
   calm();
   auto written = server.requestsOf(802);
   ASSERT_EQ(written.size(), saves + 1);
   EXPECT_EQ(rt::toJson(written.back().args["content"]), R"(["fightguide","mapguide"])");
+}
+
+// The turn after the first round comes before the count of 70 (the stretch between was shorter than the
+// tutorial paces it, as when a stretch is lost). Both cards deployed then do not end the two-card check before
+// its step has shown: that step would come up with nothing left to end it, over a shaded start-fight button.
+// The round is started freely, and the step plays at its count in the round after, its check from then on.
+TEST_F(GuideStart, CardsDeployedBeforeTheTwoCardStepLeaveItsCheckForWhenItShows) {
+  paceFirstStage({{30, {{"stage1_card_1", 7}, {"stage1_card_2", 6}}},
+                  {10, {{"stage1_card_3", 2}}},
+                  {80, {{"stage1_card_4", 7}, {"stage1_card_5", 6}}},
+                  {10, {}}});
+  signIn(R"(["fightguide"])", 0, false);
+  if (HasFatalFailure()) return;
+  auto& fight = *controllers().fightController;
+  intoTheFirstBattle();
+  if (HasFatalFailure()) return;
+  driver.tap(*guide().dialogue());
+  ASSERT_TRUE(mapStepShows(6, true));
+  driver.tapAt(kSlot[1].x, kSlot[1].y);
+  ASSERT_TRUE(mapStepShows(7, true));
+  driver.tapAt(kStart.x, kStart.y);
+  // The second turn, the count not reached: both cards deployed.
+  ASSERT_TRUE(waitFor([&] { return turnOpen() && guide().count() > 0; }));
+  driver.frame(3);
+  ASSERT_LT(guide().count(), 70);
+  for (const rt::Point& p : kSlot) {
+    driver.tapAt(p.x, p.y);
+    driver.frame();
+  }
+  calm();
+  EXPECT_EQ(guide().stepsPlayed(), firstStep_ + 6) << "the two-card step waits for its count";
+  ASSERT_TRUE(driver.reaches(*fight.battleUI->btn_start_fight));
+  ASSERT_TRUE(driver.tap(*fight.battleUI->btn_start_fight));
+  ASSERT_TRUE(mapStepShows(8, true)) << "the two cards at the count of 70, in the round after";
+  for (const rt::Point& p : kSlot) {
+    driver.tapAt(p.x, p.y);
+    driver.frame();
+  }
+  ASSERT_TRUE(mapStepShows(9, true));
+  EXPECT_TRUE(driver.reaches(*fight.battleUI->btn_start_fight));
 }
 
 // The engine's overlays go with it: a world started again on the same stage shows none of the old one's.
