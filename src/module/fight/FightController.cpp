@@ -173,6 +173,7 @@ void FightController::close() {
   battleLife_.end();
   FightPlayerController* playback = controllerContainer->fightPlayerController;
   if (playback->state() != "close") playback->close();
+  if (GuideController* guide = controllerContainer->guideContriller) guide->battleClosed();
   finishCallback = nullptr;
   battleUI = nullptr;
   // The poll may be the caller (a reply that ended the battle): it goes once that call has returned.

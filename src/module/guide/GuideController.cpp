@@ -42,6 +42,12 @@ bool countsActions(const std::string& name) {
          name == GuideEvent::FIRST_ROUND_END || name == GuideEvent::FIGHT_ROUND_END;
 }
 
+// The names the battle control sends: a wait for one of them belongs to the battle on screen.
+bool battleEvent(const std::string& name) {
+  return countsActions(name) || name == GuideEvent::SECOND_HERO_UP || name == GuideEvent::FIGHT_AREA ||
+         name == GuideEvent::THIRD_HERO_UP || name == GuideEvent::HERO_DEAD || name == GuideEvent::CLICK_AUTO_FIGHT2;
+}
+
 // The waits whose event saves the record and plays nothing.
 bool savesOnly(const std::string& name) {
   return name == GuideEvent::CLICK_GET_BEAUTY_END || name == GuideEvent::AFTER_BEAUTY_ON ||
@@ -244,8 +250,47 @@ void GuideController::openMainThen(const std::string& name, bool withMap, bool a
 void GuideController::startAfterPrologue() { startGuide(GuideConstant::MAP_GUIDE); }
 
 void GuideController::prologueBattleEnded() {
+  // No prologue is under way any more: a later battle's count must not wait for its first turn.
+  guideMovieEnd = guideFightReady = true;
   MainController* main = controllerContainer ? controllerContainer->mainController : nullptr;
   if (main && !main->windowShown()) main->showWindow();
+}
+
+void GuideController::battleClosed() {
+  std::vector<std::string> battleWaits;
+  for (const auto& [name, wait] : waits_)
+    if (battleEvent(name)) battleWaits.push_back(name);
+  // A dialogue that resumes the battle when tapped belongs to it too.
+  const bool unfinished = inBattle_ && !_guideType.empty() &&
+                          (stepsLeft() > 0 || !battleWaits.empty() || !twoCardListeners_.empty() ||
+                           (dialogue_ && (_clickCancel || _clickCount)));
+  // Outside a battle the prologue's flags hold, as for any player: a prologue given up before its first turn
+  // would leave every later count waiting for that turn.
+  guideMovieEnd = guideFightReady = true;
+  stopCounting();
+  _count = 0;
+  heldAtCount_ = countBeforeTurn_ = twoCardDue_ = false;
+  dropTwoCardCheck();
+  detach(mask_);
+  mask_.reset();
+  inBattle_ = false;
+  // A list asked for in this battle that opens by waiting on it (the prologue's, its package still loading)
+  // would open over whatever page comes next.
+  std::erase_if(pending_, [this](const Pending& p) {
+    const GuideScripts::Steps& steps = lists_[p.name];
+    return !steps.empty() && battleEvent(text(steps.front(), "eventType"));
+  });
+  if (!unfinished) return;
+  // Its steps left would play in whatever battle came next, at a count that battle never meant.
+  rt::trace("guide: the battle closed before \"" + _guideType + "\" had played its steps in it (step " +
+            std::to_string(stepOfList_) + "); the list is taken up again as after a restart");
+  for (const std::string& n : battleWaits) disarm(n);
+  _clickCancel = _clickCount = _clickDispath = false;
+  endGuide();
+  // The lists the sign-in resumes wait for their screen again; the others for whoever starts them (the
+  // prologue's battle cannot come again in this run).
+  const auto& resumed = GuideConstant::GUIDE_TYPE_LIST();
+  dropList(std::find(resumed.begin() + 1, resumed.end(), _guideType) != resumed.end());
 }
 
 // ---- Lists
@@ -293,6 +338,7 @@ void GuideController::begin(const Pending& p) {
   if (appended_) _guideTypeList.push(p.name);
   _data = &lists_[p.name];
   stepOfList_ = 0;
+  inBattle_ = false;
   play();
 }
 
@@ -395,6 +441,10 @@ void GuideController::hold() {
 void GuideController::endList(const rt::Value& step) {
   rt::trace("guide: \"" + _guideType + "\" step " + std::to_string(stepOfList_ + 1) + ": its target \"" +
             step["target"].toString() + "\" is not on the screen; the list ends unstored");
+  dropList(true);
+}
+
+void GuideController::dropList(bool again) {
   const std::string name = _guideType;
   if (appended_) {
     rt::Value kept = rt::Value::array();
@@ -413,12 +463,13 @@ void GuideController::endList(const rt::Value& step) {
   held_ = false;
   _data = nullptr;
   _guideType.clear();  // no list is current: nothing saves for it
+  inBattle_ = false;
   stopCounting();
   // Whole again, it waits for its own screen.
   if (scripts_) lists_[name] = scripts_->list(name);
-  pending_.push_back({name, appended_});
+  if (again) pending_.push_back({name, appended_});
   appended_ = false;
-  watch();
+  if (again) watch();
 }
 
 void GuideController::watch() {
@@ -764,7 +815,10 @@ void GuideController::waitFired(const std::string& name) {
   rt::trace("guide: \"" + name + "\" arrived");
   // Every wait is disarmed before anything plays, so the next step may arm the same name anew.
   if (countsActions(name)) {
-    if (name == GuideEvent::FIRST_ROUND_END) armTwoCardCheck();
+    inBattle_ = true;
+    // Cards deployed before the count's step shows (a turn come early, its stretch shorter than paced) would end
+    // the check before that step, which then waits for nothing over a shaded battle.
+    if (name == GuideEvent::FIRST_ROUND_END) twoCardDue_ = true;
     for (const char* n : {GuideEvent::READY_FIGHT, GuideEvent::READY_FIGHT2, GuideEvent::GUIDE_END,
                           GuideEvent::FIRST_ROUND_END, GuideEvent::FIGHT_ROUND_END})
       disarm(n);
@@ -782,9 +836,7 @@ void GuideController::waitFired(const std::string& name) {
 
 void GuideController::armTwoCardCheck() {
   if (!layer_) return;
-  for (auto& [n, id] : twoCardListeners_) layer_->removeEventListener(n, id);
-  twoCardListeners_.clear();
-  seen_[0] = seen_[1] = false;
+  dropTwoCardCheck();
   twoCardListeners_.emplace_back(GuideEvent::SECOND_HERO_UP,
                                  layer_->addEventListener(GuideEvent::SECOND_HERO_UP, alive_,
                                                           [this](rt::Event&) { twoCardSeen(1); }));
@@ -809,13 +861,19 @@ void GuideController::twoCardSeen(int slot) {
     }
     return;
   }
-  for (auto& [n, id] : twoCardListeners_) layer_->removeEventListener(n, id);
+  dropTwoCardCheck();
+  play();
+}
+
+void GuideController::dropTwoCardCheck() {
+  if (layer_)
+    for (auto& [n, id] : twoCardListeners_) layer_->removeEventListener(n, id);
   twoCardListeners_.clear();
+  seen_[0] = seen_[1] = false;
   for (auto& b : blockers_) {
     detach(b);
     b.reset();
   }
-  play();
 }
 
 // ---- Counting battle actions
@@ -838,6 +896,10 @@ void GuideController::onActionReport() {
   ++inReport_;
   if (++_count == _pauseCount) {
     rt::trace("guide: count " + std::to_string(_pauseCount) + " reached");
+    if (twoCardDue_) {
+      twoCardDue_ = false;
+      armTwoCardCheck();
+    }
     if (!guideFightReady) {
       // Paused before the player's first turn the prologue would never reach it, nor show the skip button.
       countBeforeTurn_ = true;

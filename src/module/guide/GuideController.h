@@ -81,6 +81,10 @@ public:
   void startAfterPrologue();
   /// The prologue battle ended without its closing text (or never started): the main window opens.
   void prologueBattleEnded();
+  /// The battle screen has closed. What the tutorial held of that battle goes with it (the count, the two-card
+  /// check and its blockers, the step blocker); a list whose steps in it were not all played is taken up again
+  /// as a restart would take it up.
+  void battleClosed();
 
   // ---- What the engine holds now
 
@@ -147,6 +151,9 @@ private:
   bool underPopUp(const rt::Value& step) const;
   void hold();
   void endList(const rt::Value& step);
+  /// The current list ends unplayed: its name leaves the done list if it went in at this start; with `again`
+  /// the list waits, whole, for its own screen.
+  void dropList(bool again);
   void watch();
   void unwatch();
   void onFrame();
@@ -167,6 +174,7 @@ private:
   void waitFired(const std::string& name);
   void armTwoCardCheck();
   void twoCardSeen(int slot);
+  void dropTwoCardCheck();
 
   void startCounting();
   void stopCounting();
@@ -227,6 +235,8 @@ private:
   bool lifted_ = false;
   bool watching_ = false;
   bool countBeforeTurn_ = false;
+  bool inBattle_ = false;  // the current list's steps are paced by the battle on screen
+  bool twoCardDue_ = false;  // "firstRoundEnd" came: the two-card check listens once the count is reached
 
   Package package_ = Package::NotLoaded;
   rt::Lifetime alive_;

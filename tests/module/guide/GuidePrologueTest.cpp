@@ -20,6 +20,7 @@
 #include "module/guide/GuideController.h"
 #include "module/guide/GuideDiologue.h"
 #include "module/guide/GuideMovie.h"
+#include "module/guide/GuideShade.h"
 #include "module/main/MainWorld.h"
 #include "module/util/UrlManager.h"
 #include "support/FakeBattleServer.h"
@@ -281,6 +282,27 @@ TEST_F(Prologue, AFailedPrologueRequestOpensTheMainWindow) {
   ASSERT_TRUE(until([&] { return controllers().mainController->windowShown(); }));
   EXPECT_EQ(player().state(), "close");
   EXPECT_EQ(guide().stepsPlayed(), 0);
+  EXPECT_TRUE(guide().guideMovieEnd && guide().guideFightReady) << "a later battle's count is not held for a first turn";
+}
+
+// The prologue given up (its polls failed before the first turn) leaves nothing of its steps over the main
+// window: not the opening text, not its blocker over the lower-left corner, no count running on, and the
+// opening's flags as for any player, so a later battle's count pauses it.
+TEST_F(Prologue, APrologueGivenUpLeavesNothingOfItsStepsOverTheMainWindow) {
+  server.battles().failPolls(1, 4);
+  world->loginGame("zemra", "s1", kAccount, "auth-77", testsupport::FakeGameServer::host(), server.port());
+  ASSERT_TRUE(until([&] { return homeShown() && !loader().isShowing(); }));
+  until([] { return false; }, 2000);
+  EXPECT_EQ(player().state(), "close");
+  EXPECT_EQ(guide().stepOverlayCount(), 0u);
+  EXPECT_EQ(guide().stepBlocker(), nullptr);
+  EXPECT_FALSE(guide().counting());
+  EXPECT_TRUE(guide().guideMovieEnd && guide().guideFightReady);
+  for (int i = 0; i < guide().layer()->numChildren(); ++i) {
+    const rt::DisplayObject* d = guide().layer()->getChildAt(i).get();
+    EXPECT_FALSE(dynamic_cast<const tarvek::GuideMask*>(d) || dynamic_cast<const tarvek::GuideMovie*>(d))
+        << "nothing of the tutorial takes a tap";
+  }
 }
 
 class GuideBubbleOnScreen : public maintest::MainWorld {};

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "extendComponents/URepeatTouchScrollList.h"
 #include "layouts/module/cardGroup/CardGroupUI.h"
@@ -18,6 +20,8 @@
 #include "layouts/module/stageInfo/StageInfoUI.h"
 #include "module/cardGroup/CardGroupController.h"
 #include "module/configCardGroup/ConfigCardGroupController.h"
+#include "module/fight/FightController.h"
+#include "module/fight/player/BattleUI.h"
 #include "module/guide/GuideController.h"
 #include "module/guide/GuideDiologue.h"
 #include "module/guide/GuideEvent.h"
@@ -32,6 +36,7 @@
 #include "module/stageInfo/StageInfoController.h"
 #include "module/story/StoryController.h"
 #include "module/temple/TempleController.h"
+#include "runtime/core/Json.h"
 #include "runtime/display/Stage.h"
 #include "support/FakeBattleServer.h"
 #include "ulvar/core/components/UMenuButton.h"
@@ -187,6 +192,47 @@ protected:
     throughStory();
     calm();
   }
+  /// The first stage's battle paced as given for every start of it, as a new hero meets it.
+  void paceFirstStage(std::vector<testsupport::FakeBattleServer::Pace> stretches) {
+    using testsupport::FakeGameServer;
+    server.answer(711, FakeGameServer::Responder([this, stretches](const FakeGameServer::Request&) {
+      const std::string id = "guided-" + std::to_string(++guidedFights_);
+      server.battles().add(testsupport::FakeBattleServer::paced(id, stretches));
+      FakeGameServer::Reply r;
+      r.content = rt::Value::object({{"fightId", id}});
+      return std::optional<FakeGameServer::Reply>(r);
+    }));
+  }
+  /// "mapguide" from its first step on the home page to the battle's dialogue (its step 5), every step done
+  /// as asked; the step numbers of the list are counted from that first step.
+  void intoTheFirstBattle() {
+    ASSERT_TRUE(waitFor([&] {
+      return guide().guideType() == "mapguide" && guide().stepOverlayCount() > 0 &&
+             guide().currentStep()["eventType"].toString() == "gotoMap";
+    })) << "the list's first step on the home page";
+    firstStep_ = guide().stepsPlayed();
+    playAlong(4);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(guide().currentStep()["eventType"].toString(), "readyFight");
+    driver.tapAt(hole()->x, hole()->y);
+    ASSERT_TRUE(mapStepShows(5)) << "the dialogue at the count of 44";
+    EXPECT_EQ(guide().count(), 44);
+  }
+  bool turnOpen() {
+    auto& fight = *controllers().fightController;
+    return fight.battleUI && fight.directFight && fight.directFight->directing;
+  }
+  /// Step n of "mapguide" on screen, with the player's turn open when asked.
+  bool mapStepShows(int n, bool inTurn = false) {
+    return waitFor([&] {
+      return guide().guideType() == "mapguide" && guide().stepsPlayed() == firstStep_ + n - 1 &&
+             guide().stepOverlayCount() > 0 && (!inTurn || turnOpen());
+    });
+  }
+  /// The two-card step's hand slots and the start-fight button, where the steps put their holes.
+  static constexpr rt::Point kSlot[] = {{174 + 49, 853 + 49}, {287 + 49, 853 + 49}};
+  static constexpr rt::Point kStart{491 + 67, 820 + 67};
+  int guidedFights_ = 0, firstStep_ = 0;
   /// From the deck overview on top: into the editor and the group saved.
   void saveADeck() {
     ASSERT_TRUE(waitFor([&] { return shownNow(deckControl(false, false)) && settled(); }));
@@ -336,6 +382,112 @@ TEST_F(GuideStart, AHoleFollowsAControlDrawnInFullAfterItsStepPlayed) {
   const rt::Value s = guide().currentStep();
   EXPECT_EQ(s["width"].toNumber(), std::round(button->width()));
   EXPECT_EQ(s["height"].toNumber(), std::round(button->height()));
+}
+
+// A battle given up under the tutorial's steps (its polls failed after the first round was started) takes along
+// what the tutorial held of it: no blocker, no count running on, no watch for the two cards. The list is taken
+// up again from where a restart would take it, and its next battle plays the steps as the first one did.
+TEST_F(GuideStart, ABattleGivenUpUnderItsStepsLeavesNothingOfThemAndTheListPlaysAgainAsNew) {
+  // Count 44 falls before the first turn, 70 before the second.
+  paceFirstStage({{30, {{"stage1_card_1", 7}, {"stage1_card_2", 6}}}, {40, {{"stage1_card_3", 2}}}, {10, {}}});
+  signIn(R"(["fightguide"])", 0, false);
+  if (HasFatalFailure()) return;
+  auto& fight = *controllers().fightController;
+  auto tutorialOverlays = [&] {
+    int n = 0;
+    for (int i = 0; i < guide().layer()->numChildren(); ++i) {
+      const rt::DisplayObject* d = guide().layer()->getChildAt(i).get();
+      n += dynamic_cast<const tarvek::GuideMask*>(d) || dynamic_cast<const tarvek::GuideShade*>(d);
+    }
+    return n;
+  };
+  for (bool giveUp : {true, false}) {
+    SCOPED_TRACE(giveUp ? "the battle given up" : "the next battle");
+    intoTheFirstBattle();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(guide().stepBlocker(), nullptr);
+    driver.tap(*guide().dialogue());
+    ASSERT_TRUE(mapStepShows(6, true));
+    driver.tapAt(kSlot[1].x, kSlot[1].y);
+    ASSERT_TRUE(mapStepShows(7, true));
+    if (giveUp) server.battles().failPolls(1, 4);
+    driver.tapAt(kStart.x, kStart.y);
+    if (!giveUp) break;
+    // The polls fail and the battle is given up: its result, then back to the stage list.
+    ASSERT_TRUE(waitFor([&] { return fight.view().result.ui() && fight.view().result.ui()->stage(); }));
+    EXPECT_EQ(fight.battleUI, nullptr);
+    driver.frame(2);
+    driver.tapAt(320, 480);
+    calm();
+    EXPECT_FALSE(guide().counting()) << "no count runs on into the next battle";
+    EXPECT_EQ(guide().stepBlocker(), nullptr);
+    EXPECT_EQ(guide().cardBlocker(1), nullptr);
+    EXPECT_EQ(guide().cardBlocker(2), nullptr);
+    EXPECT_EQ(tutorialOverlays(), 0) << "nothing of the tutorial takes a tap";
+    EXPECT_EQ(rt::toJson(guide().guideTypeList()), R"(["fightguide"])") << "as stored";
+    // The pages after it take taps, and home again the list points at the map button as after a restart.
+    for (int i = 0; i < 10 && !homeShown(); ++i) {
+      ASSERT_TRUE(driver.tap(*ui().btn_back));
+      calm();
+    }
+    ASSERT_TRUE(homeShown());
+  }
+  // Then as on a fresh battle: the two-card check, each card blocked once deployed, and the round started.
+  ASSERT_TRUE(mapStepShows(8, true)) << "the two cards at the count of 70";
+  EXPECT_EQ(guide().count(), 70);
+  driver.tapAt(kSlot[0].x, kSlot[0].y);
+  driver.frame();
+  EXPECT_NE(guide().cardBlocker(1), nullptr);
+  EXPECT_EQ(guide().stepsPlayed(), firstStep_ + 7) << "one of the two cards is not enough";
+  driver.tapAt(kSlot[1].x, kSlot[1].y);
+  ASSERT_TRUE(mapStepShows(9, true));
+  EXPECT_EQ(guide().cardBlocker(1), nullptr);
+  const size_t saves = server.requestsOf(802).size();
+  driver.tapAt(kStart.x, kStart.y);
+  calm();
+  auto written = server.requestsOf(802);
+  ASSERT_EQ(written.size(), saves + 1);
+  EXPECT_EQ(rt::toJson(written.back().args["content"]), R"(["fightguide","mapguide"])");
+}
+
+// The turn after the first round comes before the count of 70 (the stretch between was shorter than the
+// tutorial paces it, as when a stretch is lost). Both cards deployed then do not end the two-card check before
+// its step has shown: that step would come up with nothing left to end it, over a shaded start-fight button.
+// The round is started freely, and the step plays at its count in the round after, its check from then on.
+TEST_F(GuideStart, CardsDeployedBeforeTheTwoCardStepLeaveItsCheckForWhenItShows) {
+  paceFirstStage({{30, {{"stage1_card_1", 7}, {"stage1_card_2", 6}}},
+                  {10, {{"stage1_card_3", 2}}},
+                  {80, {{"stage1_card_4", 7}, {"stage1_card_5", 6}}},
+                  {10, {}}});
+  signIn(R"(["fightguide"])", 0, false);
+  if (HasFatalFailure()) return;
+  auto& fight = *controllers().fightController;
+  intoTheFirstBattle();
+  if (HasFatalFailure()) return;
+  driver.tap(*guide().dialogue());
+  ASSERT_TRUE(mapStepShows(6, true));
+  driver.tapAt(kSlot[1].x, kSlot[1].y);
+  ASSERT_TRUE(mapStepShows(7, true));
+  driver.tapAt(kStart.x, kStart.y);
+  // The second turn, the count not reached: both cards deployed.
+  ASSERT_TRUE(waitFor([&] { return turnOpen() && guide().count() > 0; }));
+  driver.frame(3);
+  ASSERT_LT(guide().count(), 70);
+  for (const rt::Point& p : kSlot) {
+    driver.tapAt(p.x, p.y);
+    driver.frame();
+  }
+  calm();
+  EXPECT_EQ(guide().stepsPlayed(), firstStep_ + 6) << "the two-card step waits for its count";
+  ASSERT_TRUE(driver.reaches(*fight.battleUI->btn_start_fight));
+  ASSERT_TRUE(driver.tap(*fight.battleUI->btn_start_fight));
+  ASSERT_TRUE(mapStepShows(8, true)) << "the two cards at the count of 70, in the round after";
+  for (const rt::Point& p : kSlot) {
+    driver.tapAt(p.x, p.y);
+    driver.frame();
+  }
+  ASSERT_TRUE(mapStepShows(9, true));
+  EXPECT_TRUE(driver.reaches(*fight.battleUI->btn_start_fight));
 }
 
 // The engine's overlays go with it: a world started again on the same stage shows none of the old one's.
