@@ -145,6 +145,11 @@ void BeautyController::panelFilled(const BeautyItemVoPtr& vo) {
     controllerContainer->mainController->setBackVisible(false);
     showRoll(open, false);
   } else {
+    // A box open over the page before (the pager moved on under it) goes with the back button it hid.
+    if (ui->box_favor->visible()) {
+      view_.stopRoll();
+      controllerContainer->mainController->setBackVisible(true);
+    }
     ui->box_favor->setVisible(false);
   }
 }
@@ -252,28 +257,33 @@ void BeautyController::favor(bool again) {
   }
   RequestChain(command, controllerContainer->loaderController, view_.page().life())
       .then(GameCommand::BEAUTY_TRAIN, idArgs(vo->configId))
-      .run([this] {
+      .run([this, vo] {
         // The day's favor is spent: the box opens on the roll's own replies, whatever the header refresh does.
         refreshValues();
         // Her favors left come from the store whatever this reply's errno.
         RequestChain(command, controllerContainer->loaderController, view_.page().life())
             .then(GameCommand::BEAUTY_GET_INFO, kAllIds, {}, false)
-            .run([this] { favorReplied(); });
+            .run([this, vo] { favorReplied(vo); });
       });
 }
 
-void BeautyController::favorReplied() {
+void BeautyController::favorReplied(const BeautyItemVoPtr& favoured) {
   UI* ui = view_.page().ui();
   const BeautyItemVoPtr vo = view_.shown();
   if (!ui || !vo) return;
   showValues();
-  if (const BeautyItemVoPtr fresh = ModelManager::getBeautyVo(vo->configId)) vo->leftFavorCount = fresh->leftFavorCount;
+  if (const BeautyItemVoPtr fresh = ModelManager::getBeautyVo(favoured->configId))
+    favoured->leftFavorCount = fresh->leftFavorCount;
+  auto* beauties = data->getSubData<BeautyData>();
+  const rt::Value roll = beauties ? beauties->trainData : rt::Value::null();
+  // The server holds the roll open until she rests: paging back to her opens it again.
+  favoured->rewardsOb = roll;
+  // The pager moved on while it was asked for: another beauty's page takes no box (her buttons would refuse it).
+  if (vo->configId != favoured->configId) return;
   ui->label_left_times->setText(std::to_string(vo->leftFavorCount) + "/" + std::to_string(vo->maxFavorCount));
   ui->box_favor->setVisible(true);
   controllerContainer->mainController->setBackVisible(false);
-  view_.setHearts(rt::Value::array());
-  auto* beauties = data->getSubData<BeautyData>();
-  const rt::Value roll = beauties ? beauties->trainData : rt::Value::null();
+  view_.clearHearts();
   if (again_) return showRoll(roll, true);
   view_.roll([this, roll] { showRoll(roll, true); });
 }

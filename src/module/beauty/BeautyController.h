@@ -54,7 +54,7 @@ private:
   void closeOffers();
 
   void favor(bool again);
-  void favorReplied();
+  void favorReplied(const BeautyItemVoPtr& favoured);
   void showRoll(const rt::Value& roll, bool plus);
   void rest();
   void rested();

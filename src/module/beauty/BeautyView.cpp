@@ -207,12 +207,24 @@ void BeautyView::setHearts(const rt::Value& positions) {
   if (UI* ui = page_.ui()) ui->list_hearts->setArray(hearts_);
 }
 
+void BeautyView::clearHearts() {
+  rt::Value none = rt::Value::array();
+  for (int i = 0; i < kHearts; ++i) none.push(rt::Value(0));
+  setHearts(none);
+}
+
 void BeautyView::roll(std::function<void()> done) {
   rollDone_ = std::move(done);
   rolling_ = true;
   ticks_ = 0;
   flipHearts();
   ulvar::App::timer().doLoop(kRollTickMs, rt::Handler(this, &BeautyView::rollTick), std::nullopt, true, page_.life());
+}
+
+void BeautyView::stopRoll() {
+  ulvar::App::timer().clearTimer(rt::Handler(this, &BeautyView::rollTick));
+  rolling_ = false;
+  rollDone_ = nullptr;
 }
 
 void BeautyView::flipHearts() {

@@ -56,11 +56,15 @@ public:
 
   /// Full hearts where positions holds 1; a list that is not five long is logged and read for its first five.
   void setHearts(const rt::Value& positions);
+  /// Five empty hearts, as a roll begins.
+  void clearHearts();
   /// The full hearts among the five shown.
   static int fullHearts(const rt::Value& positions);
   /// All five hearts blink together for 2 s, then done runs; a hide of the page stops it uncalled.
   void roll(std::function<void()> done);
   bool rolling() const { return rolling_; }
+  /// Ends a roll uncalled.
+  void stopRoll();
 
   /// The offers in the pop-up: the first two, or none with fewer.
   void fillOffers(const std::vector<BeautyBuyItemVoPtr>& offers);

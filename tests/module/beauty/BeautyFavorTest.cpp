@@ -168,6 +168,46 @@ TEST_F(BeautyFavor, ARollLeftOpenReopensOnShow) {
   }
 }
 
+// A favor tapped as the pager flings on, its reply coming before or after the pager settles on another beauty:
+// her page gets no box (its buttons would refuse her) and the back button shows. The roll opens when the player
+// pages back to the beauty it is for.
+TEST_F(BeautyFavor, AFavorAnsweredWhileThePagerMovesOnOpensTheBoxOnlyOverHer) {
+  struct Case {
+    const char* name;
+    double replyDelayMs;
+  };
+  openOn({R"({"positions": [1, 0, 1, 0, 0], "experience": 30})", R"({"positions": [1, 0, 1, 0, 0], "experience": 30})"});
+  for (const Case& c : {Case{"answered as it moves", 0}, Case{"answered once it has settled", 1500}}) {
+    SCOPED_TRACE(c.name);
+    server.setReplyFilter([&](const testsupport::FakeGameServer::Request& r, testsupport::FakeGameServer::Reply& reply) {
+      if (r.code == 1711) reply.delayMs = c.replyDelayMs;
+      return true;
+    });
+    lines.clear();
+    // Released in motion, the favor tapped a frame later.
+    const rt::Point at = driver.centreOf(*page()->list_beauties);
+    driver.dragAt(at.x, at.y, -398, 0, 6);
+    loop.advance(33);
+    const size_t from = server.requests().size();
+    ASSERT_TRUE(driver.tap(*page()->btn_favor));
+    ASSERT_TRUE(loop.runUntil([this] { return server.idle() && !loader().isShowing() && !beauty().view().moving(); }, 5000));
+    loop.advance(2500);
+    settle();
+    ASSERT_EQ(requestsFrom(from).front(), R"(1711 {"id":3})");
+    ASSERT_NE(shown(), "小乔");
+    EXPECT_FALSE(page()->box_favor->visible());
+    EXPECT_TRUE(ui().btn_back->visible());
+    EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.find("instead of five") != std::string::npos; }));
+    goTo("小乔");
+    EXPECT_TRUE(page()->box_favor->visible());
+    EXPECT_EQ(hearts(), "1 0 1 0 0");
+    const size_t rest = server.requests().size();
+    ASSERT_TRUE(tapped(page()->btn_confirm));
+    EXPECT_EQ(requestsFrom(rest).front(), R"(1712 {"id":3})");
+    EXPECT_FALSE(page()->box_favor->visible());
+  }
+}
+
 TEST_F(BeautyFavor, LeavingMidRollStopsItAndTheRollReopensNextTime) {
   openOn({R"({"positions": [0, 1, 0, 1, 0], "experience": 25})"});
   favor();
