@@ -475,6 +475,12 @@ TEST_F(SparringScreens, APackExchangePlaysOverThePackThenShowsItsCardsAndOneTapA
   setPoints(600);
   fake->sparringState().set("activedIntegralExchangeSet", testsupport::json("[1, 2, 101]"));
   open(true);
+  // The header refresh after the exchange gives input back when its overlay goes, which may be before the
+  // animation's first frame: held a moment, so the first frame is seen as the exchange leaves it.
+  server.setReplyFilter([](const testsupport::FakeGameServer::Request& r, testsupport::FakeGameServer::Reply& reply) {
+    if (r.code == 500) reply.delayMs = 400;
+    return true;
+  });
   ASSERT_TRUE(driver.tap(*pack(0)));
   ASSERT_TRUE(driver.tap(*pack(0))) << "a second tap while the first is out";
   bool inputOffWhilePlaying = false;
