@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
     std::string file = "art" + std::to_string(n++) + ".png";
     const bool anim = s.effect || s.name.rfind("frame_", 0) == 0;
     const int frames = anim || s.sheet ? s.frames : 1;
-    placeholder::Picture pic{s.name, s.width, s.height, frames, anim, s.effect, {}};
+    placeholder::Picture pic{s.name, s.width, s.height, frames, anim, s.effect, false, {}};
     if (auto it = uses.find(s.name); it != uses.end()) pic.use = it->second;
     cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s.width * frames, s.height);
     cairo_t* cr = cairo_create(surf);

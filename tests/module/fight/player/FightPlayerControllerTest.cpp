@@ -138,13 +138,18 @@ TEST_F(Playback, TheEffectPicturesOfEachBattleGoAtItsClose) {
   size_t between = 0;
   for (int battle = 1; battle <= 3; ++battle) {
     open(record["init"], 4);
-    if (battle > 1) EXPECT_GT(rt::DecodePool::liveSurfaces(), between) << "battle " << battle << " decoded nothing ahead";
+    if (battle > 1) {
+      EXPECT_GT(rt::DecodePool::liveSurfaces(), between) << "battle " << battle << " decoded nothing ahead";
+    }
     bool done = false;
     playback().play(record["actionList"], [&] { done = true; });
     ASSERT_TRUE(runUntil([&] { return done; }, 600000)) << "battle " << battle;
     playback().close();
-    if (battle == 1) between = settled();
-    else EXPECT_EQ(settled(), between) << "after battle " << battle;
+    if (battle == 1) {
+      between = settled();
+    } else {
+      EXPECT_EQ(settled(), between) << "after battle " << battle;
+    }
   }
 }
 

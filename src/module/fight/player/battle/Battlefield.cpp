@@ -180,7 +180,7 @@ std::function<void()> Battlefield::safe(std::function<void()> step) const {
   auto held = hold(std::move(step));
   return [guard, held] {
     // A copy: the step may end the battle, which lets go of what it holds.
-    if (auto step = *held) run(guard, step);
+    if (auto fn = *held) run(guard, fn);
   };
 }
 

@@ -50,7 +50,7 @@ public:
     auto guard = guardState();
     auto held = hold(std::move(step));
     return [guard, held](T v) {
-      if (auto step = *held) run(guard, [&] { step(v); });
+      if (auto fn = *held) run(guard, [&] { fn(v); });
     };
   }
   bool stopped() const { return stopped_; }
