@@ -85,10 +85,12 @@ public:
     unmap(old);
     return got;
   }
-  /// Keeps the mapping, or unmaps it when it does not fit.
+  /// Keeps the mapping, the oldest kept making room for it; one larger than the bound is unmapped at once.
   void keep(void* data, size_t bytes) {
     std::vector<Held> old;
-    {
+    if (bytes > kHoldAtMost) {
+      old.push_back({data, bytes, {}});
+    } else {
       std::lock_guard<std::mutex> lk(m_);
       takeOld(old);
       while (!held_.empty() && total_ + bytes > kHoldAtMost) {
@@ -96,12 +98,8 @@ public:
         total_ -= held_.front().bytes;
         held_.erase(held_.begin());
       }
-      if (bytes <= kHoldAtMost) {
-        held_.push_back({data, bytes, Clock::now()});
-        total_ += bytes;
-      } else {
-        old.push_back({data, bytes, {}});
-      }
+      held_.push_back({data, bytes, Clock::now()});
+      total_ += bytes;
     }
     unmap(old);
   }

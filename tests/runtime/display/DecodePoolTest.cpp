@@ -276,8 +276,13 @@ TEST(DecodePool, ABufferAPictureLetGoServesTheNextOfItsSizeWithOnlyThatPicturesP
   auto big = encodePng(SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8, false, 0, 512, 512, varied);
   for (int i = 0; i < 12; ++i) many.push_back(decodePicture(big.data(), big.size()));
   for (auto* s : many) cairo_surface_destroy(s);
-  EXPECT_GT(DecodePool::keptBytes(), 0u);
-  EXPECT_LE(DecodePool::keptBytes(), 8u * 1024 * 1024);
+  const size_t kept = DecodePool::keptBytes();
+  EXPECT_GT(kept, 0u);
+  EXPECT_LE(kept, 8u * 1024 * 1024);
+  // One larger than the bound is not kept, and makes no room for itself.
+  auto huge = encodePng(SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 8, false, 0, 1500, 1500, varied);
+  cairo_surface_destroy(decodePicture(huge.data(), huge.size()));
+  EXPECT_EQ(DecodePool::keptBytes(), kept);
   DecodePool::giveBackFreedMemory();
   EXPECT_EQ(DecodePool::keptBytes(), 0u);
 }
